@@ -1,0 +1,67 @@
+// The one channel through which engine code talks to whoever runs it: messages to the user,
+// progress, letting the event loop breathe, and learning that Stop was pressed.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+struct Host {
+    virtual ~Host() = default;
+
+    // A message for the user ("Message" box with OK in the program). The text is UTF-8; where
+    // it quotes project text, the caller converted it (see codepage.h: toUtf8).
+    virtual void message(const std::string& text) = 0;
+
+    // Progress of a long pass: a short status text and a position in 0..range.
+    virtual void status(const std::string& /*text*/) {}
+    virtual void progress(long /*value*/, long /*range*/) {}
+
+    // Let the user interface repaint and take clicks. Never called from inside a yield.
+    virtual void yield() {}
+
+    // True once the user asked the running pass to stop.
+    virtual bool stopRequested() const { return false; }
+};
+
+// A host that drops everything: for passes whose caller has nothing to show.
+struct NullHost : Host {
+    void message(const std::string&) override {}
+};
+
+// Yields through the host at most every 50 ms while work is counted item by item: the clock
+// is read only every `every` items so the hot loops stay cheap.
+class YieldClock {
+public:
+    explicit YieldClock(Host& host, unsigned every = 256) : host_(host), every_(every) {}
+
+    // Counts one item; yields when 50 ms have passed since the last yield. Returns
+    // stopRequested() so loops can end early.
+    bool tick() {
+        if (++count_ < every_) return false;
+        count_ = 0;
+        return due();
+    }
+
+    // Yields now if 50 ms have passed (used at natural break points such as a new file).
+    bool due() {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_ >= std::chrono::milliseconds(50)) {
+            last_ = now;
+            host_.yield();
+        }
+        return host_.stopRequested();
+    }
+
+    // Yields unconditionally (the start of a file, the end of a pass).
+    bool force() {
+        last_ = std::chrono::steady_clock::now();
+        host_.yield();
+        return host_.stopRequested();
+    }
+
+private:
+    Host& host_;
+    unsigned every_;
+    unsigned count_ = 0;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};

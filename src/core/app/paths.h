@@ -1,0 +1,17 @@
+// Where the program finds its shared-support files.
+#pragma once
+
+#include <string>
+
+// The shared-support folder: $JEX_SHARED_DIR, else <folder of the executable>/../share/jex,
+// else the install data folder. Empty when none of them exists.
+std::string GetBundleSharedSupportDir();
+
+// The folder of the running executable (empty when unknown).
+std::string executableDir();
+
+// Joins a folder and a file name with one slash.
+std::string joinPath(const std::string& dir, const std::string& name);
+
+bool fileExists(const std::string& path);
+bool dirExists(const std::string& path);

@@ -1,0 +1,29 @@
+// The engine's shared state for one running program: the current project and the tables and
+// settings every subsystem reads. The main frame owns one and shows its members by name.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/app/options.h"
+#include "core/project/project.h"
+
+// The 10,000 rank keys "0000" ... "9999": a symbol's rank as sortable text.
+const std::vector<std::string>& rankKeyTable();
+
+struct Session {
+    project currentProject;
+    const std::vector<std::string>& rankKeys = rankKeyTable();
+    // Occurrences of each byte value in the project texts, and the bytes that begin a symbol
+    // of a word class.
+    std::array<long, 256> distribution{};
+    std::array<bool, 256> letterFlag{};
+    CommandOptions options;
+    // Folder of the file last chosen with File > Open.
+    std::string openDir;
+    // The keys table: kind, modifier and key text of each row.
+    std::vector<std::string> keyChoices;
+    std::vector<std::string> keyModifiers;
+    std::vector<std::string> keyTexts;
+};

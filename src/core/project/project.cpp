@@ -1,0 +1,8 @@
+#include "core/project/project.h"
+
+#include "core/alphabet/codepage.h"
+
+int project::codePageIndex() const {
+    int i = codePageIndexForEncoding(encoding);
+    return i < 0 ? kDefaultCodePage : i;
+}

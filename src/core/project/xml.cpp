@@ -1,0 +1,239 @@
+#include "core/project/xml.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+void appendNumber(std::string& out, unsigned value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "&#%u;", value);
+    out += buf;
+}
+
+std::string escape(const std::string& text, bool nbsp) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (unsigned char c : text) {
+        if (c == 32 && nbsp) {
+            out += "&nbsp;";
+        } else if (c <= 32 || c == 34 || c == 38 || c == 39 || c == 60 || c == 62 || c >= 128) {
+            appendNumber(out, c);
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+void putRtfByte(std::string& out, unsigned value) {
+    value &= 0xFF;
+    if (value > 127) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\'%2X", value);
+        out += buf;
+    } else {
+        out.push_back(static_cast<char>(value));
+    }
+}
+
+// The decoding walk shared by the element reader and both decoders.
+std::string decode(const std::string& text, bool rtf) {
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    size_t i = 0;
+    auto put = [&](unsigned value) {
+        if (rtf) putRtfByte(out, value);
+        else out.push_back(static_cast<char>(value & 0xFF));
+    };
+    while (i < n) {
+        unsigned char c = text[i];
+        if (c != '&') {
+            if (rtf && c > 127) putRtfByte(out, c);
+            else out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n || text[i + 1] != '#') {
+            size_t semi = text.find(';', i + 1);
+            size_t stop = semi == std::string::npos ? n : semi;
+            std::string name = text.substr(i + 1, stop - i - 1);
+            for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (name == "nbsp") out.push_back(' ');
+            i = semi == std::string::npos ? n : semi + 1;
+            continue;
+        }
+        // "&#..."
+        if (i + 2 < n && (text[i + 2] == 'x' || text[i + 2] == 'X')) {
+            unsigned value = 0;
+            size_t j = i + 3;
+            while (j < n && std::isxdigit(static_cast<unsigned char>(text[j]))) {
+                unsigned char d = text[j];
+                unsigned digit = std::isdigit(d) ? d - '0' : (std::tolower(d) - 'a' + 10);
+                value = (value * 16 + digit) & 0xFF;
+                ++j;
+            }
+            put(value);
+            i = j + 1;  // the byte that ended the digits is skipped
+            continue;
+        }
+        if (i + 2 < n && std::isdigit(static_cast<unsigned char>(text[i + 2]))) {
+            unsigned value = 0;
+            size_t j = i + 2;
+            while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) {
+                value = (value * 10 + (text[j] - '0')) & 0xFF;
+                ++j;
+            }
+            put(value);
+            i = j + 1;
+            continue;
+        }
+        put(0);
+        i += 3;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string StringToXML(const std::string& text) { return escape(text, false); }
+std::string StringToXMLwithNBSP(const std::string& text) { return escape(text, true); }
+std::string XMLToTextString(const std::string& text) { return decode(text, false); }
+std::string XMLToRtfString(const std::string& text) { return decode(text, true); }
+
+// ---- XmlReader ----
+
+XmlReader::~XmlReader() { close(); }
+
+bool XmlReader::open(const std::string& path) {
+    close();
+    xmlLineNumber = 0;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return false;
+    buffer_.resize(1 << 16);
+    return true;
+}
+
+void XmlReader::openText(const std::string& text) {
+    close();
+    xmlLineNumber = 0;
+    text_ = text;
+    fromText_ = true;
+}
+
+void XmlReader::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    fromText_ = false;
+    text_.clear();
+    textPos_ = bufPos_ = bufLen_ = 0;
+    pushed_ = -1;
+    sourceEnd_ = atEnd_ = false;
+    errorCount = 0;
+    firstError.clear();
+}
+
+int XmlReader::getByte() {
+    if (pushed_ >= 0) {
+        int c = pushed_;
+        pushed_ = -1;
+        return c;
+    }
+    if (fromText_) {
+        if (textPos_ >= text_.size()) return EOF;
+        return static_cast<unsigned char>(text_[textPos_++]);
+    }
+    if (!file_) return EOF;
+    if (bufPos_ >= bufLen_) {
+        bufLen_ = std::fread(&buffer_[0], 1, buffer_.size(), file_);
+        bufPos_ = 0;
+        if (bufLen_ == 0) return EOF;
+    }
+    return static_cast<unsigned char>(buffer_[bufPos_++]);
+}
+
+void XmlReader::ungetByte(int c) { pushed_ = c; }
+
+void XmlReader::fail(const std::string& message) {
+    if (errorCount++ == 0) firstError = message;
+}
+
+void XmlReader::xmlNextLine() {
+    xmlLine.clear();
+    ++xmlLineNumber;
+    xmlColumn = 0;
+    if (sourceEnd_) {
+        atEnd_ = true;
+        return;
+    }
+    for (;;) {
+        int c = getByte();
+        if (c == EOF) {
+            sourceEnd_ = true;
+            if (xmlLine.empty()) atEnd_ = true;
+            return;
+        }
+        if (c == '\n') return;
+        if (c == '\r') {
+            int d = getByte();
+            if (d != '\n' && d != EOF) ungetByte(d);
+            if (d == EOF) sourceEnd_ = true;
+            return;
+        }
+        xmlLine.push_back(static_cast<char>(c));
+    }
+}
+
+void XmlReader::xmlNextch() {
+    ++xmlColumn;
+    if (xmlColumn > static_cast<long>(xmlLine.size())) xmlNextLine();
+    xmlChar = xmlColumn < static_cast<long>(xmlLine.size()) ? xmlLine[xmlColumn] : 0;
+}
+
+void XmlReader::xmlNextToken() {
+    xmlToken.clear();
+    while (xmlChar != '<') {
+        if (atEnd_) {
+            fail("unexpected end of file at line " + std::to_string(xmlLineNumber));
+            return;
+        }
+        xmlNextch();
+    }
+    xmlNextch();
+    for (;;) {
+        if (xmlChar == '>') {
+            xmlNextch();
+            return;
+        }
+        if (atEnd_) {
+            fail("unexpected end of file at line " + std::to_string(xmlLineNumber));
+            return;
+        }
+        xmlToken.push_back(xmlChar);
+        xmlNextch();
+    }
+}
+
+void XmlReader::xmlNextContent() {
+    std::string raw;
+    while (xmlChar != '<') {
+        if (atEnd_) {
+            fail("unexpected end of file at line " + std::to_string(xmlLineNumber));
+            break;
+        }
+        raw.push_back(xmlChar);
+        xmlNextch();
+    }
+    xmlContent = decode(raw, false);
+}
+
+void XmlReader::xmlPair(const std::string& open, const std::string& close) {
+    if (xmlToken == open) xmlNextContent();
+    xmlNextToken();
+    if (xmlToken != close) {
+        fail("missing " + close + " at line " + std::to_string(xmlLineNumber) + " (found " +
+             xmlToken + ")");
+    }
+    xmlNextToken();
+}

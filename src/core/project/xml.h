@@ -1,0 +1,64 @@
+// Escaping for our XML files and HTML pages, and the small line-oriented reader that reads
+// project files and alphabet files back. Text is bytes in the project's code page.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+std::string StringToXML(const std::string& text);
+std::string StringToXMLwithNBSP(const std::string& text);
+std::string XMLToTextString(const std::string& text);
+std::string XMLToRtfString(const std::string& text);
+
+// Reads a file line by line and yields tags and decoded element texts. A mismatched end tag
+// or the end of the file is recorded (the first one in `firstError`) instead of interrupting:
+// the caller reports one message for a damaged file and applies nothing.
+class XmlReader {
+public:
+    XmlReader() = default;
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // Opens the file and sets xmlLineNumber to 0; false when it cannot be read.
+    bool open(const std::string& path);
+    // Reads from a string instead of a file (tests, and files already in memory).
+    void openText(const std::string& text);
+    void close();
+
+    void xmlNextLine();
+    void xmlNextch();
+    void xmlNextToken();
+    void xmlNextContent();
+    void xmlPair(const std::string& open, const std::string& close);
+
+    // True once a read ran past the last line of the file.
+    bool atEnd() const { return atEnd_; }
+    bool failed() const { return errorCount > 0; }
+    void fail(const std::string& message);
+
+    std::string xmlLine;
+    char xmlChar = 0;      // the current character; 0 stands for a line end
+    std::string xmlToken;
+    std::string xmlContent;
+    long xmlColumn = 0;
+    long xmlLineNumber = 0;
+
+    std::string firstError;
+    int errorCount = 0;
+
+private:
+    int getByte();
+    void ungetByte(int c);
+
+    std::FILE* file_ = nullptr;
+    std::string text_;         // in-memory source when not reading a file
+    bool fromText_ = false;
+    size_t textPos_ = 0;
+    std::string buffer_;
+    size_t bufPos_ = 0;
+    size_t bufLen_ = 0;
+    int pushed_ = -1;
+    bool sourceEnd_ = false;
+    bool atEnd_ = false;
+};

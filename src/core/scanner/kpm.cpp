@@ -1,0 +1,469 @@
+#include "core/scanner/kpm.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/alphabet/codepage.h"
+#include "core/app/host.h"
+
+namespace {
+
+constexpr size_t kInitialWords = 50081;
+constexpr size_t kStackLimitWords = 300000;  // a generated program needs three frames
+
+// Decoding of a word: value rounded toward zero, kind the matching remainder.
+inline int wordValue(int w) { return w / 4; }
+inline int wordKind(int w) { return w % 4; }
+
+}  // namespace
+
+long classCodeOf(int c) {
+    switch (c) {
+        case '.': return CODE_SPACE;
+        case '1': case '2': return CODE_ALPHA;
+        case '/': return CODE_EOL;
+        case '6': return CODE_UNIQUE;
+        case '3': return CODE_DEFERRED;
+        case '4': return CODE_DLEFT;
+        case '5': return CODE_DRIGHT;
+        case '0': return CODE_IGNORE;
+        case '+': return CODE_JOIN;
+        case '-': return CODE_ENDHYPHEN;
+        case '#': return CODE_FORCESPACE;
+        case '(': return CODE_COMMENT_START;
+        case ')': return CODE_COMMENT_END;
+        case '<': return CODE_REFERENCE_START;
+        case '>': return CODE_REFERENCE_END;
+        case ':': return CODE_JUNK;
+        default: return CODE_BREAKWORD;
+    }
+}
+
+KPM::KPM() : memory(kInitialWords, 0), buffer_(1 << 18) {}
+
+KPM::~KPM() { KPMclose(); }
+
+void KPM::message(const std::string& text) {
+    if (host) host->message(text);
+}
+
+void KPM::ensureMemory(size_t words) {
+    if (memory.size() < words) memory.resize(std::max(words, memory.size() * 2), 0);
+}
+
+// ---- loading ----
+
+namespace {
+
+// Walks a program text the way the loader reads it, handing each stored word to `store`.
+template <class Store>
+void walkProgram(const std::string& prog, Store store) {
+    size_t i = 0;
+    const size_t n = prog.size();
+    auto at = [&](size_t k) -> int { return k < n ? static_cast<unsigned char>(prog[k]) : 0; };
+    for (;;) {
+        // Step 1: skip to just past the next ':'.
+        while (i < n && prog[i] != ':') ++i;
+        if (i >= n) return;
+        ++i;
+        if (at(i) == ':') return;
+        // Step 2: the fields of the line.
+        int c = at(i);
+        if (i < n) ++i;
+        for (;;) {
+            if (c == 0) return;
+            if (c == ' ') {
+                c = at(i);
+                if (i >= n) return;
+                ++i;
+                continue;
+            }
+            int word;
+            if (c == 'L' || c == 'S') {
+                long v = 0;
+                while (at(i) >= '0' && at(i) <= '9') v = (v * 10 + (at(i++) - '0')) % 100000000;
+                word = static_cast<int>(v * 4 + (c == 'L' ? 2 : 1));
+            } else if (c >= '0' && c <= '9') {
+                long v = c - '0';
+                while (at(i) >= '0' && at(i) <= '9') v = (v * 10 + (at(i++) - '0')) % 10000000;
+                word = static_cast<int>((3 * v + 7) * 4);
+            } else if (c == 'C' || c == 'N') {
+                int x = at(i);
+                if (i < n) ++i;
+                word = x * 4 + (c == 'C' ? 2 : 3);
+            } else if (c == 'T') {
+                word = 0;
+            } else if (c == 'F') {
+                word = -1;
+            } else {
+                break;  // starts no token: back to step 1
+            }
+            if (!store(word)) return;
+            c = at(i);
+            if (i >= n) c = 0;
+            else ++i;
+        }
+    }
+}
+
+}  // namespace
+
+long KPM::programWords(const std::string& program) {
+    long count = 0;
+    walkProgram(program, [&](int) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+bool KPM::KPMload(const std::string& program) {
+    eof1 = false;
+    long words = programWords(program);
+    if (10 + words - 1 > kProgramLimit) {
+        programEnd = lineEnd = position = 10;
+        message("Alphabet is too large");
+        return false;
+    }
+    size_t index = 10;
+    ensureMemory(10 + words + kLineCap + 8);
+    walkProgram(program, [&](int w) {
+        memory[index++] = w;
+        return true;
+    });
+    programEnd = lineEnd = position = static_cast<int>(index);
+    return true;
+}
+
+// ---- files ----
+
+int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
+    KPMclose();
+    utf8 = false;
+    path_ = path;
+    unsigned char head[3] = {0, 0, 0};
+    size_t got = 0;
+    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    if (!probe) {
+        unicode = -1;
+    } else {
+        got = std::fread(head, 1, 3, probe);
+        std::fclose(probe);
+        unicode = 0;
+        if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE) unicode = 1;
+        else if (got >= 2 && head[0] == 0xFE && head[1] == 0xFF) unicode = 2;
+        else if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) utf8 = true;
+    }
+    lineLength = 0;
+    keeping = true;
+    if (unicode == -1) {
+        message("Cannot open file " + path);
+        eof1 = true;
+        return 1;
+    }
+    fpfile_ = std::fopen(path.c_str(), "rb");
+    if (!fpfile_) {
+        unicode = -1;
+        message("Cannot open file " + path);
+        eof1 = true;
+        return 1;
+    }
+    if (std::fseek(fpfile_, 0, SEEK_END) == 0) {
+        long len = std::ftell(fpfile_);
+        fileLength_ = len < 0 ? 0 : len;
+        std::fseek(fpfile_, 0, SEEK_SET);
+    }
+    bufPos_ = bufLen_ = 0;
+    pushCount_ = 0;
+    pendingChar_ = -1;
+    streamEnded_ = false;
+    fileOffset_ = 0;
+    malformed_ = 0;
+    firstMalformed_ = -1;
+    const CodePage& cp = codePage(textCodePage);
+    for (int c = 0; c < 128; ++c) {
+        unsigned char b;
+        asciiByte_[c] = cp.fromUnicode(static_cast<char32_t>(c), b) ? b : kNoSymbolChar;
+    }
+    if (unicode != 0) { readByte(); readByte(); }
+    if (utf8) { readByte(); readByte(); readByte(); }
+    eof1 = false;
+    return 0;
+}
+
+void KPM::reportMalformed() {
+    if (malformed_ > 0) {
+        std::string text = "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_;
+        if (malformed_ > 1)
+            text += " (" + std::to_string(malformed_) + " malformed UTF-8 sequences in the file)";
+        message(text);
+    }
+    malformed_ = 0;
+    firstMalformed_ = -1;
+}
+
+void KPM::KPMclose() {
+    reportMalformed();
+    if (fpfile_) std::fclose(fpfile_);
+    fpfile_ = nullptr;
+    fileLength_ = 0;
+}
+
+int KPM::readByte() {
+    if (pushCount_ > 0) return pushback_[--pushCount_];
+    if (bufPos_ >= bufLen_) {
+        if (!fpfile_) return EOF;
+        bufLen_ = std::fread(buffer_.data(), 1, buffer_.size(), fpfile_);
+        bufPos_ = 0;
+        if (bufLen_ == 0) return EOF;
+    }
+    ++fileOffset_;
+    return buffer_[bufPos_++];
+}
+
+void KPM::unreadByte(int b) {
+    if (b != EOF && pushCount_ < 4) pushback_[pushCount_++] = b;
+}
+
+int KPM::mapCodePoint(unsigned long cp) const {
+    if (cp < 128) return asciiByte_[cp];
+    unsigned char b;
+    if (cp <= 0x10FFFF && codePage(textCodePage).fromUnicode(static_cast<char32_t>(cp), b)) return b;
+    return kNoSymbolChar;
+}
+
+// One character of the file, decoded; `hitEnd` is set when the read ran into the end.
+int KPM::readChar(bool& hitEnd) {
+    hitEnd = false;
+    if (pendingChar_ >= 0) {
+        int c = pendingChar_;
+        pendingChar_ = -1;
+        return c;
+    }
+    if (unicode == 1 || unicode == 2) {
+        int a = readByte();
+        if (a == EOF) { hitEnd = true; return 0; }
+        int b = readByte();
+        if (b == EOF) { hitEnd = true; return 0; }
+        unsigned long unit = unicode == 1 ? (a | (b << 8)) : ((a << 8) | b);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            int c = readByte();
+            int d = c == EOF ? EOF : readByte();
+            if (c == EOF || d == EOF) { hitEnd = true; return kNoSymbolChar; }
+            unsigned long low = unicode == 1 ? (c | (d << 8)) : ((c << 8) | d);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+                return mapCodePoint(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            // An unpaired high surrogate: give back the unit that followed it.
+            unreadByte(d);
+            unreadByte(c);
+            return kNoSymbolChar;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return kNoSymbolChar;
+        return mapCodePoint(unit);
+    }
+    int c = readByte();
+    if (c == EOF) { hitEnd = true; return 0; }
+    if (!utf8 || c < 0x80) return utf8 ? asciiByte_[c] : c;
+    int extra;
+    unsigned long v;
+    if ((c & 0xE0) == 0xC0) { extra = 1; v = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; v = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; v = c & 0x07; }
+    else if ((c & 0xFC) == 0xF8) { extra = 4; v = c & 0x03; }
+    else if ((c & 0xFE) == 0xFC) { extra = 5; v = c & 0x01; }
+    else {
+        // A continuation byte (or FE, FF) where a character should start: taken as itself.
+        if (malformed_++ == 0) firstMalformed_ = c;
+        return c;
+    }
+    for (int k = 0; k < extra; ++k) {
+        int d = readByte();
+        if (d == EOF || (d & 0xC0) != 0x80) {
+            // Cut short: the byte that is no continuation starts the next character.
+            unreadByte(d);
+            if (malformed_++ == 0) firstMalformed_ = c;
+            return kNoSymbolChar;
+        }
+        v = (v << 6) | (d & 0x3F);
+    }
+    return mapCodePoint(v);
+}
+
+int KPM::KPMlinein() {
+    lineLength = 0;
+    keeping = true;
+    if (eof1) return 1;
+    if (streamEnded_ || !fpfile_) {
+        reportMalformed();
+        eof1 = true;
+        return 1;
+    }
+    lineEnd = programEnd;
+    ensureMemory(static_cast<size_t>(programEnd) + kLineCap + 8);
+    for (;;) {
+        bool hitEnd = false;
+        int ch = readChar(hitEnd);
+        if (hitEnd) {
+            // The end of the file: the line ends with a character 0.
+            streamEnded_ = true;
+            memory[lineEnd] = 0;
+            memory[lineEnd + 1] = 0;
+            ++lineLength;
+            ++lineEnd;
+            break;
+        }
+        ++lineLength;
+        if (ch == 13) {
+            bool end2 = false;
+            int next = readChar(end2);
+            if (end2) streamEnded_ = true;
+            else if (next != 10) {
+                pendingChar_ = next;  // it starts the next line
+            }
+            break;
+        }
+        if (ch == 10) break;
+        if (keeping && lineLength <= kLineCap) {
+            memory[lineEnd++] = ch;
+        } else {
+            keeping = false;
+        }
+    }
+    eof1 = false;
+    position = programEnd;
+    return 0;
+}
+
+void KPM::KPMstringin(const std::string& text) {
+    lineEnd = programEnd;
+    ensureMemory(static_cast<size_t>(programEnd) + text.size() + 8);
+    for (unsigned char c : text) memory[lineEnd++] = c;
+    memory[lineEnd++] = 0;
+    position = programEnd;
+    eof1 = false;
+}
+
+int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
+    text.clear();
+    *code = 0;
+    *rank = 0;
+    if (eof1) {
+        *code = CODE_ACTUAL_EOF;
+        return 0;
+    }
+    if (position >= lineEnd) {
+        *code = CODE_ACTUAL_EOL;
+        return 0;
+    }
+    const int start = position;
+    ensureMemory(static_cast<size_t>(lineEnd) + 64);
+    memory[lineEnd] = 0;
+    int top = lineEnd + 1;
+    runFrame = lineEnd;
+    runPc = 22;  // node 5
+    bool overflow = false;
+    long steps = 0;
+    for (;;) {
+        if (++steps > 50000000L) { overflow = true; break; }  // a program that loops in place
+        int* mem = memory.data();
+        const int w = mem[runPc];
+        const int kind = wordKind(w);
+        const int value = wordValue(w);
+        if (kind == 0 && w > 0) {
+            if (static_cast<size_t>(top) + 3 > memory.size()) {
+                if (static_cast<size_t>(top - lineEnd) > kStackLimitWords) { overflow = true; break; }
+                ensureMemory(static_cast<size_t>(top) + 3);
+                mem = memory.data();
+            }
+            mem[top] = runFrame;
+            mem[top + 1] = runPc;
+            mem[top + 2] = position;
+            runFrame = top;
+            top += 3;
+            runPc = value;
+            continue;
+        }
+        const int cur = position < lineEnd ? mem[position] : 0;
+        if (kind == 2) {
+            runFlag = position < lineEnd && cur == value;
+            if (runFlag) ++position;
+        } else if (kind == 3) {
+            runFlag = position < lineEnd && cur != value;
+            if (runFlag) ++position;
+        } else if (kind == 1) {
+            runFlag = true;
+            switch (value) {
+                case 1: {
+                    *code = classCodeOf(wordValue(mem[runPc + 2]));
+                    if (classHasNoRank(*code)) *rank = 0;
+                    break;
+                }
+                case 6: {
+                    if (position >= lineEnd || cur > 255) {
+                        *rank = 0;
+                        *code = CODE_BREAKWORD;
+                        runFlag = false;
+                        break;
+                    }
+                    *rank = SingleRank[cur];
+                    *code = classCodeOf(static_cast<int>(SingleSymbolType[cur]));
+                    if (classHasNoRank(*code)) *rank = 0;
+                    if (*rank != 0) ++position;
+                    else runFlag = false;
+                    break;
+                }
+                case 7:
+                    *rank = wordValue(mem[runPc + 2]);
+                    break;
+                case 8:
+                    runFlag = cur == 0;
+                    break;
+                case 12:
+                case 14:
+                    if (position < lineEnd) ++position;
+                    break;
+                default:
+                    break;
+            }
+        } else {
+            runFlag = false;  // a malformed instruction word
+        }
+        int next = runFlag ? mem[runPc + 1] : mem[runPc + 2];
+        bool ended = false;
+        while (next <= 0) {
+            const bool success = next == 0;
+            top = runFrame;
+            const int callerFrame = mem[runFrame];
+            if (callerFrame == 0) {
+                ended = true;
+                break;
+            }
+            const int callerPc = mem[runFrame + 1];
+            const int savedPos = mem[runFrame + 2];
+            runFrame = callerFrame;
+            if (!success) position = savedPos;
+            next = success ? mem[callerPc + 1] : mem[callerPc + 2];
+        }
+        if (ended) break;
+        runPc = wordValue(next);
+        if (runPc < 10 || runPc + 2 >= programEnd) break;  // a field naming no node
+    }
+    if (overflow) {
+        position = start;
+        *code = CODE_BREAKWORD;
+        *rank = 0;
+    }
+    memory[lineEnd] = 0;
+    if (position <= start) {
+        // Every run consumes at least one character, so no reader can loop in place.
+        position = start + 1;
+        *code = CODE_BREAKWORD;
+        *rank = 0;
+    }
+    text.reserve(position - start);
+    for (int k = start; k < position; ++k) {
+        const int ch = memory[k];
+        text.push_back(ch == kNoSymbolChar ? '?' : static_cast<char>(ch & 0xFF));
+    }
+    return 0;
+}

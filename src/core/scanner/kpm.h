@@ -1,0 +1,136 @@
+// The parsing machine: a small backtracking interpreter that cuts lines of text into symbols.
+// Its program is text generated from a project's alphabet and markers; every scanning feature
+// loads that program, feeds the machine lines (from a file or a single string) and asks it for
+// one symbol at a time: the symbol's text, class code and rank.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct Host;
+
+enum : long {
+    CODE_BREAKWORD = 0,
+    CODE_SPACE = 1,
+    CODE_ALPHA = 2,
+    CODE_EOL = 3,
+    CODE_UNIQUE = 4,
+    CODE_DEFERRED = 5,
+    CODE_DLEFT = 6,
+    CODE_DRIGHT = 7,
+    CODE_IGNORE = 8,
+    CODE_JOIN = 9,
+    CODE_ENDHYPHEN = 10,
+    CODE_FORCESPACE = 11,
+    CODE_COMMENT_START = 12,
+    CODE_COMMENT_END = 13,
+    CODE_REFERENCE_START = 14,
+    CODE_REFERENCE_END = 15,
+    CODE_JUNK = 16,
+    CODE_BLANKLINE = 17,
+    CODE_ACTUAL_EOL = 18,
+    CODE_ACTUAL_EOF = 19,
+    CODE_FINAL_EOF = 20,
+};
+
+// Classes that make up words; the second without CODE_IGNORE.
+inline bool ISLETTER(long code) { return code == 2 || (code >= 4 && code <= 8); }
+inline bool ISLETTERnot0(long code) { return code == 2 || (code >= 4 && code <= 7); }
+
+// Class code of a class character ('1' -> CODE_ALPHA ...); 0 for characters without a code.
+long classCodeOf(int classCharacter);
+// True for the classes whose symbols always come out with rank 0.
+inline bool classHasNoRank(long code) {
+    return code == CODE_BREAKWORD || code == CODE_SPACE || code == CODE_EOL || code == CODE_JOIN ||
+           code == CODE_ENDHYPHEN || code == CODE_FORCESPACE;
+}
+
+// A character of a UTF-8 or UTF-16 file that the project's code page cannot hold. No literal
+// matches it; it comes out alone as class 0, rank 0, text "?".
+constexpr int kNoSymbolChar = 0x100;
+
+// Words 10..49,999 may hold a program.
+constexpr int kProgramLimit = 49999;
+// Characters kept of one line.
+constexpr int kLineCap = 25000;
+
+class KPM {
+public:
+    KPM();
+    ~KPM();
+    KPM(const KPM&) = delete;
+    KPM& operator=(const KPM&) = delete;
+
+    // Loads a program text. False (with "Alphabet is too large" through the host) when it does
+    // not fit; the machine then holds no program.
+    bool KPMload(const std::string& program);
+    // Number of words a program text stores, without loading it.
+    static long programWords(const std::string& program);
+
+    // Opens a text file for reading lines. 0 on success; 1 (message, eof1 set) on failure.
+    int KPMopen(const std::string& path, int fileNumber);
+    // Reads the next line: 0 when a line was read, 1 when the file is exhausted.
+    int KPMlinein();
+    // Makes a string (and a terminating 0) the current line.
+    void KPMstringin(const std::string& text);
+    // Runs the program once and returns the next symbol. Always returns 0.
+    int KPMsymbol(std::string& text, long* rank, long* code);
+    // Closes the current file, reporting malformed UTF-8 met in it.
+    void KPMclose();
+    // Byte length of the open file (0 when none).
+    long long fileLength() const { return fileLength_; }
+    // Bytes read from the open file so far.
+    long long fileOffset() const { return fileOffset_; }
+
+    // The machine's word memory: 0..9 unused, the program from word 10, then the current line
+    // and the run stack. It grows when a fed string or the stack needs room, never overflows.
+    std::vector<int> memory;
+    int programEnd = 10;
+    int lineEnd = 10;
+    int position = 10;
+    int lineLength = 0;
+    bool keeping = true;
+    int runFrame = 0;
+    int runPc = 0;
+    bool runFlag = false;
+
+    // One-character tables: class character and rank of the symbol each byte spells.
+    std::array<long, 256> SingleSymbolType{};
+    std::array<long, 256> SingleRank{};
+
+    // File state.
+    bool eof1 = false;
+    int unicode = 0;   // -1 not opened, 0 bytes or UTF-8, 1 UTF-16LE, 2 UTF-16BE
+    bool utf8 = false;
+
+    // Code page that UTF-8 and UTF-16 characters are converted into.
+    int textCodePage = 2;
+    // Where messages go; none is dropped silently only when null.
+    Host* host = nullptr;
+
+private:
+    int readByte();
+    void unreadByte(int b);
+    int readChar(bool& hitEnd);
+    int mapCodePoint(unsigned long cp) const;
+    void ensureMemory(size_t words);
+    void reportMalformed();
+    void message(const std::string& text);
+
+    std::FILE* fpfile_ = nullptr;
+    std::string path_;
+    std::vector<unsigned char> buffer_;
+    size_t bufPos_ = 0;
+    size_t bufLen_ = 0;
+    int pushback_[4] = {0, 0, 0, 0};
+    int pushCount_ = 0;
+    int pendingChar_ = -1;
+    bool streamEnded_ = false;
+    long long fileLength_ = 0;
+    long long fileOffset_ = 0;
+    long malformed_ = 0;
+    int firstMalformed_ = -1;
+    std::array<short, 128> asciiByte_{};
+};

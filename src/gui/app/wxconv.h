@@ -1,0 +1,13 @@
+// The only way project bytes become toolkit strings and back: through the code-page tables,
+// so every byte survives (undefined bytes travel as U+F700 + byte).
+#pragma once
+
+#include <string>
+#include <wx/string.h>
+
+wxString ToWx(const std::string& bytes, int codePageIndex);
+std::string FromWx(const wxString& text, int codePageIndex);
+
+// File-system names and UTF-8 messages.
+wxString Utf8ToWx(const std::string& utf8);
+std::string WxToUtf8(const wxString& text);

@@ -8,6 +8,7 @@
 
 #include "core/app/options.h"
 #include "core/project/project.h"
+#include "core/scanner/scanner.h"
 
 // The 10,000 rank keys "0000" ... "9999": a symbol's rank as sortable text.
 const std::vector<std::string>& rankKeyTable();
@@ -26,4 +27,6 @@ struct Session {
     std::vector<std::string> keyChoices;
     std::vector<std::string> keyModifiers;
     std::vector<std::string> keyTexts;
+    // The parsing machine and the last compilation of the project's alphabet.
+    Scanner scanner;
 };

@@ -2,7 +2,7 @@
 
 #include "core/app/host.h"
 #include "core/app/paths.h"
-#include "core/app/safewrite.h"
+#include "core/app/fileio.h"
 #include "core/project/xml.h"
 
 namespace {
@@ -126,7 +126,5 @@ bool SaveAlphabetFile(const std::string& path, const AlphabetCatalogue& catalogu
     if (saveAll)
         for (size_t i = 0; i < catalogue.size(); ++i) blocks.push_back(catalogue.entry(i));
     blocks.push_back(custom);
-    if (WriteFileReplacing(path, AlphabetFileText(blocks))) return true;
-    host.message(CannotWriteMessage(path));
-    return false;
+    return writeFileAtomically(path, AlphabetFileText(blocks), host);
 }

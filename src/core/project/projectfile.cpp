@@ -7,7 +7,7 @@
 #include "core/alphabet/codepage.h"
 #include "core/app/host.h"
 #include "core/app/paths.h"
-#include "core/app/safewrite.h"
+#include "core/app/fileio.h"
 #include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/project/xml.h"
@@ -229,9 +229,7 @@ std::string ProjectFileText(const project& p, const std::array<long, 256>& distr
 bool SaveProject(const std::string& path, const project& p,
                  const std::array<long, 256>& distribution, const SaveStamp& stamp,
                  Host& host, const ProjectFontStyle& style) {
-    if (WriteFileReplacing(path, ProjectFileText(p, distribution, stamp, style))) return true;
-    host.message(CannotWriteMessage(path));
-    return false;
+    return writeFileAtomically(path, ProjectFileText(p, distribution, stamp, style), host);
 }
 
 // ---- reading ----

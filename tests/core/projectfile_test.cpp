@@ -550,6 +550,7 @@ TEST(ProjectFile, DamagedFilesChangeNothingWithOneMessage) {
         {"cut in an element", good.substr(0, good.find("Book")),
          "unexpected end of file at line 122"},
         {"empty", "", "unexpected end of file at line 1"},
+        {"one huge line", std::string(100000, 'x'), std::string(200, 'x') + "..."},
     };
     TempDir dir;
     Session before;

@@ -39,6 +39,10 @@ void keepNonEmpty(AlphabetCatalogue& catalogue) {
 std::string lineForMessage(const XmlReader& r) {
     if (r.atEnd()) return "unexpected end of file at line " + std::to_string(r.xmlLineNumber);
     if (r.xmlLine.empty()) return "Bad datafile at line " + std::to_string(r.xmlLineNumber) + ".";
+    // A foreign file may hold one huge line: the box shows its start.
+    const size_t kShown = 200;
+    if (r.xmlLine.size() > kShown)
+        return toUtf8(kDefaultCodePage, r.xmlLine.substr(0, kShown)) + "...";
     return toUtf8(kDefaultCodePage, r.xmlLine);
 }
 

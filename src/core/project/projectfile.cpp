@@ -88,7 +88,12 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string shown(const std::string& bytes) { return toUtf8(kDefaultCodePage, bytes); }
+// File text quoted in a message; a foreign file may hold one huge line, so only its start.
+std::string shown(const std::string& bytes) {
+    const size_t kShown = 200;
+    if (bytes.size() > kShown) return toUtf8(kDefaultCodePage, bytes.substr(0, kShown)) + "...";
+    return toUtf8(kDefaultCodePage, bytes);
+}
 
 // Reading helpers over the shared reader.
 std::string text(XmlReader& r, const std::string& name) {

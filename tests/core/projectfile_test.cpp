@@ -550,6 +550,10 @@ TEST(ProjectFile, DamagedFilesChangeNothingWithOneMessage) {
         {"cut in an element", good.substr(0, good.find("Book")),
          "unexpected end of file at line 122"},
         {"empty", "", "unexpected end of file at line 1"},
+        {"no file list", editedFile({{"<filelist>\r\n<filepath>/data/a/story.txt</filepath>\r\n"
+                                      "<filepath>/data/b/second&#32;part.txt</filepath>\r\n</filelist>\r\n",
+                                      ""}}),
+         "Bad datafile at line 78. Found filecount 2 unexpectedly."},
         {"one huge line", std::string(100000, 'x'), std::string(200, 'x') + "..."},
     };
     TempDir dir;

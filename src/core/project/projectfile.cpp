@@ -379,8 +379,10 @@ bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::strin
     if (!r.failed() && r.xmlToken == "project") r.xmlNextToken();
     else damaged(r, r.xmlLineNumber, r.xmlToken);
 
-    // The load replaces the vocabulary, the keywords and the byte counts, present or not.
+    // The load replaces the file list, the vocabulary, the keywords and the byte counts,
+    // present or not: nothing of the previous project's texts may pass for this one's.
     project& p = c.record;
+    p.filelist.clear();
     p.vocabWords.clear();
     p.vocabFreq.clear();
     p.vocabIndex.clear();

@@ -10,6 +10,7 @@
 #include "core/app/options.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
+#include "core/selection/filtersets.h"
 
 // The 10,000 rank keys "0000" ... "9999": a symbol's rank as sortable text.
 const std::vector<std::string>& rankKeyTable();
@@ -34,4 +35,8 @@ struct Session {
     // The alphabet catalogue: the named alphabets, sorted by name, that new projects and the
     // alphabet editor choose from (loaded at start-up by GetSchemes).
     AlphabetCatalogue catalogue;
+
+    // Application shell: the reference-filter sets (select and stop) in their start state.
+    FilterSet selectFilterSet = initialSelectFilter();
+    FilterSet stopFilterSet = initialStopFilter();
 };

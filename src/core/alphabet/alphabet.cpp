@@ -114,6 +114,22 @@ void alphabet2symbols(const std::string& capital, const std::string& smaller,
     errorCode = checkAndSplit(capital, smaller, codings, capitals, smalls, codes, duplicate);
 }
 
+std::string ValidateAlphabetMessage(const std::string& capital, const std::string& smaller,
+                                    const std::string& codings, int codePage) {
+    if (capital.empty()) return "No capital alphabet provided";
+    if (smaller.empty()) return "No small alphabet provided";
+    if (codings.empty()) return "No codes provided";
+    if (capital.size() != smaller.size() || capital.size() != codings.size())
+        return "Length of capital alphabet, small alphabet, and codes must be made equal";
+    if (capital.find(' ') != std::string::npos) return "Spaces are not allowed in the capital alphabet";
+    if (smaller.find(' ') != std::string::npos) return "Spaces are not allowed in the small alphabet";
+    if (codings.find(' ') != std::string::npos) return "Spaces are not allowed in the codes";
+    std::vector<std::string> capitals, smalls, codes;
+    std::string duplicate;
+    const int errorCode = checkAndSplit(capital, smaller, codings, capitals, smalls, codes, duplicate);
+    return alphabetErrorText(errorCode, toUtf8(codePage, duplicate));
+}
+
 // ---- catalogue ----
 
 void AlphabetCatalogue::clear() {

@@ -30,6 +30,12 @@ void alphabet2symbols(const std::string& capital, const std::string& smaller,
 // found twice, for code 8.
 std::string alphabetErrorText(int errorCode, const std::string& duplicate = {});
 
+// The check an alphabet must pass before a project takes it: every string given, the three of
+// equal length, no blank in any of them, no symbol form twice. Returns the first failure's
+// message (UTF-8; a duplicate form is shown through code page `codePage`), empty when usable.
+std::string ValidateAlphabetMessage(const std::string& capital, const std::string& smaller,
+                                    const std::string& codings, int codePage = kDefaultCodePage);
+
 // One named alphabet.
 struct AlphabetEntry {
     std::string name;

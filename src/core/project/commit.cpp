@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/alphabet/alphabet.h"
 #include "core/app/host.h"
 #include "core/app/session.h"
 
@@ -17,6 +18,12 @@ void appendCount(std::string& s, long n, const char* noun) {
 }
 
 }  // namespace
+
+std::string ValidateProjectValues(const ProjectDialogValues& v, int codePage) {
+    if (v.title.empty()) return "Please supply a title for this project";
+    if (v.files.empty()) return "No files in the project";
+    return ValidateAlphabetMessage(v.capital, v.smaller, v.codings, codePage);
+}
 
 std::string DateText(const std::tm& when) {
     char buf[64];

@@ -39,6 +39,10 @@ struct ProjectDialogValues {
     std::string endHyphen;                 // endHyphenText
 };
 
+// The check before a commit or a save: a title, at least one file and a usable alphabet
+// (shown through code page `codePage`). The first problem's message (UTF-8), empty when none.
+std::string ValidateProjectValues(const ProjectDialogValues& v, int codePage);
+
 // " 5 March 2011": the day right-aligned in two places, the English month name, the year.
 std::string DateText(const std::tm& when);
 // "14:03:59"

@@ -1,0 +1,750 @@
+#include "gui/project/jexproject.h"
+
+#include <algorithm>
+#include <wx/busyinfo.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include "core/alphabet/codepage.h"
+#include "core/app/paths.h"
+#include "core/project/fileselection.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "core/scanner/vocabulary.h"
+#include "gui/alphabet/alphapanel.h"
+#include "gui/alphabet/fontchoice.h"
+#include "gui/app/guihost.h"
+#include "gui/app/ids.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
+#include "gui/app/frontpanel.h"
+#include "gui/project/letterdialog.h"
+
+namespace {
+
+// The alphabet editor is not part of the program yet: its Edit button stays disabled.
+constexpr bool kAlphabetEditorBuilt = false;
+
+wxFont* projectFont(const wxString& face, wxFontEncoding encoding, int points = 12) {
+    return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                           wxFONTWEIGHT_NORMAL, false, face, encoding);
+}
+
+// Face names are stored as the toolkit gives them (UTF-8); older files may hold code-page bytes.
+wxString faceToWx(const std::string& face, int codePage) {
+    return isValidUtf8(face) ? Utf8ToWx(face) : ToWx(face, codePage);
+}
+
+wxString describe(int codePage) { return Utf8ToWx(encodingDescription[codePage]); }
+
+// The vocabulary pass's channel into the dialog: its progress line and gauge.
+class ProjectDialogHost : public GuiHost {
+public:
+    ProjectDialogHost(JexProject* dialog, int codePage) : GuiHost(codePage), dialog_(dialog), codePage_(codePage) {}
+    void status(const std::string& text) override {
+        dialog_->progressText->SetLabel(isValidUtf8(text) ? Utf8ToWx(text) : ToWx(text, codePage_));
+    }
+    void progress(long value, long range) override {
+        if (range <= 0) return;
+        if (dialog_->progressGauge->GetRange() != range) dialog_->progressGauge->SetRange(static_cast<int>(range));
+        dialog_->progressGauge->SetValue(static_cast<int>(std::clamp(value, 0L, range)));
+    }
+
+private:
+    JexProject* dialog_;
+    int codePage_;
+};
+
+}  // namespace
+
+// ---- DirList ----
+
+wxBEGIN_EVENT_TABLE(DirList, wxGenericDirCtrl)
+    EVT_TREE_SEL_CHANGED(wxID_ANY, DirList::OnDirlist1)
+    EVT_TREE_ITEM_ACTIVATED(wxID_ANY, DirList::OnDirlist1)
+wxEND_EVENT_TABLE()
+
+DirList::DirList(wxWindow* parent, int id, const wxString& dir)
+    : wxGenericDirCtrl(parent, id, dir, wxDefaultPosition, wxDefaultSize,
+                       wxDIRCTRL_DIR_ONLY | wxSUNKEN_BORDER) {}
+
+void DirList::OnDirlist1(wxTreeEvent& event) {
+    // The tree's own handling runs, then the event goes on to the dialog.
+    event.Skip();
+}
+
+// ---- JexProject ----
+
+wxBEGIN_EVENT_TABLE(JexProject, wxDialog)
+    EVT_BUTTON(ID_PROJECT_SAVE, JexProject::OnSave)
+    EVT_BUTTON(ID_PROJECT_SAVE2, JexProject::OnSave2)
+    EVT_BUTTON(ID_DLG_OK, JexProject::OnOk)
+    EVT_BUTTON(ID_DLG_CANCEL, JexProject::OnCancel)
+    EVT_CHECKBOX(ID_PROJECT_BUILDVOCAB, JexProject::OnBuildVocab)
+    EVT_BUTTON(ID_PROJECT_ALL, JexProject::OnAll)
+    EVT_BUTTON(ID_PROJECT_EDIT_ALPHABET, JexProject::OnVEdit)
+    EVT_BUTTON(ID_PROJECT_NONE, JexProject::OnNone)
+    EVT_BUTTON(ID_PROJECT_ADD, JexProject::OnAdd)
+    EVT_BUTTON(ID_PROJECT_BROWSE, JexProject::OnBrowse)
+    EVT_BUTTON(ID_FONT, JexProject::OnFont)
+    EVT_BUTTON(ID_PROJECT_LETTER, JexProject::OnLetter)
+    EVT_LISTBOX_DCLICK(ID_PROJECT_FILES, JexProject::OnFilelist)
+    EVT_LISTBOX_DCLICK(ID_PROJECT_DIRFILES, JexProject::OnList)
+    EVT_COMBOBOX(ID_PROJECT_ALPHABET, JexProject::OnAlphabets)
+    EVT_TREE_SEL_CHANGED(wxID_ANY, JexProject::OnDirlist)
+    EVT_RADIOBUTTON(ID_PROJECT_COMMENT_NONE, JexProject::OnCommentClick)
+    EVT_RADIOBUTTON(ID_PROJECT_COMMENT_ON, JexProject::OnCommentType1Click)
+    EVT_RADIOBUTTON(ID_PROJECT_REF_NONE, JexProject::OnRefClick)
+    EVT_RADIOBUTTON(ID_PROJECT_REF_TYPE1, JexProject::OnRefType1Click)
+    EVT_TEXT(ID_PROJECT_DIRECTORY, JexProject::OnTextChange)
+    EVT_CLOSE(JexProject::OnClose)
+wxEND_EVENT_TABLE()
+
+JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isNew)
+    : wxDialog(parent, id, title, wxDefaultPosition, wxSize(640, 480),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
+      fontEncoding(static_cast<wxFontEncoding>(jex_default_encoding)),
+      newProject(isNew) {
+    parentFrame = dynamic_cast<MyFrame*>(parent);
+    if (!parentFrame) parentFrame = wxGetApp().frame;
+    if (parentFrame) {
+        parentFrame->selectRows = 1;
+        parentFrame->stopRows = 1;
+    }
+    const wxString cwd = wxGetCwd();
+    const wxSize markerSize(40, -1);
+
+    auto* panel = new wxPanel(this, wxID_ANY);
+
+    // Top band: the project's title and file, Save, Cancel and OK.
+    auto* projectBox = new wxStaticBoxSizer(wxHORIZONTAL, panel, wxS("Project"));
+    wxWindow* pb = projectBox->GetStaticBox();
+    titleLabel = new wxStaticText(pb, wxID_ANY, wxS("Title:"));
+    titleText = new wxTextCtrl(pb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1));
+    projectPathText = new wxTextCtrl(pb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxTE_READONLY);
+    saveButton = new wxButton(pb, ID_PROJECT_SAVE, wxS("Save"));
+    save2Button = new wxButton(pb, ID_PROJECT_SAVE2, wxS("Save2"));
+    save2Button->Hide();
+    projectBox->Add(titleLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectBox->Add(titleText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectBox->Add(projectPathText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectBox->Add(saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectBox->Add(save2Button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    cancelButton = new wxButton(panel, ID_DLG_CANCEL, wxS("Cancel"));
+    okButton = new wxButton(panel, ID_DLG_OK, wxS("OK"));
+    okButton->SetDefault();
+    auto* topBand = new wxBoxSizer(wxHORIZONTAL);
+    topBand->Add(projectBox, 1, wxEXPAND | wxALL, 3);
+    topBand->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    topBand->Add(okButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+
+    // Middle band, left: the folder's text files and the project's files.
+    auto* selectBox = new wxStaticBoxSizer(wxVERTICAL, panel, wxS("Select"));
+    allButton = new wxButton(selectBox->GetStaticBox(), ID_PROJECT_ALL, wxS("All"));
+    noneButton = new wxButton(selectBox->GetStaticBox(), ID_PROJECT_NONE, wxS("None"));
+    selectBox->Add(allButton, 0, wxALL, 2);
+    selectBox->Add(noneButton, 0, wxALL, 2);
+    dirFileList = new wxListBox(panel, ID_PROJECT_DIRFILES, wxDefaultPosition, wxSize(-1, 90), 0,
+                                nullptr, wxLB_EXTENDED);
+    auto* selectRow = new wxBoxSizer(wxHORIZONTAL);
+    selectRow->Add(selectBox, 0, wxALIGN_TOP | wxRIGHT, 3);
+    selectRow->Add(dirFileList, 1, wxEXPAND);
+    addButton = new wxButton(panel, ID_PROJECT_ADD, wxS("Add selected files to the project"));
+    const wxString filters[] = {wxS("*.ans;*.asc;*.txt")};
+    filterChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 1, filters);
+    filterChoice->SetSelection(0);
+    auto* addRow = new wxBoxSizer(wxHORIZONTAL);
+    addRow->Add(addButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+    addRow->Add(filterChoice, 1, wxALIGN_CENTER_VERTICAL);
+    auto* filesBox = new wxStaticBoxSizer(wxVERTICAL, panel, wxS("Files in the project"));
+    fileList = new wxListBox(filesBox->GetStaticBox(), ID_PROJECT_FILES, wxDefaultPosition,
+                             wxSize(-1, 80), 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL);
+    filesBox->Add(fileList, 1, wxEXPAND);
+    auto* leftHalf = new wxBoxSizer(wxVERTICAL);
+    leftHalf->Add(selectRow, 1, wxEXPAND | wxBOTTOM, 3);
+    leftHalf->Add(addRow, 0, wxEXPAND | wxBOTTOM, 3);
+    leftHalf->Add(filesBox, 1, wxEXPAND);
+
+    // Middle band, right: the folder, its tree, and the vocabulary choice with its progress.
+    dirPathText = new wxTextCtrl(panel, ID_PROJECT_DIRECTORY, cwd);
+    browseButton = new wxButton(panel, ID_PROJECT_BROWSE, wxS("Browse"));
+    auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
+    pathRow->Add(dirPathText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+    pathRow->Add(browseButton, 0, wxALIGN_CENTER_VERTICAL);
+    dirTree = new DirList(panel, ID_PROJECT_DIRTREE, cwd);
+    dirTree->SetMinSize(wxSize(-1, 120));
+    auto* vocabBox = new wxStaticBoxSizer(wxVERTICAL, panel, wxS(" "));
+    wxWindow* vb = vocabBox->GetStaticBox();
+    buildVocabCheck = new wxCheckBox(vb, ID_PROJECT_BUILDVOCAB, wxS("Build Vocabulary"));
+    buildVocabCheck->SetValue(true);
+    mergeCapsRadio = new wxRadioButton(vb, wxID_ANY, wxS("Merge capital and small letters"),
+                                       wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    separateCapsRadio = new wxRadioButton(vb, wxID_ANY, wxS("Separate by capitalization"));
+    mergeCapsRadio->SetValue(true);
+    progressText = new wxStaticText(vb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                    wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+    progressGauge = new wxGauge(vb, wxID_ANY, 15000, wxDefaultPosition, wxSize(-1, 10), wxGA_HORIZONTAL);
+    vocabBox->Add(buildVocabCheck, 0, wxLEFT | wxTOP, 20 / 4);
+    vocabBox->Add(mergeCapsRadio, 0, wxLEFT, 20);
+    vocabBox->Add(separateCapsRadio, 0, wxLEFT, 20);
+    vocabBox->Add(progressText, 0, wxEXPAND | wxTOP, 3);
+    vocabBox->Add(progressGauge, 0, wxEXPAND | wxTOP, 2);
+    auto* rightHalf = new wxBoxSizer(wxVERTICAL);
+    rightHalf->Add(pathRow, 0, wxEXPAND | wxBOTTOM, 3);
+    rightHalf->Add(dirTree, 1, wxEXPAND | wxBOTTOM, 3);
+    rightHalf->Add(vocabBox, 0, wxEXPAND);
+
+    auto* middleBand = new wxBoxSizer(wxHORIZONTAL);
+    middleBand->Add(leftHalf, 1, wxEXPAND | wxALL, 3);
+    middleBand->Add(rightHalf, 1, wxEXPAND | wxALL, 3);
+
+    // Bottom band: the scanning rules.
+    auto* rulesBox = new wxStaticBoxSizer(wxVERTICAL, panel, wxS("Scanning rules"));
+    wxWindow* rb = rulesBox->GetStaticBox();
+    alphaPanel = new AlphaPanel(rb, wxID_ANY);
+    editButton = new wxButton(rb, ID_PROJECT_EDIT_ALPHABET, wxS("Edit"));
+    editButton->Enable(kAlphabetEditorBuilt);
+    auto* alphabetRow = new wxBoxSizer(wxHORIZONTAL);
+    alphabetRow->Add(alphaPanel, 1, wxEXPAND);
+    alphabetRow->Add(editButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+
+    commentsLabel = new wxStaticText(rb, wxID_ANY, wxS("Comments:"));
+    commentNoneRadio = new wxRadioButton(rb, ID_PROJECT_COMMENT_NONE, wxS("none"), wxDefaultPosition,
+                                         wxDefaultSize, wxRB_GROUP);
+    commentOnRadio = new wxRadioButton(rb, ID_PROJECT_COMMENT_ON, wxEmptyString);
+    commentBeginText = new wxTextCtrl(rb, wxID_ANY, wxS("(("), wxDefaultPosition, markerSize);
+    commentEndText = new wxTextCtrl(rb, wxID_ANY, wxS("))"), wxDefaultPosition, markerSize);
+    referencesLabel = new wxStaticText(rb, wxID_ANY, wxS("References:"));
+    refNoneRadio = new wxRadioButton(rb, ID_PROJECT_REF_NONE, wxS("none"), wxDefaultPosition,
+                                     wxDefaultSize, wxRB_GROUP);
+    refType1Radio = new wxRadioButton(rb, ID_PROJECT_REF_TYPE1, wxS("type1"));
+    auto* refBox = new wxStaticBoxSizer(wxHORIZONTAL, rb, wxEmptyString);
+    wxWindow* refParent = refBox->GetStaticBox();
+    refBeginText = new wxTextCtrl(refParent, wxID_ANY, wxS("<"), wxDefaultPosition, markerSize);
+    letterButton = new wxButton(refParent, ID_PROJECT_LETTER, wxS("Letter"), wxDefaultPosition,
+                                wxDefaultSize, wxBU_EXACTFIT);
+    refTextLabel = new wxStaticText(refParent, wxID_ANY, wxS("text"));
+    refEndText = new wxTextCtrl(refParent, wxID_ANY, wxS(">"), wxDefaultPosition, markerSize);
+    refBox->Add(refBeginText, 0, wxALIGN_CENTER_VERTICAL);
+    refBox->Add(letterButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    refBox->Add(refTextLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    refBox->Add(refEndText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    commentNoneRadio->SetValue(true);
+    refNoneRadio->SetValue(true);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{commentBeginText, commentEndText, refBeginText,
+                                                        letterButton, refTextLabel, refEndText})
+        w->Disable();
+
+    auto* commentOnRow = new wxBoxSizer(wxHORIZONTAL);
+    commentOnRow->Add(commentOnRadio, 0, wxALIGN_CENTER_VERTICAL);
+    commentOnRow->Add(commentBeginText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    commentOnRow->Add(commentEndText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    auto* refOnRow = new wxBoxSizer(wxHORIZONTAL);
+    refOnRow->Add(refType1Radio, 0, wxALIGN_CENTER_VERTICAL);
+    refOnRow->Add(refBox, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    auto* ruleGrid = new wxFlexGridSizer(2, 3, 2, 6);
+    ruleGrid->Add(commentsLabel, 0, wxALIGN_CENTER_VERTICAL);
+    ruleGrid->Add(commentNoneRadio, 0, wxALIGN_CENTER_VERTICAL);
+    ruleGrid->Add(commentOnRow, 0, wxALIGN_CENTER_VERTICAL);
+    ruleGrid->Add(referencesLabel, 0, wxALIGN_CENTER_VERTICAL);
+    ruleGrid->Add(refNoneRadio, 0, wxALIGN_CENTER_VERTICAL);
+    ruleGrid->Add(refOnRow, 0, wxALIGN_CENTER_VERTICAL);
+
+    eolLabel = new wxStaticText(rb, wxID_ANY, wxS("End of line:"));
+    eolText = new wxTextCtrl(rb, wxID_ANY, wxS("/"), wxDefaultPosition, markerSize);
+    joinLabel = new wxStaticText(rb, wxID_ANY, wxS(" Join:"));
+    joinText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, markerSize);
+    endHyphenLabel = new wxStaticText(rb, wxID_ANY, wxS(" End Hyphen:"));
+    endHyphenText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, markerSize);
+    auto* markerRow = new wxBoxSizer(wxHORIZONTAL);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{eolLabel, eolText, joinLabel, joinText,
+                                                        endHyphenLabel, endHyphenText})
+        markerRow->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+    auto* rulesLeft = new wxBoxSizer(wxVERTICAL);
+    rulesLeft->Add(ruleGrid, 0, wxBOTTOM, 3);
+    rulesLeft->Add(markerRow, 0);
+
+    alphabetCombo = new wxComboBox(rb, ID_PROJECT_ALPHABET, wxEmptyString, wxDefaultPosition,
+                                   wxSize(120, -1), 0, nullptr, wxCB_READONLY);
+    alphabetCombo->SetMinSize(wxSize(std::max(120, alphabetCombo->GetBestSize().x), -1));
+    hintLabel = new wxStaticText(rb, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
+                                 wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    fontNameText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1),
+                                  wxTE_READONLY);
+    fontButton = new wxButton(rb, ID_FONT, wxS("Font"));
+    encodingText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxTE_READONLY);
+    auto* comboRow = new wxBoxSizer(wxHORIZONTAL);
+    comboRow->Add(new wxStaticText(rb, wxID_ANY, wxS("Alphabet:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+    comboRow->Add(alphabetCombo, 0, wxALIGN_CENTER_VERTICAL);
+    auto* fontRow = new wxBoxSizer(wxHORIZONTAL);
+    fontRow->Add(fontNameText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+    fontRow->Add(fontButton, 0, wxALIGN_CENTER_VERTICAL);
+    auto* rulesRight = new wxBoxSizer(wxVERTICAL);
+    rulesRight->Add(comboRow, 0, wxALIGN_RIGHT | wxBOTTOM, 2);
+    rulesRight->Add(hintLabel, 0, wxEXPAND | wxBOTTOM, 2);
+    rulesRight->Add(fontRow, 0, wxEXPAND | wxBOTTOM, 2);
+    rulesRight->Add(encodingText, 0, wxEXPAND);
+    auto* rulesRow = new wxBoxSizer(wxHORIZONTAL);
+    rulesRow->Add(rulesLeft, 0, wxALIGN_TOP | wxRIGHT, 8);
+    rulesRow->Add(rulesRight, 1, wxALIGN_TOP);
+    rulesBox->Add(alphabetRow, 0, wxEXPAND | wxBOTTOM, 4);
+    rulesBox->Add(rulesRow, 0, wxEXPAND);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(topBand, 0, wxEXPAND);
+    column->Add(middleBand, 1, wxEXPAND);
+    column->Add(rulesBox, 0, wxEXPAND | wxALL, 3);
+    panel->SetSizer(column);
+
+    // The listing of the working directory; SetDefault then moves to the Documents folder.
+    TextChange();
+
+    SetDefault();
+    auto* whole = new wxBoxSizer(wxVERTICAL);
+    whole->Add(panel, 1, wxEXPAND);
+    SetSizer(whole);
+    // GTK's controls need more room than the 640 x 480 the dialog was drawn for.
+    const wxSize best = GetBestSize();
+    SetMinSize(best);
+    SetSize(wxSize(std::max(640, best.x), std::max(480, best.y)));
+    Layout();
+}
+
+int JexProject::codePageIndex() const { return codePageOfEncoding(fontEncoding); }
+
+void JexProject::SetDefault() {
+    refEndText->ChangeValue(wxS(">"));
+    refBeginText->ChangeValue(wxS("<"));
+    hintLabel->SetLabel(wxS(" "));
+    eolText->ChangeValue(wxS("/"));
+    if (newProject) letters = ReferenceLetters{};
+
+    const wxString documents = wxGetHomeDir() + wxS("/Documents");
+    if (dirExists(WxToUtf8(documents))) dirPathText->SetValue(documents);
+
+    fontEncoding = static_cast<wxFontEncoding>(jex_default_encoding);
+    charset = charsetForCodePage(codePageIndex());
+
+    const wxString face = Utf8ToWx(jex_default_facename);
+    if (parentFrame) {
+        wxFont* font = projectFont(face, fontEncoding);
+        if (font && font->IsOk()) {
+            parentFrame->chosenFont = font;
+            parentFrame->fixedFont = font;
+            parentFrame->panelFont = projectFont(face, fontEncoding, 10);
+        }
+    }
+    fontNameText->ChangeValue(face);
+    encodingText->ChangeValue(describe(codePageIndex()));
+    fixedWidth = true;
+    titleText->ChangeValue(wxS("Project1"));
+    projectPathText->ChangeValue(Utf8ToWx(defaultProjectPath(WxToUtf8(wxGetCwd()))));
+}
+
+void JexProject::SetUp(const project& p) {
+    const int cp = p.codePageIndex();
+    titleText->ChangeValue(ToWx(p.title, cp));
+    fontNameText->ChangeValue(faceToWx(p.name, cp));
+    for (const std::string& path : p.filelist) fileList->Append(Utf8ToWx(path));
+    buildVocabCheck->SetValue(p.buildvocabcheck);
+    mergeCapsRadio->SetValue(p.capitaloption);
+    separateCapsRadio->SetValue(!p.capitaloption);
+    alphabetCombo->Append(ToWx(p.alphabet, kDefaultCodePage));
+    alphabetCombo->SetSelection(0);
+    fontEncoding = static_cast<wxFontEncoding>(p.encoding);
+    const wxString face = faceToWx(p.name, cp);
+    wxFont* font = projectFont(face, fontEncoding);
+    alphaPanel->setfont(face, font ? *font : *wxNORMAL_FONT, fontEncoding);
+    alphaPanel->SetValues(p.capital, p.smaller, p.codings);
+    encodingText->ChangeValue(describe(cp));
+    charset = p.charset;
+    hintLabel->SetLabel(ToWx(p.hint, kDefaultCodePage));
+    commentOnRadio->SetValue(p.commentoption);
+    commentNoneRadio->SetValue(!p.commentoption);
+    commentBeginText->ChangeValue(ToWx(p.begincomment, cp));
+    commentEndText->ChangeValue(ToWx(p.endcomment, cp));
+    refType1Radio->SetValue(p.referoption);
+    refNoneRadio->SetValue(!p.referoption);
+    refBeginText->ChangeValue(ToWx(p.begin, cp));
+    refEndText->ChangeValue(ToWx(p.end, cp));
+    eolText->ChangeValue(ToWx(p.eol, cp));
+    joinText->ChangeValue(ToWx(p.join, cp));
+    endHyphenText->ChangeValue(ToWx(p.endhyphen, cp));
+    letters = referenceLettersOf(p);
+}
+
+ProjectDialogValues JexProject::Values() const {
+    const int cp = codePageIndex();
+    ProjectDialogValues v;
+    v.title = FromWx(titleText->GetValue(), cp);
+    for (unsigned i = 0; i < fileList->GetCount(); ++i) v.files.push_back(WxToUtf8(fileList->GetString(i)));
+    v.fontName = WxToUtf8(fontNameText->GetValue());
+    v.encoding = static_cast<int>(fontEncoding);
+    v.buildVocabulary = buildVocabCheck->GetValue();
+    v.mergeCaps = mergeCapsRadio->GetValue();
+    v.alphabet = FromWx(alphabetCombo->GetValue(), kDefaultCodePage);
+    v.capital = alphaPanel->capital;
+    v.smaller = alphaPanel->smaller;
+    v.codings = alphaPanel->codings;
+    v.hintLabel = FromWx(hintLabel->GetLabel(), kDefaultCodePage);
+    v.referencesOn = refType1Radio->GetValue();
+    v.refBegin = FromWx(refBeginText->GetValue(), cp);
+    v.refEnd = FromWx(refEndText->GetValue(), cp);
+    v.commentsOn = commentOnRadio->GetValue();
+    v.commentBegin = FromWx(commentBeginText->GetValue(), cp);
+    v.commentEnd = FromWx(commentEndText->GetValue(), cp);
+    v.eol = FromWx(eolText->GetValue(), cp);
+    v.join = FromWx(joinText->GetValue(), cp);
+    v.endHyphen = FromWx(endHyphenText->GetValue(), cp);
+    return v;
+}
+
+bool JexProject::ValidateProject() {
+    ProjectDialogValues v;
+    v.title = FromWx(titleText->GetValue(), codePageIndex());
+    if (v.title.empty()) {
+        wxMessageBox(wxS("Please supply a title for this project"), wxS("Message"), wxOK | wxCENTRE);
+        return false;
+    }
+    if (fileList->IsEmpty()) {
+        wxMessageBox(wxS("No files in the project"), wxS("Message"), wxOK | wxCENTRE);
+        return false;
+    }
+    return alphaPanel->ValidateAlphabet();
+}
+
+void JexProject::jexEnable(bool enable) {
+    for (wxWindow* w : std::initializer_list<wxWindow*>{
+             titleText, fontButton, joinText, endHyphenText, eolText, fileList, addButton, buildVocabCheck,
+             noneButton, mergeCapsRadio, refNoneRadio, commentOnRadio, allButton, separateCapsRadio,
+             commentNoneRadio, refType1Radio, saveButton, save2Button, okButton, dirFileList})
+        w->Enable(enable);
+    editButton->Enable(enable && kAlphabetEditorBuilt);
+    if (refType1Radio->GetValue()) letterButton->Enable();
+}
+
+void JexProject::PresetAlphabet() {
+    alphabetCombo->Clear();
+    const AlphabetCatalogue* catalogue = parentFrame ? &parentFrame->session.catalogue : nullptr;
+    int i = -1;
+    if (catalogue) {
+        for (const std::string& name : catalogue->schemeAlphabet) alphabetCombo->Append(ToWx(name, kDefaultCodePage));
+        i = catalogue->presetIndex();
+    }
+    if (i >= 0) {
+        alphabetCombo->SetSelection(i);
+        alphaPanel->SetValues(catalogue->schemeCapital[i], catalogue->schemeSmaller[i], catalogue->schemeCodings[i]);
+    }
+    const auto encoding = static_cast<wxFontEncoding>(jex_default_encoding);
+    wxFont* chosen = parentFrame ? parentFrame->chosenFont : nullptr;
+    if (!chosen || !chosen->IsOk()) chosen = projectFont(Utf8ToWx(jex_default_facename), encoding);
+    alphaPanel->setfont(chosen->GetFaceName(), *chosen, encoding);
+    fontEncoding = encoding;
+    hintLabel->SetLabel(i >= 0 ? ToWx(catalogue->schemeHint[i], kDefaultCodePage) + wxS(" ") : wxString(wxS(" ")));
+}
+
+void JexProject::DoOnVEdit() {
+    // The alphabet editor opens here once it exists; until then its button stays disabled
+    // and nothing is opened.
+    fontEncoding = alphaPanel->alphabetEncoding;
+}
+
+void JexProject::OnVEdit(wxCommandEvent&) { DoOnVEdit(); }
+
+void JexProject::setCommentControls(bool on) {
+    commentBeginText->Enable(on);
+    commentEndText->Enable(on);
+}
+
+void JexProject::setRefControls(bool on) {
+    for (wxWindow* w : std::initializer_list<wxWindow*>{refBeginText, letterButton, refTextLabel, refEndText})
+        w->Enable(on);
+}
+
+void JexProject::OnCommentClick(wxCommandEvent&) { setCommentControls(false); }
+void JexProject::OnCommentType1Click(wxCommandEvent&) { setCommentControls(true); }
+void JexProject::OnRefClick(wxCommandEvent&) { setRefControls(false); }
+void JexProject::OnRefType1Click(wxCommandEvent&) { setRefControls(true); }
+
+void JexProject::OnBuildVocab(wxCommandEvent&) {
+    const bool on = buildVocabCheck->GetValue();
+    mergeCapsRadio->Enable(on);
+    separateCapsRadio->Enable(on);
+}
+
+void JexProject::OnAlphabets(wxCommandEvent& event) {
+    // A viewed project keeps showing its own alphabet: its combo holds that name alone.
+    if (!newProject || !parentFrame) return;
+    const AlphabetCatalogue& catalogue = parentFrame->session.catalogue;
+    const int i = event.GetSelection();
+    if (i < 0 || static_cast<size_t>(i) >= catalogue.size()) return;
+    alphaPanel->SetValues(catalogue.schemeCapital[i], catalogue.schemeSmaller[i], catalogue.schemeCodings[i]);
+    hintLabel->SetLabel(ToWx(catalogue.schemeHint[i], kDefaultCodePage) + wxS(" "));
+}
+
+void JexProject::OnFont(wxCommandEvent&) {
+    FontChoice chooser(this, wxID_ANY, wxS("Font Choice"));
+    chooser.DefaultEncodings();
+    chooser.FillFontFacenames(fixedWidth);
+    chooser.Preset(fontNameText->GetValue(), codePageIndex());
+    if (chooser.ShowModal() != wxID_OK) return;
+    fixedWidth = chooser.fixedWidthCheck->GetValue();
+    const wxString face = chooser.facenameText->GetValue();
+    const int page = chooser.codePage;
+    fontEncoding = static_cast<wxFontEncoding>(arrayenc[page]);
+    wxFont* font = projectFont(face, fontEncoding);
+    if (!font || !font->IsOk()) return;
+    if (parentFrame) parentFrame->chosenFont = font;
+    fontNameText->ChangeValue(face);
+    charset = charsetForCodePage(page);
+    encodingText->ChangeValue(describe(page));
+    alphaPanel->setfont(face, *font, fontEncoding);
+}
+
+// ---- file selection ----
+
+void JexProject::TextChange() {
+    if (!dirPathText || !dirFileList) return;
+    const std::string dir = withTrailingSlash(WxToUtf8(dirPathText->GetValue()));
+    if (!dirExists(dir)) return;
+    std::vector<std::string> names;
+    const bool readable = listTextFiles(dir, names);
+    dirFileList->Clear();
+    listedDir_ = dir;
+    if (!readable) {
+        wxLogError(wxS("Can not enumerate files '%s'"), Utf8ToWx(dir + "*.*"));
+        return;
+    }
+    wxArrayString items;
+    for (const std::string& name : names) items.Add(Utf8ToWx(name));
+    dirFileList->Append(items);
+}
+
+void JexProject::OnTextChange(wxCommandEvent&) {
+    if (!dirPathText || !dirTree) return;
+    const wxString text = dirPathText->GetValue();
+    const long pos = dirPathText->GetInsertionPoint();
+    if (!dirExists(WxToUtf8(text))) return;
+    {
+        // The tree follows the typed folder; its selection events must not list another one.
+        followingText_ = true;
+        dirTree->SetDefaultPath(text);
+        // A folder made after the tree was filled is not in it yet.
+        if (!dirTree->ExpandPath(text)) {
+            dirTree->ReCreateTree();
+            dirTree->ExpandPath(text);
+        }
+        followingText_ = false;
+    }
+    dirPathText->ChangeValue(text);
+    dirPathText->SetInsertionPoint(pos);
+    TextChange();
+}
+
+void JexProject::OnDirlist(wxTreeEvent& event) {
+    event.Skip();
+    if (!dirTree || !dirPathText || !event.GetItem().IsOk() || followingText_) return;
+    const wxString path = dirTree->GetPath(event.GetItem());
+    if (path.empty()) return;
+    dirPathText->ChangeValue(path);
+    TextChange();
+}
+
+void JexProject::OnBrowse(wxCommandEvent&) {
+    wxDirDialog chooser(this, wxS("Choose a directory"), dirPathText->GetValue(),
+                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (chooser.ShowModal() != wxID_OK) return;
+    dirPathText->SetValue(chooser.GetPath());
+    TextChange();
+}
+
+void JexProject::OnAdd(wxCommandEvent&) {
+    if (listedDir_.empty()) return;
+    std::vector<std::string> files;
+    for (unsigned i = 0; i < fileList->GetCount(); ++i) files.push_back(WxToUtf8(fileList->GetString(i)));
+    for (unsigned i = 0; i < dirFileList->GetCount(); ++i)
+        if (dirFileList->IsSelected(static_cast<int>(i)) &&
+            addProjectFile(files, listedDir_, WxToUtf8(dirFileList->GetString(i))))
+            fileList->Append(Utf8ToWx(files.back()));
+}
+
+void JexProject::OnList(wxCommandEvent& event) {
+    const int i = event.GetSelection();
+    if (listedDir_.empty() || i < 0 || static_cast<unsigned>(i) >= dirFileList->GetCount()) return;
+    std::vector<std::string> files;
+    for (unsigned k = 0; k < fileList->GetCount(); ++k) files.push_back(WxToUtf8(fileList->GetString(k)));
+    if (addProjectFile(files, listedDir_, WxToUtf8(dirFileList->GetString(i))))
+        fileList->Append(Utf8ToWx(files.back()));
+}
+
+void JexProject::OnFilelist(wxCommandEvent& event) {
+    const int i = event.GetSelection();
+    if (i >= 0 && static_cast<unsigned>(i) < fileList->GetCount()) fileList->Delete(i);
+}
+
+void JexProject::OnAll(wxCommandEvent&) {
+    for (unsigned i = 0; i < dirFileList->GetCount(); ++i) dirFileList->SetSelection(static_cast<int>(i));
+}
+
+void JexProject::OnNone(wxCommandEvent&) { dirFileList->DeselectAll(); }
+
+// ---- letters ----
+
+void JexProject::OnLetter(wxCommandEvent&) {
+    LetterDialog dialog(this, newProject);
+    dialog.ShowModal();
+}
+
+// ---- commit and save ----
+
+void JexProject::finish(int code) {
+    if (IsModal())
+        EndModal(code);
+    else
+        SetReturnCode(code);
+}
+
+wxString JexProject::askProjectPath() {
+    const std::string current = WxToUtf8(projectPathText->GetValue());
+    wxFileDialog chooser(this, wxS("Choose a file"), Utf8ToWx(folderPart(current)),
+                         Utf8ToWx(fileNamePart(current)), wxS("Jex projects (*.jex)|*.jex"),
+                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
+    if (chooser.ShowModal() != wxID_OK) return wxEmptyString;
+    return chooser.GetPath();
+}
+
+bool JexProject::GetVocabulary() {
+    if (!parentFrame) return false;
+    wxBusyCursor busy;
+    const int cp = codePageIndex();
+    ProjectDialogHost host(this, cp);
+    // While the pass yields, nothing may end the dialog or start another commit.
+    wxWindow* const guarded[] = {okButton, saveButton, save2Button, cancelButton, fontButton, letterButton};
+    bool wasEnabled[6];
+    for (int i = 0; i < 6; ++i) {
+        wasEnabled[i] = guarded[i]->IsThisEnabled();
+        guarded[i]->Disable();
+    }
+    running_ = true;
+    const VocabularyPassResult result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
+    running_ = false;
+    for (int i = 0; i < 6; ++i) guarded[i]->Enable(wasEnabled[i]);
+    if (!result.completed) return false;
+    const int projectCp = parentFrame->currentProject.codePageIndex();
+    parentFrame->keyWordsField->SetValue(ToWx(result.keywordSummary, projectCp));
+    parentFrame->frontPanel->concordancePanel->referenceFormat->ChangeValue(ToWx(result.referenceFormat, projectCp));
+    return true;
+}
+
+bool JexProject::GetVocabulary2() {
+    wxBusyCursor busy;
+    return GetVocabulary();
+}
+
+bool JexProject::doOk(bool askSave) {
+    if (!parentFrame) return false;
+    MyFrame* frame = parentFrame;
+    const SaveStamp stamp = SaveStampNow(WxToUtf8(wxGetOsDescription()));
+    {
+        wxBusyCursor busy;
+        frame->chosenFont = projectFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
+        GuiHost host(codePageIndex());
+        if (!BeginCommit(frame->session, Values(), stamp, host)) return false;
+        if (newProject) replaceReferenceLetters(frame->currentProject, letters);
+        frame->MyEnable(true);
+        frame->Setfont();
+        const bool passRan = frame->currentProject.buildvocabcheck && GetVocabulary();
+        const CommitResult result = FinishCommit(frame->session, passRan);
+        const int cp = frame->currentProject.codePageIndex();
+        if (!passRan) frame->keyWordsField->SetValue(ToWx(result.keyWordsSummary, cp));
+        frame->SetStatusText(projectPathText->GetValue(), 1);
+        frame->SetStatusText(ToWx(result.statusTitle, cp), 2);
+        frame->SetStatusText(Utf8ToWx(result.statusSummary), 3);
+    }
+    if (askSave && wxMessageBox(wxS("Do you want to save the project?"), wxS("Message"),
+                                wxYES_NO | wxCENTRE, this) == wxYES) {
+        const wxString path = askProjectPath();
+        if (!path.empty()) SaveProject(path);
+        return true;
+    }
+    frame->SetStatusText(wxEmptyString, 1);
+    projectPathText->ChangeValue(wxEmptyString);
+    return true;
+}
+
+bool JexProject::SaveProject(const wxString& path) {
+    if (!ValidateProject() || !parentFrame) return false;
+    if (eolText->GetValue().empty()) eolText->ChangeValue(wxS(" "));
+    wxBusyCursor busy;
+    ProjectFontStyle style;
+    if (const wxFont* font = parentFrame->chosenFont; font && font->IsOk()) {
+        style.bold = font->GetWeight() == wxFONTWEIGHT_BOLD;
+        style.italic = font->GetStyle() == wxFONTSTYLE_ITALIC;
+        style.underline = font->GetUnderlined();
+    }
+    GuiHost host(codePageIndex());
+    if (!::SaveProject(WxToUtf8(path), parentFrame->currentProject, parentFrame->distribution,
+                       SaveStampNow(WxToUtf8(wxGetOsDescription())), host, style))
+        return false;
+    projectPathText->ChangeValue(path);
+    parentFrame->SetStatusText(path, 1);
+    return true;
+}
+
+void JexProject::saveWithDialog() {
+    if (!ValidateProject()) return;
+    const wxString path = askProjectPath();
+    if (path.empty()) return;
+    if (!doOk(false)) return;
+    // The letters given values are in use now; a pass would report the same letters.
+    if (parentFrame)
+        parentFrame->frontPanel->concordancePanel->referenceFormat->ChangeValue(
+            ToWx(ReferenceFormatText(parentFrame->currentProject), parentFrame->currentProject.codePageIndex()));
+    SaveProject(path);
+}
+
+void JexProject::OnOk(wxCommandEvent&) {
+    if (running_ || !ValidateProject()) return;
+    if (doOk(true)) finish(wxID_OK);
+}
+
+void JexProject::OnSave(wxCommandEvent&) {
+    if (!running_) saveWithDialog();
+}
+
+void JexProject::OnSave2(wxCommandEvent&) {
+    if (!running_) saveWithDialog();
+}
+
+void JexProject::OnCancel(wxCommandEvent&) {
+    if (!running_) finish(wxID_CANCEL);
+}
+
+void JexProject::OnClose(wxCloseEvent& event) {
+    if (running_ && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}

@@ -1,0 +1,77 @@
+#include "gui/project/letterdialog.h"
+
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/sizer.h>
+
+#include "gui/app/wxconv.h"
+#include "gui/project/jexproject.h"
+
+wxBEGIN_EVENT_TABLE(LetterDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, LetterDialog::OnOk)
+    EVT_BUTTON(wxID_CANCEL, LetterDialog::OnCancel)
+wxEND_EVENT_TABLE()
+
+LetterDialog::LetterDialog(JexProject* parent, bool canEdit)
+    : wxDialog(parent, wxID_ANY, wxS("Reference Letter Definition"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      editable(canEdit), project_(parent) {
+    referenceGrid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(350, 200), wxWANTS_CHARS);
+    referenceGrid->CreateGrid(26, 2, wxGrid::wxGridSelectCells);
+    referenceGrid->SetColLabelValue(0, wxS("Value"));
+    referenceGrid->SetColLabelValue(1, wxS("Meaning"));
+    referenceGrid->SetRowLabelSize(50);
+    referenceGrid->SetColLabelSize(std::max(20, referenceGrid->GetCharHeight() + 8));
+    referenceGrid->DisableDragGridSize();
+    referenceGrid->DisableDragRowSize();
+    referenceGrid->DisableDragColSize();
+    referenceGrid->SetColSize(0, 80);
+    referenceGrid->SetColSize(1, 80);
+    if (!editable) referenceGrid->Disable();
+    const int cp = parent->codePageIndex();
+    for (int r = 0; r < 26; ++r) {
+        referenceGrid->SetCellValue(r, 0, ToWx(parent->letters.value[r], cp));
+        referenceGrid->SetCellValue(r, 1, ToWx(parent->letters.meaning[r], cp));
+        referenceGrid->SetRowLabelValue(r, wxString(static_cast<wxUniChar>('A' + r)));
+    }
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_CANCEL, wxS("Cancel")), 0, wxRIGHT | wxTOP, 5);
+    if (editable) buttons->Add(new wxButton(this, wxID_OK, wxS("OK")), 0, wxRIGHT | wxTOP, 5);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(referenceGrid, 1, wxEXPAND | wxALL, 5);
+    column->Add(buttons, 0, wxEXPAND);
+    Centre(wxBOTH);
+    SetSizer(column);
+    column->SetSizeHints(this);
+    SetAutoLayout(true);
+    Layout();
+}
+
+void LetterDialog::OnOk(wxCommandEvent&) {
+    if (editable) {
+        // A value still being typed in a cell counts.
+        if (referenceGrid->IsCellEditControlEnabled()) {
+            referenceGrid->SaveEditControlValue();
+            referenceGrid->DisableCellEditControl();
+        }
+        const int cp = project_->codePageIndex();
+        for (int r = 0; r < 26; ++r) {
+            project_->letters.value[r] = FromWx(referenceGrid->GetCellValue(r, 0), cp);
+            project_->letters.meaning[r] = FromWx(referenceGrid->GetCellValue(r, 1), cp);
+        }
+    }
+    if (IsModal())
+        EndModal(0);
+    else
+        SetReturnCode(0);
+}
+
+void LetterDialog::OnCancel(wxCommandEvent&) {
+    if (referenceGrid->IsCellEditControlEnabled()) referenceGrid->DisableCellEditControl();
+    if (IsModal())
+        EndModal(0);
+    else
+        SetReturnCode(0);
+}

@@ -20,9 +20,12 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "core/alphabet/alphabetfile.h"
 #include "core/alphabet/codepage.h"
+#include "core/app/paths.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
+#include "gui/app/guihost.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
@@ -289,26 +292,12 @@ void MyFrame::RecreateToolbar() {
 void MyFrame::AddScheme(const std::string& name, const std::string& capital,
                         const std::string& smaller, const std::string& codings,
                         const std::string& hint) {
-    size_t i = 0;
-    while (i < schemeAlphabet.size() && schemeAlphabet[i] < name) ++i;
-    if (i < schemeAlphabet.size() && schemeAlphabet[i] == name) {
-        schemeCapital[i] = capital;
-        schemeSmaller[i] = smaller;
-        schemeCodings[i] = codings;
-        schemeHint[i] = hint;
-        return;
-    }
-    schemeAlphabet.insert(schemeAlphabet.begin() + i, name);
-    schemeCapital.insert(schemeCapital.begin() + i, capital);
-    schemeSmaller.insert(schemeSmaller.begin() + i, smaller);
-    schemeCodings.insert(schemeCodings.begin() + i, codings);
-    schemeHint.insert(schemeHint.begin() + i, hint);
+    session.catalogue.AddScheme(name, capital, smaller, codings, hint);
 }
 
 void MyFrame::GetSchemes(wxWindow*) {
-    if (schemeAlphabet.empty())
-        AddScheme("Roman", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz",
-                  std::string(26, '1'), "");
+    GuiHost host;
+    ::GetSchemes(session.catalogue, ::GetBundleSharedSupportDir(), host);
 }
 
 void MyFrame::ShowHelp(int commandId, wxHtmlHelpController& controller) {
@@ -375,13 +364,10 @@ void MyFrame::OnAbout(wxCommandEvent&) {
 }
 
 // Commands of other parts of the program, bound here so menus and tools reach the frame.
-void MyFrame::OnFileNew(wxCommandEvent&) {}
-void MyFrame::OnOpen(wxCommandEvent&) {}
 void MyFrame::OnFileSave1(wxCommandEvent&) {}
 void MyFrame::OnFilePageSetup(wxCommandEvent&) {}
 void MyFrame::OnFilePreview(wxCommandEvent&) {}
 void MyFrame::OnFilePrint(wxCommandEvent&) {}
-void MyFrame::OnViewProject(wxCommandEvent&) {}
 void MyFrame::OnKeyPad(wxCommandEvent&) {}
 void MyFrame::OnToolsStoplist(wxCommandEvent&) {}
 void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {}

@@ -68,11 +68,11 @@ public:
 
     // The alphabet catalogue: names, capital, small and code strings and hints, parallel,
     // sorted by name.
-    std::vector<std::string> schemeAlphabet;
-    std::vector<std::string> schemeCapital;
-    std::vector<std::string> schemeSmaller;
-    std::vector<std::string> schemeCodings;
-    std::vector<std::string> schemeHint;
+    std::vector<std::string>& schemeAlphabet = session.catalogue.schemeAlphabet;
+    std::vector<std::string>& schemeCapital = session.catalogue.schemeCapital;
+    std::vector<std::string>& schemeSmaller = session.catalogue.schemeSmaller;
+    std::vector<std::string>& schemeCodings = session.catalogue.schemeCodings;
+    std::vector<std::string>& schemeHint = session.catalogue.schemeHint;
 
     // Fonts of the toolkit's font list (never deleted here).
     wxFont* chosenFont = nullptr;  // the project dialog's font choice
@@ -108,6 +108,13 @@ public:
     void RecreateToolbar();
     // The project's 12-point font (the default face while the project names none).
     wxFont* ProjectFont() const;
+
+    // Reads a project file and makes it the current project: status bar, keyword summary,
+    // reference format, compiled scanner, enabled controls, reset views. A file that cannot be
+    // read is reported and changes nothing (false).
+    bool GetJexFile(const wxString& path);
+    // Empties the result pages and sets their choices back, for a new project.
+    void ResetResultPages();
 
     // The alphabet catalogue.
     void AddScheme(const std::string& name, const std::string& capital, const std::string& smaller,

@@ -145,3 +145,20 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     page->SetSizeHints(this);
     Layout();
 }
+
+void ConcordancePanel::CleanUp() {
+    prefixRadio->SetValue(true);
+    concordanceRadio->SetValue(true);
+    savedExact = false;
+    keyChoiceBox->SetValue(wxS("Keys"));
+    resultView->SetPage(wxS("<HTML><BODY></BODY></HTML>"));
+    kwicOrderBox->SetValue(wxS("As it occurs"));
+    statusLabel->SetLabel(wxS(" "));
+    runGauge->Hide();
+    keyEntry->Enable();
+    keyChoiceBox->Enable();
+    exactCheck->Enable();
+    exactCheck->SetValue(savedExact);
+    keysTableButton->Enable();
+    keysTableCheck->Enable();
+}

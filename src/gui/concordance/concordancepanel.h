@@ -42,4 +42,11 @@ public:
     wxCheckBox* keysTableCheck = nullptr;
     wxBitmapButton* keysTableLock = nullptr;
     wxStaticText* keysCountLabel = nullptr;
+
+    // The Exact box's value kept while KeyWords is chosen.
+    bool savedExact = false;
+
+    // Sets the page back for a new project: typed prefix key, concordance layout, empty
+    // page, no run shown.
+    void CleanUp();
 };

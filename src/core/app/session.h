@@ -9,6 +9,7 @@
 #include "core/app/options.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
+#include "core/selection/reference_filter.h"
 
 // The 10,000 rank keys "0000" ... "9999": a symbol's rank as sortable text.
 const std::vector<std::string>& rankKeyTable();
@@ -29,4 +30,7 @@ struct Session {
     std::vector<std::string> keyTexts;
     // The parsing machine and the last compilation of the project's alphabet.
     Scanner scanner;
+
+    // Reference filtering: the select and stop sets and the switch that turns them on.
+    ReferenceFilterSets referenceFilters;
 };

@@ -48,25 +48,25 @@ TEST(ReferenceFilter, TestfilterValidAndInvalidTexts) {
 TEST(ReferenceFilter, SetfilterFillsSelectRowZero) {
     RecordingHost host;
     ReferenceFilterSets sets;
-    sets.selectRows = 4;
-    sets.stopRows = 3;
+    sets.select.rows = 4;
+    sets.stop.rows = 3;
     sets.Setfilter("A:x&A=3&B!:y*&C/r", host);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(1, sets.selectRows);
-    EXPECT_EQ(0, sets.stopRows);
-    EXPECT_EQ(kStyleFormula, sets.selectStyle['A']);
-    EXPECT_EQ("3", sets.selectFilter[0]['A']);
-    EXPECT_EQ(kStyleNotPattern, sets.selectStyle['B']);
-    EXPECT_EQ("y*", sets.selectFilter[0]['B']);
-    EXPECT_EQ(kStyleNotRegExpression, sets.selectStyle['C']);
-    EXPECT_EQ(kStylePattern, sets.selectStyle['D']);
-    EXPECT_EQ("*", sets.selectFilter[0]['D']);
-    EXPECT_EQ("*", sets.selectFilter[1]['A']);
-    EXPECT_TRUE(sets.selectState[0] && sets.selectState[9]);
+    EXPECT_EQ(1, sets.select.rows);
+    EXPECT_EQ(0, sets.stop.rows);
+    EXPECT_EQ(kStyleFormula, sets.select.style['A']);
+    EXPECT_EQ("3", sets.select.filter[0]['A']);
+    EXPECT_EQ(kStyleNotPattern, sets.select.style['B']);
+    EXPECT_EQ("y*", sets.select.filter[0]['B']);
+    EXPECT_EQ(kStyleNotRegExpression, sets.select.style['C']);
+    EXPECT_EQ(kStylePattern, sets.select.style['D']);
+    EXPECT_EQ("*", sets.select.filter[0]['D']);
+    EXPECT_EQ("*", sets.select.filter[1]['A']);
+    EXPECT_TRUE(sets.select.state[0] && sets.select.state[9]);
 
     sets.Setfilter("", host);
-    EXPECT_EQ(0, sets.selectRows);
-    EXPECT_EQ(kStylePattern, sets.selectStyle['A']);
+    EXPECT_EQ(0, sets.select.rows);
+    EXPECT_EQ(kStylePattern, sets.select.style['A']);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -78,8 +78,8 @@ TEST(ReferenceFilter, SetfilterRefusesBadTexts) {
     ASSERT_EQ(2u, host.messages.size());
     EXPECT_EQ("BAD FILTER", host.messages[0]);
     EXPECT_EQ("POOR FILTER", host.messages[1]);
-    EXPECT_EQ(0, sets.selectRows);
-    EXPECT_EQ(kStylePattern, sets.selectStyle['A']);
+    EXPECT_EQ(0, sets.select.rows);
+    EXPECT_EQ(kStylePattern, sets.select.style['A']);
 }
 
 TEST(ReferenceFilter, FormulaEvaluator) {
@@ -131,27 +131,27 @@ TEST(ReferenceFilter, SelectAndStopSets) {
     sets.Setfilter("A=1-5&#=1", host);  // the value for '#' is kept but never tested
     EXPECT_FALSE(sets.selectAccepts(format, values));
     // A second row in force that passes lets the reference through.
-    sets.selectRows = 2;
-    sets.selectFilter[1]['A'] = "10-20";
+    sets.select.rows = 2;
+    sets.select.filter[1]['A'] = "10-20";
     EXPECT_TRUE(sets.selectAccepts(format, values));
     // A row switched off does not count; with no row in force everything is selected.
-    sets.selectState[1] = false;
+    sets.select.state[1] = false;
     EXPECT_FALSE(sets.selectAccepts(format, values));
-    sets.selectState[0] = false;
+    sets.select.state[0] = false;
     EXPECT_TRUE(sets.selectAccepts(format, values));
     // Letters outside the format are not tested.
-    sets.selectState[0] = true;
+    sets.select.state[0] = true;
     EXPECT_TRUE(sets.selectAccepts("B", values));
 
     // Stop rows counted but none in force stop nothing; a row in force that accepts stops.
-    sets.stopRows = 1;
-    sets.stopStyle['B'] = kStylePattern;
-    sets.stopFilter[0]['B'] = "x";
-    sets.stopState[0] = false;
+    sets.stop.rows = 1;
+    sets.stop.style['B'] = kStylePattern;
+    sets.stop.filter[0]['B'] = "x";
+    sets.stop.state[0] = false;
     EXPECT_FALSE(sets.stopAccepts(format, values));
-    sets.stopState[0] = true;
+    sets.stop.state[0] = true;
     EXPECT_TRUE(sets.stopAccepts(format, values));
-    sets.stopStyle['B'] = kStyleNotPattern;
+    sets.stop.style['B'] = kStyleNotPattern;
     EXPECT_FALSE(sets.stopAccepts(format, values));
 }
 

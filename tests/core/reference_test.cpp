@@ -126,12 +126,12 @@ TEST(Reference, FilterVerdicts) {
 
     // Filtering off: always selected, never stopped, whatever the sets say.
     sets.Setfilter("A=1", host);
-    sets.stopRows = 1;
+    sets.stop.rows = 1;
     EXPECT_TRUE(build(b, 1).selected);
     EXPECT_FALSE(b.stopRequested);
 
     sets.isFiltered = true;
-    sets.stopState[0] = false;
+    sets.stop.state[0] = false;
     EXPECT_FALSE(build(b, 1).selected);
     EXPECT_FALSE(b.stopRequested);
     // The select test sees L as the line number being built.
@@ -140,9 +140,9 @@ TEST(Reference, FilterVerdicts) {
     EXPECT_TRUE(build(b, 5).selected);
 
     // A stop row in force that accepts the reference sets the flag.
-    sets.stopRows = 1;
-    sets.stopStyle['A'] = kStyleFormula;
-    sets.stopFilter[0]['A'] = "12";
+    sets.stop.rows = 1;
+    sets.stop.style['A'] = kStyleFormula;
+    sets.stop.filter[0]['A'] = "12";
     EXPECT_FALSE(build(b, 4).selected);
     EXPECT_TRUE(b.stopRequested);
 }

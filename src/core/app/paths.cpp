@@ -1,6 +1,7 @@
 #include "core/app/paths.h"
 
 #include <cstdlib>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,4 +48,15 @@ std::string GetBundleSharedSupportDir() {
     }
     if (dirExists(JEX_INSTALL_DATADIR)) return JEX_INSTALL_DATADIR;
     return {};
+}
+
+std::string createTempFile(const std::string& dir, const std::string& prefix,
+                           const std::string& extension) {
+    std::string pattern = joinPath(dir.empty() ? std::string("/tmp") : dir, prefix + "XXXXXX" + extension);
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = ::mkstemps(buf.data(), static_cast<int>(extension.size()));
+    if (fd < 0) return {};
+    ::close(fd);
+    return std::string(buf.data());
 }

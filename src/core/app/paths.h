@@ -15,3 +15,9 @@ std::string joinPath(const std::string& dir, const std::string& name);
 
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
+
+// Creates a new empty file "<dir>/<prefix>XXXXXX<extension>" (six characters chosen by the
+// system) and returns its path; the file reserves the name until it is removed. Empty on
+// failure.
+std::string createTempFile(const std::string& dir, const std::string& prefix,
+                           const std::string& extension);

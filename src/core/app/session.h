@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alphabet/alphabet.h"
 #include "core/app/options.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
@@ -31,6 +32,11 @@ struct Session {
     // The parsing machine and the last compilation of the project's alphabet.
     Scanner scanner;
 
-    // Reference filtering: the select and stop sets and the switch that turns them on.
+    // The alphabet catalogue: the named alphabets, sorted by name, that new projects and the
+    // alphabet editor choose from (loaded at start-up by GetSchemes).
+    AlphabetCatalogue catalogue;
+
+    // Reference filtering: the select and stop sets (in their start state) and the switch that
+    // turns them on.
     ReferenceFilterSets referenceFilters;
 };

@@ -95,7 +95,7 @@ bool parseFilter(const std::string& text, std::vector<Entry>& entries, std::stri
 }
 
 bool rowAccepts(const std::string& format, const std::array<std::string, 256>& values,
-                const std::array<int, 256>& styles, const ReferenceFilterSets::Row& row) {
+                const std::array<int, 256>& styles, const std::array<std::string, 256>& row) {
     for (char ch : format) {
         unsigned char c = static_cast<unsigned char>(ch);
         if (c < 'A' || c > 'Z') continue;  // specials and stray characters are not tested
@@ -115,15 +115,13 @@ bool rowAccepts(const std::string& format, const std::array<std::string, 256>& v
 }
 
 // 1: a row in force accepts; 0: rows in force, none accepts; -1: no row in force.
-int setVerdict(const std::string& format, const std::array<std::string, 256>& values,
-               const std::vector<ReferenceFilterSets::Row>& filter, const std::array<int, 256>& styles,
-               const std::array<bool, kFilterRows>& state, int rows) {
+int setVerdict(const std::string& format, const std::array<std::string, 256>& values, const FilterSet& set) {
     bool anyInForce = false;
-    const int limit = rows < 0 ? 0 : (rows > kFilterRows ? kFilterRows : rows);
+    const int limit = set.rows < 0 ? 0 : (set.rows > kFilterRows ? kFilterRows : set.rows);
     for (int r = 0; r < limit; ++r) {
-        if (!state[r]) continue;
+        if (!set.state[r]) continue;
         anyInForce = true;
-        if (rowAccepts(format, values, styles, filter[r])) return 1;
+        if (rowAccepts(format, values, set.style, set.filter[r])) return 1;
     }
     return anyInForce ? 0 : -1;
 }
@@ -222,14 +220,12 @@ bool Testfilter(const std::string& text, std::string& letters) {
 }
 
 void ReferenceFilterSets::reset() {
-    selectRows = 0;
-    stopRows = 0;
-    selectState.fill(true);
-    stopState.fill(true);
-    selectStyle.fill(kStylePattern);
-    stopStyle.fill(kStylePattern);
-    for (auto& row : selectFilter) row.fill("*");
-    for (auto& row : stopFilter) row.fill("*");
+    for (FilterSet* set : {&select, &stop}) {
+        set->rows = 0;
+        set->state.fill(true);
+        set->style.fill(kStylePattern);
+        for (auto& row : set->filter) row.fill("*");
+    }
 }
 
 void ReferenceFilterSets::Setfilter(const std::string& text, Host& host) {
@@ -242,18 +238,18 @@ void ReferenceFilterSets::Setfilter(const std::string& text, Host& host) {
         return;
     }
     for (const Entry& e : entries) {
-        selectStyle[e.letter] = e.style;
-        selectFilter[0][e.letter] = e.value;
-        selectRows = 1;
+        select.style[e.letter] = e.style;
+        select.filter[0][e.letter] = e.value;
+        select.rows = 1;
     }
 }
 
 bool ReferenceFilterSets::selectAccepts(const std::string& format,
                                         const std::array<std::string, 256>& values) const {
-    return setVerdict(format, values, selectFilter, selectStyle, selectState, selectRows) != 0;
+    return setVerdict(format, values, select) != 0;
 }
 
 bool ReferenceFilterSets::stopAccepts(const std::string& format,
                                       const std::array<std::string, 256>& values) const {
-    return setVerdict(format, values, stopFilter, stopStyle, stopState, stopRows) == 1;
+    return setVerdict(format, values, stop) == 1;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/selection/filtersets.h"
+
 struct Host;
 
 // Styles of a letter: the test applied to its value.
@@ -20,26 +22,12 @@ enum FilterStyle : int {
     kStyleNotRegExpression = 8,  // likewise
 };
 
-constexpr int kFilterRows = 10;
-
-// The two filter sets and the switch that turns filtering on. Rows are indexed 0..9, letters
-// by their byte value.
+// The two filter sets and the switch that turns them on. Rows are indexed 0..9, letters by
+// their byte value.
 struct ReferenceFilterSets {
-    using Row = std::array<std::string, 256>;
-
     bool isFiltered = false;
-
-    std::vector<Row> selectFilter = std::vector<Row>(kFilterRows);
-    std::array<int, 256> selectStyle{};
-    std::array<bool, kFilterRows> selectState{};
-    int selectRows = 0;
-
-    std::vector<Row> stopFilter = std::vector<Row>(kFilterRows);
-    std::array<int, 256> stopStyle{};
-    std::array<bool, kFilterRows> stopState{};
-    int stopRows = 0;
-
-    ReferenceFilterSets() { reset(); }
+    FilterSet select = initialSelectFilter();
+    FilterSet stop = initialStopFilter();
 
     // Both sets without rows: every row on, every value "*", every style Pattern.
     void reset();

@@ -8,5 +8,7 @@ wxAppConsole* CreateJexApp() { return new MyApp; }
 
 int main(int argc, char** argv) {
     wxApp::SetInitializerFunction(CreateJexApp);
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    // A start-up that could not build its window ends with status 1.
+    return status < 0 ? 1 : status;
 }

@@ -1,28 +1,131 @@
 #include "gui/app/myapp.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <wx/config.h>
+#include <wx/cshelp.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/splash.h>
+#include <wx/utils.h>
 
+#include "core/alphabet/codepage.h"
+#include "core/app/paths.h"
+#include "core/app/settings.h"
+#include "gui/app/images.h"
 #include "gui/app/myframe.h"
+#include "gui/app/wxconv.h"
 
 const wxString myTitle = wxS("Lumora 4.09 (build 18), Mar 2011");
+const int fontsizes[7] = {8, 10, 12, 16, 22, 24, 26};
 
 MyApp& wxGetApp() { return *static_cast<MyApp*>(wxApp::GetInstance()); }
 
 namespace {
+
 void LogAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                const wxString& msg) {
     wxLogDebug(wxS("assertion %s failed in %s (%s:%d): %s"), cond, func, file, line, msg);
 }
+
+// Seconds the start-up image stays: 4, or $JEX_SPLASH_SECONDS.
+long splashSeconds() {
+    wxString text;
+    long seconds = 4;
+    if (wxGetEnv(wxS("JEX_SPLASH_SECONDS"), &text) && parseWholeNumber(WxToUtf8(text), seconds))
+        return seconds < 0 ? 0 : (seconds > 60 ? 60 : seconds);
+    return 4;
+}
+
+wxFont* defaultFaceFont() {
+    return wxTheFontList->FindOrCreateFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                           wxFONTWEIGHT_NORMAL, false, Utf8ToWx(jex_default_facename),
+                                           static_cast<wxFontEncoding>(jex_default_encoding));
+}
+
 }  // namespace
 
 void InstallLoggingAssertHandler() { wxSetAssertHandler(LogAssert); }
 
+wxString MyApp::GetBundleSharedSupportDir() { return Utf8ToWx(::GetBundleSharedSupportDir()); }
+
+MyApp::~MyApp() { RemoveTempFiles(); }
+
 bool MyApp::OnInit() {
+    // The base initialisation is not called: the program takes no command-line arguments.
     InstallLoggingAssertHandler();
-    frame = new MyFrame(myTitle, wxPoint(50, 50), wxSize(630, 440));
-    frame->Show(true);
+    return StartUp();
+}
+
+bool MyApp::StartUp() {
+    startDir = wxGetCwd();
+    // Nothing but the Options window writes settings, and it writes its own file.
+    wxConfigBase::DontCreateOnDemand();
+
+    defaultFont = defaultFaceFont();
+    if (!wxHelpProvider::Get()) wxHelpProvider::Set(new wxHelpControllerHelpProvider);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
+    static bool archiveHandler = false;
+    if (!archiveHandler) {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        archiveHandler = true;
+    }
+    frame = nullptr;
+
+    // Temporary result files, reserved until exit.
+    RemoveTempFiles();
+    const std::string tempDir = WxToUtf8(wxFileName::GetTempDir());
+    for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext})
+        *path = Utf8ToWx(createTempFile(tempDir, "jex", ".htm"));
+
+    const long seconds = splashSeconds();
+    if (seconds > 0) {
+        new wxSplashScreen(wxBitmap(jex409splash_xpm), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
+                           static_cast<int>(seconds * 1000), nullptr, wxID_ANY, wxDefaultPosition,
+                           wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+        // Start-up waits while the image shows; events keep it painted.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            wxYield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    frame = new MyFrame(myTitle, wxPoint(50, 50), wxSize(630, 440), wxDEFAULT_FRAME_STYLE);
+    if (auto* provider = dynamic_cast<wxHelpControllerHelpProvider*>(wxHelpProvider::Get()))
+        provider->SetHelpController(&frame->help);
+    frame->fixedFont = defaultFaceFont();
+    frame->panelFont = defaultFaceFont();
+
+    if (!frame->fixedFont || !frame->fixedFont->IsOk()) {
+        wxMessageBox(wxS("OnInit: ") + Utf8ToWx(jex_default_facename) + wxS(" is not available"),
+                     wxS("Message"), wxOK | wxCENTRE);
+        frame->Destroy();
+        frame = nullptr;
+        return false;
+    }
     SetTopWindow(frame);
+    frame->Show(true);
+    frame->Centre(wxBOTH);
+    frame->Maximize(true);
+    frame->GetSchemes(frame);
+    frame->MyEnable(false);
+    if (!frame->help.Initialize(GetBundleSharedSupportDir() + wxS("/jexhelp")))
+        wxLogError(wxS("Cannot initialize the help system, aborting.1"));
     return true;
 }
 
-int MyApp::OnExit() { return wxApp::OnExit(); }
+void MyApp::RemoveTempFiles() {
+    for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext}) {
+        if (!path->empty()) std::remove(WxToUtf8(*path).c_str());
+        path->clear();
+    }
+}

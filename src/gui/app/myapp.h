@@ -4,16 +4,39 @@
 #include <wx/string.h>
 
 class MyFrame;
+class wxFont;
 
 // The program title, prefix of the main window's title.
 extern const wxString myTitle;
+// Point sizes of the HTML font sizes 1 to 7 in the result viewer.
+extern const int fontsizes[7];
 
 class MyApp : public wxApp {
 public:
+    ~MyApp() override;
     bool OnInit() override;
-    int OnExit() override;
 
+    // Everything start-up does once the toolkit runs: handlers, temporary files, splash, the
+    // main frame, the alphabet catalogue, the help book. False (after telling the user) when
+    // the default face cannot be made.
+    bool StartUp();
+    // Removes the temporary result files; done at exit.
+    void RemoveTempFiles();
+
+    // The shared-support folder (alphabet catalogue, help book, legal text), no trailing
+    // separator; empty when there is none.
+    static wxString GetBundleSharedSupportDir();
+
+    // Temporary result files, created at start-up and kept until exit.
+    wxString tempConcordance;  // the concordance page
+    wxString tempWordlist;     // the word-list page
+    wxString tempText;         // the word list as plain text
+    wxString tempStatistics;   // statistics for saving and printing
+    wxString tempContext;      // the context records of a concordance run
+    wxFont* defaultFont = nullptr;
     MyFrame* frame = nullptr;
+    // The working directory the program started in.
+    wxString startDir;
 };
 
 MyApp& wxGetApp();

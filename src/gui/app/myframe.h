@@ -1,13 +1,153 @@
+// The main window and the hub of the program's shared state. The engine's state lives in
+// `session`; the frame shows its parts under their own names.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
 #include <wx/frame.h>
+#include <wx/html/helpctrl.h>
 
 #include "core/app/session.h"
 
+class FrontPanel;
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxHtmlEasyPrinting;
+class wxPanel;
+class wxTextCtrl;
+
 class MyFrame : public wxFrame {
 public:
-    MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
+    MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
+            long style = wxDEFAULT_FRAME_STYLE);
+    ~MyFrame() override;
 
     Session session;
+
+    // Reference-filter sets.
+    std::array<bool, kFilterRows>& selectState = session.referenceFilters.select.state;
+    std::array<int, 256>& selectStyle = session.referenceFilters.select.style;
+    std::array<std::array<std::string, 256>, kFilterRows>& selectFilter = session.referenceFilters.select.filter;
+    int& selectRows = session.referenceFilters.select.rows;
+    std::array<bool, kFilterRows>& stopState = session.referenceFilters.stop.state;
+    std::array<int, 256>& stopStyle = session.referenceFilters.stop.style;
+    std::array<std::array<std::string, 256>, kFilterRows>& stopFilter = session.referenceFilters.stop.filter;
+    int& stopRows = session.referenceFilters.stop.rows;
+    bool& isFiltered = session.referenceFilters.isFiltered;
+
+    wxMenu* viewMenu = nullptr;
+    wxMenu* fileMenu = nullptr;
+    wxMenu* toolsMenu = nullptr;
+
+    // The options (read from the settings file at start, changed by the Options window).
+    bool& kdot = session.options.kdot;
+    bool& bold = session.options.bold;
+    bool& let = session.options.let;
+    bool& repeated = session.options.repeated;
+    bool& whole = session.options.whole;
+    long& context = session.options.context;
+    std::string& refSep = session.options.refSep;
+    bool& occFreq = session.options.occFreq;
+    bool& citRefs = session.options.citRefs;
+    bool& leadingZero = session.options.leadingZero;
+    std::string& sepWordlist = session.options.sepWordlist;
+    std::string& wordlistWidth = session.options.wordlistWidth;
+
+    // Scanning data.
+    std::array<long, 256>& distribution = session.distribution;
+    std::array<bool, 256>& letterFlag = session.letterFlag;
+    const std::vector<std::string>& rankKeys = session.rankKeys;
+
+    wxMenuBar* menuBar = nullptr;
+
+    // The keys table: kind, modifier and key text of each row.
+    std::vector<std::string>& keyChoices = session.keyChoices;
+    std::vector<std::string>& keyModifiers = session.keyModifiers;
+    std::vector<std::string>& keyTexts = session.keyTexts;
+
+    // The alphabet catalogue: names, capital, small and code strings and hints, parallel,
+    // sorted by name.
+    std::vector<std::string> schemeAlphabet;
+    std::vector<std::string> schemeCapital;
+    std::vector<std::string> schemeSmaller;
+    std::vector<std::string> schemeCodings;
+    std::vector<std::string> schemeHint;
+
+    // Fonts of the toolkit's font list (never deleted here).
+    wxFont* chosenFont = nullptr;  // the project dialog's font choice
+    wxFont* fixedFont = nullptr;   // fixed-width result views
+    wxFont* panelFont = nullptr;   // the alphabet panel's first font
+
+    // The key bar.
+    wxButton* keyWordsButton = nullptr;
+    wxTextCtrl* keyWordsField = nullptr;  // keyword summary
+    wxComboBox* sortOrder = nullptr;      // sort modes 0 to 5
+    wxCheckBox* invert = nullptr;         // sort by word endings
+    wxCheckBox* filtered = nullptr;       // reference filtering: hidden, so it stays off
+    wxTextCtrl* filterText = nullptr;
+    wxButton* filterButton = nullptr;
+
+    std::string& openDir = session.openDir;
     project& currentProject = session.currentProject;
+
+    bool smallToolbar = true;
+    bool horizontalToolbar = true;
+    int toolbarRows = 1;
+
+    FrontPanel* frontPanel = nullptr;
+    wxHtmlEasyPrinting* printer = nullptr;
+    wxHtmlHelpController help;
+    wxHtmlHelpController help2;  // never given a book
+
+    // Switches every control, menu item and tool that needs a project on or off.
+    void MyEnable(bool enable);
+    // Empties the result views and applies the project's font.
+    void Setfont();
+    // Builds the toolbar anew.
+    void RecreateToolbar();
+    // The project's 12-point font (the default face while the project names none).
+    wxFont* ProjectFont() const;
+
+    // The alphabet catalogue.
+    void AddScheme(const std::string& name, const std::string& capital, const std::string& smaller,
+                   const std::string& codings, const std::string& hint);
+    void GetSchemes(wxWindow* parent);
+
+    void ShowHelp(int commandId, wxHtmlHelpController& controller);
+
+    // Handlers.
+    void OnSize(wxSizeEvent& event);
+    void OnFileNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnFileSave1(wxCommandEvent& event);
+    void OnFilePageSetup(wxCommandEvent& event);
+    void OnFilePreview(wxCommandEvent& event);
+    void OnFilePrint(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnViewProject(wxCommandEvent& event);
+    void OnToggleToolbar(wxCommandEvent& event);
+    void OnToggleKeyWords(wxCommandEvent& event);
+    void OnKeyPad(wxCommandEvent& event);
+    void OnToolsStoplist(wxCommandEvent& event);
+    void OnToolsImportKeysTable(wxCommandEvent& event);
+    void OnToolsExportKeysTable(wxCommandEvent& event);
+    void OnToolsClearKeysTable(wxCommandEvent& event);
+    void OnToolsOptions(wxCommandEvent& event);
+    void OnToolsRun(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnLegals(wxCommandEvent& event);
+    void OnHelpWeb(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void Onkeyword1click(wxCommandEvent& event);
+    void OnReferenceFilterClick(wxCommandEvent& event);
+    void OnIsFilteredClick(wxCommandEvent& event);
+
+    // The About box's text.
+    static wxString AboutText();
+
+private:
+    wxPanel* contentPanel_ = nullptr;
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,28 @@
+// The options as the settings file keeps them: twelve keys below "/options/". The file itself
+// is the toolkit's; this is how its texts become option values and back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/app/options.h"
+
+// A whole decimal number: optional blanks, an optional sign, digits, nothing else.
+bool parseWholeNumber(const std::string& text, long& value);
+
+// Looks a key up in the settings; false when the key is missing. Values are UTF-8.
+using SettingsLookup = std::function<bool(const std::string& key, std::string& value)>;
+
+// Reads the twelve options in the order Kdot, Bold, Let, Repeated, Whole, Context, RefSep,
+// OccFreq, CitRefs, LeadingZero, SepWordlist, WordlistWidth. A switch is on exactly when it
+// holds the number 1; a missing or non-numeric switch or Context takes its default; Context
+// is kept within 0..25000. Texts are taken as they are (no variable expansion) and converted
+// into `codePage`, the code page option texts are used in.
+CommandOptions readOptionSettings(const SettingsLookup& lookup, int codePage);
+
+// The key/value pairs to write, in the order the Options window saves them: switches as 1 or 0,
+// Context as a decimal number, texts as UTF-8.
+std::vector<std::pair<std::string, std::string>> optionSettingsEntries(const CommandOptions& o,
+                                                                       int codePage);

@@ -1,0 +1,97 @@
+#include "core/reports/displaycopy.h"
+
+#include <cctype>
+
+#include "core/alphabet/codepage.h"
+
+namespace {
+
+bool startsWithNoCase(const std::string& s, size_t pos, const char* word) {
+    for (size_t i = 0; word[i]; ++i) {
+        if (pos + i >= s.size()) return false;
+        if (std::tolower(static_cast<unsigned char>(s[pos + i])) != word[i]) return false;
+    }
+    return true;
+}
+
+// Parses "&#N;" or "&#xN;" at `pos`; returns its length (0 when there is none) and the value.
+size_t characterReference(const std::string& s, size_t pos, long& value) {
+    size_t i = pos + 2;
+    if (pos + 2 >= s.size() || s[pos] != '&' || s[pos + 1] != '#') return 0;
+    int base = 10;
+    if (s[i] == 'x' || s[i] == 'X') {
+        base = 16;
+        ++i;
+    }
+    long v = 0;
+    size_t digits = 0;
+    while (i < s.size() && digits < 8) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int d = -1;
+        if (std::isdigit(c)) d = c - '0';
+        else if (base == 16 && std::isxdigit(c)) d = std::tolower(c) - 'a' + 10;
+        if (d < 0) break;
+        v = v * base + d;
+        ++digits;
+        ++i;
+    }
+    if (digits == 0 || i >= s.size() || s[i] != ';') return 0;
+    value = v;
+    return i + 1 - pos;
+}
+
+// Replaces the value of "charset=" inside each META tag by UTF-8.
+std::string declareUtf8(const std::string& html) {
+    std::string out;
+    out.reserve(html.size() + 16);
+    size_t pos = 0;
+    while (pos < html.size()) {
+        size_t lt = html.find('<', pos);
+        if (lt == std::string::npos) break;
+        size_t gt = html.find('>', lt);
+        if (gt == std::string::npos) break;
+        out.append(html, pos, lt - pos);
+        std::string tag = html.substr(lt, gt + 1 - lt);
+        if (startsWithNoCase(tag, 1, "meta")) {
+            for (size_t i = 0; i < tag.size(); ++i) {
+                if (!startsWithNoCase(tag, i, "charset=")) continue;
+                size_t v = i + 8;
+                size_t e = v;
+                while (e < tag.size() && tag[e] != '"' && tag[e] != '\'' && tag[e] != ';' &&
+                       tag[e] != ' ' && tag[e] != '>')
+                    ++e;
+                tag.replace(v, e - v, "UTF-8");
+                break;
+            }
+        }
+        out += tag;
+        pos = gt + 1;
+    }
+    out.append(html, pos, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+std::string htmlDisplayCopy(const std::string& page, int codePage) {
+    const CodePage& cp = ::codePage(codePage);
+    std::string out;
+    out.reserve(page.size() + page.size() / 4);
+    for (size_t i = 0; i < page.size();) {
+        long value = 0;
+        size_t len = page[i] == '&' ? characterReference(page, i, value) : 0;
+        if (len > 0 && value >= 128 && value <= 255) {
+            appendUtf8(out, cp.toUnicode(static_cast<unsigned char>(value)));
+            i += len;
+            continue;
+        }
+        if (len > 0) {
+            out.append(page, i, len);
+            i += len;
+            continue;
+        }
+        appendUtf8(out, cp.toUnicode(static_cast<unsigned char>(page[i])));
+        ++i;
+    }
+    return declareUtf8(out);
+}

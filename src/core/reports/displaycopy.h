@@ -1,0 +1,11 @@
+// Result pages keep their bytes exactly (they are saved and converted to RTF and text). What a
+// viewer or a print preview shows is a copy made for display.
+#pragma once
+
+#include <string>
+
+// The display copy of a result page written in `codePage`: its bytes decoded through the code
+// page, every character reference &#128; ... &#255; (or &#x80; ... &#xFF;) replaced by the
+// character that byte stands for in the code page (the toolkit reads &#N; as Unicode), and a
+// charset declared in the page replaced by UTF-8. The result is UTF-8.
+std::string htmlDisplayCopy(const std::string& page, int codePage);

@@ -1,0 +1,12 @@
+#include "gui/app/images.h"
+
+#include "gui/app/images/help2.xpm"
+#include "gui/app/images/jex4.xpm"
+#include "gui/app/images/jex409splash.xpm"
+#include "gui/app/images/lock.xpm"
+#include "gui/app/images/new.xpm"
+#include "gui/app/images/ohatq.xpm"
+#include "gui/app/images/open.xpm"
+#include "gui/app/images/print.xpm"
+#include "gui/app/images/save.xpm"
+#include "gui/app/images/triangle.xpm"

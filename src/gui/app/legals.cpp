@@ -1,0 +1,62 @@
+#include "gui/app/legals.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/alphabet/codepage.h"
+#include "gui/app/myapp.h"
+#include "gui/app/wxconv.h"
+
+namespace {
+
+const wxString kLegalFile = wxS("copyrigh.txt");
+
+}  // namespace
+
+wxString Legals::FindLegalText(const wxString& startDir, const wxString& sharedDir) {
+    for (const wxString& dir : {startDir, sharedDir}) {
+        if (dir.empty()) continue;
+        wxFileName name(dir, kLegalFile);
+        if (name.FileExists()) return name.GetFullPath();
+    }
+    return wxString();
+}
+
+Legals::Legals(wxWindow* parent, int id)
+    : wxDialog(parent, id, wxS("Copyright and Legals"), wxDefaultPosition, wxSize(500, 400)) {
+    Centre(wxBOTH);
+    titleLabel = new wxStaticText(this, wxID_ANY, wxS("JEX - Lumora 4.0.9"));
+    legalText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 60),
+                               wxTE_MULTILINE | wxTE_READONLY);
+
+    const wxString path =
+        FindLegalText(wxGetApp().startDir, MyApp::GetBundleSharedSupportDir());
+    std::string bytes;
+    bool read = false;
+    if (!path.empty()) {
+        wxFFile file(path, wxS("rb"));
+        if (file.IsOpened()) {
+            char buf[4096];
+            size_t n;
+            while ((n = file.Read(buf, sizeof buf)) > 0) bytes.append(buf, n);
+            read = !file.Error();
+        }
+    }
+    if (read) {
+        // Our own text is UTF-8; a text in the Western code page is shown as such.
+        legalText->ChangeValue(isValidUtf8(bytes) ? Utf8ToWx(bytes) : ToWx(bytes, kDefaultCodePage));
+    } else {
+        wxLogError(wxS("Cannot open file %s"), kLegalFile);
+    }
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(titleLabel, 0);
+    sizer->Add(legalText, 1, wxEXPAND);
+    SetSizer(sizer);
+    SetAutoLayout(true);
+    Layout();
+}

@@ -1,0 +1,57 @@
+// The "Options for Commands" window: shows the twelve options, takes them into the main frame
+// with OK or Apply and, while "Save settings" is checked, writes them to the settings file.
+#pragma once
+
+#include <memory>
+#include <wx/frame.h>
+
+#include "core/app/options.h"
+
+class wxButton;
+class wxCheckBox;
+class wxFileConfig;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticText;
+class wxTextCtrl;
+
+class Options : public wxFrame {
+public:
+    explicit Options(wxWindow* parent);
+    ~Options() override;
+
+    // Puts option values into the controls.
+    void SetControls(const CommandOptions& options);
+    // The values the controls show (texts converted into the project's code page).
+    CommandOptions ControlValues() const;
+
+    void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnApply(wxCommandEvent& event);
+    void OnDefault(wxCommandEvent& event);
+    void OnCheckBox(wxCommandEvent& event);
+    void OnCheckBox1(wxSpinEvent& event);
+
+    std::unique_ptr<wxFileConfig> optionsConfig;
+    wxCheckBox* kdotCheck = nullptr;
+    wxCheckBox* boldCheck = nullptr;
+    wxCheckBox* letCheck = nullptr;
+    wxCheckBox* repeatedCheck = nullptr;
+    wxCheckBox* wholeCheck = nullptr;
+    wxSpinCtrl* contextSpin = nullptr;
+    wxStaticText* contextLabel = nullptr;
+    wxTextCtrl* refSepText = nullptr;
+    wxCheckBox* occFreqCheck = nullptr;
+    wxCheckBox* citRefsCheck = nullptr;
+    wxCheckBox* leadingZeroCheck = nullptr;
+    wxTextCtrl* sepWordlistText = nullptr;
+    wxTextCtrl* wordlistWidthText = nullptr;
+    wxCheckBox* saveSettingsCheck = nullptr;
+    wxButton* applyButton = nullptr;
+    wxButton* defaultButton = nullptr;
+
+private:
+    // Takes the controls into the main frame and saves them when asked.
+    void TakeValues();
+    wxDECLARE_EVENT_TABLE();
+};

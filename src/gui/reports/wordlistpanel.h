@@ -1,0 +1,24 @@
+// The Word List page of the result notebook.
+#pragma once
+
+#include <wx/panel.h>
+
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+class WordlistPanel : public wxPanel {
+public:
+    WordlistPanel(wxWindow* parent, int id);
+
+    wxComboBox* layoutCombo = nullptr;  // the four layouts
+    wxCheckBox* frequenciesCheck = nullptr;
+    wxButton* wordListButton = nullptr;
+    wxRadioButton* wordListAllRadio = nullptr;
+    wxRadioButton* wordListKeyWordsRadio = nullptr;
+    wxStaticText* wordListLabel = nullptr;  // "Word List:", then the counts of the last run
+    wxTextCtrl* wordListText = nullptr;     // the word list, read-only
+};

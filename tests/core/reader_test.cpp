@@ -193,6 +193,20 @@ TEST(Ring, InTextReferences) {
     }
 }
 
+TEST(Ring, UnclosedReferencesAndLongCommentsStayBounded) {
+    std::string text = "x <A ";
+    for (int i = 0; i < 500; ++i) text += "abcdefghij\n";
+    Fixture f;
+    f.files({{"a.txt", text}, {"b.txt", "{" + text.substr(5) + "}y\n"}});
+    ASSERT_TRUE(f.start("A"));
+    EXPECT_EQ((std::vector<std::string>{"x", "y"}), f.words());
+    // The value keeps its first 1,000 bytes: the letters and the end-of-line marks.
+    EXPECT_EQ(1000u, f.reader.runRefValues['A'].size());
+    EXPECT_EQ("abcdefghij/abc", f.reader.runRefValues['A'].substr(0, 14));
+    // Lines read inside the reference and inside the comment still show progress.
+    EXPECT_GE(f.host.progressCalls, 10);
+}
+
 TEST(Ring, JoinsAndEndHyphens) {
     {
         Fixture f;

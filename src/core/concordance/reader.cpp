@@ -9,6 +9,8 @@
 namespace {
 
 constexpr long kGaugeRange = 15000;
+// Bytes kept of one reference value read from the text.
+constexpr size_t kMaxReferenceValue = 1000;
 
 inline bool isBlank(const std::string& s) { return s.size() == 1 && s[0] == ' '; }
 
@@ -193,6 +195,12 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         kpm.KPMlinein();
         ++linecount;
         KPMscan();
+        // Progress every 100 lines, wherever the line is read (also inside a comment, a join or
+        // an unclosed reference, which may run to the end of a file).
+        if (linecount % 100 == 0) {
+            host_->progress(static_cast<long>(gaugeScale * static_cast<double>(kpm.fileOffset())), kGaugeRange);
+            clock_->due();
+        }
     }
     if (lineBufNext >= static_cast<int>(lineBufCode.size())) {
         // Never past the line end: ask for the next line.
@@ -273,20 +281,18 @@ void ConcordanceReader::GetSymbolConc() {
             while (isBlank(scanText));
             std::string value;
             while (scanCode != CODE_REFERENCE_END && !isEnd()) {
-                value += scanText;
+                // A reference left open would otherwise gather the rest of the file into every
+                // slot's reference.
+                if (value.size() < kMaxReferenceValue) value += scanText;
                 read();
             }
+            if (value.size() > kMaxReferenceValue) value.resize(kMaxReferenceValue);
             if (letter == 'L') lineCounter = leadingNumber(value);
             runRefValues[letter] = std::move(value);
             MakeReference(lineCounter, scanReference, referenceSelected);
             continue;
         }
 
-        if (scanCode == CODE_ACTUAL_EOL && scanLine % 100 == 0) {
-            host_->progress(static_cast<long>(gaugeScale * static_cast<double>(scanner_->kpm.fileOffset())),
-                            kGaugeRange);
-            clock_->due();
-        }
         break;
     }
 

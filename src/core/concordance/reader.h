@@ -104,6 +104,9 @@ public:
     bool startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
                   const ReaderSettings& settings);
 
+    // Progress (host.progress, range 15,000 per file) is shown every 100 lines read and at each
+    // file end; yields come at most every 50 ms, at those points and when a file is opened.
+
     // True once a stop filter or the host asked the pass to end.
     bool stopped() const { return stopRequested || (host_ && host_->stopRequested()); }
     // The pass's yield clock (at most one yield per 50 ms); engines yield through it too.

@@ -817,8 +817,11 @@ TEST(ShellHelpMenu, ContentsSearchAndWebPageOpenTheHelpBook) {
     EXPECT_TRUE(helpFrame->IsShown());
     wxHtmlHelpWindow* helpWindow = frame->help.GetHelpWindow();
     ASSERT_NE(helpWindow, nullptr);
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->GetOpenedPage().Contains(wxS("index.htm")));
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->ToText().Contains(wxS("Welcome to Lumora")));
+    wxHtmlWindow* page = helpWindow->GetHtmlWindow();
+    // Shown as a page, not as its source text.
+    EXPECT_TRUE(page->GetOpenedPage().Contains(wxS("index.html")));
+    EXPECT_EQ(page->GetOpenedPageTitle(), wxS("Welcome to Lumora"));
+    EXPECT_FALSE(page->ToText().Contains(wxS("<H1>")));
 
     // Search lists the whole index.
     frame->ProcessCommand(ID_HELP_SEARCH);
@@ -832,17 +835,22 @@ TEST(ShellHelpMenu, ContentsSearchAndWebPageOpenTheHelpBook) {
     wxNotebook* navigation = findNotebook(helpWindow);
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(navigation->GetPageText(navigation->GetSelection()), wxS("Index"));
+
+    // The web-site item shows the book's own page.
     frame->ProcessCommand(ID_HELP_WEB);
     PumpEvents();
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->GetOpenedPage().Contains(wxS("website.htm")));
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->ToText().Contains(wxS("no web site")));
+    EXPECT_TRUE(page->GetOpenedPage().Contains(wxS("website.html")));
+    EXPECT_EQ(page->GetOpenedPageTitle(), wxS("Lumora on the web"));
 
     // The book holds a page for each part of the program.
-    for (const char* page : {"projects.htm", "alphabets.htm", "concordances.htm", "wordlists.htm",
-                             "statistics.htm", "saving.htm"}) {
-        frame->help.Display(wxString::FromUTF8(page));
+    const std::pair<const char*, const char*> pages[] = {
+        {"projects.html", "Projects"},         {"alphabets.html", "Alphabets"},
+        {"concordances.html", "Concordances"}, {"wordlists.html", "Word lists"},
+        {"statistics.html", "Statistics"},     {"saving.html", "Saving and printing"}};
+    for (const auto& p : pages) {
+        EXPECT_TRUE(frame->help.Display(wxString::FromUTF8(p.first)));
         PumpEvents();
-        EXPECT_TRUE(helpWindow->GetHtmlWindow()->GetOpenedPage().Contains(wxString::FromUTF8(page)));
+        EXPECT_EQ(page->GetOpenedPageTitle(), wxString::FromUTF8(p.second));
     }
     helpFrame->Close(true);
     PumpEvents();

@@ -367,7 +367,7 @@ void MyFrame::OnLegals(wxCommandEvent&) {
 
 void MyFrame::OnHelpWeb(wxCommandEvent&) {
     // The program has no web site: its home page is a page of the help book.
-    help.Display(wxS("website.htm"));
+    help.Display(wxS("website.html"));
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {

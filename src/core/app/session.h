@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alphabet/alphabet.h"
 #include "core/app/options.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
@@ -30,6 +31,10 @@ struct Session {
     std::vector<std::string> keyTexts;
     // The parsing machine and the last compilation of the project's alphabet.
     Scanner scanner;
+
+    // The alphabet catalogue: the named alphabets, sorted by name, that new projects and the
+    // alphabet editor choose from (loaded at start-up by GetSchemes).
+    AlphabetCatalogue catalogue;
 
     // Application shell: the reference-filter sets (select and stop) in their start state.
     FilterSet selectFilterSet = initialSelectFilter();

@@ -132,7 +132,90 @@ bool KPM::KPMload(const std::string& program) {
         return true;
     });
     programEnd = lineEnd = position = static_cast<int>(index);
+    analyseProgram();
     return true;
+}
+
+// For every byte c, follows the run from the choice that node 5 calls as far as its course is
+// settled by c alone: tests of the first character, calls, returns, and primitives without
+// effect. Up to the first step that consumes c, sets the symbol's class or rank, or leaves
+// the choice, nothing observable happens, so a run whose first character is c may begin at
+// the last node reached in the choice's own frame.
+void KPM::analyseProgram() {
+    const int* mem = memory.data();
+    const int end = programEnd;
+    if (fastReady_ && static_cast<int>(analysed_.size()) == end - 10 &&
+        std::equal(analysed_.begin(), analysed_.end(), mem + 10))
+        return;
+    fastReady_ = false;
+    closingS6_ = -1;
+    analysed_.assign(mem + 10, mem + end);
+    auto valid = [&](int pc) { return pc >= 10 && pc + 2 < end; };
+    if (!valid(22) || wordKind(mem[22]) != 0 || mem[22] <= 0) return;
+    choiceStart_ = wordValue(mem[22]);
+    if (!valid(choiceStart_)) return;
+
+    std::vector<int> stack;
+    for (int c = 0; c < 256; ++c) {
+        int pc = choiceStart_;
+        int lastOwn = pc;
+        stack.clear();
+        for (long steps = 0; steps < 1000000; ++steps) {
+            const int w = mem[pc];
+            const int kind = wordKind(w);
+            const int value = wordValue(w);
+            if (kind == 0 && w > 0) {
+                stack.push_back(pc);
+                pc = value;
+                if (!valid(pc)) break;
+                continue;
+            }
+            bool flag;
+            if (kind == 2) {
+                if (c == value) break;  // consumes
+                flag = false;
+            } else if (kind == 3) {
+                if (c != value) break;
+                flag = false;
+            } else if (kind == 1) {
+                if (value == 1 || value == 6 || value == 7 || value == 12 || value == 14) break;
+                flag = value == 8 ? c == 0 : true;
+            } else {
+                flag = false;
+            }
+            int next = flag ? mem[pc + 1] : mem[pc + 2];
+            bool leaves = false;
+            while (next <= 0) {
+                if (stack.empty()) {
+                    leaves = true;
+                    break;
+                }
+                const int caller = stack.back();
+                stack.pop_back();
+                next = next == 0 ? mem[caller + 1] : mem[caller + 2];
+            }
+            if (leaves) break;
+            pc = wordValue(next);
+            if (!valid(pc)) break;
+            if (stack.empty()) lastOwn = pc;
+        }
+        entryFor_[static_cast<size_t>(c)] = lastOwn;
+    }
+
+    // The usual header and closing pair: node 5 calls the choice and goes on to 6 (S11 T) or 7
+    // (S14 T); the last alternative is S6 T, then S3 F F. A byte that reaches it makes a
+    // one-character symbol straight from the tables.
+    auto word = [&](int pc, int k) { return mem[pc + k]; };
+    const bool header = word(22, 1) == (3 * 6 + 7) * 4 && word(22, 2) == (3 * 7 + 7) * 4 &&
+                        word(25, 0) == 11 * 4 + 1 && word(25, 1) == 0 && word(28, 0) == 14 * 4 + 1 &&
+                        word(28, 1) == 0;
+    for (int c = 0; header && c < 256 && closingS6_ < 0; ++c) {
+        const int s6 = entryFor_[static_cast<size_t>(c)];
+        if (word(s6, 0) != 6 * 4 + 1 || word(s6, 1) != 0 || word(s6, 2) <= 0) continue;
+        const int s3 = wordValue(word(s6, 2));
+        if (valid(s3) && word(s3, 0) == 3 * 4 + 1 && word(s3, 1) == -1 && word(s3, 2) == -1) closingS6_ = s6;
+    }
+    fastReady_ = true;
 }
 
 // ---- files ----
@@ -361,6 +444,27 @@ int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
     int top = lineEnd + 1;
     runFrame = lineEnd;
     runPc = 22;  // node 5
+    const int first = memory[position];
+    if (fastPath && fastReady_ && first >= 0 && first <= 255) {
+        const int entry = entryFor_[static_cast<size_t>(first)];
+        if (entry == closingS6_) {
+            // A one-character symbol from the tables, or the character alone.
+            *code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(first)]));
+            *rank = classHasNoRank(*code) ? 0 : SingleRank[static_cast<size_t>(first)];
+            position = start + 1;
+            text.assign(1, static_cast<char>(first));
+            return 0;
+        }
+        if (entry != choiceStart_) {
+            // Node 5's call, then straight on to the first alternative that may accept `first`.
+            memory[top] = runFrame;
+            memory[top + 1] = 22;
+            memory[top + 2] = position;
+            runFrame = top;
+            top += 3;
+            runPc = entry;
+        }
+    }
     bool overflow = false;
     long steps = 0;
     for (;;) {

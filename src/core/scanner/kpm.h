@@ -107,10 +107,14 @@ public:
 
     // Code page that UTF-8 and UTF-16 characters are converted into.
     int textCodePage = 2;
+    // Start each run past the alternatives whose first test cannot accept the current byte
+    // (the answers are the same; off only to check that against the plain interpreter).
+    bool fastPath = true;
     // Where messages go; none is dropped silently only when null.
     Host* host = nullptr;
 
 private:
+    void analyseProgram();
     int readByte();
     void unreadByte(int b);
     int readChar(bool& hitEnd);
@@ -133,4 +137,12 @@ private:
     long malformed_ = 0;
     int firstMalformed_ = -1;
     std::array<short, 128> asciiByte_{};
+
+    // Where a run may start for each first byte (see analyseProgram), for the program
+    // analysed last.
+    bool fastReady_ = false;
+    int choiceStart_ = 0;           // instruction index of the node that node 5 calls
+    int closingS6_ = -1;            // the choice's last alternative when the header is standard
+    std::array<int, 256> entryFor_{};
+    std::vector<int> analysed_;     // the program words entryFor_ belongs to
 };

@@ -1,0 +1,81 @@
+#include "core/scanner/readers.h"
+
+int Scanner::symbolIndexOf(long rank) const {
+    const long j = rank / 10 - 1;
+    if (rank < 10 || j >= static_cast<long>(publicSmall.size())) return -1;
+    return static_cast<int>(j);
+}
+
+const std::string& Scanner::mergedText(long rank, const std::string& scanned, bool let) const {
+    int j = symbolIndexOf(rank);
+    if (j < 0) return scanned;
+    if (let && j < static_cast<int>(publicMapForCode2.size())) {
+        const int base = publicMapForCode2[static_cast<size_t>(j)];
+        if (base >= 0 && base < static_cast<int>(publicSmall.size())) j = base;
+    }
+    return publicSmall[static_cast<size_t>(j)];
+}
+
+void Scanner::jexGetSymbol(std::string& text, long* rank, long* code) {
+    PlainReading plain;
+    readSignificantSymbol(*this, plain, text, rank, code);
+}
+
+void Scanner::jexGetWord(std::string& word, long& code, std::string& key, bool merged) {
+    PlainReading plain;
+    WordReader<PlainReading>(*this, plain, merged).read(word, code, key);
+}
+
+void Scanner::GetWord1(std::string& word, long& code, std::string& key, bool merged, bool let) {
+    long c = 0;
+    long r = 0;
+    // Seek the word: fresh symbols straight from the machine, nothing skipped or joined.
+    do {
+        kpm.KPMsymbol(value, &r, &c);
+        if (c == CODE_ACTUAL_EOL) {
+            value.clear();
+            code = CODE_ACTUAL_EOL;
+            return;
+        }
+        if (c == CODE_ACTUAL_EOF || c == CODE_FINAL_EOF) {
+            word.clear();
+            key.assign("00000000");
+            return;
+        }
+    } while (!ISLETTER(c));
+
+    std::string& primary = primaryKeys;
+    std::string& secondary = secondaryKeys;
+    word.clear();
+    primary.clear();
+    secondary.clear();
+    auto text = [&]() {
+        if (merged) value = mergedText(r, value, let);
+        word += value;
+    };
+    if (c == CODE_DRIGHT) c = CODE_DEFERRED;
+    if (c == CODE_UNIQUE) {
+        text();
+        secondary += readers::rankKey(r, merged);
+    } else {
+        for (;;) {
+            if (c == CODE_ALPHA) {
+                text();
+                primary.insert(0, readers::rankKey(r, merged));
+            } else if (c == CODE_DEFERRED || c == CODE_UNIQUE) {
+                text();
+                secondary += readers::rankKey(r, merged);
+            } else if (c == CODE_DLEFT) {
+                text();
+                secondary += readers::rankKey(r, merged);
+                break;
+            } else if (c != CODE_IGNORE) {
+                break;
+            }
+            kpm.KPMsymbol(value, &r, &c);
+        }
+    }
+    code = CODE_ALPHA;
+    key.clear();
+    key.append(primary).append("0000").append(secondary).append("0000").append(word);
+}

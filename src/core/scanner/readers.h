@@ -1,0 +1,174 @@
+// The symbol and word readers, written once and parametrised by a policy. The plain readers of
+// Scanner use PlainReading; the vocabulary pass counts through a policy of its own.
+//
+// A policy provides:
+//   static constexpr bool referenceEndAsBlank;   // a reference's closing delimiter reads as " "
+//   static constexpr bool eolMarkerAfterHyphen;  // "-" then the end-of-line marker joins words
+//   void referenceLetter(unsigned char letter);  // first byte after a reference start
+//   void symbolReturned(const std::string& text, long code);
+//   void lineRead();                             // a new line read at a word boundary
+//   void wordRead(const std::string& word);      // a word (code CODE_ALPHA) handed back
+#pragma once
+
+#include <string>
+
+#include "core/app/session.h"
+#include "core/scanner/scanner.h"
+
+struct PlainReading {
+    static constexpr bool referenceEndAsBlank = false;
+    static constexpr bool eolMarkerAfterHyphen = false;
+    void referenceLetter(unsigned char) {}
+    void symbolReturned(const std::string&, long) {}
+    void lineRead() {}
+    void wordRead(const std::string&) {}
+};
+
+namespace readers {
+
+inline bool endOfLineOrText(long code) {
+    return code == CODE_ACTUAL_EOL || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF;
+}
+
+// The rank key of a symbol: its own rank apart, the capital form's rank merged.
+inline const std::string& rankKey(long rank, bool merged) {
+    const auto& keys = rankKeyTable();
+    if (rank < 0 || rank > 9999) rank = 0;
+    return keys[static_cast<size_t>(merged ? 10 * (rank / 10) : rank)];
+}
+
+}  // namespace readers
+
+template <class Policy>
+void readSignificantSymbol(Scanner& s, Policy& policy, std::string& text, long* rank, long* code) {
+    KPM& k = s.kpm;
+    k.KPMsymbol(text, rank, code);
+    for (;;) {
+        if ((text.size() == 2 && text[0] == '(' && text[1] == '(') || *code == CODE_COMMENT_START) {
+            do {
+                k.KPMsymbol(text, rank, code);
+            } while (!(text.size() == 2 && text[0] == ')' && text[1] == ')') &&
+                     *code != CODE_COMMENT_END && !readers::endOfLineOrText(*code));
+            continue;
+        }
+        if (*code == CODE_JOIN) {
+            do {
+                k.KPMsymbol(text, rank, code);
+            } while (!readers::endOfLineOrText(*code));
+            continue;
+        }
+        if (*code == CODE_REFERENCE_START) {
+            bool first = true;
+            do {
+                k.KPMsymbol(text, rank, code);
+                if (first && !text.empty()) {
+                    const unsigned char b = static_cast<unsigned char>(text[0]);
+                    if (b >= 'A' && b <= 'Z') policy.referenceLetter(b);
+                    else if (b >= 'a' && b <= 'z') policy.referenceLetter(static_cast<unsigned char>(b - 32));
+                }
+                first = false;
+            } while (*code != CODE_REFERENCE_END && !readers::endOfLineOrText(*code));
+            continue;
+        }
+        break;
+    }
+    if (Policy::referenceEndAsBlank && *code == CODE_REFERENCE_END) {
+        text.assign(1, ' ');
+        *code = CODE_SPACE;
+        *rank = 0;
+    }
+    policy.symbolReturned(text, *code);
+}
+
+// The word reader over the scanner's look-ahead (codetype, kpmrank, value).
+template <class Policy>
+class WordReader {
+public:
+    WordReader(Scanner& s, Policy& policy, bool merged)
+        : s_(s), policy_(policy), merged_(merged), primary_(s.primaryKeys), secondary_(s.secondaryKeys) {}
+
+    void read(std::string& word, long& code, std::string& key) {
+        if (s_.codetype == CODE_FINAL_EOF || s_.codetype == CODE_ACTUAL_EOF) {
+            word.clear();
+            key.clear();
+            code = s_.codetype;
+            return;
+        }
+        bool nextLine = s_.codetype == CODE_ACTUAL_EOL;
+        for (;;) {
+            if (nextLine) {
+                s_.kpm.KPMlinein();
+                policy_.lineRead();
+                symbol();
+                nextLine = false;
+            }
+            word.clear();
+            primary_.clear();
+            secondary_.clear();
+            // Seek the next word.
+            while (!ISLETTER(s_.codetype)) {
+                if (s_.codetype == CODE_ACTUAL_EOF || s_.codetype == CODE_FINAL_EOF) {
+                    word.clear();
+                    key.assign("00000000");
+                    return;
+                }
+                symbol();
+                if (s_.codetype == CODE_ACTUAL_EOL) {
+                    nextLine = true;
+                    break;
+                }
+            }
+            if (!nextLine) break;
+        }
+        if (s_.codetype == CODE_DRIGHT) s_.codetype = CODE_DEFERRED;
+
+        if (s_.codetype == CODE_UNIQUE) {
+            append(word, primary_);
+            symbol();
+        } else {
+            for (;;) {
+                const long c = s_.codetype;
+                if (c == CODE_ALPHA) {
+                    append(word, primary_);
+                } else if (c == CODE_DEFERRED) {
+                    append(word, secondary_);
+                } else if (c == CODE_DLEFT) {
+                    append(word, secondary_);
+                    symbol();
+                    break;
+                } else if (c != CODE_IGNORE) {
+                    break;
+                }
+                symbol();
+                while (s_.codetype == CODE_ENDHYPHEN) {
+                    symbol();
+                    if (Policy::eolMarkerAfterHyphen && s_.codetype == CODE_EOL) symbol();
+                    if (s_.codetype == CODE_ACTUAL_EOL) {
+                        s_.kpm.KPMlinein();
+                        symbol();
+                    }
+                }
+            }
+        }
+        code = CODE_ALPHA;
+        key.clear();
+        key.reserve(primary_.size() + secondary_.size() + 8 + word.size());
+        key.append(primary_).append("0000").append(secondary_).append("0000").append(word);
+        policy_.wordRead(word);
+    }
+
+private:
+    void symbol() { readSignificantSymbol(s_, policy_, s_.value, &s_.kpmrank, &s_.codetype); }
+
+    void append(std::string& word, std::string& keys) {
+        if (merged_) word += s_.mergedText(s_.kpmrank, s_.value);
+        else word += s_.value;
+        keys += readers::rankKey(s_.kpmrank, merged_);
+    }
+
+    Scanner& s_;
+    Policy& policy_;
+    bool merged_;
+    std::string& primary_;
+    std::string& secondary_;
+};

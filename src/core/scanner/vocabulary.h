@@ -1,0 +1,48 @@
+// The project vocabulary pass: reads every text file of a project with the project's scanner
+// and leaves in the record the distinct words in sort-key order with their frequencies, the
+// running counts, the reference letters met, and a keyword selection holding every word; and
+// in the session the byte distribution of the texts and the bytes that begin letters.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct Host;
+struct Scanner;
+struct Session;
+class project;
+
+struct VocabularyPassResult {
+    // False when the pass was refused (the scanner could not be compiled) or stopped through
+    // the host: then nothing was changed.
+    bool completed = false;
+    // For the key bar: "%d words: " and the first three keywords each followed by ",", or
+    // "No words selected". Project bytes (code page of the project).
+    std::string keywordSummary;
+    // For the concordance page's reference format: every byte b with refsused[b] > 0, 'L'
+    // included, in ascending order.
+    std::string referenceFormat;
+};
+
+// The whole pass. Compiles the scanner from `p` (a refusal abandons the pass), reads files
+// 0 .. min(filecount, filelist size) - 1 (a relative path is taken from `projectFolder`),
+// and on completion replaces in `p` the counts, the vocabulary and keyword arrays, `refsused`
+// (letters met added, 'L' set) and `others`, and fills `distribution` and `letterFlag`.
+// Progress goes to host.status ("File %d/%d %s", "BAD File %d/%d %s" for an entry with no
+// file name) and host.progress (0..15000 per file); it yields at most every 50 ms.
+VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distribution,
+                                   std::array<bool, 256>& letterFlag, Scanner& scanner,
+                                   const std::string& projectFolder, Host& host);
+// The same on a session's current project, byte statistics and scanner.
+VocabularyPassResult GetVocabulary(Session& session, const std::string& projectFolder, Host& host);
+
+// The bytes met in the texts that never began a letter, ascending: a project's `others`.
+std::string buildOthers(const std::array<long, 256>& distribution, const std::array<bool, 256>& letterFlag);
+// "%d words: " with the first three words each followed by ","; "No words selected" for none.
+std::string keywordSummary(const std::vector<std::string>& keyWords);
+// Every byte b with refsused[b] > 0, ascending.
+std::string referenceFormatOf(const std::array<int, 256>& refsused);
+// A commit or a project read without a vocabulary pass: the byte statistics of an earlier
+// pass no longer describe the project.
+void clearByteStatistics(std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag);

@@ -1,0 +1,28 @@
+// The keys table: rows of kind, modifier and key text that concordance runs record and search,
+// and the text file it is imported from and exported to.
+#pragma once
+
+#include <string>
+
+struct Host;
+struct Session;
+
+// True when the key is empty or the exact row is in the table already.
+bool TestKey(const Session& s, const std::string& kind, const std::string& modifier,
+             const std::string& key);
+// Appends the row unless TestKey says no; true when it was appended.
+bool AddKey(Session& s, const std::string& kind, const std::string& modifier,
+            const std::string& key);
+void ClearKeys(Session& s);
+
+// The bytes of a keys-table file for the table and, when it is not in the table yet, the key
+// typed on the Concordance page under its own header.
+std::string ExportKeysText(const Session& s, const std::string& typedKey,
+                           const std::string& kindBoxText, const std::string& modifier);
+bool ExportKeys(const Session& s, const std::string& path, const std::string& typedKey,
+                const std::string& kindBoxText, const std::string& modifier, Host& host);
+
+// Adds the keys of a keys-table file to the table; returns the number of rows added, or -1
+// (with a message) when the file cannot be read.
+int GetKeysFromText(Session& s, const std::string& bytes);
+int GetKeys(Session& s, const std::string& path, Host& host);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "core/app/session.h"
+#include "core/selection/keystable.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Row = std::array<std::string, 3>;
+
+std::vector<Row> rows(const Session& s) {
+    std::vector<Row> out;
+    for (size_t i = 0; i < s.keyTexts.size(); ++i)
+        out.push_back({s.keyChoices[i], s.keyModifiers[i], s.keyTexts[i]});
+    return out;
+}
+
+TEST(KeysTable, AddKeepsRowsUniqueAndNonEmpty) {
+    Session s;
+    EXPECT_TRUE(AddKey(s, "Keys", "prefix", "love"));
+    EXPECT_FALSE(AddKey(s, "Keys", "prefix", "love"));
+    EXPECT_TRUE(AddKey(s, "Keys", "word", "love"));
+    EXPECT_TRUE(AddKey(s, "Keys", "word", "Love"));  // case matters
+    EXPECT_FALSE(AddKey(s, "Keys", "word", ""));
+    EXPECT_EQ(s.keyTexts.size(), 3u);
+    EXPECT_TRUE(TestKey(s, "Keys", "word", "love"));
+    EXPECT_FALSE(TestKey(s, "Phrase", "word", "love"));
+}
+
+TEST(KeysTable, ExportBytes) {
+    Session s;
+    AddKey(s, "Keys", "prefix", "love");
+    AddKey(s, "Keys", "prefix", "hate");
+    AddKey(s, "Phrase", "word", "the end");
+    EXPECT_EQ(ExportKeysText(s, "dream", "Keys", "word"),
+              "Keys:prefix\nlove\nhate\nPhrase:word\nthe end\nKeys:word:\ndream\n");
+    // The typed key is in the table already: only the table.
+    EXPECT_EQ(ExportKeysText(s, "love", "Keys", "prefix"),
+              "Keys:prefix\nlove\nhate\nPhrase:word\nthe end\n");
+    // A pair that comes back later gets its header again.
+    AddKey(s, "Keys", "prefix", "joy");
+    EXPECT_EQ(ExportKeysText(s, "", "Keys", "prefix"),
+              "Keys:prefix\nlove\nhate\nPhrase:word\nthe end\nKeys:prefix\njoy\n");
+    Session empty;
+    EXPECT_EQ(ExportKeysText(empty, "", "Keys", "prefix"), "");
+    // A typed Series key is tested as a Keys row but written under its own header.
+    Session series;
+    AddKey(series, "Series", "word", "a b");
+    EXPECT_EQ(ExportKeysText(series, "a b", "Series", "word"), "Series:word\na b\nSeries:word:\na b\n");
+}
+
+TEST(KeysTable, ImportHeadersModifiersAndLineEnds) {
+    Session s;
+    AddKey(s, "Keys", "prefix", "old");
+    int added = GetKeysFromText(
+        s, "love\r\n\r\nPHRASE:Anywhere\r\nthe end\ra:word\nseries\nkeys:\nx:y:z\n\nlast");
+    EXPECT_EQ(added, 6);
+    EXPECT_EQ(rows(s), (std::vector<Row>{{"Keys", "prefix", "old"},
+                                         {"Keys", "prefix", "love"},
+                                         {"Phrase", "anywhere", "the end"},
+                                         {"Phrase", "word", "a:word"},
+                                         {"Phrase", "word", "series"},  // a key, not a header
+                                         {"Keys", "word", "x:y:z"},
+                                         {"Keys", "word", "last"}}));
+    Session only;
+    EXPECT_EQ(GetKeysFromText(only, "Phrase:anywhere\n"), 0);
+}
+
+TEST(KeysTable, FileRoundTripKeepsRows) {
+    TempDir dir;
+    RecordingHost host;
+    Session s;
+    AddKey(s, "Keys", "prefix", "love");
+    AddKey(s, "Series", "word", "series");
+    AddKey(s, "allKeys", "anywhere", "a b c");
+    AddKey(s, "Keys", "prefix", "hate");
+    ASSERT_TRUE(ExportKeys(s, dir.file("KeysTable.txt"), "", "Keys", "prefix", host));
+    Session t;
+    EXPECT_EQ(GetKeys(t, dir.file("KeysTable.txt"), host), 4);
+    EXPECT_EQ(rows(t), rows(s));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(GetKeys(t, dir.file("missing.txt"), host), -1);
+    EXPECT_FALSE(ExportKeys(s, dir.file("no/such/dir/k.txt"), "", "Keys", "prefix", host));
+    EXPECT_EQ(host.messages.back(), "Cannot write " + dir.file("no/such/dir/k.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "core/app/session.h"
+#include "core/scanner/vocabulary.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Longs = std::vector<long>;
+
+// Letters a-z merged or apart, the new-project markers (end of line "/"), references <...>.
+project letterProject(const Strings& files, bool merged = true) {
+    project p;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        p.capital += c;
+        p.smaller += static_cast<char>(c + 32);
+        p.codings += '1';
+    }
+    p.capitaloption = merged;
+    p.begin = "<";
+    p.end = ">";
+    p.begincomment = "((";
+    p.endcomment = "))";
+    p.eol = "/";
+    p.filelist = files;
+    p.filecount = static_cast<int>(files.size());
+    p.refsused['L'] = 1;
+    return p;
+}
+
+struct Pass {
+    Session session;
+    RecordingHost host;
+    VocabularyPassResult result;
+    void run(const std::string& folder = "") { result = GetVocabulary(session, folder, host); }
+    const project& p() const { return session.currentProject; }
+};
+
+TEST(VocabularyPass, CountsFrequenciesAndKeywords) {
+    TempDir dir;
+    Pass pass;
+    pass.session.currentProject = letterProject(
+        {dir.write("one.txt", "Bach dab cab\nache bach, BACH.\n"), dir.write("two.txt", "bach dab\nbach")});
+    pass.session.currentProject.vocabWords = {"stale"};
+    pass.run();
+    ASSERT_TRUE(pass.result.completed);
+    const project& p = pass.p();
+    EXPECT_EQ(p.vocabWords, (Strings{"ache", "bach", "cab", "dab"}));
+    EXPECT_EQ(p.vocabFreq, (Longs{1, 5, 1, 2}));
+    EXPECT_EQ(p.vocabIndex, (Longs{0, 1, 2, 3}));
+    EXPECT_EQ(p.vocabFlag, (Longs{1, 1, 1, 1}));
+    EXPECT_EQ(p.keyWords, p.vocabWords);
+    EXPECT_EQ(p.keyWordFreq, p.vocabFreq);
+    EXPECT_EQ(p.keyWordIndex, p.vocabIndex);
+    EXPECT_EQ(p.wordcount, 9);
+    EXPECT_EQ(p.vocabcount, 4);
+    EXPECT_EQ(p.maxwordwidth, 4);
+    // Lines read at word boundaries after each file's first: one.txt 2 + the line of its
+    // final line end + the read at its end, two.txt 1 + the read at its end.
+    EXPECT_EQ(p.totallinecount, 5);
+    EXPECT_EQ(p.totalline, 5);
+    EXPECT_EQ(p.maxdigits, 1);
+    EXPECT_EQ(pass.result.keywordSummary, "4 words: ache,bach,cab,");
+    EXPECT_EQ(pass.result.referenceFormat, "L");
+    EXPECT_EQ(pass.host.statuses, (Strings{"File 1/2 one.txt", "File 2/2 two.txt"}));
+    EXPECT_GE(pass.host.yields, 1);
+    EXPECT_TRUE(pass.host.messages.empty());
+
+    // The same pass again gives the same results.
+    const project first = p;
+    pass.run();
+    EXPECT_EQ(pass.p().vocabWords, first.vocabWords);
+    EXPECT_EQ(pass.p().vocabFreq, first.vocabFreq);
+    EXPECT_EQ(pass.p().totallinecount, first.totallinecount);
+
+    // Capital and small letters kept apart: BACH and Bach are words of their own.
+    pass.session.currentProject.capitaloption = false;
+    pass.run();
+    EXPECT_EQ(pass.p().vocabWords, (Strings{"ache", "BACH", "Bach", "bach", "cab", "dab"}));
+    EXPECT_EQ(pass.p().vocabFreq, (Longs{1, 1, 1, 3, 1, 2}));
+}
+
+TEST(VocabularyPass, NoFilesGiveAnEmptyVocabulary) {
+    Pass pass;
+    pass.session.currentProject = letterProject({});
+    pass.session.currentProject.refsused['Q'] = 1;
+    pass.session.distribution.fill(3);
+    pass.run();
+    ASSERT_TRUE(pass.result.completed);
+    const project& p = pass.p();
+    EXPECT_TRUE(p.vocabWords.empty());
+    EXPECT_EQ(p.wordcount + p.vocabcount + p.totallinecount + p.maxwordwidth, 0);
+    EXPECT_EQ(p.maxdigits, 1);
+    EXPECT_EQ(pass.result.keywordSummary, "No words selected");
+    EXPECT_EQ(pass.result.referenceFormat, "LQ");
+    EXPECT_EQ(pass.session.distribution, (std::array<long, 256>{}));
+}
+
+TEST(VocabularyPass, ReferencesCommentsAndByteStatistics) {
+    TempDir dir;
+    Pass pass;
+    pass.session.currentProject = letterProject({dir.write("r.txt", "<a 12> word ((x)) <Zed>\n")});
+    pass.session.currentProject.referoption = true;
+    pass.session.currentProject.commentoption = true;
+    pass.run();
+    ASSERT_TRUE(pass.result.completed);
+    const project& p = pass.p();
+    EXPECT_EQ(p.vocabWords, (Strings{"word"}));
+    EXPECT_EQ(p.refsused['A'], 1);
+    EXPECT_EQ(p.refsused['Z'], 1);
+    EXPECT_EQ(p.refsused['L'], 1);
+    EXPECT_EQ(pass.result.referenceFormat, "ALZ");
+    const auto& d = pass.session.distribution;
+    // Each reference counts as one blank; the comment's closing delimiter is returned.
+    EXPECT_EQ(d['w'], 1);
+    EXPECT_EQ(d['o'], 1);
+    EXPECT_EQ(d[' '], 3 + 2);
+    EXPECT_EQ(d[')'], 2);
+    EXPECT_EQ(d['<'] + d['>'] + d['1'] + d['2'] + d['x'] + d['('] + d['Z'] + d['a'], 0);
+    // The line of the final line end holds the character 0, a junk symbol of its own.
+    EXPECT_EQ(d[0], 1);
+    EXPECT_TRUE(pass.session.letterFlag['w']);
+    EXPECT_TRUE(pass.session.letterFlag['o']);
+    EXPECT_FALSE(pass.session.letterFlag['x']);
+    EXPECT_FALSE(pass.session.letterFlag[' ']);
+    EXPECT_EQ(p.others, std::string("\0 )", 3));
+}
+
+TEST(VocabularyPass, EndHyphensJoinAcrossTheEndOfLineMarker) {
+    TempDir dir;
+    Pass pass;
+    pass.session.currentProject = letterProject({dir.write("h.txt", "re-\nmark co-/\nop re-mark\n")});
+    pass.session.currentProject.endhyphen = "-";
+    pass.run();
+    EXPECT_EQ(pass.p().vocabWords, (Strings{"coop", "mark", "re", "remark"}));
+    // Lines entered through a hyphen are not counted: the line of the final line end and the
+    // read at the end of the file are.
+    EXPECT_EQ(pass.p().totallinecount, 2);
+    EXPECT_EQ(pass.p().maxwordwidth, 6);
+}
+
+TEST(VocabularyPass, FilesThatCannotBeReadAreSkipped) {
+    TempDir dir;
+    dir.write("b.txt", "beta\n");
+    dir.write("e.txt", "");
+    Pass pass;
+    pass.session.currentProject = letterProject({"b.txt", "", "missing.txt", "e.txt", "never.txt"});
+    pass.session.currentProject.filecount = 4;  // entries beyond filecount are not read
+    pass.run(dir.path());
+    ASSERT_TRUE(pass.result.completed);
+    EXPECT_EQ(pass.p().vocabWords, (Strings{"beta"}));
+    EXPECT_EQ(pass.host.statuses,
+              (Strings{"File 1/5 b.txt", "BAD File 2/5 ", "File 3/5 missing.txt", "File 4/5 e.txt"}));
+    EXPECT_EQ(pass.host.messages, (Strings{"Cannot open file " + dir.file("missing.txt")}));
+}
+
+TEST(VocabularyPass, TextIsReadInTheProjectCodePage) {
+    TempDir dir;
+    Pass pass;
+    project p = letterProject({dir.write("u.txt", "\xEF\xBB\xBF" "caf\xC3\xA9 CAF\xC3\x89\n")});
+    p.capital += "\xC9";
+    p.smaller += "\xE9";
+    p.codings += "1";
+    pass.session.currentProject = p;
+    pass.run();
+    EXPECT_EQ(pass.p().vocabWords, (Strings{"caf\xE9"}));
+    EXPECT_EQ(pass.p().vocabFreq, (Longs{2}));
+}
+
+TEST(VocabularyPass, StoppedOrRefusedPassesChangeNothing) {
+    TempDir dir;
+    Pass pass;
+    pass.session.currentProject = letterProject({dir.write("a.txt", "alpha\n")});
+    pass.session.currentProject.vocabWords = {"kept"};
+    pass.session.currentProject.wordcount = 42;
+    pass.session.distribution['k'] = 7;
+    pass.host.stopAfterYields = 1;
+    pass.run();
+    EXPECT_FALSE(pass.result.completed);
+    EXPECT_EQ(pass.p().vocabWords, (Strings{"kept"}));
+    EXPECT_EQ(pass.p().wordcount, 42);
+    EXPECT_EQ(pass.session.distribution['k'], 7);
+
+    // An alphabet of more than 999 symbols is refused with its message.
+    pass.host.stop = false;
+    pass.host.stopAfterYields = -1;
+    project& big = pass.session.currentProject;
+    big.capital = std::string(1000, 'A');
+    big.smaller = std::string(1000, 'a');
+    big.codings = std::string(1000, '1');
+    pass.run();
+    EXPECT_FALSE(pass.result.completed);
+    EXPECT_EQ(pass.host.messages, (Strings{"Alphabet is too large: more than 999 symbols"}));
+    EXPECT_EQ(pass.p().wordcount, 42);
+}
+
+TEST(VocabularyPass, Helpers) {
+    std::array<long, 256> d{};
+    std::array<bool, 256> f{};
+    d['a'] = 2;
+    d[','] = 1;
+    d['!'] = 1;
+    f['a'] = true;
+    f['z'] = true;
+    EXPECT_EQ(buildOthers(d, f), "!,");
+    clearByteStatistics(d, f);
+    EXPECT_EQ(buildOthers(d, f), "");
+    EXPECT_FALSE(f['a']);
+    EXPECT_EQ(keywordSummary({"x"}), "1 words: x,");
+    std::array<int, 256> r{};
+    r['L'] = 1;
+    r['B'] = 2;
+    EXPECT_EQ(referenceFormatOf(r), "BL");
+}
+
+}  // namespace

@@ -239,9 +239,12 @@ TEST(ShellStartUp, BuildsTheFrameWithProjectControlsDisabled) {
     EXPECT_TRUE(frame->fixedFont->IsOk());
     ASSERT_NE(frame->printer, nullptr);
 
-    // The alphabet catalogue is never empty after start-up.
-    ASSERT_FALSE(frame->schemeAlphabet.empty());
+    // The alphabet catalogue comes from jex.dat in the shared-support folder.
+    EXPECT_EQ(frame->schemeAlphabet.size(), 20u);
     EXPECT_EQ(frame->schemeAlphabet.size(), frame->schemeHint.size());
+    EXPECT_EQ(frame->catalogue.presetIndex(), frame->catalogue.indexOf("English"));
+    EXPECT_EQ(frame->catalogue.indexOf("Roman"), -1);
+    EXPECT_GE(frame->catalogue.indexOf("Russian"), 0);
 
     // The help book opened.
     EXPECT_EQ(LogCount(wxS("Cannot initialize the help system")), 0u);
@@ -742,6 +745,25 @@ TEST_F(ViewerFixture, ResultPagesAreShownThroughTheirCodePage) {
     const size_t errors = LogCount(wxS("Cannot open file"));
     EXPECT_FALSE(viewer->LoadPage(Utf8ToWx(dir.file("missing.htm"))));
     EXPECT_EQ(LogCount(wxS("Cannot open file")), errors + 1);
+}
+
+TEST(ShellStartUp, WithoutTheCatalogueFileOnlyRomanIsOffered) {
+    MyFrame* frame = Frame();
+    TempDir shared;
+    wxString savedShared;
+    wxGetEnv(wxS("JEX_SHARED_DIR"), &savedShared);
+    ::setenv("JEX_SHARED_DIR", shared.path().c_str(), 1);
+    frame->catalogue.clear();  // as at start-up
+    wxTEST_DIALOG(frame->GetSchemes(frame),
+                  ExpectMessage(Utf8ToWx("Cannot open " + shared.file("jex.dat"))));
+    ASSERT_EQ(frame->schemeAlphabet.size(), 1u);
+    EXPECT_EQ(frame->schemeAlphabet[0], "Roman");
+    EXPECT_EQ(frame->schemeCapital[0], "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(frame->schemeCodings[0], std::string(26, '1'));
+
+    ::setenv("JEX_SHARED_DIR", WxToUtf8(savedShared).c_str(), 1);
+    frame->GetSchemes(frame);
+    EXPECT_EQ(frame->schemeAlphabet.size(), 20u);
 }
 
 class ExpectLegals : public wxExpectModalBase<Legals> {

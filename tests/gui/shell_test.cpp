@@ -359,7 +359,15 @@ TEST(ShellMainFrame, SetfontClearsTheViewsAndKeepsTheKeywordSummary) {
     EXPECT_EQ(stats->wordProfile->profileText->GetFont().GetFaceName(),
               frame->fixedFont->GetFaceName());
     EXPECT_EQ(conc->resultView->PageCodePage(), frame->currentProject.codePageIndex());
-    frame->currentProject.name.clear();
+
+    // A Cyrillic project: the viewer decodes its pages through CP1251.
+    const int cp1251 = codePageIndexForShortName("CP1251");
+    frame->currentProject.encoding = arrayenc[cp1251];
+    frame->Setfont();
+    EXPECT_EQ(conc->resultView->PageCodePage(), cp1251);
+    EXPECT_EQ(conc->keyEntry->GetFont().GetFaceName(), wxS("Liberation Serif"));
+    frame->currentProject = project();
+    frame->Setfont();
 }
 
 TEST(ShellMainFrame, ViewKeyWordsOnlyFlipsItsMark) {

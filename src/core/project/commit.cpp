@@ -4,6 +4,7 @@
 
 #include "core/app/host.h"
 #include "core/app/session.h"
+#include "core/scanner/scanner.h"
 
 namespace {
 
@@ -111,9 +112,9 @@ void MarkReferenceLetters(project& p) {
 
 bool BeginCommit(Session& session, const ProjectDialogValues& v, const SaveStamp& stamp,
                  Host& host) {
-    (void)host;
     project p = session.currentProject;
     FillProjectFromDialog(p, v, stamp);
+    if (!Create_code_tablesKPM(session.scanner, p, host)) return false;
     session.currentProject = std::move(p);
     return true;
 }

@@ -20,9 +20,12 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "core/alphabet/alphabetfile.h"
 #include "core/alphabet/codepage.h"
+#include "core/app/paths.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
+#include "gui/app/guihost.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
@@ -286,29 +289,9 @@ void MyFrame::RecreateToolbar() {
     toolbar->SetRows(toolbarRows);
 }
 
-void MyFrame::AddScheme(const std::string& name, const std::string& capital,
-                        const std::string& smaller, const std::string& codings,
-                        const std::string& hint) {
-    size_t i = 0;
-    while (i < schemeAlphabet.size() && schemeAlphabet[i] < name) ++i;
-    if (i < schemeAlphabet.size() && schemeAlphabet[i] == name) {
-        schemeCapital[i] = capital;
-        schemeSmaller[i] = smaller;
-        schemeCodings[i] = codings;
-        schemeHint[i] = hint;
-        return;
-    }
-    schemeAlphabet.insert(schemeAlphabet.begin() + i, name);
-    schemeCapital.insert(schemeCapital.begin() + i, capital);
-    schemeSmaller.insert(schemeSmaller.begin() + i, smaller);
-    schemeCodings.insert(schemeCodings.begin() + i, codings);
-    schemeHint.insert(schemeHint.begin() + i, hint);
-}
-
 void MyFrame::GetSchemes(wxWindow*) {
-    if (schemeAlphabet.empty())
-        AddScheme("Roman", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz",
-                  std::string(26, '1'), "");
+    GuiHost host(currentProject.codePageIndex());
+    ::GetSchemes(session.catalogue, ::GetBundleSharedSupportDir(), host);
 }
 
 void MyFrame::ShowHelp(int commandId, wxHtmlHelpController& controller) {
@@ -367,7 +350,7 @@ void MyFrame::OnLegals(wxCommandEvent&) {
 
 void MyFrame::OnHelpWeb(wxCommandEvent&) {
     // The program has no web site: its home page is a page of the help book.
-    help.Display(wxS("website.htm"));
+    help.Display(wxS("website.html"));
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {

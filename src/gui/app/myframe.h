@@ -69,11 +69,12 @@ public:
 
     // The alphabet catalogue: names, capital, small and code strings and hints, parallel,
     // sorted by name.
-    std::vector<std::string> schemeAlphabet;
-    std::vector<std::string> schemeCapital;
-    std::vector<std::string> schemeSmaller;
-    std::vector<std::string> schemeCodings;
-    std::vector<std::string> schemeHint;
+    AlphabetCatalogue& catalogue = session.catalogue;
+    std::vector<std::string>& schemeAlphabet = session.catalogue.schemeAlphabet;
+    std::vector<std::string>& schemeCapital = session.catalogue.schemeCapital;
+    std::vector<std::string>& schemeSmaller = session.catalogue.schemeSmaller;
+    std::vector<std::string>& schemeCodings = session.catalogue.schemeCodings;
+    std::vector<std::string>& schemeHint = session.catalogue.schemeHint;
 
     // Fonts of the toolkit's font list (never deleted here).
     wxFont* chosenFont = nullptr;  // the project dialog's font choice
@@ -110,9 +111,8 @@ public:
     // The project's 12-point font (the default face while the project names none).
     wxFont* ProjectFont() const;
 
-    // The alphabet catalogue.
-    void AddScheme(const std::string& name, const std::string& capital, const std::string& smaller,
-                   const std::string& codings, const std::string& hint);
+    // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
+    // leaves the catalogue empty).
     void GetSchemes(wxWindow* parent);
 
     void ShowHelp(int commandId, wxHtmlHelpController& controller);

@@ -3,16 +3,22 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+int benchRing(const std::vector<std::string>& files);
 
 namespace {
 int usage() {
-    std::fprintf(stderr, "usage: jexbench COMMAND [options] FILE...\n");
+    std::fprintf(stderr, "usage: jexbench COMMAND [options] FILE...\n"
+                         "  ring FILE...   read the files through the concordance ring, count words\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "ring") == 0 && argc > 2)
+        return benchRing(std::vector<std::string>(argv + 2, argv + argc));
     std::fprintf(stderr, "jexbench: unknown command %s\n", argv[1]);
     return usage();
 }

@@ -149,6 +149,30 @@ TEST(ProjectCommit, WithoutVocabularyPassNothingOfTheLastProjectStays) {
     EXPECT_EQ(ReferenceFormatText(s.currentProject), "KL");
 }
 
+TEST(ProjectCommit, CompilesOrKeepsEverything) {
+    Session s;
+    RecordingHost host;
+    ASSERT_TRUE(BeginCommit(s, dialog(), {}, host));
+    // Greek alpha, then "<" ">" "((" "))", "=" (join), junk; eol empty: no eol, no hyphen.
+    EXPECT_EQ(s.scanner.publicSmall.size(), 8u);
+    EXPECT_EQ(s.scanner.publicSmall[0], "\xE1");
+    EXPECT_EQ(s.scanner.codePageIndex, 14);
+    EXPECT_TRUE(host.messages.empty());
+
+    ProjectDialogValues tooBig = dialog();
+    tooBig.title = "Other";
+    tooBig.capital = tooBig.smaller = tooBig.codings = "";
+    for (int i = 0; i < 1000; ++i) {
+        tooBig.capital += std::string(1, static_cast<char>('A' + i % 26)) + static_cast<char>(128 + i / 26);
+        tooBig.smaller += std::string(1, static_cast<char>('a' + i % 26)) + static_cast<char>(128 + i / 26);
+        tooBig.codings += "1~";
+    }
+    EXPECT_FALSE(BeginCommit(s, tooBig, {}, host));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(s.currentProject.title, "Story");
+    EXPECT_EQ(s.scanner.publicSmall.size(), 8u);
+}
+
 TEST(ProjectCommit, AfterVocabularyPass) {
     Session s;
     RecordingHost host;

@@ -5,6 +5,8 @@
 #include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/project/projectfile.h"
+#include "core/scanner/kpm.h"
+#include "core/scanner/scanner.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
@@ -582,6 +584,68 @@ TEST(ProjectFile, DamagedFilesChangeNothingWithOneMessage) {
     EXPECT_FALSE(GetJexFile(s, dir.file("none.jex"), host).ok);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "Cannot open " + dir.file("none.jex"));
+}
+
+TEST(ProjectFile, LoadingCompilesTheScanner) {
+    TempDir dir;
+    RecordingHost host;
+    project p = richProject();
+    p.encoding = 34;
+    p.charset = 161;
+    const std::string path = dir.file("c.jex");
+    ASSERT_TRUE(SaveProject(path, p, someCounts(), kStamp, host));
+    Session s;
+    ASSERT_TRUE(GetJexFile(s, path, host).ok);
+    // The alphabet, the reference and comment markers, then the two junk symbols (the end-of-
+    // line marker is a blank, so neither it nor the end-hyphen marker is compiled).
+    EXPECT_EQ(s.scanner.publicSmall,
+              (std::vector<std::string>{"a", "b", "c", "<", ">", "((", "))", "\n",
+                                        std::string(1, '\0')}));
+    EXPECT_EQ(s.scanner.codePageIndex, 3);
+    // The machine reads the project's words with the new program.
+    s.scanner.KPMload();
+    s.scanner.feedString("cab, abba");
+    std::string word, key;
+    long code = 0;
+    std::vector<std::string> words;
+    do {
+        s.scanner.jexGetWord(word, code, key, s.currentProject.capitaloption);
+        if (!word.empty()) words.push_back(word);
+    } while (code != CODE_ACTUAL_EOF && code != CODE_FINAL_EOF);
+    EXPECT_EQ(words, (std::vector<std::string>{"cab", "abba"}));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(ProjectFile, RefusedCompilationKeepsThePreviousProject) {
+    // 1000 symbols: more than the rank keys can number.
+    project big = richProject();
+    big.capital.clear();
+    big.smaller.clear();
+    big.codings.clear();
+    for (int i = 0; i < 1000; ++i) {
+        big.capital += static_cast<char>('A' + i % 26);
+        big.capital += static_cast<char>(128 + i / 26);
+        big.smaller += static_cast<char>('a' + i % 26);
+        big.smaller += static_cast<char>(128 + i / 26);
+        big.codings += "1~";
+    }
+    TempDir dir;
+    RecordingHost host;
+    const std::string path = dir.file("big.jex");
+    ASSERT_TRUE(SaveProject(path, big, someCounts(), kStamp, host));
+
+    Session s;
+    ASSERT_TRUE(GetJexFile(s, dir.write("small.jex", ProjectFileText(richProject(), {}, kStamp)),
+                           host).ok);
+    const std::vector<std::string> compiled = s.scanner.publicSmall;
+    const std::string program = s.scanner.kpmprog;
+    EXPECT_FALSE(GetJexFile(s, path, host).ok);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Alphabet is too large: more than 999 symbols");
+    EXPECT_EQ(s.currentProject.capital, "ABC");
+    EXPECT_EQ(s.distribution, (std::array<long, 256>{}));
+    EXPECT_EQ(s.scanner.publicSmall, compiled);
+    EXPECT_EQ(s.scanner.kpmprog, program);
 }
 
 TEST(ProjectFile, WriteFailureKeepsTheOldFile) {

@@ -239,9 +239,12 @@ TEST(ShellStartUp, BuildsTheFrameWithProjectControlsDisabled) {
     EXPECT_TRUE(frame->fixedFont->IsOk());
     ASSERT_NE(frame->printer, nullptr);
 
-    // The alphabet catalogue is never empty after start-up.
-    ASSERT_FALSE(frame->schemeAlphabet.empty());
+    // The alphabet catalogue comes from jex.dat in the shared-support folder.
+    EXPECT_EQ(frame->schemeAlphabet.size(), 20u);
     EXPECT_EQ(frame->schemeAlphabet.size(), frame->schemeHint.size());
+    EXPECT_EQ(frame->catalogue.presetIndex(), frame->catalogue.indexOf("English"));
+    EXPECT_EQ(frame->catalogue.indexOf("Roman"), -1);
+    EXPECT_GE(frame->catalogue.indexOf("Russian"), 0);
 
     // The help book opened.
     EXPECT_EQ(LogCount(wxS("Cannot initialize the help system")), 0u);
@@ -356,7 +359,15 @@ TEST(ShellMainFrame, SetfontClearsTheViewsAndKeepsTheKeywordSummary) {
     EXPECT_EQ(stats->wordProfile->profileText->GetFont().GetFaceName(),
               frame->fixedFont->GetFaceName());
     EXPECT_EQ(conc->resultView->PageCodePage(), frame->currentProject.codePageIndex());
-    frame->currentProject.name.clear();
+
+    // A Cyrillic project: the viewer decodes its pages through CP1251.
+    const int cp1251 = codePageIndexForShortName("CP1251");
+    frame->currentProject.encoding = arrayenc[cp1251];
+    frame->Setfont();
+    EXPECT_EQ(conc->resultView->PageCodePage(), cp1251);
+    EXPECT_EQ(conc->keyEntry->GetFont().GetFaceName(), wxS("Liberation Serif"));
+    frame->currentProject = project();
+    frame->Setfont();
 }
 
 TEST(ShellMainFrame, ViewKeyWordsOnlyFlipsItsMark) {
@@ -744,6 +755,25 @@ TEST_F(ViewerFixture, ResultPagesAreShownThroughTheirCodePage) {
     EXPECT_EQ(LogCount(wxS("Cannot open file")), errors + 1);
 }
 
+TEST(ShellStartUp, WithoutTheCatalogueFileOnlyRomanIsOffered) {
+    MyFrame* frame = Frame();
+    TempDir shared;
+    wxString savedShared;
+    wxGetEnv(wxS("JEX_SHARED_DIR"), &savedShared);
+    ::setenv("JEX_SHARED_DIR", shared.path().c_str(), 1);
+    frame->catalogue.clear();  // as at start-up
+    wxTEST_DIALOG(frame->GetSchemes(frame),
+                  ExpectMessage(Utf8ToWx("Cannot open " + shared.file("jex.dat"))));
+    ASSERT_EQ(frame->schemeAlphabet.size(), 1u);
+    EXPECT_EQ(frame->schemeAlphabet[0], "Roman");
+    EXPECT_EQ(frame->schemeCapital[0], "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(frame->schemeCodings[0], std::string(26, '1'));
+
+    ::setenv("JEX_SHARED_DIR", WxToUtf8(savedShared).c_str(), 1);
+    frame->GetSchemes(frame);
+    EXPECT_EQ(frame->schemeAlphabet.size(), 20u);
+}
+
 class ExpectLegals : public wxExpectModalBase<Legals> {
 public:
     explicit ExpectLegals(const wxString& text) : text_(text) {}
@@ -817,8 +847,11 @@ TEST(ShellHelpMenu, ContentsSearchAndWebPageOpenTheHelpBook) {
     EXPECT_TRUE(helpFrame->IsShown());
     wxHtmlHelpWindow* helpWindow = frame->help.GetHelpWindow();
     ASSERT_NE(helpWindow, nullptr);
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->GetOpenedPage().Contains(wxS("index.htm")));
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->ToText().Contains(wxS("Welcome to Lumora")));
+    wxHtmlWindow* page = helpWindow->GetHtmlWindow();
+    // Shown as a page, not as its source text.
+    EXPECT_TRUE(page->GetOpenedPage().Contains(wxS("index.html")));
+    EXPECT_EQ(page->GetOpenedPageTitle(), wxS("Welcome to Lumora"));
+    EXPECT_FALSE(page->ToText().Contains(wxS("<H1>")));
 
     // Search lists the whole index.
     frame->ProcessCommand(ID_HELP_SEARCH);
@@ -832,17 +865,22 @@ TEST(ShellHelpMenu, ContentsSearchAndWebPageOpenTheHelpBook) {
     wxNotebook* navigation = findNotebook(helpWindow);
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(navigation->GetPageText(navigation->GetSelection()), wxS("Index"));
+
+    // The web-site item shows the book's own page.
     frame->ProcessCommand(ID_HELP_WEB);
     PumpEvents();
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->GetOpenedPage().Contains(wxS("website.htm")));
-    EXPECT_TRUE(helpWindow->GetHtmlWindow()->ToText().Contains(wxS("no web site")));
+    EXPECT_TRUE(page->GetOpenedPage().Contains(wxS("website.html")));
+    EXPECT_EQ(page->GetOpenedPageTitle(), wxS("Lumora on the web"));
 
     // The book holds a page for each part of the program.
-    for (const char* page : {"projects.htm", "alphabets.htm", "concordances.htm", "wordlists.htm",
-                             "statistics.htm", "saving.htm"}) {
-        frame->help.Display(wxString::FromUTF8(page));
+    const std::pair<const char*, const char*> pages[] = {
+        {"projects.html", "Projects"},         {"alphabets.html", "Alphabets"},
+        {"concordances.html", "Concordances"}, {"wordlists.html", "Word lists"},
+        {"statistics.html", "Statistics"},     {"saving.html", "Saving and printing"}};
+    for (const auto& p : pages) {
+        EXPECT_TRUE(frame->help.Display(wxString::FromUTF8(p.first)));
         PumpEvents();
-        EXPECT_TRUE(helpWindow->GetHtmlWindow()->GetOpenedPage().Contains(wxString::FromUTF8(page)));
+        EXPECT_EQ(page->GetOpenedPageTitle(), wxString::FromUTF8(p.second));
     }
     helpFrame->Close(true);
     PumpEvents();

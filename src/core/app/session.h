@@ -10,7 +10,7 @@
 #include "core/app/options.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
-#include "core/selection/filtersets.h"
+#include "core/selection/reference_filter.h"
 
 // The 10,000 rank keys "0000" ... "9999": a symbol's rank as sortable text.
 const std::vector<std::string>& rankKeyTable();
@@ -36,7 +36,7 @@ struct Session {
     // alphabet editor choose from (loaded at start-up by GetSchemes).
     AlphabetCatalogue catalogue;
 
-    // Application shell: the reference-filter sets (select and stop) in their start state.
-    FilterSet selectFilterSet = initialSelectFilter();
-    FilterSet stopFilterSet = initialStopFilter();
+    // Reference filtering: the select and stop sets (in their start state) and the switch that
+    // turns them on.
+    ReferenceFilterSets referenceFilters;
 };

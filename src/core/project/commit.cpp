@@ -5,6 +5,7 @@
 #include "core/alphabet/alphabet.h"
 #include "core/app/host.h"
 #include "core/app/session.h"
+#include "core/scanner/scanner.h"
 
 namespace {
 
@@ -118,9 +119,9 @@ void MarkReferenceLetters(project& p) {
 
 bool BeginCommit(Session& session, const ProjectDialogValues& v, const SaveStamp& stamp,
                  Host& host) {
-    (void)host;
     project p = session.currentProject;
     FillProjectFromDialog(p, v, stamp);
+    if (!Create_code_tablesKPM(session.scanner, p, host)) return false;
     session.currentProject = std::move(p);
     return true;
 }

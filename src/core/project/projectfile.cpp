@@ -11,6 +11,7 @@
 #include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/project/xml.h"
+#include "core/scanner/scanner.h"
 
 namespace {
 
@@ -496,6 +497,8 @@ ProjectLoadResult GetJexFile(Session& session, const std::string& path, Host& ho
         host.message(message);
         return result;
     }
+    // A refused compilation (reported by the compiler) keeps the previous project whole.
+    if (!Create_code_tablesKPM(session.scanner, c.record, host)) return result;
     session.currentProject = std::move(c.record);
     session.distribution = c.distribution;
     session.letterFlag.fill(false);

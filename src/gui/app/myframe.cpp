@@ -289,14 +289,8 @@ void MyFrame::RecreateToolbar() {
     toolbar->SetRows(toolbarRows);
 }
 
-void MyFrame::AddScheme(const std::string& name, const std::string& capital,
-                        const std::string& smaller, const std::string& codings,
-                        const std::string& hint) {
-    session.catalogue.AddScheme(name, capital, smaller, codings, hint);
-}
-
 void MyFrame::GetSchemes(wxWindow*) {
-    GuiHost host;
+    GuiHost host(currentProject.codePageIndex());
     ::GetSchemes(session.catalogue, ::GetBundleSharedSupportDir(), host);
 }
 
@@ -356,7 +350,7 @@ void MyFrame::OnLegals(wxCommandEvent&) {
 
 void MyFrame::OnHelpWeb(wxCommandEvent&) {
     // The program has no web site: its home page is a page of the help book.
-    help.Display(wxS("website.htm"));
+    help.Display(wxS("website.html"));
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {

@@ -27,14 +27,15 @@ public:
     Session session;
 
     // Reference-filter sets.
-    std::array<bool, kFilterRows>& selectState = session.selectFilterSet.state;
-    std::array<int, 256>& selectStyle = session.selectFilterSet.style;
-    std::array<std::array<std::string, 256>, kFilterRows>& selectFilter = session.selectFilterSet.filter;
-    int& selectRows = session.selectFilterSet.rows;
-    std::array<bool, kFilterRows>& stopState = session.stopFilterSet.state;
-    std::array<int, 256>& stopStyle = session.stopFilterSet.style;
-    std::array<std::array<std::string, 256>, kFilterRows>& stopFilter = session.stopFilterSet.filter;
-    int& stopRows = session.stopFilterSet.rows;
+    std::array<bool, kFilterRows>& selectState = session.referenceFilters.select.state;
+    std::array<int, 256>& selectStyle = session.referenceFilters.select.style;
+    std::array<std::array<std::string, 256>, kFilterRows>& selectFilter = session.referenceFilters.select.filter;
+    int& selectRows = session.referenceFilters.select.rows;
+    std::array<bool, kFilterRows>& stopState = session.referenceFilters.stop.state;
+    std::array<int, 256>& stopStyle = session.referenceFilters.stop.style;
+    std::array<std::array<std::string, 256>, kFilterRows>& stopFilter = session.referenceFilters.stop.filter;
+    int& stopRows = session.referenceFilters.stop.rows;
+    bool& isFiltered = session.referenceFilters.isFiltered;
 
     wxMenu* viewMenu = nullptr;
     wxMenu* fileMenu = nullptr;
@@ -68,6 +69,7 @@ public:
 
     // The alphabet catalogue: names, capital, small and code strings and hints, parallel,
     // sorted by name.
+    AlphabetCatalogue& catalogue = session.catalogue;
     std::vector<std::string>& schemeAlphabet = session.catalogue.schemeAlphabet;
     std::vector<std::string>& schemeCapital = session.catalogue.schemeCapital;
     std::vector<std::string>& schemeSmaller = session.catalogue.schemeSmaller;
@@ -116,9 +118,8 @@ public:
     // Empties the result pages and sets their choices back, for a new project.
     void ResetResultPages();
 
-    // The alphabet catalogue.
-    void AddScheme(const std::string& name, const std::string& capital, const std::string& smaller,
-                   const std::string& codings, const std::string& hint);
+    // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
+    // leaves the catalogue empty).
     void GetSchemes(wxWindow* parent);
 
     void ShowHelp(int commandId, wxHtmlHelpController& controller);

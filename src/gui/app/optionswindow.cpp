@@ -109,6 +109,7 @@ Options::Options(wxWindow* parent)
     concSizer->Add(freqRow, 0, wxLEFT, 40);
     concSizer->Add(5, 5);
     concSizer->Add(leadingZeroCheck, 0, wxLEFT, 40);
+    concSizer->Add(5, 5);
     conc->SetSizer(concSizer);
 
     auto* wordSizer = new wxBoxSizer(wxVERTICAL);

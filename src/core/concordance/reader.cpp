@@ -1,0 +1,501 @@
+#include "core/concordance/reader.h"
+
+#include "core/app/paths.h"
+#include "core/project/project.h"
+#include "core/scanner/kpm.h"
+#include "core/scanner/scanner.h"
+#include "core/selection/reference_filter.h"
+
+namespace {
+
+constexpr long kGaugeRange = 15000;
+// Bytes kept of one reference value read from the text.
+constexpr size_t kMaxReferenceValue = 1000;
+
+inline bool isBlank(const std::string& s) { return s.size() == 1 && s[0] == ' '; }
+
+}  // namespace
+
+ConcordanceReader::ConcordanceReader()
+    : ringText(kRingSlots, " "),
+      ringCode(kRingSlots, CODE_ACTUAL_EOL),
+      ringRank(kRingSlots, 0),
+      ringFile(kRingSlots, 0),
+      ringLine(kRingSlots, 0),
+      ringReference(kRingSlots, " ") {}
+
+const std::string& ConcordanceReader::spelling(long rank, const std::string& text) const {
+    if (exactCheck || !scanner_) return text;
+    const std::vector<std::string>& small = scanner_->publicSmall;
+    long m = rank / 10 - 1;
+    if (m < 0 || m >= static_cast<long>(small.size())) return text;
+    if (runLet && m < static_cast<long>(scanner_->publicMapForCode2.size())) {
+        long base = scanner_->publicMapForCode2[m];
+        if (base >= 0 && base < static_cast<long>(small.size())) m = base;
+    }
+    return small[m];
+}
+
+// ---- set-up ----
+
+void ConcordanceReader::showFile(long index, const std::string& path) {
+    std::string name = fileNameOf(path);
+    if (name.empty()) return;
+    host_->status("File " + std::to_string(index + 1) + "/" + std::to_string(fileCount) + " " + name);
+}
+
+bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
+                                 Host& host, const ReaderSettings& settings) {
+    scanner_ = &scanner;
+    project_ = &p;
+    if (host_ != &host || !clock_) clock_ = std::make_unique<YieldClock>(host);
+    host_ = &host;
+    scanner.kpm.host = &host;
+    projectDir_ = settings.projectDir;
+
+    runLet = settings.let && !settings.exact;
+    exactCheck = settings.exact;
+    lineCounter = 1;
+    scanText.clear();
+    scanReference.clear();
+    scanCode = scanRank = 0;
+    scanFile = 0;
+    scanLine = 0;
+    for (long i = 0; i < kRingSlots; ++i) {
+        ringText[i] = " ";
+        ringCode[i] = CODE_ACTUAL_EOL;
+        ringRank[i] = 0;
+        ringFile[i] = 0;
+        ringLine[i] = 0;
+        ringReference[i] = " ";
+    }
+    ringReadIndex = ringWriteIndex = kRingStart;
+    scanner.KPMload();
+
+    fileCount = static_cast<long>(p.filelist.size());
+    if (p.filecount < fileCount) fileCount = p.filecount < 0 ? 0 : p.filecount;
+    setUpReferences(settings.referenceFormat, p.maxdigits, settings.leadingZero, p.filelist,
+                    static_cast<size_t>(fileCount), settings.projectDir, filters);
+    if (settings.projectStartValues) startValues(p.refValue);
+    else blankValues();
+    eolCount = 1;
+    codeEOLactive = true;
+    insideComment = false;
+    stopRequested = false;
+    lineBufText.clear();
+    lineBufRank.clear();
+    lineBufCode.clear();
+    lineBufLine.clear();
+    lineBufFile.clear();
+    lineBufNext = 0;
+
+    filenumber = 0;
+    const std::string path = fileCount > 0 ? resolveProjectFile(projectDir_, p.filelist[0]) : std::string();
+    if (fileCount == 0 || !fileExists(path)) {
+        host.message("No such file as " + path);
+        return false;
+    }
+    showFile(0, path);
+    scanner.kpm.KPMopen(path, 0);
+    fileLength = static_cast<long>(scanner.kpm.fileLength());
+    gaugeScale = fileLength > 0 ? static_cast<double>(kGaugeRange) / fileLength : 0.0;
+    scanner.value.clear();
+    scanCode = 0;
+    clock_->force();
+    scanner.kpm.KPMlinein();
+    linecount = 1;
+    KPMscan();
+    MakeReference(1, scanReference, referenceSelected);
+
+    // The first fill: 12,502 symbols ahead of the search position, or up to the end of text.
+    for (;;) {
+        GetSymbolConc();
+        const long slot = ringWriteIndex;
+        store(slot);
+        ringWriteIndex = ringNext(slot);
+        if (slot == kRingUsed - 2 || scanCode == CODE_FINAL_EOF) break;
+    }
+    return true;
+}
+
+// ---- the machine, line by line ----
+
+int ConcordanceReader::KPMscan() {
+    lineBufText.clear();
+    lineBufRank.clear();
+    lineBufCode.clear();
+    lineBufLine.clear();
+    lineBufFile.clear();
+    codeEOLactive = false;
+    KPM& kpm = scanner_->kpm;
+    std::string text;
+    for (;;) {
+        long rank = 0, code = 0;
+        kpm.KPMsymbol(text, &rank, &code);
+        if (code == CODE_JUNK) continue;
+        if (code == CODE_ACTUAL_EOL && !project_->eol.empty()) {
+            lineBufText.push_back(project_->eol);
+            lineBufRank.push_back(0);
+            lineBufCode.push_back(CODE_EOL);
+            lineBufLine.push_back(linecount);
+            lineBufFile.push_back(filenumber);
+        }
+        lineBufText.push_back(text);
+        lineBufRank.push_back(static_cast<int>(rank));
+        lineBufCode.push_back(static_cast<int>(code));
+        lineBufLine.push_back(linecount);
+        lineBufFile.push_back(filenumber);
+        if (code > CODE_BLANKLINE) break;
+    }
+    lineBufNext = 0;
+    return 1;
+}
+
+void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank, int& file, long& line) {
+    KPM& kpm = scanner_->kpm;
+    if (code == CODE_FINAL_EOF) {
+        text.clear();
+        return;
+    }
+    if (code == CODE_ACTUAL_EOF) {
+        kpm.KPMclose();
+        host_->progress(kGaugeRange, kGaugeRange);
+        text.clear();
+        code = CODE_ACTUAL_EOF;
+        ++filenumber;
+        if (filenumber >= fileCount) {
+            code = CODE_FINAL_EOF;
+            return;
+        }
+        scanner_->KPMload();
+        const std::string& stored = project_->filelist[filenumber];
+        const std::string path = resolveProjectFile(projectDir_, stored);
+        showFile(filenumber, path);
+        if (kpm.KPMopen(path, filenumber) != 0) {
+            // Reported by the machine; one end-of-file symbol for it, then the next file.
+            rank = 0;
+            file = filenumber;
+            line = linecount;
+            return;
+        }
+        fileLength = static_cast<long>(kpm.fileLength());
+        gaugeScale = fileLength > 0 ? static_cast<double>(kGaugeRange) / fileLength : 0.0;
+        clock_->due();
+        kpm.KPMlinein();
+        ++linecount;
+        KPMscan();
+        // The new file's first symbols carry a reference of their own file, as the first file's
+        // do at the start of a pass: # shows this line.
+        const long handed = scanLine;
+        scanLine = linecount - 1;
+        MakeReference(lineCounter, scanReference, referenceSelected);
+        scanLine = handed;
+        code = 0;
+    } else if (code == CODE_ACTUAL_EOL) {
+        kpm.KPMlinein();
+        ++linecount;
+        KPMscan();
+        // Progress every 100 lines, wherever the line is read (also inside a comment, a join or
+        // an unclosed reference, which may run to the end of a file).
+        if (linecount % 100 == 0) {
+            host_->progress(static_cast<long>(gaugeScale * static_cast<double>(kpm.fileOffset())), kGaugeRange);
+            clock_->due();
+        }
+    }
+    if (lineBufNext >= static_cast<int>(lineBufCode.size())) {
+        // Never past the line end: ask for the next line.
+        text.clear();
+        code = CODE_ACTUAL_EOL;
+        rank = 0;
+        file = filenumber;
+        line = linecount;
+        return;
+    }
+    const int k = lineBufNext++;
+    text = lineBufText[k];
+    code = lineBufCode[k];
+    rank = lineBufRank[k];
+    line = lineBufLine[k];
+    file = lineBufFile[k];
+}
+
+// ---- the ring stream ----
+
+void ConcordanceReader::GetSymbolConc() {
+    auto read = [this] { kpmGetSymbol0(scanText, scanCode, scanRank, scanFile, scanLine); };
+    auto isEnd = [this] { return scanCode == CODE_ACTUAL_EOF || scanCode == CODE_FINAL_EOF; };
+    // Drops symbols up to and including the reference end; false when a file end came first.
+    auto dropReference = [&] {
+        while (scanCode != CODE_REFERENCE_END) {
+            read();
+            if (isEnd()) return false;
+        }
+        return true;
+    };
+
+    for (;;) {
+        read();
+        if (isEnd()) break;
+
+        if (scanCode == CODE_COMMENT_END) insideComment = false;
+        else if (scanCode == CODE_COMMENT_START) insideComment = true;
+        if (insideComment) {
+            if (scanCode != CODE_ACTUAL_EOL) scanCode = CODE_BREAKWORD;
+            break;
+        }
+
+        if (scanCode == CODE_JOIN) {
+            // The marker, the rest of its line and its line end are dropped.
+            do read();
+            while (scanCode != CODE_ACTUAL_EOL && !isEnd());
+            if (scanCode == CODE_FINAL_EOF) break;
+            continue;
+        }
+
+        if (scanCode == CODE_ENDHYPHEN) {
+            read();
+            if (scanCode == CODE_EOL) read();
+            if (scanCode == CODE_ACTUAL_EOL) {
+                ++lineCounter;
+                MakeReference(lineCounter, scanReference, referenceSelected);
+                read();
+            }
+        }
+
+        if (scanCode == CODE_REFERENCE_START) {
+            read();
+            if (isEnd()) continue;
+            unsigned char letter = scanText.empty() ? 0 : static_cast<unsigned char>(scanText[0]);
+            if (letter >= 'a' && letter <= 'z') letter = static_cast<unsigned char>(letter - 32);
+            if (letter < 'A' || letter > 'Z') {
+                dropReference();
+                continue;
+            }
+            read();
+            if (isEnd()) continue;
+            if (!isBlank(scanText)) {
+                dropReference();
+                continue;
+            }
+            do read();
+            while (isBlank(scanText));
+            std::string value;
+            while (scanCode != CODE_REFERENCE_END && !isEnd()) {
+                // A reference left open would otherwise gather the rest of the file into every
+                // slot's reference.
+                if (value.size() < kMaxReferenceValue) value += scanText;
+                read();
+            }
+            if (value.size() > kMaxReferenceValue) value.resize(kMaxReferenceValue);
+            if (letter == 'L') lineCounter = leadingNumber(value);
+            runRefValues[letter] = std::move(value);
+            MakeReference(lineCounter, scanReference, referenceSelected);
+            continue;
+        }
+
+        break;
+    }
+
+    if (!isBlank(scanText) && scanCode != CODE_EOL) codeEOLactive = true;
+    if (scanCode == CODE_EOL) {
+        ++eolCount;
+        if (codeEOLactive) {
+            ++lineCounter;
+            codeEOLactive = false;
+        }
+        MakeReference(lineCounter, scanReference, referenceSelected);
+    }
+    if (!referenceSelected && ISLETTER(scanCode)) {
+        scanCode = CODE_BREAKWORD;
+        scanText = " ";
+    }
+}
+
+void ConcordanceReader::store(long slot) {
+    ringText[slot].assign(scanText);
+    ringCode[slot] = scanCode;
+    ringRank[slot] = scanRank;
+    ringFile[slot] = scanFile;
+    ringLine[slot] = scanLine;
+    ringReference[slot].assign(scanReference);
+}
+
+void ConcordanceReader::ringStep(long& pos) {
+    GetSymbolConc();
+    store(ringWriteIndex);
+    ringWriteIndex = ringNext(ringWriteIndex);
+    ringReadIndex = ringNext(ringReadIndex);
+    pos = ringNext(pos);
+}
+
+// ---- reading walkers ----
+
+void ConcordanceReader::IgnoreSeparators(long& pos) {
+    while (!ISLETTER(ringCode[pos]) && ringCode[pos] != CODE_FINAL_EOF) ringStep(pos);
+}
+
+void ConcordanceReader::IgnoreSeparatorsToEndOfLine(long& pos) {
+    while (!ISLETTER(ringCode[pos]) && ringCode[pos] != CODE_FINAL_EOF && ringCode[pos] != CODE_ACTUAL_EOL)
+        ringStep(pos);
+}
+
+void ConcordanceReader::pickoutWordBounded(long& pos, std::string& word, long maxSteps) {
+    word.clear();
+    for (long steps = 0; steps < maxSteps; ++steps) {
+        const long code = ringCode[pos];
+        if (!ISLETTER(code) || pos == ringWriteIndex) return;
+        if (code != CODE_IGNORE) word += spelling(ringRank[pos], ringText[pos]);
+        ringStep(pos);
+        if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
+        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) return;
+    }
+}
+
+void ConcordanceReader::PickoutWord(long& pos, std::string& word) { pickoutWordBounded(pos, word, kWalkReach); }
+
+bool ConcordanceReader::GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
+                                                 std::vector<long>& positions) {
+    text.clear();
+    words.clear();
+    positions.clear();
+    // Separators before the first word cost nothing; from the first word on, the line must
+    // fit in the ring's look-behind so that every position handed back is still there.
+    long firstRead = 0;
+    std::string w;
+    for (;;) {
+        IgnoreSeparatorsToEndOfLine(pos);
+        const long code = ringCode[pos];
+        if (code == CODE_ACTUAL_EOL || code == CODE_FINAL_EOF) return true;
+        long used = 0;
+        if (positions.empty()) firstRead = ringReadIndex;
+        else used = (ringReadIndex - firstRead + kRingUsed) % kRingUsed;
+        if (used >= kWalkReach) return false;
+        positions.push_back(pos);
+        pickoutWordBounded(pos, w, kWalkReach - used);
+        words.push_back(w);
+    }
+}
+
+// ---- look-ahead walkers ----
+
+void ConcordanceReader::IgnoreSeparatorsForward(long& pos) const {
+    while (!ISLETTER(ringCode[pos]) && ringCode[pos] != CODE_FINAL_EOF) {
+        const long next = ringNext(pos);
+        if (next == ringWriteIndex) return;
+        pos = next;
+    }
+}
+
+void ConcordanceReader::PickoutWordForward(long& pos, std::string& word) const {
+    word.clear();
+    for (;;) {
+        const long code = ringCode[pos];
+        if (!ISLETTER(code) || pos == ringWriteIndex) return;
+        if (code != CODE_IGNORE) word += spelling(ringRank[pos], ringText[pos]);
+        const long next = ringNext(pos);
+        if (next == ringWriteIndex) return;
+        pos = next;
+        if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
+        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) return;
+    }
+}
+
+void ConcordanceReader::PickoutWordForward2(long& pos, long limit, std::string& word, std::string& exactText) const {
+    word.clear();
+    exactText.clear();
+    for (;;) {
+        if (pos == limit || pos == ringWriteIndex) return;
+        const long code = ringCode[pos];
+        if (!ISLETTER(code)) return;
+        exactText += ringText[pos];
+        if (code != CODE_IGNORE) word += spelling(ringRank[pos], ringText[pos]);
+        pos = ringNext(pos);
+        if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
+        if (pos == limit || pos == ringWriteIndex) return;
+        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) return;
+    }
+}
+
+// ---- context edges ----
+
+long ConcordanceReader::contextEnd(long h, long width, bool whole) const {
+    long end = h;
+    for (long taken = 0; taken < width;) {
+        if (end == ringWriteIndex || ringCode[end] == CODE_FINAL_EOF) return end;
+        if (!ringText[end].empty()) ++taken;
+        end = ringNext(end);
+    }
+    if (whole)
+        while (end != ringWriteIndex && ISLETTER(ringCode[end])) end = ringNext(end);
+    return end;
+}
+
+long ConcordanceReader::contextStart(long h, long width, bool whole) const {
+    long start = h;
+    for (long taken = 0; taken < width;) {
+        const long before = ringPrev(start);
+        if (before == ringWriteIndex) break;
+        start = before;
+        if (!ringText[start].empty()) ++taken;
+    }
+    // The slot before the start may be the write slot: it still holds the symbol before the
+    // oldest one (or a start blank), so a word cut by the window's edge is recognised too.
+    if (whole && start != h && ISLETTER(ringCode[ringPrev(start)])) {
+        while (start != h && ISLETTER(ringCode[start])) start = ringNext(start);
+        if (start != h) start = ringNext(start);
+    }
+    return start;
+}
+
+// ---- typed keys ----
+
+void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code) {
+    scanner_ = &scanner;
+    KPM& kpm = scanner.kpm;
+    long& type = scanner.codetype;
+    std::string& value = scanner.value;
+    auto read = [&] {
+        kpm.KPMsymbol(value, &scanRank, &type);
+        scanner.kpmrank = scanRank;
+    };
+
+    if (type == CODE_FINAL_EOF || type == CODE_ACTUAL_EOL) {
+        value.clear();
+        code = type;
+        return;
+    }
+    while (!ISLETTER(type)) {
+        read();
+        if (type == CODE_ACTUAL_EOL) {
+            value.clear();
+            code = CODE_ACTUAL_EOL;
+            return;
+        }
+        if (type == CODE_ACTUAL_EOF || type == CODE_FINAL_EOF) {
+            word.clear();
+            return;
+        }
+    }
+    word.clear();
+    if (type == CODE_UNIQUE) {
+        word = spelling(scanRank, value);
+        read();
+        code = CODE_ALPHA;
+        return;
+    }
+    while (ISLETTER(type)) {
+        if (type == CODE_DRIGHT) {
+            // It ends the word before it (an empty one at the very start) and begins the next.
+            type = CODE_ALPHA;
+            break;
+        }
+        if (type != CODE_IGNORE) {
+            if (!exactCheck) value = spelling(scanRank, value);
+            word += value;
+        }
+        const bool dleft = type == CODE_DLEFT;
+        read();
+        if (dleft) break;
+    }
+    code = CODE_ALPHA;
+}

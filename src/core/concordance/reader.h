@@ -1,0 +1,180 @@
+// The symbol ring reader behind every concordance pass: it runs the parsing machine line by
+// line over each project file, turns the machine's symbols into one stream in which comments,
+// joins, end hyphens and in-text references have been dealt with, gives every symbol the
+// reference in force, and keeps the stream in a ring of 25,005 symbols so that a search
+// position has about 12,500 symbols of look-ahead and of look-behind. The walkers on top of
+// the ring step over separators and pick out words in the compared or the exact spelling.
+//
+// A pass calls startRun(), then alternates reading walkers (which read one symbol into the
+// ring for every position they advance), look-ahead walkers (which read nothing; the caller
+// puts its position back) and its own tests, until the search position reaches a
+// CODE_FINAL_EOF slot or a stop is asked for.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/host.h"
+#include "core/concordance/hits.h"
+#include "core/concordance/reference.h"
+
+class project;
+struct Scanner;
+struct ReferenceFilterSets;
+
+// Ring geometry: slots 0..25,004 are in use (the position after 25,004 is 0); slot 25,005 is
+// set at the start of a pass and never written again. A pass starts reading at 12,502.
+constexpr long kRingSlots = 25006;
+constexpr long kRingUsed = 25005;
+constexpr long kRingStart = 12502;
+// How far a reading walker may advance in one call before it stops, so that the positions it
+// hands back (a word's start, the words of a line) are still in the ring when the caller uses
+// them: the ring keeps 12,502 symbols behind the read position.
+constexpr long kWalkReach = 12000;
+
+// What a pass takes from the page and the options, as plain values.
+struct ReaderSettings {
+    std::string referenceFormat;  // the page's reference-format field
+    bool leadingZero = false;     // zero-padded L values
+    bool let = false;             // letter variants spelt as their base letter ...
+    bool exact = false;           // ... unless words are compared in their exact spelling
+    std::string projectDir;       // relative project file paths are resolved against it
+    // true: the letters start with the project's reference values; false: all " " (the
+    // reference-filtered vocabulary).
+    bool projectStartValues = true;
+};
+
+class ConcordanceReader : public ReferenceBuilder {
+public:
+    ConcordanceReader();
+
+    // ---- the ring ----
+    std::vector<std::string> ringText;       // symbol text (" " for a blanked letter)
+    std::vector<long> ringCode;              // class code
+    std::vector<long> ringRank;              // rank
+    std::vector<int> ringFile;               // index of the project file
+    std::vector<long> ringLine;              // line count of the symbol
+    std::vector<std::string> ringReference;  // reference in force when the symbol was read
+    long ringReadIndex = kRingStart;   // where a search starts; advances with every ring step
+    long ringWriteIndex = kRingStart;  // the slot the next symbol read goes into
+
+    static long ringNext(long pos) { return pos >= kRingUsed - 1 ? 0 : pos + 1; }
+    static long ringPrev(long pos) { return pos <= 0 ? kRingUsed - 1 : pos - 1; }
+    // The valid window: the 25,004 slots that end just before ringWriteIndex. Walks forward
+    // stop at the newest slot, walks backward at the oldest.
+    long newestSlot() const { return ringPrev(ringWriteIndex); }
+    long oldestSlot() const { return ringNext(ringWriteIndex); }
+
+    // ---- the line buffer: the symbols of the text line being read ----
+    std::vector<std::string> lineBufText;
+    std::vector<int> lineBufRank;
+    std::vector<int> lineBufCode;
+    std::vector<long> lineBufLine;
+    std::vector<int> lineBufFile;
+    int lineBufNext = 0;
+
+    // ---- the scan symbol: the one most recently delivered, on its way into the ring ----
+    // (scanLine is the builder's: # shows it.) scanCode is also the reader's state: 18 asks
+    // for the next line, 19 for the next file, 20 means the text is exhausted.
+    std::string scanText;
+    long scanCode = 0;
+    long scanRank = 0;
+    int scanFile = 0;
+    std::string scanReference;
+
+    // ---- reader counters ----
+    long linecount = 0;          // line count given to every symbol of a line; runs on across files
+    bool insideComment = false;  // false at the start of each pass, carried across files
+    bool codeEOLactive = false;  // a symbol with content was read since the last end-of-line mark
+    long fileCount = 0;          // files read: the smaller of filecount and the file list
+    long fileLength = 0;         // size of the file being read
+    double gaugeScale = 0;       // 15000 / fileLength
+
+    bool runLet = false;      // letter variants spelt as their base letter in compared words
+    bool exactCheck = false;  // words compared in their exact spelling
+
+    // The hits of the pass; the pass's engine appends and sorts them.
+    HitList hits;
+
+    // Sets up a pass: clears the ring, the scan symbol and the counters, takes the reference
+    // format, opens the first project file, reads its first line, builds the first reference
+    // and fills the ring ahead of ringReadIndex. False (with "No such file as %s" through the
+    // host) when the project has no file or its first file does not exist: nothing to read.
+    bool startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
+                  const ReaderSettings& settings);
+
+    // Progress (host.progress, range 15,000 per file) is shown every 100 lines read and at each
+    // file end; yields come at most every 50 ms, at those points and when a file is opened.
+
+    // True once a stop filter or the host asked the pass to end.
+    bool stopped() const { return stopRequested || (host_ && host_->stopRequested()); }
+    // The pass's yield clock (at most one yield per 50 ms); engines yield through it too.
+    YieldClock& clock() { return *clock_; }
+
+    // ---- reading ----
+    // Runs the machine over its current line into the line buffer; returns 1.
+    int KPMscan();
+    // The next machine symbol; `code` in: code of the previous symbol (18 next line, 19 next
+    // file, 20 end of text), out: code of this one.
+    void kpmGetSymbol0(std::string& text, long& code, long& rank, int& file, long& line);
+    // The next symbol of the ring stream, into the scan members.
+    void GetSymbolConc();
+    // One ring step: reads a symbol into slot ringWriteIndex and advances ringWriteIndex,
+    // ringReadIndex and `pos` by one.
+    void ringStep(long& pos);
+
+    // ---- reading walkers (they read one symbol per position passed) ----
+    // To the next letter symbol or CODE_FINAL_EOF; line and file ends are passed over.
+    void IgnoreSeparators(long& pos);
+    // The same, stopping also at a line end (CODE_ACTUAL_EOL).
+    void IgnoreSeparatorsToEndOfLine(long& pos);
+    // The word at `pos`, `pos` left after it. A word longer than kWalkReach symbols is cut.
+    void PickoutWord(long& pos, std::string& word);
+    // The words of the rest of the line and their start positions; `text` is emptied. `pos` is
+    // left on the line end (or CODE_FINAL_EOF): true. False when the line ran past kWalkReach
+    // symbols and was cut between two words: `pos` is then on the first unread slot of the
+    // line, and the caller goes on from there without stepping past it.
+    bool GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
+                                  std::vector<long>& positions);
+
+    // ---- look-ahead walkers (they read nothing and never move onto ringWriteIndex) ----
+    void IgnoreSeparatorsForward(long& pos) const;
+    void PickoutWordForward(long& pos, std::string& word) const;
+    // The word at `pos` up to `limit` at most: `word` in the compared spelling, `exactText` the
+    // texts of its slots as shown.
+    void PickoutWordForward2(long& pos, long limit, std::string& word, std::string& exactText) const;
+
+    // ---- context edges (read nothing; bounded by the valid window) ----
+    // End (exclusive) of a right context from the hit slot `h`: slots are taken forward until
+    // `width` slots with non-empty text are taken; a CODE_FINAL_EOF slot is never taken. With
+    // `whole`, the context goes on over the letter slots that follow, so a cut word is
+    // completed. Never runs past the newest slot.
+    long contextEnd(long h, long width, bool whole) const;
+    // Start of a left context ending just before `h`: slots are taken backward until `width`
+    // slots with non-empty text are taken. With `whole` and a letter slot just before the start
+    // (a cut word), the start moves forward past that word and the one non-letter slot after
+    // it; reaching `h` leaves the context empty. Never runs behind the oldest slot.
+    long contextStart(long h, long width, bool whole) const;
+
+    // ---- typed keys ----
+    // The next word of the line placed in the machine (KPMstringin) after the caller loaded
+    // the program, emptied scanner.value and set scanner.codetype to 0. `code` is 2 for a
+    // word, 18 at the end of the line, 20 at the end of text. Uses runLet and exactCheck.
+    void GetWord(Scanner& scanner, std::string& word, long& code);
+
+    // The compared spelling of a symbol: its text when exactCheck is set, else the small form
+    // of its rank (mapped to the base letter when runLet is set).
+    const std::string& spelling(long rank, const std::string& text) const;
+
+private:
+    void store(long slot);
+    void pickoutWordBounded(long& pos, std::string& word, long maxSteps);
+    void showFile(long index, const std::string& path);
+
+    Scanner* scanner_ = nullptr;
+    const project* project_ = nullptr;
+    Host* host_ = nullptr;
+    std::unique_ptr<YieldClock> clock_;
+    std::string projectDir_;
+};

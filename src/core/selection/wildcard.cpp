@@ -1,0 +1,132 @@
+#include "core/selection/wildcard.h"
+
+#include <algorithm>
+#include <climits>
+
+int positionTypeOf(const std::string& modifier) {
+    if (modifier == "prefix") return kPrefix;
+    if (modifier == "suffix") return kSuffix;
+    if (modifier == "anywhere") return kAnywhere;
+    return kWord;
+}
+
+bool wildcardMatch(std::string_view pattern, std::string_view text) {
+    size_t p = 0, t = 0;
+    size_t starP = std::string_view::npos, starT = 0;
+    const size_t m = pattern.size(), n = text.size();
+    while (t < n) {
+        if (p < m && pattern[p] == '*') {
+            starP = p++;
+            starT = t;
+        } else if (p < m && (pattern[p] == '?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (starP != std::string_view::npos) {
+            // Let the last '*' swallow one more byte and try again from there.
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && pattern[p] == '*') ++p;
+    return p == m;
+}
+
+namespace {
+
+std::string widen(const std::string& pattern, int type) {
+    switch (type) {
+        case kPrefix: return pattern + "*";
+        case kSuffix: return "*" + pattern;
+        case kAnywhere: return "*" + pattern + "*";
+        default: return pattern;
+    }
+}
+
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+}  // namespace
+
+bool Matches(const std::string& pattern, const std::string& text, int type) {
+    return wildcardMatch(widen(pattern, type), text);
+}
+
+bool Matches(const std::vector<std::string>& patterns, const std::string& text, int type, int& index) {
+    index = 0;
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        if (Matches(patterns[i], text, type)) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PatternMatcher::assign(const std::vector<std::string>& patterns, int type) {
+    type_ = type;
+    count_ = static_cast<int>(patterns.size());
+    literalIndex_.clear();
+    lengths_.clear();
+    wild_.clear();
+    literals_.clear();
+    literals_.reserve(patterns.size());  // the map's keys point into these strings
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const std::string& p = patterns[i];
+        if (hasWildcard(p)) {
+            wild_.emplace_back(static_cast<int>(i), widen(p, type));
+            continue;
+        }
+        literals_.push_back(p);
+        std::string_view key(literals_.back());
+        if (literalIndex_.emplace(key, static_cast<int>(i)).second) lengths_.push_back(p.size());
+    }
+    std::sort(lengths_.begin(), lengths_.end());
+    lengths_.erase(std::unique(lengths_.begin(), lengths_.end()), lengths_.end());
+}
+
+bool PatternMatcher::match(std::string_view text, int& index) const {
+    index = 0;
+    int best = INT_MAX;
+    auto probe = [&](std::string_view part) {
+        auto it = literalIndex_.find(part);
+        if (it != literalIndex_.end() && it->second < best) best = it->second;
+    };
+    if (!literalIndex_.empty()) {
+        const size_t n = text.size();
+        switch (type_) {
+            case kPrefix:
+                for (size_t len : lengths_) {
+                    if (len > n) break;
+                    probe(text.substr(0, len));
+                }
+                break;
+            case kSuffix:
+                for (size_t len : lengths_) {
+                    if (len > n) break;
+                    probe(text.substr(n - len, len));
+                }
+                break;
+            case kAnywhere:
+                for (size_t len : lengths_) {
+                    if (len > n) break;
+                    for (size_t start = 0; start + len <= n; ++start) probe(text.substr(start, len));
+                }
+                break;
+            default:
+                probe(text);
+                break;
+        }
+    }
+    // Wildcard patterns count only where they come before the best literal.
+    for (const auto& w : wild_) {
+        if (w.first >= best) break;
+        if (wildcardMatch(w.second, text)) {
+            best = w.first;
+            break;
+        }
+    }
+    if (best == INT_MAX) return false;
+    index = best;
+    return true;
+}

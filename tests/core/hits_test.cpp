@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "core/concordance/hits.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(KeySequences, SeriesAndAllKeys) {
+    struct Case {
+        Words keys, words;
+        int type;
+        bool series;
+        int seriesFirst;
+        bool all;
+        int allFirst;
+    };
+    const Case cases[] = {
+        {{"a", "b"}, {"x", "a", "y", "b"}, 3, true, 1, true, 1},
+        {{"a", "b"}, {"b", "x", "a"}, 3, false, -9, true, 2},
+        {{"a", "b"}, {"b", "x", "y", "z", "a"}, 3, false, -9, true, 4},
+        {{"a*", "ab*"}, {"abc", "q"}, 1, false, -9, true, 0},
+        {{"a", "b", "c"}, {"a", "b"}, 3, false, -9, false, -9},
+        {{}, {"a"}, 3, false, -9, false, -9},
+        {{"a"}, {}, 3, false, -9, false, -9},
+        // A word matches at most one key in a series, the first fitting word is taken.
+        {{"a", "a"}, {"a", "x", "a"}, 3, true, 0, true, 0},
+        {{"ing"}, {"x", "sing"}, 2, true, 1, true, 1},
+    };
+    for (const auto& c : cases) {
+        int first = -9;
+        EXPECT_EQ(c.series, Series(c.keys, c.words, c.type, first));
+        if (c.series) {
+            EXPECT_EQ(c.seriesFirst, first);
+        }
+        first = -9;
+        EXPECT_EQ(c.all, allKeys(c.keys, c.words, c.type, first));
+        if (c.all) {
+            EXPECT_EQ(c.allFirst, first);
+        }
+    }
+    // Series writes `first` at the first match even when the line then fails.
+    int first = -9;
+    EXPECT_FALSE(Series({"a", "b"}, {"a", "x", "y"}, 3, first));
+    EXPECT_EQ(0, first);
+}
+
+TEST(HitSorts, IndexLayoutGroupsByKeyInTextOrder) {
+    HitList h;
+    const long keys[] = {2, -1, 0, 2, -1, 0, 0};
+    for (long i = 0; i < 7; ++i) {
+        h.hitKeyIndex.push_back(keys[i]);
+        h.hitOffset.push_back(100 * (i + 1));
+    }
+    h.quickSortArray(0, h.count() - 1, 0);
+    EXPECT_EQ((std::vector<long>{-1, -1, 0, 0, 0, 2, 2}), h.hitKeyIndex);
+    EXPECT_EQ((std::vector<long>{200, 500, 300, 600, 700, 100, 400}), h.hitOffset);
+}
+
+TEST(HitSorts, AsItOccursKeysRestoreTextOrder) {
+    HitList h;
+    // "%06d %03d %012ld %012ld": key index, file, line, offset after the record.
+    const char* sortKeys[] = {
+        "000001 000 000000000012 000000000300", "-00001 001 000000000040 000000000900",
+        "000000 000 000000000003 000000000100", "000001 000 000000000002 000000000050",
+        "000000 001 000000000033 000000000700",
+    };
+    for (long i = 0; i < 5; ++i) {
+        h.hitKeyIndex.push_back(0);
+        h.hitOffset.push_back(i);
+        h.hitSortKey.push_back(sortKeys[i]);
+    }
+    h.quickSortArrayKeys(0, h.count() - 1, 0);
+    EXPECT_EQ((std::vector<long>{1, 2, 4, 3, 0}), h.hitOffset);
+    EXPECT_TRUE(std::is_sorted(h.hitSortKey.begin(), h.hitSortKey.end()));
+    // Bytes compare unsigned, and a text that begins a longer one comes first.
+    HitList b;
+    for (const char* s : {"ab\xe9", "ab", "abz", "a"}) {
+        b.hitKeyIndex.push_back(0);
+        b.hitOffset.push_back(static_cast<long>(b.hitOffset.size()));
+        b.hitSortKey.push_back(s);
+    }
+    b.quickSortArrayKeys(0, 3, 2);
+    EXPECT_EQ((std::vector<std::string>{"a", "ab", "abz", "ab\xe9"}), b.hitSortKey);
+    EXPECT_EQ((std::vector<long>{3, 1, 2, 0}), b.hitOffset);
+}
+
+TEST(HitSorts, OneHitAndLargeInputs) {
+    HitList one;
+    one.hitKeyIndex = {5};
+    one.hitOffset = {9};
+    one.hitSortKey = {"k"};
+    one.quickSortArray(0, 0, 0);
+    one.quickSortArrayKeys(0, 0, 0);
+    EXPECT_EQ(5, one.hitKeyIndex[0]);
+    EXPECT_EQ(9, one.hitOffset[0]);
+
+    // Sorted, reversed and all-equal lists of 200,000 hits sort without deep recursion.
+    const long n = 200000;
+    for (int shape = 0; shape < 3; ++shape) {
+        HitList h;
+        std::mt19937 rng(7);
+        for (long i = 0; i < n; ++i) {
+            long key = shape == 0 ? i / 10 : (shape == 1 ? (n - i) / 10 : 3);
+            h.hitKeyIndex.push_back(key);
+            h.hitOffset.push_back(shape == 1 ? n - i : i);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%06ld", shape == 2 ? 1L : static_cast<long>(rng() % 1000));
+            h.hitSortKey.push_back(buf);
+        }
+        HitList k = h;
+        h.quickSortArray(0, n - 1, 0);
+        for (long i = 1; i < n; ++i)
+            ASSERT_TRUE(LessThanOrEqualTo1(h.hitKeyIndex[i - 1], h.hitOffset[i - 1], h.hitKeyIndex[i],
+                                           h.hitOffset[i], 0));
+        k.quickSortArrayKeys(0, n - 1, 1);
+        ASSERT_TRUE(std::is_sorted(k.hitSortKey.begin(), k.hitSortKey.end()));
+    }
+}
+
+}  // namespace

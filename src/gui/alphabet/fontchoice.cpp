@@ -86,7 +86,9 @@ void FontChoice::DefaultEncodings() {
         codepageList->SetItemData(row, i);
         codepageList->SetItem(row, 1, Utf8ToWx(encodingDescription[i]));
     }
-    codepageList->SetColumnWidth(0, 100);
+    // 100 pixels, or what the longest name needs where that would cut it.
+    codepageList->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    codepageList->SetColumnWidth(0, std::max(100, codepageList->GetColumnWidth(0) + 8));
     codepageList->SetColumnWidth(1, wxLIST_AUTOSIZE);
     choosePage(codePageIndexForEncoding(jex_default_encoding));
 }

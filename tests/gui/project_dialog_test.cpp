@@ -487,6 +487,28 @@ TEST_F(ReferenceLetters, OkKeepsAnOpenCellEditAndCancelKeepsTheLetters) {
     PumpEvents();
 }
 
+TEST_F(ReferenceLetters, AViewedProjectShowsItsLettersReadOnly) {
+    MyFrame* frame = Frame();
+    frame->MyEnable(true);
+    frame->currentProject.referoption = true;
+    frame->currentProject.refValue['C'] = "3";
+    wxTEST_DIALOG(frame->ProcessCommand(ID_VIEW_PROJECT),
+                  ExpectProject([&](JexProject* d) {
+                      EXPECT_TRUE(d->letterButton->IsThisEnabled());
+                      EXPECT_FALSE(d->refBeginText->IsThisEnabled());  // set from code: no rule ran
+                      Click(d->letterButton);
+                      return wxID_CANCEL;
+                  }),
+                  ExpectWindow<LetterDialog>([&](LetterDialog* letters) {
+                      EXPECT_FALSE(letters->referenceGrid->IsThisEnabled());
+                      EXPECT_EQ(letters->FindWindow(wxID_OK), nullptr);
+                      EXPECT_EQ(letters->referenceGrid->GetCellValue(2, 0), wxS("3"));
+                      return 0;
+                  }));
+    PumpEvents();
+    EXPECT_EQ(frame->currentProject.refValue['C'], "3");
+}
+
 TEST_F(ProjectCommands, NewThenCancelKeepsTheCurrentReferenceLetters) {
     MyFrame* frame = Frame();
     frame->currentProject.refValue['B'] = "12";

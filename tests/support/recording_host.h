@@ -1,5 +1,5 @@
 // A host for tests: keeps every message and counts yields; Stop can be pressed after a
-// number of yields.
+// number of yields or of questions whether it was pressed (once).
 #pragma once
 
 #include <string>
@@ -12,15 +12,28 @@ struct RecordingHost : Host {
     std::vector<std::string> statuses;
     long yields = 0;
     long progressCalls = 0;
-    long stopAfterYields = -1;  // -1: never
-    bool stop = false;
+    long stopAfterYields = -1;   // -1: never
+    mutable long stopAfterQueries = -1;  // Stop is pressed at this query of stopRequested(); -1: never
+    mutable long queries = 0;
+    mutable bool stop = false;
 
     void message(const std::string& text) override { messages.push_back(text); }
     void status(const std::string& text) override { statuses.push_back(text); }
     void progress(long, long) override { ++progressCalls; }
     void yield() override {
         ++yields;
-        if (stopAfterYields >= 0 && yields >= stopAfterYields) stop = true;
+        if (stopAfterYields >= 0 && yields >= stopAfterYields) {
+            stop = true;
+            stopAfterYields = -1;
+        }
     }
-    bool stopRequested() const override { return stop; }
+    bool stopRequested() const override {
+        ++queries;
+        if (stopAfterQueries >= 0 && queries >= stopAfterQueries) {
+            stop = true;
+            stopAfterQueries = -1;
+        }
+        return stop;
+    }
+    void clearStop() override { stop = false; }
 };

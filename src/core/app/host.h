@@ -21,6 +21,8 @@ struct Host {
 
     // True once the user asked the running pass to stop.
     virtual bool stopRequested() const { return false; }
+    // Forgets a Stop that has been acted on (a search ended by Stop still writes its hits).
+    virtual void clearStop() {}
 };
 
 // A host that drops everything: for passes whose caller has nothing to show.

@@ -10,10 +10,13 @@ public:
     void message(const std::string& text) override;
     void yield() override;
     bool stopRequested() const override { return stop_ != nullptr && *stop_; }
+    void clearStop() override {
+        if (stop_) *stop_ = false;
+    }
     // The flag a Stop button sets while a pass runs.
-    void watchStop(const bool* stop) { stop_ = stop; }
+    void watchStop(bool* stop) { stop_ = stop; }
 
 private:
     int codePage_;
-    const bool* stop_ = nullptr;
+    bool* stop_ = nullptr;
 };

@@ -1,0 +1,592 @@
+#include "core/concordance/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/project/project.h"
+#include "core/project/xml.h"
+#include "core/scanner/kpm.h"
+#include "core/scanner/scanner.h"
+#include "core/scanner/wordtree.h"
+
+namespace {
+
+const char* const kBreak = "<BR></BR>\n";
+
+// The wrap width of the index layout: the leading digits of the option, 80 when they give
+// less than 1.
+long wrapWidthOf(const std::string& text) {
+    long v = 0;
+    for (unsigned char c : text) {
+        if (c < '0' || c > '9') break;
+        v = v * 10 + (c - '0');
+        if (v > 1000000000L) break;
+    }
+    return v < 1 ? 80 : v;
+}
+
+bool isLineMark(long code) {
+    return code == CODE_ACTUAL_EOL || code == CODE_EOL || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF;
+}
+
+// The fixed-width fields of a hit sort key: byte order is numeric order for every value a pass
+// can produce (key index -1 included, written as 0).
+std::string sortField(long value, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
+    return buf;
+}
+
+}  // namespace
+
+int keyMode(const std::string& kind) {
+    if (kind == "Keys") return 1;
+    if (kind == "anyKey") return 2;
+    if (kind == "Phrase") return 3;
+    if (kind == "Series") return 4;
+    if (kind == "allKeys") return 5;
+    return 0;
+}
+
+const std::string* KeyHighlight::match(const std::string& word, int type) const {
+    if (!keys || keys->empty()) return nullptr;
+    if (only >= 0) {
+        if (only >= static_cast<long>(keys->size())) return nullptr;
+        const std::string& key = (*keys)[only];
+        return Matches(key, word, type) ? &key : nullptr;
+    }
+    int index = 0;
+    if (all) {
+        if (!all->match(word, index)) return nullptr;
+    } else if (!Matches(*keys, word, type, index)) {
+        return nullptr;
+    }
+    return &(*keys)[index];
+}
+
+void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
+                                    Host& host, const PassSettings& settings) {
+    passScanner_ = &scanner;
+    passProject_ = &p;
+    passFilters_ = filters;
+    passHost_ = &host;
+    settings_ = settings;
+}
+
+bool ConcordanceEngine::pollStop() {
+    if (!stopped()) return false;
+    stopSeen = true;
+    return true;
+}
+
+void ConcordanceEngine::clearStop() {
+    stopRequested = false;
+    if (passHost_) passHost_->clearStop();
+}
+
+void ConcordanceEngine::appendRecord(const std::string& bytes) {
+    if (!records_) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), records_) != bytes.size()) recordsFailed_ = true;
+    recordsOffset_ += static_cast<long>(bytes.size());
+}
+
+// ---- the passes ----
+
+void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
+                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+    pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+}
+
+void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
+                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+    pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+}
+
+void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
+                             const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                             bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+    outputStopped = stopSeen = noFile = false;
+    hits.clear();
+    recordStarts_.clear();
+    if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return;
+
+    int mode = keyMode(kind);
+    int type = positionTypeOf(modifier);
+    ReaderSettings rs = settings_.reader;
+    if (fromKeywords) {
+        mode = 1;
+        type = kWord;
+        rs.let = false;
+        // Keywords are spelt as the vocabulary spells them: as read where capital and small
+        // letters stay apart, in small forms where they are merged.
+        rs.exact = !passProject_->capitaloption;
+    }
+
+    records_ = std::fopen(settings_.contextPath.c_str(), "wb");
+    if (!records_) {
+        passHost_->message("Cannot write " + settings_.contextPath);
+        return;
+    }
+    std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
+    recordsOffset_ = 0;
+    recordsFailed_ = false;
+
+    if (mode == 1 || mode == 2) {
+        std::vector<long> values(keyIndices.begin(), keyIndices.end());
+        values.resize(keys.size(), 0);
+        StoreTable(table_, keys, values, type);
+    }
+    allKeys_.assign(keys, type);
+    KeyHighlight everyKey{&keys, &allKeys_, -1};
+
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
+        noFile = true;
+        std::fclose(records_);
+        records_ = nullptr;
+        return;
+    }
+
+    std::vector<std::string> words;
+    std::vector<long> starts;
+    std::string word, text;
+    long j = ringReadIndex;
+    if (mode >= 4) {
+        for (;;) {
+            const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts);
+            int first = 0;
+            const bool found = mode == 4 ? Series(keys, words, type, first) : allKeys(keys, words, type, first);
+            if (found) writeHit(lineEngine, indexLayout, -1, starts[first], everyKey, type);
+            if (ringCode[j] == CODE_FINAL_EOF) break;
+            if (wholeLine) ringStep(j);
+            clock().tick();
+            if (pollStop()) break;
+        }
+    } else {
+        for (;;) {
+            IgnoreSeparators(j);
+            if (ringCode[j] == CODE_FINAL_EOF) break;
+            const long h = j;
+            PickoutWord(j, word);
+            long keyIndex = 0;
+            bool found = false;
+            if (mode == 1 || mode == 2) {
+                int value = -1;
+                found = LookupTable(table_, word, type, &value);
+                keyIndex = mode == 2 ? -1 : value;
+            } else if (mode == 3 && Matches(keys[0], word, type)) {
+                found = true;
+                keyIndex = keys.size() > 1 ? -1 : 0;
+                long ahead = j;
+                for (size_t k = 1; k < keys.size(); ++k) {
+                    IgnoreSeparatorsForward(ahead);
+                    PickoutWordForward(ahead, text);
+                    if (!Matches(keys[k], text, type)) {
+                        found = false;
+                        break;
+                    }
+                }
+            }
+            if (found) {
+                if (mode == 1) {
+                    KeyHighlight own{&keys, nullptr, keyIndex};
+                    writeHit(lineEngine, indexLayout, keyIndex, h, own, type);
+                } else {
+                    writeHit(lineEngine, indexLayout, keyIndex, h, everyKey, type);
+                }
+            }
+            clock().tick();
+            if (pollStop()) break;
+        }
+    }
+
+    // A Stop during the search ends only the search: what was found is written in full.
+    clearStop();
+    if (std::fclose(records_) != 0) recordsFailed_ = true;
+    records_ = nullptr;
+    if (recordsFailed_) {
+        passHost_->message("Cannot write " + settings_.contextPath);
+        hits.clear();
+        return;
+    }
+    const long n = hits.count();
+    if (n > 0) {
+        if (indexLayout || lineEngine) hits.quickSortArray(0, n - 1, settings_.kwicOrder);
+        else hits.quickSortArrayKeys(0, n - 1, settings_.kwicOrder);
+    }
+    output(lineEngine, mode, keys, indexLayout, citations, page);
+}
+
+void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys,
+                                 int type) {
+    if (indexLayout) {
+        hits.hitKeyIndex.push_back(keyIndex);
+        hits.hitOffset.push_back(recordsOffset_);
+        recordStarts_.push_back(recordsOffset_);
+        scratch_.assign(ringReference[h]);
+        scratch_ += "\n\n";
+        appendRecord(scratch_);
+    } else if (lineEngine) {
+        WriteLineContextXML(keyIndex, h, keys, type);
+    } else {
+        WriteContextXML(keyIndex, h, keys, type);
+    }
+}
+
+// ---- records ----
+
+std::string ConcordanceEngine::sortDigits(long start, long end, bool backward) const {
+    std::string digits;
+    if (start == end) return digits;
+    static const std::vector<int> none;
+    const std::vector<int>& map = passScanner_ ? passScanner_->publicMapForCode2 : none;
+    int taken = 0;
+    long p = backward ? ringPrev(end) : start;
+    for (;;) {
+        if (ISLETTERnot0(ringCode[p])) {
+            long m = ringRank[p] / 10 - 1;
+            if (runLet && m >= 0 && m < static_cast<long>(map.size()) && map[m] >= 0) m = map[m];
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%06ld", m);
+            digits += buf;
+            if (++taken == 10) break;
+        }
+        if (backward ? p == start : ringNext(p) == end) break;
+        p = backward ? ringPrev(p) : ringNext(p);
+    }
+    return digits;
+}
+
+void ConcordanceEngine::WriteContextXML(long keyIndex, long h, const KeyHighlight& keys, int type) {
+    const int order = settings_.kwicOrder;
+    const bool whole = settings_.options.whole;
+    const std::string& reference = ringReference[h];
+    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
+
+    const long end = contextEnd(h, rightContext, whole);
+    std::string digits;
+    if (order == 2) digits = sortDigits(h, end, false);
+    std::string right;
+    ConstructXMLContextWithNBSP(h, end, right, keys, type);
+
+    const long start = contextStart(h, leftContext, whole);
+    if (order == 1) digits = sortDigits(start, h, true);
+    std::string left;
+    const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
+
+    hits.hitKeyIndex.push_back(keyIndex);
+    hits.hitOffset.push_back(recordsOffset_);
+    recordStarts_.push_back(recordsOffset_);
+
+    std::string& record = scratch_;
+    record.assign(reference);
+    record += '\n';
+    // The hit column lines up: the left part is at least leftContext + 5 characters wide.
+    for (long d = visible; d <= leftContext + 4; ++d) record += "&nbsp;";
+    record += left;
+    record += right;
+    record += '\n';
+    if (order == 1 || order == 2) record += digits;
+    record += '\n';
+    appendRecord(record);
+
+    // Ties of the context orders fall back to text order, so pages come out the same each time.
+    std::string key = sortField(keyIndex + 1, 11);
+    if (order == 1 || order == 2) {
+        key += ' ';
+        key += digits;
+        key += ' ';
+        key += sortField(recordsOffset_, 20);
+    } else {
+        key += ' ';
+        key += sortField(ringFile[h], 10);
+        key += ' ';
+        key += sortField(ringLine[h], 20);
+        key += ' ';
+        key += sortField(recordsOffset_, 20);
+    }
+    hits.hitSortKey.push_back(std::move(key));
+}
+
+long ConcordanceEngine::lineEndOf(long h) const {
+    long e = h;
+    for (long n = 0; n < kRingUsed - 1; ++n) {
+        if (e == ringWriteIndex || isLineMark(ringCode[e])) return e;
+        e = ringNext(e);
+    }
+    return e;
+}
+
+long ConcordanceEngine::lineStartOf(long h) const {
+    long s = h;
+    for (long n = 0; n < kRingUsed - 1; ++n) {
+        const long before = ringPrev(s);
+        if (before == ringWriteIndex || isLineMark(ringCode[before])) return s;
+        s = before;
+    }
+    return s;
+}
+
+void ConcordanceEngine::WriteLineContextXML(long keyIndex, long h, const KeyHighlight& keys, int type) {
+    const std::string& reference = ringReference[h];
+    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
+    std::string right, left;
+    ConstructXMLContextWithNBSP(h, lineEndOf(h), right, keys, type);
+    ConstructXMLContextWithNBSP(lineStartOf(h), h, left, keys, type);
+
+    hits.hitKeyIndex.push_back(keyIndex);
+    hits.hitOffset.push_back(recordsOffset_);
+    recordStarts_.push_back(recordsOffset_);
+    std::string& record = scratch_;
+    record.assign(reference);
+    record += '\n';
+    record += left;
+    record += right;
+    record += '\n';
+    appendRecord(record);
+}
+
+long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
+                                                    int type) const {
+    html.clear();
+    const CommandOptions& o = settings_.options;
+    if (!o.bold && !o.kdot) {
+        std::string text;
+        for (long p = start; p != end; p = ringNext(p)) text += ringText[p];
+        html = StringToXMLwithNBSP(text);
+        return static_cast<long>(text.size());
+    }
+    long visible = 0;
+    std::string compared, exact;
+    for (long p = start; p != end;) {
+        long q = p;
+        if (ISLETTER(ringCode[p])) PickoutWordForward2(q, end, compared, exact);
+        if (q == p) {
+            // A separator (or a slot the word walk cannot take): its text as it is.
+            html += StringToXMLwithNBSP(ringText[p]);
+            visible += static_cast<long>(ringText[p].size());
+            p = ringNext(p);
+            continue;
+        }
+        p = q;
+        const std::string* key = keys.match(compared, type);
+        std::string& e = exact;
+        if (!key) {
+            html += StringToXMLwithNBSP(e);
+            visible += static_cast<long>(e.size());
+            continue;
+        }
+        const size_t k = key->size();
+        if (type == kWord && o.kdot && e.size() > 2) e.resize(1), e += '.';
+        if (!o.bold) {
+            html += StringToXMLwithNBSP(e);
+        } else if (type == kPrefix) {
+            const size_t cut = std::min(k, e.size());
+            html += "<B>" + StringToXMLwithNBSP(e.substr(0, cut)) + "</B>" + StringToXMLwithNBSP(e.substr(cut));
+        } else if (type == kSuffix) {
+            if (k > e.size()) {
+                html += StringToXMLwithNBSP(e) + "<B></B>";
+            } else {
+                html += StringToXMLwithNBSP(e.substr(0, e.size() - k)) + "<B>" +
+                        StringToXMLwithNBSP(e.substr(e.size() - k)) + "</B>";
+            }
+        } else if (type == kAnywhere) {
+            const size_t at = compared.find(*key);
+            if (at == std::string::npos) {
+                html += StringToXMLwithNBSP(e);
+            } else {
+                const size_t from = std::min(at, e.size());
+                const size_t to = std::min(from + k, e.size());
+                html += StringToXMLwithNBSP(e.substr(0, from)) + "<B>" +
+                        StringToXMLwithNBSP(e.substr(from, to - from)) + "</B>" + StringToXMLwithNBSP(e.substr(to));
+            }
+        } else {
+            html += "<B>" + StringToXMLwithNBSP(e) + "</B>";
+        }
+        visible += static_cast<long>(e.size());
+    }
+    return visible;
+}
+
+// ---- output ----
+
+bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::string& context) {
+    reference.clear();
+    context.clear();
+    if (!records_) return false;
+    auto next = std::upper_bound(recordStarts_.begin(), recordStarts_.end(), offset);
+    const long end = next == recordStarts_.end() ? recordsOffset_ : *next;
+    if (end <= offset) return false;
+    recordBuffer_.resize(static_cast<size_t>(end - offset));
+    if (std::fseek(records_, offset, SEEK_SET) != 0) return false;
+    if (std::fread(&recordBuffer_[0], 1, recordBuffer_.size(), records_) != recordBuffer_.size()) return false;
+    const size_t lf1 = recordBuffer_.find('\n');
+    if (lf1 == std::string::npos) {
+        reference = recordBuffer_;
+        return true;
+    }
+    reference.assign(recordBuffer_, 0, lf1);
+    const size_t lf2 = recordBuffer_.find('\n', lf1 + 1);
+    context.assign(recordBuffer_, lf1 + 1, (lf2 == std::string::npos ? recordBuffer_.size() : lf2) - lf1 - 1);
+    return true;
+}
+
+void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
+                               long& citations, std::string& page) {
+    const CommandOptions& o = settings_.options;
+    const long n = hits.count();
+    if (n == 0) return;
+    records_ = std::fopen(settings_.contextPath.c_str(), "rb");
+    if (!records_) {
+        passHost_->message("Cannot open file " + settings_.contextPath);
+        return;
+    }
+    const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
+    const long wrapWidth = wrapWidthOf(o.wordlistWidth);
+    std::string allHeading;
+    for (const std::string& k : keys) allHeading += k + " ";
+
+    long previousKey = -2;
+    long wrap = 0;
+    std::string reference, context, previousCitation, citation, padded;
+    for (long l = 0; l < n; ++l) {
+        clock().tick();
+        if (pollStop()) {
+            outputStopped = true;
+            break;
+        }
+        ++citations;
+        const long key = hits.hitKeyIndex[l];
+        if (key != previousKey) {
+            if (l > 0) {
+                page += kBreak;
+                if (indexLayout) page += kBreak;
+            }
+            previousKey = key;
+            previousCitation.clear();
+            if (o.occFreq) {
+                long count = 0;
+                std::string previousReference;
+                for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
+                    ++count;
+                    if (lineEngine && !o.repeated) {
+                        readRecord(hits.hitOffset[m], reference, context);
+                        if (reference == previousReference) --count;
+                        previousReference = reference;
+                    }
+                }
+                page += std::to_string(count) + "&nbsp;";
+            }
+            if (o.bold) page += "<B>";
+            if (mode == 1) {
+                if (key >= 0 && key < static_cast<long>(keys.size())) page += StringToXMLwithNBSP(keys[key]);
+            } else {
+                page += StringToXMLwithNBSP(allHeading);
+            }
+            if (o.bold) page += "</B>";
+            if (o.citRefs) page += kBreak;
+            wrap = 0;
+        }
+        if (!o.citRefs) continue;
+        readRecord(hits.hitOffset[l], reference, context);
+        if (indexLayout) {
+            citation = reference + context;
+        } else {
+            padded = reference;
+            if (static_cast<long>(padded.size()) < totalReferenceLength + 1)
+                padded.resize(static_cast<size_t>(totalReferenceLength + 1), ' ');
+            citation = padded + context;
+        }
+        if (lineEngine && !o.repeated) {
+            if (citation == previousCitation) {
+                --citations;
+                continue;
+            }
+            previousCitation = citation;
+        }
+        if (indexLayout) {
+            page += StringToXMLwithNBSP(citation);
+            page += separator;
+            wrap += static_cast<long>(citation.size() + o.refSep.size());
+            if (wrap > wrapWidth) {
+                page += kBreak;
+                wrap = 0;
+            }
+        } else {
+            page += StringToXMLwithNBSP(padded);
+            page += context;
+            page += kBreak;
+        }
+    }
+    std::fclose(records_);
+    records_ = nullptr;
+}
+
+// ---- the reference-filtered vocabulary ----
+
+void ConcordanceEngine::PickoutWordSortkey(long& pos, std::string& word, std::string& key,
+                                           const std::vector<std::string>& rankKeys) {
+    word.clear();
+    std::string& primary = scratch_;
+    std::string& secondary = recordBuffer_;
+    primary.clear();
+    secondary.clear();
+    const bool merged = passProject_ && passProject_->capitaloption;
+    const Scanner* s = passScanner_;
+    auto rankKey = [&](long rank) -> const std::string& {
+        static const std::string zero = "0000";
+        return rank >= 0 && rank < static_cast<long>(rankKeys.size()) ? rankKeys[rank] : zero;
+    };
+    for (;;) {
+        const long code = ringCode[pos];
+        if (!ISLETTER(code) || pos == ringWriteIndex) break;
+        if (code != CODE_IGNORE) {
+            const long rank = ringRank[pos];
+            const std::string& rk = rankKey(merged ? 10 * (rank / 10) : rank);
+            if (code == CODE_ALPHA || code == CODE_UNIQUE) primary += rk;
+            else secondary += rk;
+            if (merged && s) word += s->mergedText(rank, ringText[pos], runLet);
+            else word += ringText[pos];
+        }
+        ringStep(pos);
+        if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) break;
+    }
+    key = primary;
+    key += "0000";
+    key += secondary;
+    key += "0000";
+    key += word;
+}
+
+bool ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies,
+                                      std::vector<long>& indexes, const std::vector<std::string>& rankKeys) {
+    outputStopped = stopSeen = noFile = false;
+    if (!passScanner_ || !passProject_ || !passHost_) return false;
+    ReaderSettings rs = settings_.reader;
+    rs.projectStartValues = false;
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
+        noFile = true;
+        return false;
+    }
+    WordTree tree;
+    std::string word, key;
+    long pos = ringReadIndex;
+    for (;;) {
+        IgnoreSeparators(pos);
+        if (ringCode[pos] == CODE_FINAL_EOF) break;
+        PickoutWordSortkey(pos, word, key, rankKeys);
+        if (!word.empty()) tree.insert(word, key);
+        clock().tick();
+        if (pollStop()) break;
+    }
+    clearStop();
+    words.clear();
+    frequencies.clear();
+    indexes.clear();
+    treevocab(tree, words, frequencies);
+    indexes.resize(words.size());
+    for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = static_cast<long>(i);
+    return true;
+}

@@ -1,0 +1,116 @@
+// The concordance passes: one pass reads every project file once through the symbol ring,
+// finds the words that match one list of keys, writes a context record for every hit to the
+// context-record file, sorts the hits and writes the body of the result page. The KWIC pass
+// cites a hit with a context of fixed width, the line pass with its whole line. The same
+// object also builds the vocabulary of the passages that pass the reference filter.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/app/options.h"
+#include "core/concordance/reader.h"
+#include "core/scanner/lookup.h"
+#include "core/selection/wildcard.h"
+
+// What a pass takes from the page and the options, fixed when the run starts.
+struct PassSettings {
+    ReaderSettings reader;   // reference format, leading zeros, let, exact, project folder
+    CommandOptions options;  // kdot, bold, whole, repeated, refSep, occFreq, citRefs, width
+    int kwicOrder = 0;       // 0 "As it occurs", 1 "Left context", 2 "Right context"
+    std::string contextPath; // the context-record file
+};
+
+// The keys a record highlights: all keys of the pass, or the one key of a Keys hit.
+struct KeyHighlight {
+    const std::vector<std::string>* keys = nullptr;
+    const PatternMatcher* all = nullptr;  // indexed form of *keys
+    long only = -1;                       // index of the one key, -1 for all
+    // The key a word in its compared spelling matches (the first in key order), or null.
+    const std::string* match(const std::string& word, int type) const;
+};
+
+// Key kinds by name: "Keys" 1, "anyKey" 2, "Phrase" 3, "Series" 4, "allKeys" 5, else 0.
+int keyMode(const std::string& kind);
+
+class ConcordanceEngine : public ConcordanceReader {
+public:
+    // Context widths of a KWIC pass, in slots with text.
+    long leftContext = 30;
+    long rightContext = 30;
+
+    // After a pass: Stop ended its output (the page then ends early), Stop was pressed at any
+    // time during it, and the first file was missing (nothing was read).
+    bool outputStopped = false;
+    bool stopSeen = false;
+    bool noFile = false;
+
+    // Makes the project, scanner, filters and settings the ones the following passes use. The
+    // objects must outlive the passes.
+    void setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
+                     const PassSettings& settings);
+
+    // One KWIC pass and one line pass. `keys` are in the spelling the search compares words in,
+    // one per entry of `keyIndices`. `citations` grows by the citations written; the body goes
+    // to the end of `page`.
+    void kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
+                         std::string& page);
+    void lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
+                         std::string& page);
+
+    // ---- records (the hit's first slot is h) ----
+    void WriteContextXML(long keyIndex, long h, const KeyHighlight& keys, int type);
+    void WriteLineContextXML(long keyIndex, long h, const KeyHighlight& keys, int type);
+    // The HTML of the slots start..end (end excluded), matching words highlighted by the bold
+    // and kdot options; returns the visible length.
+    long ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
+                                     int type) const;
+    // Sort digits of the letter slots of a stretch: forward from its first slot, or backward
+    // from its last; at most 10 positions of six digits each.
+    std::string sortDigits(long start, long end, bool backward) const;
+
+    // ---- the reference-filtered vocabulary ----
+    // The words of the passages whose references pass the filter sets, in sort-key order, with
+    // their counts and the indices 0..n-1. False (arrays untouched, message shown) when the
+    // first file is missing.
+    bool VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies, std::vector<long>& indexes,
+                       const std::vector<std::string>& rankKeys);
+    // The word at `pos` with its sort key; `pos` moves past it. No letter there: nothing moves,
+    // the word is empty and the key "00000000".
+    void PickoutWordSortkey(long& pos, std::string& word, std::string& key, const std::vector<std::string>& rankKeys);
+
+    // The line around slot h: the slot after the line's start mark and the slot of its end
+    // mark, never outside the valid window.
+    long lineStartOf(long h) const;
+    long lineEndOf(long h) const;
+
+private:
+    void pass(bool lineEngine, const std::string& kind, const std::string& modifier,
+              const std::vector<std::string>& keys, const std::vector<long>& keyIndices, bool fromKeywords,
+              bool indexLayout, long& citations, std::string& page);
+    void writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys, int type);
+    void output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout, long& citations,
+                std::string& page);
+    bool readRecord(long offset, std::string& reference, std::string& context);
+    bool pollStop();
+    void clearStop();
+    void appendRecord(const std::string& bytes);
+
+    Scanner* passScanner_ = nullptr;
+    const project* passProject_ = nullptr;
+    const ReferenceFilterSets* passFilters_ = nullptr;
+    Host* passHost_ = nullptr;
+    PassSettings settings_;
+
+    AffixTable table_;
+    PatternMatcher allKeys_;
+    std::FILE* records_ = nullptr;
+    long recordsOffset_ = 0;
+    bool recordsFailed_ = false;
+    std::vector<long> recordStarts_;  // record offsets in file order, for their lengths
+    std::string recordBuffer_;
+    std::string scratch_;
+};

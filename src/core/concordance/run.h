@@ -1,0 +1,56 @@
+// A concordance run: what pressing Kwic or Line does, without the windows. The run decides
+// where the keys come from (the typed key, the selected keywords, or the keys table), makes one
+// pass per key list, wraps the passes' bodies in the page's head and foot and composes the
+// counts line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Host;
+struct Session;
+class ConcordanceEngine;
+
+// The page's controls, read once when the run starts.
+struct RunSettings {
+    std::string kind = "Keys";        // the kind box's text
+    std::string modifier = "prefix";  // "prefix", "suffix", "word", "anywhere"; "" with KeyWords
+    bool keywords = false;            // the KeyWords radio
+    bool keysTable = false;           // the keys-table check box
+    std::string typedKey;
+    bool exact = false;
+    bool indexLayout = false;
+    int kwicOrder = 0;                // 0 "As it occurs", 1 "Left context", 2 "Right context"
+    std::string referenceFormat;
+    int sortMode = 0;                 // the key bar's sort order, 0..5
+    bool invert = false;              // the key bar's Invert
+    std::string filterText;           // used while the session's filters are on
+    std::string contextPath;          // the context-record file
+    std::string projectDir;           // relative project files resolve against it
+};
+
+struct RunResult {
+    bool filterRefused = false;  // "Bad Filter" was shown; nothing else happened
+    bool pageWritten = false;    // `page` holds a whole page
+    std::string page;
+    std::string countsLine = " ";
+    long citations = 0;
+    long keyCount = 0;
+    bool stopped = false;        // " STOPPED" ends the counts line
+    bool showKeyHint = false;    // the typed key gave no word
+    bool keyAdded = false;       // the typed key became a new keys-table row
+};
+
+// Typed keys longer than this are cut (with a message) before they are scanned.
+constexpr size_t kMaxTypedKey = 25000;
+
+RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host);
+RunResult DoOnLine(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host);
+
+// The words of a key text in the spelling the search compares words in (the engine's exact
+// and let settings must be set). Loads the scanner program.
+std::vector<std::string> scanKeyText(ConcordanceEngine& engine, Session& session, const std::string& text);
+
+// Head and foot of a result page; `charsetName` goes into its META line.
+std::string concordancePageHead(bool line, const std::string& charsetName);
+std::string concordancePageFoot();

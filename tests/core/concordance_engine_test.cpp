@@ -1,0 +1,496 @@
+#include <gtest/gtest.h>
+
+#include "core/app/session.h"
+#include "core/concordance/engine.h"
+#include "core/concordance/run.h"
+#include "core/selection/keystable.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Letters a-z (positions 0..25), references < >, comments { }, end-of-line marker "/".
+struct RunFixture {
+    TempDir dir;
+    Session s;
+    RecordingHost host;
+    ConcordanceEngine engine;
+    RunSettings rs;
+
+    RunFixture() {
+        project& p = s.currentProject;
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            p.capital += c;
+            p.smaller += static_cast<char>(c + 32);
+            p.codings += '1';
+        }
+        p.referoption = true;
+        p.begin = "<";
+        p.end = ">";
+        p.commentoption = true;
+        p.begincomment = "{";
+        p.endcomment = "}";
+        p.eol = "/";
+        p.maxdigits = 1;
+        s.options.whole = false;
+        rs.contextPath = dir.file("context.txt");
+        rs.projectDir = dir.path();
+        rs.referenceFormat = "L";
+    }
+    void files(const std::vector<std::pair<std::string, std::string>>& named) {
+        project& p = s.currentProject;
+        p.filelist.clear();
+        for (const auto& f : named) {
+            dir.write(f.first, f.second);
+            p.filelist.push_back(f.first);
+        }
+        p.filecount = static_cast<int>(p.filelist.size());
+        EXPECT_TRUE(Create_code_tablesKPM(s.scanner, p, host));
+    }
+    RunResult kwic(const std::string& key) {
+        rs.typedKey = key;
+        return DoOnKwic(engine, s, rs, host);
+    }
+    RunResult line(const std::string& key) {
+        rs.typedKey = key;
+        return DoOnLine(engine, s, rs, host);
+    }
+};
+
+std::string body(const RunResult& r) {
+    const std::string head = "</HEAD>\n<BODY><P><FONT><TT>\n";
+    const std::string foot = "\n</TT></FONT></P></BODY>\n</HTML>\n";
+    size_t at = r.page.find(head);
+    if (at == std::string::npos || r.page.size() < at + head.size() + foot.size()) return "<no page>";
+    return r.page.substr(at + head.size(), r.page.size() - at - head.size() - foot.size());
+}
+
+std::string nbsp(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "&nbsp;";
+    return s;
+}
+
+}  // namespace
+
+// The whole page of a typed-key KWIC run, byte for byte: head, heading, citations padded to
+// the longest reference, contexts that start in the ring's blanks and cross a line end.
+TEST(KwicRun, PageBytesAsItOccurs) {
+    RunFixture f;
+    f.files({{"a.txt", "the cat sat\non the mat\n"}});
+    f.s.options.context = 10;
+    f.rs.modifier = "word";
+    RunResult r = f.kwic("the");
+    const std::string expected =
+        "<HTML>\n<HEAD>\n<TITLE>jex kwic results</TITLE>\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=WINDOWS-1252\">\n"
+        "</HEAD>\n<BODY><P><FONT><TT>\n"
+        "the<BR></BR>\n"
+        "1&nbsp;" + nbsp(10) + "the&nbsp;c<BR></BR>\n"
+        "2&nbsp;" + nbsp(5) + "t/on&nbsp;the&nbsp;m<BR></BR>\n"
+        "\n</TT></FONT></P></BODY>\n</HTML>\n";
+    EXPECT_BYTES_EQ(expected, r.page);
+    EXPECT_EQ(" 1 key, 2 citations", r.countsLine);
+    EXPECT_EQ(5, f.engine.leftContext);
+    EXPECT_EQ(5, f.engine.rightContext);
+    // The typed key became a row of the keys table.
+    ASSERT_EQ(1u, f.s.keyTexts.size());
+    EXPECT_EQ("the", f.s.keyTexts[0]);
+    EXPECT_EQ("word", f.s.keyModifiers[0]);
+}
+
+TEST(KwicRun, ContextWidthsAndWholeWords) {
+    struct Case {
+        long context;
+        bool whole;
+        std::string citation;  // of the hit "cat" in "the cat sat"
+    };
+    const Case cases[] = {
+        {0, false, "1&nbsp;" + nbsp(5)},  // the hit itself is not shown
+        {0, true, "1&nbsp;" + nbsp(5) + "cat"},
+        {1, false, "1&nbsp;" + nbsp(5) + "c"},
+        {1, true, "1&nbsp;" + nbsp(5) + "cat"},
+        {7, false, "1&nbsp;" + nbsp(5) + "he&nbsp;cat&nbsp;"},
+        // Left 3 cuts "the": with whole, the cut word and the blank after it are dropped; the
+        // right context goes on over the letters after its edge.
+        {7, true, "1&nbsp;" + nbsp(8) + "cat&nbsp;sat"},
+    };
+    for (const Case& c : cases) {
+        RunFixture f;
+        f.files({{"a.txt", "the cat sat\n"}});
+        f.s.options.context = c.context;
+        f.s.options.whole = c.whole;
+        RunResult r = f.kwic("cat");
+        EXPECT_EQ("cat<BR></BR>\n" + c.citation + "<BR></BR>\n", body(r))
+            << c.context << " " << c.whole;
+    }
+    RunFixture f;
+    f.files({{"a.txt", "x\n"}});
+    f.s.options.context = 61;
+    f.kwic("x");
+    EXPECT_EQ(30, f.engine.leftContext);
+    EXPECT_EQ(31, f.engine.rightContext);
+}
+
+namespace {
+
+// The references of the citations of a concordance-layout body, in page order (the text before
+// the first escaped blank of every line that is not a heading).
+std::vector<std::string> citedReferences(const std::string& body, const std::string& heading) {
+    std::vector<std::string> refs;
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = body.find("<BR></BR>\n", at);
+        if (end == std::string::npos) end = body.size();
+        const std::string line = body.substr(at, end - at);
+        if (line != heading) refs.push_back(line.substr(0, line.find("&nbsp;")));
+        at = end + 10;
+    }
+    return refs;
+}
+
+}  // namespace
+
+TEST(KwicRun, OrdersAndSortDigits) {
+    using Refs = std::vector<std::string>;
+    struct Case {
+        int order;
+        const char* text;
+        const char* modifier;
+        Refs refs;
+    };
+    const Case cases[] = {
+        {0, "b x\na x\nc x\n", "word", {"1", "2", "3"}},
+        // By the letters before the hit, read backward: "a", then "b", then "c".
+        {1, "b x\na x\nc x\n", "word", {"2", "1", "3"}},
+        // By the hit word itself and what follows.
+        {2, "xb\nxa\nxc\n", "prefix", {"2", "1", "3"}},
+    };
+    for (const Case& c : cases) {
+        RunFixture f;
+        f.files({{"a.txt", c.text}});
+        f.rs.kwicOrder = c.order;
+        f.rs.modifier = c.modifier;
+        RunResult r = f.kwic("x");
+        EXPECT_EQ(c.refs, citedReferences(body(r), "x")) << c.order;
+    }
+    // The record's third line: the left digits of "the cat " before "sat", t a c e h t.
+    RunFixture f;
+    f.files({{"a.txt", "the cat sat\n"}});
+    f.rs.kwicOrder = 1;
+    f.kwic("sat");
+    const std::string records = readFileBytes(f.rs.contextPath);
+    const size_t third = records.find('\n', records.find('\n') + 1) + 1;
+    EXPECT_EQ("000019000000000002000004000007000019\n", records.substr(third));
+}
+
+TEST(KwicRun, KeyKindsHeadingsAndHitStarts) {
+    struct Case {
+        const char* kind;
+        const char* modifier;
+        const char* key;
+        std::string body;  // context 0 with whole words: each citation shows its hit word
+        const char* counts;
+    };
+    const std::string pad = "&nbsp;" + nbsp(5);  // a one-digit reference widened, then the left part
+    const char* text = "abc ab of\nthe b a\n{c} of {x} the\n";
+    const Case cases[] = {
+        // The shortest key that fits wins, and a word gives at most one hit.
+        {"Keys", "prefix", "a ab", "a<BR></BR>\n1" + pad + "abc<BR></BR>\n1" + pad + "ab<BR></BR>\n2" + pad +
+                                       "a<BR></BR>\n",
+         " 2 keys, 3 citations"},
+        {"anyKey", "prefix", "a ab", "a&nbsp;ab&nbsp;<BR></BR>\n1" + pad + "abc<BR></BR>\n1" + pad + "ab<BR></BR>\n2" +
+                                         pad + "a<BR></BR>\n",
+         " anyKey, 3 citations"},
+        // Across a line end and across a comment; the hit starts at the first key's word.
+        {"Phrase", "word", "of the", "of&nbsp;the&nbsp;<BR></BR>\n1" + pad + "of<BR></BR>\n3" + pad + "of<BR></BR>\n",
+         " Phrase, 2 citations"},
+        {"Series", "word", "b a", "b&nbsp;a&nbsp;<BR></BR>\n2" + pad + "b<BR></BR>\n", " Series, 1 citation"},
+        // Any order: the hit is at the word of the first key.
+        {"allKeys", "word", "a the", "a&nbsp;the&nbsp;<BR></BR>\n2" + pad + "a<BR></BR>\n", " allKeys, 1 citation"},
+        {"Series", "word", "a the", "", " Series, 0 citations"},
+        {"Other", "word", "a", "", " "},
+    };
+    for (const Case& c : cases) {
+        RunFixture f;
+        f.files({{"a.txt", text}});
+        f.s.options.context = 0;
+        f.s.options.whole = true;
+        f.rs.kind = c.kind;
+        f.rs.modifier = c.modifier;
+        RunResult r = f.kwic(c.key);
+        EXPECT_EQ(c.body, body(r)) << c.kind << " " << c.key;
+        EXPECT_EQ(c.counts, r.countsLine) << c.kind << " " << c.key;
+    }
+}
+
+TEST(KwicRun, IndexLayoutWrapsAtTheWordListWidth) {
+    RunFixture f;
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "x\n";
+    f.files({{"a.txt", text}});
+    f.s.currentProject.maxdigits = 3;
+    f.s.options.leadingZero = true;
+    f.s.options.wordlistWidth = "40";
+    f.rs.indexLayout = true;
+    RunResult r = f.kwic("x");
+    EXPECT_EQ("x<BR></BR>\n001,002,003,004,005,006,007,008,009,010,011,<BR></BR>\n012,", body(r));
+    EXPECT_EQ(" 1 key, 12 citations", r.countsLine);
+
+    // Headings only, still counting every hit; occurrence counts and bold headings.
+    f.rs.indexLayout = false;
+    f.s.options.citRefs = false;
+    f.s.options.occFreq = true;
+    f.s.options.bold = true;
+    r = f.kwic("x");
+    EXPECT_EQ("12&nbsp;<B>x</B>", body(r));
+    EXPECT_EQ(12, r.citations);
+}
+
+TEST(Highlight, BoldAndKdotByPositionType) {
+    struct Case {
+        const char* text;
+        const char* key;
+        const char* modifier;
+        bool bold, kdot;
+        const char* line;  // the cited line
+    };
+    const Case cases[] = {
+        {"Abc de", "ab", "prefix", true, false, "<B>Ab</B>c&nbsp;de"},
+        {"ab", "a*b", "suffix", true, false, "ab<B></B>"},  // the key is longer than the word
+        {"xbcx", "bc", "anywhere", true, false, "x<B>bc</B>x"},
+        {"xbcx", "b?", "anywhere", true, false, "xbcx"},  // a wildcard key is not placed
+        {"hello ab", "hello", "word", false, true, "h.&nbsp;ab"},
+        {"hello ab", "ab", "word", false, true, "hello&nbsp;ab"},
+        {"hello ab", "hello", "word", true, true, "<B>h.</B>&nbsp;ab"},
+        {"\xE9 x", "x", "word", false, false, "&#233;&nbsp;x"},
+    };
+    for (const Case& c : cases) {
+        RunFixture f;
+        f.s.currentProject.capital += "*?";
+        f.s.currentProject.smaller += "*?";
+        f.s.currentProject.codings += "11";
+        f.files({{"a.txt", std::string(c.text) + "\n"}});
+        f.s.options.bold = c.bold;
+        f.s.options.kdot = c.kdot;
+        f.rs.modifier = c.modifier;
+        f.rs.kind = "Phrase";  // keys as patterns
+        RunResult r = f.line(c.key);
+        const std::string b = body(r);
+        const std::string expected = "1&nbsp;" + std::string(c.line) + "<BR></BR>\n";
+        EXPECT_NE(std::string::npos, b.find(expected)) << c.text << " / " << c.key << "\n" << b << r.countsLine;
+    }
+    // A Keys citation marks its own key only; anyKey marks every key.
+    RunFixture f;
+    f.files({{"a.txt", "ab cd\n"}});
+    f.s.options.bold = true;
+    f.rs.modifier = "word";
+    EXPECT_EQ("<B>ab</B><BR></BR>\n1&nbsp;<B>ab</B>&nbsp;cd<BR></BR>\n<BR></BR>\n<B>cd</B><BR></BR>\n1&nbsp;ab&nbsp;<B>cd</B><BR></BR>\n",
+              body(f.line("ab cd")));
+    f.rs.kind = "anyKey";
+    EXPECT_EQ("<B>ab&nbsp;cd&nbsp;</B><BR></BR>\n1&nbsp;<B>ab</B>&nbsp;<B>cd</B><BR></BR>\n", body(f.line("ab cd")));
+}
+
+TEST(LineRun, RepeatedCitationsAndOccurrenceCounts) {
+    struct Case {
+        const char* text;
+        const char* format;
+        bool repeated, index;
+        std::string body;
+        long citations;
+    };
+    const std::string line1 = "1&nbsp;x&nbsp;a&nbsp;x<BR></BR>\n";
+    const Case cases[] = {
+        {"x a x\ny\n", "L", false, false, "1&nbsp;x<BR></BR>\n" + line1, 1},
+        {"x a x\ny\n", "L", true, false, "2&nbsp;x<BR></BR>\n" + line1 + line1, 2},
+        // Lines with equal references: both listed, counted once.
+        {"x a\nx b\n", "", false, false, "0&nbsp;x<BR></BR>\n&nbsp;x&nbsp;a<BR></BR>\n&nbsp;x&nbsp;b<BR></BR>\n", 2},
+        {"x a\nx b\n", "", false, true, "0&nbsp;x<BR></BR>\n", 0},
+        // References a, a, b, a list as a, b, a.
+        {"<A a>x\nx\n<A b>x\n<A a>x\n", "A", false, true, "3&nbsp;x<BR></BR>\na,b,a,", 3},
+        // The end-of-line marker inside a line ends one cited line and starts the next.
+        {"a x/b x\n", "L", false, false, "2&nbsp;x<BR></BR>\n1&nbsp;a&nbsp;x<BR></BR>\n2&nbsp;b&nbsp;x<BR></BR>\n", 2},
+    };
+    for (const Case& c : cases) {
+        RunFixture f;
+        f.files({{"a.txt", c.text}});
+        f.rs.referenceFormat = c.format;
+        f.rs.indexLayout = c.index;
+        f.s.options.repeated = c.repeated;
+        f.s.options.occFreq = true;
+        f.rs.modifier = "word";
+        RunResult r = f.line("x");
+        EXPECT_EQ(c.body, body(r)) << c.text;
+        EXPECT_EQ(c.citations, r.citations) << c.text;
+        EXPECT_EQ(std::string::npos, r.page.find("kwic")) << "line page title";
+    }
+}
+
+TEST(KwicRun, StopDuringTheSearchAndDuringTheOutput) {
+    RunFixture f;
+    f.files({{"a.txt", "x x x x x\n"}});
+    f.rs.indexLayout = true;
+    RunResult full = f.kwic("x");
+    ASSERT_EQ(5, full.citations);
+    const long searchQueries = f.host.queries - full.citations;
+
+    // During the search: the hits found so far are written in full.
+    f.host.queries = 0;
+    f.host.stopAfterQueries = 2;
+    RunResult r = f.kwic("x");
+    EXPECT_GT(r.citations, 0);
+    EXPECT_LT(r.citations, 5);
+    EXPECT_EQ(" 1 key, " + std::to_string(r.citations) + (r.citations == 1 ? " citation" : " citations"),
+              r.countsLine);
+    EXPECT_FALSE(r.stopped);
+
+    // During the output: the page ends after the last citation written.
+    f.host.queries = 0;
+    f.host.stopAfterQueries = searchQueries + 2;
+    r = f.kwic("x");
+    EXPECT_EQ(1, r.citations);
+    EXPECT_EQ(" 1 key, 1 citation STOPPED", r.countsLine);
+    EXPECT_EQ("x<BR></BR>\n1,", body(r));
+}
+
+TEST(KwicRun, KeySources) {
+    {
+        // A key without letter words: no page, the hint, zero counts; the key is still kept.
+        RunFixture f;
+        f.files({{"a.txt", "x\n"}});
+        RunResult r = f.kwic("!! ");
+        EXPECT_FALSE(r.pageWritten);
+        EXPECT_TRUE(r.showKeyHint);
+        EXPECT_EQ(" 0 keys, 0 citations", r.countsLine);
+        EXPECT_EQ(1u, f.s.keyTexts.size());
+        f.rs.kind = "anyKey";
+        EXPECT_EQ(" anyKey, 0 citations", f.kwic("!").countsLine);
+    }
+    {
+        // The keys table: a row without words is skipped, the next row still gets its separator.
+        RunFixture f;
+        f.files({{"a.txt", "x\ny\n"}});
+        AddKey(f.s, "Keys", "word", "x");
+        AddKey(f.s, "anyKey", "word", "!!");
+        AddKey(f.s, "Keys", "word", "y");
+        f.rs.keysTable = true;
+        f.rs.indexLayout = true;
+        RunResult r = f.kwic("");
+        EXPECT_EQ("x<BR></BR>\n1,<BR></BR>\n<BR></BR>\ny<BR></BR>\n2,", body(r));
+        EXPECT_EQ(" 3 Entries, 2 citations", r.countsLine);
+        // A typed key joins the table as its last row and is searched with it.
+        f.rs.modifier = "word";
+        r = f.kwic("x");
+        EXPECT_EQ(" 3 Entries, 2 citations", r.countsLine);
+        r = f.kwic("y x");
+        EXPECT_EQ(" 4 Entries, 4 citations", r.countsLine);
+    }
+    {
+        RunFixture f;
+        f.files({{"a.txt", "x\n"}});
+        f.rs.keysTable = true;
+        RunResult r = f.kwic("");
+        EXPECT_FALSE(r.pageWritten);
+        EXPECT_EQ(" 0 Entries, 0 citations", r.countsLine);
+        f.rs.kind = "Phrase";
+        EXPECT_EQ(" 1 Entry, 1 citation", f.kwic("x").countsLine);
+    }
+    {
+        // A missing first file is reported once for the whole table.
+        RunFixture f;
+        f.files({{"a.txt", "x\n"}});
+        f.s.currentProject.filelist[0] = "gone.txt";
+        AddKey(f.s, "Keys", "word", "x");
+        AddKey(f.s, "Keys", "word", "y");
+        f.rs.keysTable = true;
+        RunResult r = f.kwic("");
+        EXPECT_EQ(std::vector<std::string>{"No such file as " + f.dir.file("gone.txt")}, f.host.messages);
+        EXPECT_TRUE(r.pageWritten);
+        EXPECT_EQ("", body(r));
+    }
+    {
+        // Stop ends the whole table, not only its current row.
+        RunFixture f;
+        f.files({{"a.txt", "x x x\ny\n"}});
+        AddKey(f.s, "Keys", "word", "x");
+        AddKey(f.s, "Keys", "word", "y");
+        f.rs.keysTable = true;
+        f.rs.indexLayout = true;
+        f.host.stopAfterQueries = 2;
+        RunResult r = f.kwic("");
+        EXPECT_EQ(std::string::npos, body(r).find("y<BR>"));
+        EXPECT_TRUE(r.stopped);
+        EXPECT_NE(std::string::npos, r.countsLine.find("STOPPED"));
+    }
+}
+
+TEST(KwicRun, KeywordRuns) {
+    // Keywords come in the key bar's order, and the project keeps that order afterwards.
+    RunFixture f;
+    f.files({{"a.txt", "a b b b c c\n"}});
+    project& p = f.s.currentProject;
+    p.keyWords = {"a", "b", "c"};
+    p.keyWordFreq = {1, 3, 2};
+    p.keyWordIndex = {0, 1, 2};
+    f.rs.keywords = true;
+    f.rs.modifier = "";
+    f.rs.sortMode = 3;
+    f.rs.indexLayout = true;
+    RunResult r = f.kwic("");
+    EXPECT_EQ("b<BR></BR>\n1,1,1,<BR></BR>\n<BR></BR>\nc<BR></BR>\n1,1,<BR></BR>\n<BR></BR>\na<BR></BR>\n1,", body(r));
+    EXPECT_EQ((std::vector<std::string>{"b", "c", "a"}), p.keyWords);
+    EXPECT_EQ(" 3 keys, 6 citations", r.countsLine);
+    EXPECT_TRUE(f.s.keyTexts.empty());
+
+    // Keywords are compared as the vocabulary spells them.
+    struct Case {
+        bool merged;
+        const char* keyword;
+        long citations;
+    };
+    for (const Case& c : {Case{false, "London", 1}, Case{true, "london", 2}}) {
+        RunFixture g;
+        g.s.currentProject.capitaloption = c.merged;
+        g.files({{"a.txt", "London london\n"}});
+        g.s.currentProject.keyWords = {c.keyword};
+        g.s.currentProject.keyWordFreq = {1};
+        g.s.currentProject.keyWordIndex = {0};
+        g.rs.keywords = true;
+        g.s.options.let = true;
+        EXPECT_EQ(c.citations, g.kwic("").citations) << c.keyword;
+    }
+}
+
+TEST(FilteredVocabulary, WordsOfAcceptedPassages) {
+    RunFixture f;
+    f.files({{"a.txt", "The the cat\n<A q>the dog\n"}});
+    PassSettings ps;
+    ps.reader.referenceFormat = "A";
+    ps.reader.projectDir = f.dir.path();
+    ps.contextPath = f.rs.contextPath;
+    f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &f.s.referenceFilters, f.host, ps);
+    std::vector<std::string> words;
+    std::vector<long> counts, indexes;
+    ASSERT_TRUE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    EXPECT_EQ((std::vector<std::string>{"cat", "dog", "The", "the"}), words);
+    EXPECT_EQ((std::vector<long>{1, 1, 1, 2}), counts);
+    EXPECT_EQ((std::vector<long>{0, 1, 2, 3}), indexes);
+
+    f.s.referenceFilters.isFiltered = true;
+    f.s.referenceFilters.Setfilter("A:q", f.host);
+    ASSERT_TRUE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    EXPECT_EQ((std::vector<std::string>{"dog", "the"}), words);
+
+    f.s.currentProject.capitaloption = true;
+    f.s.referenceFilters.isFiltered = false;
+    ASSERT_TRUE(Create_code_tablesKPM(f.s.scanner, f.s.currentProject, f.host));
+    ASSERT_TRUE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    EXPECT_EQ((std::vector<std::string>{"cat", "dog", "the"}), words);
+    EXPECT_EQ((std::vector<long>{1, 1, 3}), counts);
+
+    f.s.currentProject.filelist[0] = "gone.txt";
+    words = {"kept"};
+    EXPECT_FALSE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    EXPECT_EQ(std::vector<std::string>{"kept"}, words);
+    EXPECT_EQ("No such file as " + f.dir.file("gone.txt"), f.host.messages.back());
+}

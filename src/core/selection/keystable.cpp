@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "core/app/fileio.h"
 #include "core/app/host.h"
@@ -83,6 +84,18 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
     std::string kind = "Keys";
     std::string modifier = "prefix";
     int added = 0;
+    // The rows already present, so a long file is not checked against the table row by row.
+    auto rowKey = [](const std::string& k, const std::string& m, const std::string& t) {
+        std::string r = k;
+        r += '\0';
+        r += m;
+        r += '\0';
+        r += t;
+        return r;
+    };
+    std::unordered_set<std::string> present;
+    const size_t rows = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
+    for (size_t r = 0; r < rows; ++r) present.insert(rowKey(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]));
     size_t i = 0;
     const size_t n = bytes.size();
     while (i < n) {
@@ -119,7 +132,12 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
             for (const char* m : kModifiers)
                 if (equalsIgnoringAsciiCase(second, m)) modifier = m;
         }
-        if (!header && AddKey(s, kind, modifier, line)) ++added;
+        if (!header && !line.empty() && present.insert(rowKey(kind, modifier, line)).second) {
+            s.keyChoices.push_back(kind);
+            s.keyModifiers.push_back(modifier);
+            s.keyTexts.push_back(line);
+            ++added;
+        }
     }
     return added;
 }

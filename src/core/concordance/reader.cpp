@@ -22,18 +22,14 @@ ConcordanceReader::ConcordanceReader()
       ringRank(kRingSlots, 0),
       ringFile(kRingSlots, 0),
       ringLine(kRingSlots, 0),
-      ringReference(kRingSlots, " ") {}
+      ringReference(kRingSlots) {
+    ringReference.reset(" ");
+}
 
-const std::string& ConcordanceReader::spelling(long rank, const std::string& text) const {
-    if (exactCheck || !scanner_) return text;
-    const std::vector<std::string>& small = scanner_->publicSmall;
-    long m = rank / 10 - 1;
-    if (m < 0 || m >= static_cast<long>(small.size())) return text;
-    if (runLet && m < static_cast<long>(scanner_->publicMapForCode2.size())) {
-        long base = scanner_->publicMapForCode2[m];
-        if (base >= 0 && base < static_cast<long>(small.size())) m = base;
-    }
-    return small[m];
+void ConcordanceReader::useScanner(Scanner& scanner) {
+    scanner_ = &scanner;
+    smallForms_ = &scanner.publicSmall;
+    baseOf_ = &scanner.publicMapForCode2;
 }
 
 // ---- set-up ----
@@ -46,7 +42,7 @@ void ConcordanceReader::showFile(long index, const std::string& path) {
 
 bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
                                  Host& host, const ReaderSettings& settings) {
-    scanner_ = &scanner;
+    useScanner(scanner);
     project_ = &p;
     if (host_ != &host || !clock_) clock_ = std::make_unique<YieldClock>(host);
     host_ = &host;
@@ -58,6 +54,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     lineCounter = 1;
     scanText.clear();
     scanReference.clear();
+    ++scanReferenceVersion;
     scanCode = scanRank = 0;
     scanFile = 0;
     scanLine = 0;
@@ -67,8 +64,8 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
         ringRank[i] = 0;
         ringFile[i] = 0;
         ringLine[i] = 0;
-        ringReference[i] = " ";
     }
+    ringReference.reset(" ");
     ringReadIndex = ringWriteIndex = kRingStart;
     scanner.KPMload();
 
@@ -82,11 +79,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     codeEOLactive = true;
     insideComment = false;
     stopRequested = false;
-    lineBufText.clear();
-    lineBufRank.clear();
-    lineBufCode.clear();
-    lineBufLine.clear();
-    lineBufFile.clear();
+    lineBufCount = 0;
     lineBufNext = 0;
 
     filenumber = 0;
@@ -105,7 +98,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     scanner.kpm.KPMlinein();
     linecount = 1;
     KPMscan();
-    MakeReference(1, scanReference, referenceSelected);
+    remakeScanReference(1);
 
     // The first fill: 12,502 symbols ahead of the search position, or up to the end of text.
     for (;;) {
@@ -121,32 +114,48 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
 // ---- the machine, line by line ----
 
 int ConcordanceReader::KPMscan() {
-    lineBufText.clear();
-    lineBufRank.clear();
-    lineBufCode.clear();
-    lineBufLine.clear();
-    lineBufFile.clear();
     codeEOLactive = false;
     KPM& kpm = scanner_->kpm;
-    std::string text;
+    int n = 0;
+    auto slot = [&]() -> int {
+        if (n == static_cast<int>(lineBufText.size())) {
+            lineBufText.emplace_back();
+            lineBufRank.push_back(0);
+            lineBufCode.push_back(0);
+            lineBufLine.push_back(0);
+            lineBufFile.push_back(0);
+        }
+        lineBufLine[n] = linecount;
+        lineBufFile[n] = filenumber;
+        return n++;
+    };
     for (;;) {
         long rank = 0, code = 0;
-        kpm.KPMsymbol(text, &rank, &code);
-        if (code == CODE_JUNK) continue;
-        if (code == CODE_ACTUAL_EOL && !project_->eol.empty()) {
-            lineBufText.push_back(project_->eol);
-            lineBufRank.push_back(0);
-            lineBufCode.push_back(CODE_EOL);
-            lineBufLine.push_back(linecount);
-            lineBufFile.push_back(filenumber);
+        int k = slot();
+        int byte = 0;
+        if (kpm.singleSymbol(byte, rank, code)) {
+            lineBufText[k].clear();
+            lineBufText[k].push_back(static_cast<char>(byte));
+        } else {
+            kpm.KPMsymbol(lineBufText[k], &rank, &code);
         }
-        lineBufText.push_back(text);
-        lineBufRank.push_back(static_cast<int>(rank));
-        lineBufCode.push_back(static_cast<int>(code));
-        lineBufLine.push_back(linecount);
-        lineBufFile.push_back(filenumber);
+        if (code == CODE_JUNK) {
+            --n;
+            continue;
+        }
+        if (code == CODE_ACTUAL_EOL && !project_->eol.empty()) {
+            // The end-of-line marker goes before the line end.
+            lineBufText[k].assign(project_->eol);
+            lineBufRank[k] = 0;
+            lineBufCode[k] = CODE_EOL;
+            k = slot();
+            lineBufText[k].clear();
+        }
+        lineBufRank[k] = static_cast<int>(rank);
+        lineBufCode[k] = static_cast<int>(code);
         if (code > CODE_BLANKLINE) break;
     }
+    lineBufCount = n;
     lineBufNext = 0;
     return 1;
 }
@@ -188,7 +197,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         // do at the start of a pass: # shows this line.
         const long handed = scanLine;
         scanLine = linecount - 1;
-        MakeReference(lineCounter, scanReference, referenceSelected);
+        remakeScanReference(lineCounter);
         scanLine = handed;
         code = 0;
     } else if (code == CODE_ACTUAL_EOL) {
@@ -202,7 +211,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
             clock_->due();
         }
     }
-    if (lineBufNext >= static_cast<int>(lineBufCode.size())) {
+    if (lineBufNext >= lineBufCount) {
         // Never past the line end: ask for the next line.
         text.clear();
         code = CODE_ACTUAL_EOL;
@@ -212,7 +221,8 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         return;
     }
     const int k = lineBufNext++;
-    text = lineBufText[k];
+    // Each entry is delivered once, so its text can be moved out.
+    text = std::move(lineBufText[k]);
     code = lineBufCode[k];
     rank = lineBufRank[k];
     line = lineBufLine[k];
@@ -221,7 +231,33 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
 
 // ---- the ring stream ----
 
+// Most symbols are plain ones in the middle of a line, outside comments: they pass through as
+// read. True when the next symbol is one.
+inline bool ConcordanceReader::plainNext() const {
+    const int k = lineBufNext;
+    if (scanCode >= CODE_ACTUAL_EOL || k >= lineBufCount || insideComment) return false;
+    const int code = lineBufCode[k];
+    const bool plain = code <= CODE_IGNORE ? code != CODE_EOL : code == CODE_FORCESPACE;
+    return plain && (referenceSelected || !ISLETTER(code));
+}
+
+// Takes the plain symbol plainNext() found, its text into `text`.
+inline void ConcordanceReader::takePlain(std::string& text) {
+    const int k = lineBufNext++;
+    text = std::move(lineBufText[k]);
+    scanCode = lineBufCode[k];
+    scanRank = lineBufRank[k];
+    scanLine = lineBufLine[k];
+    scanFile = lineBufFile[k];
+    if (!isBlank(text)) codeEOLactive = true;
+}
+
 void ConcordanceReader::GetSymbolConc() {
+    if (plainNext()) takePlain(scanText);
+    else slowSymbolConc();
+}
+
+void ConcordanceReader::slowSymbolConc() {
     auto read = [this] { kpmGetSymbol0(scanText, scanCode, scanRank, scanFile, scanLine); };
     auto isEnd = [this] { return scanCode == CODE_ACTUAL_EOF || scanCode == CODE_FINAL_EOF; };
     // Drops symbols up to and including the reference end; false when a file end came first.
@@ -257,7 +293,7 @@ void ConcordanceReader::GetSymbolConc() {
             if (scanCode == CODE_EOL) read();
             if (scanCode == CODE_ACTUAL_EOL) {
                 ++lineCounter;
-                MakeReference(lineCounter, scanReference, referenceSelected);
+                remakeScanReference(lineCounter);
                 read();
             }
         }
@@ -289,7 +325,7 @@ void ConcordanceReader::GetSymbolConc() {
             if (value.size() > kMaxReferenceValue) value.resize(kMaxReferenceValue);
             if (letter == 'L') lineCounter = leadingNumber(value);
             runRefValues[letter] = std::move(value);
-            MakeReference(lineCounter, scanReference, referenceSelected);
+            remakeScanReference(lineCounter);
             continue;
         }
 
@@ -303,7 +339,7 @@ void ConcordanceReader::GetSymbolConc() {
             ++lineCounter;
             codeEOLactive = false;
         }
-        MakeReference(lineCounter, scanReference, referenceSelected);
+        remakeScanReference(lineCounter);
     }
     if (!referenceSelected && ISLETTER(scanCode)) {
         scanCode = CODE_BREAKWORD;
@@ -311,18 +347,35 @@ void ConcordanceReader::GetSymbolConc() {
     }
 }
 
+void ConcordanceReader::remakeScanReference(long lineNumber) {
+    MakeReference(lineNumber, scanReference, referenceSelected);
+    ++scanReferenceVersion;
+}
+
 void ConcordanceReader::store(long slot) {
-    ringText[slot].assign(scanText);
+    // Nothing reads the scan symbol's text again before the next symbol replaces it.
+    ringText[slot] = std::move(scanText);
     ringCode[slot] = scanCode;
     ringRank[slot] = scanRank;
     ringFile[slot] = scanFile;
     ringLine[slot] = scanLine;
-    ringReference[slot].assign(scanReference);
+    ringReference.set(slot, scanReference, scanReferenceVersion);
 }
 
 void ConcordanceReader::ringStep(long& pos) {
-    GetSymbolConc();
-    store(ringWriteIndex);
+    if (plainNext()) {
+        // Straight from the line into the ring (the scan text is left empty, as store leaves it).
+        const long slot = ringWriteIndex;
+        takePlain(ringText[slot]);
+        ringCode[slot] = scanCode;
+        ringRank[slot] = scanRank;
+        ringFile[slot] = scanFile;
+        ringLine[slot] = scanLine;
+        ringReference.set(slot, scanReference, scanReferenceVersion);
+    } else {
+        GetSymbolConc();
+        store(ringWriteIndex);
+    }
     ringWriteIndex = ringNext(ringWriteIndex);
     ringReadIndex = ringNext(ringReadIndex);
     pos = ringNext(pos);
@@ -344,7 +397,7 @@ void ConcordanceReader::pickoutWordBounded(long& pos, std::string& word, long ma
     for (long steps = 0; steps < maxSteps; ++steps) {
         const long code = ringCode[pos];
         if (!ISLETTER(code) || pos == ringWriteIndex) return;
-        if (code != CODE_IGNORE) word += spelling(ringRank[pos], ringText[pos]);
+        if (code != CODE_IGNORE) appendSpelling(word, ringRank[pos], ringText[pos]);
         ringStep(pos);
         if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
         if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) return;
@@ -391,7 +444,7 @@ void ConcordanceReader::PickoutWordForward(long& pos, std::string& word) const {
     for (;;) {
         const long code = ringCode[pos];
         if (!ISLETTER(code) || pos == ringWriteIndex) return;
-        if (code != CODE_IGNORE) word += spelling(ringRank[pos], ringText[pos]);
+        if (code != CODE_IGNORE) appendSpelling(word, ringRank[pos], ringText[pos]);
         const long next = ringNext(pos);
         if (next == ringWriteIndex) return;
         pos = next;
@@ -408,7 +461,7 @@ void ConcordanceReader::PickoutWordForward2(long& pos, long limit, std::string& 
         const long code = ringCode[pos];
         if (!ISLETTER(code)) return;
         exactText += ringText[pos];
-        if (code != CODE_IGNORE) word += spelling(ringRank[pos], ringText[pos]);
+        if (code != CODE_IGNORE) appendSpelling(word, ringRank[pos], ringText[pos]);
         pos = ringNext(pos);
         if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
         if (pos == limit || pos == ringWriteIndex) return;
@@ -450,7 +503,7 @@ long ConcordanceReader::contextStart(long h, long width, bool whole) const {
 // ---- typed keys ----
 
 void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code) {
-    scanner_ = &scanner;
+    useScanner(scanner);
     KPM& kpm = scanner.kpm;
     long& type = scanner.codetype;
     std::string& value = scanner.value;

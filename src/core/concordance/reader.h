@@ -11,6 +11,7 @@
 // CODE_FINAL_EOF slot or a stop is asked for.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,40 @@ struct ReaderSettings {
     bool projectStartValues = true;
 };
 
+// The reference of every ring slot. References change about once a line, so each distinct
+// one is kept once and a slot holds its number: a slot costs no string copy. The pool is
+// larger than the ring, and a new entry is made only when a slot is stored, so an entry is
+// never reused while a slot still names it.
+class RingReferences {
+public:
+    explicit RingReferences(size_t slots) : pool_(kPool), ids_(slots, 0) {}
+    const std::string& operator[](long slot) const { return pool_[ids_[static_cast<size_t>(slot)] & kMask]; }
+    // Every slot holds `text`.
+    void reset(const std::string& text) {
+        version_ = ~0UL;
+        ++newest_;
+        pool_[newest_ & kMask] = text;
+        std::fill(ids_.begin(), ids_.end(), newest_);
+    }
+    // `version` changes whenever the text may have changed.
+    void set(long slot, const std::string& text, unsigned long version) {
+        if (version != version_) {
+            version_ = version;
+            ++newest_;
+            pool_[newest_ & kMask] = text;
+        }
+        ids_[static_cast<size_t>(slot)] = newest_;
+    }
+
+private:
+    static constexpr unsigned kPool = 32768;
+    static constexpr unsigned kMask = kPool - 1;
+    std::vector<std::string> pool_;
+    std::vector<unsigned> ids_;
+    unsigned newest_ = 0;
+    unsigned long version_ = ~0UL;
+};
+
 class ConcordanceReader : public ReferenceBuilder {
 public:
     ConcordanceReader();
@@ -55,7 +90,7 @@ public:
     std::vector<long> ringRank;              // rank
     std::vector<int> ringFile;               // index of the project file
     std::vector<long> ringLine;              // line count of the symbol
-    std::vector<std::string> ringReference;  // reference in force when the symbol was read
+    RingReferences ringReference;            // reference in force when the symbol was read
     long ringReadIndex = kRingStart;   // where a search starts; advances with every ring step
     long ringWriteIndex = kRingStart;  // the slot the next symbol read goes into
 
@@ -73,6 +108,9 @@ public:
     std::vector<long> lineBufLine;
     std::vector<int> lineBufFile;
     int lineBufNext = 0;
+    // Entries in use: the vectors keep their strings from line to line, so a line costs no
+    // allocation.
+    int lineBufCount = 0;
 
     // ---- the scan symbol: the one most recently delivered, on its way into the ring ----
     // (scanLine is the builder's: # shows it.) scanCode is also the reader's state: 18 asks
@@ -82,6 +120,7 @@ public:
     long scanRank = 0;
     int scanFile = 0;
     std::string scanReference;
+    unsigned long scanReferenceVersion = 0;  // moves on whenever scanReference is rebuilt
 
     // ---- reader counters ----
     long linecount = 0;          // line count given to every symbol of a line; runs on across files
@@ -165,14 +204,37 @@ public:
 
     // The compared spelling of a symbol: its text when exactCheck is set, else the small form
     // of its rank (mapped to the base letter when runLet is set).
-    const std::string& spelling(long rank, const std::string& text) const;
+    const std::string& spelling(long rank, const std::string& text) const {
+        if (exactCheck || !smallForms_) return text;
+        const long n = static_cast<long>(smallForms_->size());
+        long m = rank / 10 - 1;
+        if (m < 0 || m >= n) return text;
+        if (runLet && m < static_cast<long>(baseOf_->size())) {
+            const long base = (*baseOf_)[static_cast<size_t>(m)];
+            if (base >= 0 && base < n) m = base;
+        }
+        return (*smallForms_)[static_cast<size_t>(m)];
+    }
+    void appendSpelling(std::string& word, long rank, const std::string& text) const {
+        const std::string& s = spelling(rank, text);
+        if (s.size() == 1) word.push_back(s[0]);
+        else word += s;
+    }
 
 private:
+    void useScanner(Scanner& scanner);
     void store(long slot);
+    void slowSymbolConc();
+    bool plainNext() const;
+    void takePlain(std::string& text);
+    void remakeScanReference(long lineNumber);
     void pickoutWordBounded(long& pos, std::string& word, long maxSteps);
     void showFile(long index, const std::string& path);
 
     Scanner* scanner_ = nullptr;
+    // The scanner's small forms and base letters, for spelling.
+    const std::vector<std::string>* smallForms_ = nullptr;
+    const std::vector<int>* baseOf_ = nullptr;
     const project* project_ = nullptr;
     Host* host_ = nullptr;
     std::unique_ptr<YieldClock> clock_;

@@ -37,10 +37,35 @@ void ReferenceBuilder::blankValues() {
     for (auto& v : runRefValues) v = " ";
 }
 
+namespace {
+
+// printf's "%*ld" and "%0*ld", without its cost: references are made at every line.
+void appendNumber(std::string& out, long v, int width, bool zeros) {
+    char digits[24];
+    int n = 0;
+    const bool negative = v < 0;
+    unsigned long u = negative ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    const int pad = width - n - (negative ? 1 : 0);
+    if (zeros) {
+        if (negative) out += '-';
+        if (pad > 0) out.append(static_cast<size_t>(pad), '0');
+    } else {
+        if (pad > 0) out.append(static_cast<size_t>(pad), ' ');
+        if (negative) out += '-';
+    }
+    while (n > 0) out += digits[--n];
+}
+
+}  // namespace
+
 std::string ReferenceBuilder::formatLineNumber(long n) const {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, lineNumberZeros ? "%0*ld" : "%*ld", lineNumberWidth, n);
-    return buf;
+    std::string out;
+    appendNumber(out, n, lineNumberWidth, lineNumberZeros);
+    return out;
 }
 
 bool ReferenceBuilder::fileNameShown(size_t index) {
@@ -56,22 +81,21 @@ bool ReferenceBuilder::fileNameShown(size_t index) {
 void ReferenceBuilder::MakeReference(long lineNumber, std::string& reference, bool& selected) {
     runRefValues['L'] = formatLineNumber(lineNumber);
     std::string text;
-    char buf[48];
     const size_t file = filenumber < 0 ? fileCount_ : static_cast<size_t>(filenumber);
     for (char ch : runRefFormat) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
             case '#':
-                std::snprintf(buf, sizeof buf, "%6ld ", scanLine + 1);
-                text += buf;
+                appendNumber(text, scanLine + 1, 6, false);
+                text += ' ';
                 break;
             case '$':
-                std::snprintf(buf, sizeof buf, "%6ld ", eolCount);
-                text += buf;
+                appendNumber(text, eolCount, 6, false);
+                text += ' ';
                 break;
             case '~':
-                std::snprintf(buf, sizeof buf, "%3d ", filenumber + 1);
-                text += buf;
+                appendNumber(text, filenumber + 1L, 3, false);
+                text += ' ';
                 break;
             case '%':
                 if (file < fileCount_) text += (*files_)[file];

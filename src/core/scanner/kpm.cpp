@@ -383,7 +383,28 @@ int KPM::KPMlinein() {
     }
     lineEnd = programEnd;
     ensureMemory(static_cast<size_t>(programEnd) + kLineCap + 8);
+    const bool plainBytes = unicode == 0 && !utf8;
     for (;;) {
+        if (plainBytes && pendingChar_ < 0 && pushCount_ == 0) {
+            // The common case: the bytes of an 8-bit text up to the line end, straight from the
+            // buffer.
+            const unsigned char* p = buffer_.data() + bufPos_;
+            const unsigned char* end = buffer_.data() + bufLen_;
+            const unsigned char* from = p;
+            while (p < end && *p != 10 && *p != 13) ++p;
+            const long n = static_cast<long>(p - from);
+            if (n > 0) {
+                bufPos_ += static_cast<size_t>(n);
+                fileOffset_ += n;
+                if (keeping) {
+                    const long room = kLineCap - lineLength;
+                    const long kept = n < room ? n : (room > 0 ? room : 0);
+                    for (long i = 0; i < kept; ++i) memory[static_cast<size_t>(lineEnd++)] = from[i];
+                    if (kept < n) keeping = false;
+                }
+                lineLength += static_cast<int>(n);
+            }
+        }
         bool hitEnd = false;
         int ch = readChar(hitEnd);
         if (hitEnd) {
@@ -438,6 +459,15 @@ int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
         *code = CODE_ACTUAL_EOL;
         return 0;
     }
+    int byte = 0;
+    if (singleSymbol(byte, *rank, *code)) {
+        text.push_back(static_cast<char>(byte));
+        return 0;
+    }
+    return runMachine(text, rank, code);
+}
+
+int KPM::runMachine(std::string& text, long* rank, long* code) {
     const int start = position;
     ensureMemory(static_cast<size_t>(lineEnd) + 64);
     memory[lineEnd] = 0;
@@ -447,15 +477,7 @@ int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
     const int first = memory[position];
     if (fastPath && fastReady_ && first >= 0 && first <= 255) {
         const int entry = entryFor_[static_cast<size_t>(first)];
-        if (entry == closingS6_) {
-            // A one-character symbol from the tables, or the character alone.
-            *code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(first)]));
-            *rank = classHasNoRank(*code) ? 0 : SingleRank[static_cast<size_t>(first)];
-            position = start + 1;
-            text.assign(1, static_cast<char>(first));
-            return 0;
-        }
-        if (entry != choiceStart_) {
+        if (entry != choiceStart_ && entry != closingS6_) {
             // Node 5's call, then straight on to the first alternative that may accept `first`.
             memory[top] = runFrame;
             memory[top + 1] = 22;

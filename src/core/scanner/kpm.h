@@ -77,6 +77,20 @@ public:
     void KPMstringin(const std::string& text);
     // Runs the program once and returns the next symbol. Always returns 0.
     int KPMsymbol(std::string& text, long* rank, long* code);
+    // The next symbol when the machine need not run: a character that no multi-character
+    // symbol begins with, from the one-character tables. False, with nothing read, when a
+    // run is needed. KPMsymbol answers the same either way; readers of long texts call this
+    // first to spare a call per character.
+    bool singleSymbol(int& byte, long& rank, long& code) {
+        if (eof1 || position >= lineEnd || !fastPath || !fastReady_) return false;
+        const int first = memory[static_cast<size_t>(position)];
+        if (first < 0 || first > 255 || entryFor_[static_cast<size_t>(first)] != closingS6_) return false;
+        code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(first)]));
+        rank = classHasNoRank(code) ? 0 : SingleRank[static_cast<size_t>(first)];
+        ++position;
+        byte = first;
+        return true;
+    }
     // Closes the current file, reporting malformed UTF-8 met in it.
     void KPMclose();
     // Byte length of the open file (0 when none).
@@ -114,6 +128,8 @@ public:
     Host* host = nullptr;
 
 private:
+    // One run of the program from `position` (KPMsymbol's general case).
+    int runMachine(std::string& text, long* rank, long* code);
     void analyseProgram();
     int readByte();
     void unreadByte(int b);

@@ -84,6 +84,12 @@ void ConcordanceEngine::clearStop() {
     if (passHost_) passHost_->clearStop();
 }
 
+void ConcordanceEngine::beginRecord(long keyIndex) {
+    hits.hitKeyIndex.push_back(keyIndex);
+    hits.hitOffset.push_back(recordsOffset_);
+    recordStarts_.push_back(recordsOffset_);
+}
+
 void ConcordanceEngine::appendRecord(const std::string& bytes) {
     if (!records_) return;
     if (std::fwrite(bytes.data(), 1, bytes.size(), records_) != bytes.size()) recordsFailed_ = true;
@@ -221,9 +227,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
 void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys,
                                  int type) {
     if (indexLayout) {
-        hits.hitKeyIndex.push_back(keyIndex);
-        hits.hitOffset.push_back(recordsOffset_);
-        recordStarts_.push_back(recordsOffset_);
+        beginRecord(keyIndex);
         scratch_.assign(ringReference[h]);
         scratch_ += "\n\n";
         appendRecord(scratch_);
@@ -275,10 +279,7 @@ void ConcordanceEngine::WriteContextXML(long keyIndex, long h, const KeyHighligh
     std::string left;
     const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
-    hits.hitKeyIndex.push_back(keyIndex);
-    hits.hitOffset.push_back(recordsOffset_);
-    recordStarts_.push_back(recordsOffset_);
-
+    beginRecord(keyIndex);
     std::string& record = scratch_;
     record.assign(reference);
     record += '\n';
@@ -335,9 +336,7 @@ void ConcordanceEngine::WriteLineContextXML(long keyIndex, long h, const KeyHigh
     ConstructXMLContextWithNBSP(h, lineEndOf(h), right, keys, type);
     ConstructXMLContextWithNBSP(lineStartOf(h), h, left, keys, type);
 
-    hits.hitKeyIndex.push_back(keyIndex);
-    hits.hitOffset.push_back(recordsOffset_);
-    recordStarts_.push_back(recordsOffset_);
+    beginRecord(keyIndex);
     std::string& record = scratch_;
     record.assign(reference);
     record += '\n';

@@ -97,6 +97,8 @@ private:
     bool readRecord(long offset, std::string& reference, std::string& context);
     bool pollStop();
     void clearStop();
+    // A hit whose record starts at the file's current end.
+    void beginRecord(long keyIndex);
     void appendRecord(const std::string& bytes);
 
     Scanner* passScanner_ = nullptr;

@@ -30,8 +30,23 @@ project bachProject(bool merged, bool apostrophe = false) {
     return p;
 }
 
+// References < >, comments { }, the end-of-line marker /, the join marker + and the end
+// hyphen -.
+project withMarkers(project p) {
+    p.referoption = true;
+    p.begin = "<";
+    p.end = ">";
+    p.commentoption = true;
+    p.begincomment = "{";
+    p.endcomment = "}";
+    p.eol = "/";
+    p.join = "+";
+    p.endhyphen = "-";
+    return p;
+}
+
 // Letters a-z, then ' (attaches left), ` (attaches right), _ (ignored), & (a word by itself),
-// = (deferred), with references, comments, end-of-line, join and end-hyphen markers.
+// = (deferred), with the markers.
 project markerProject(bool merged) {
     project p;
     for (char c = 'A'; c <= 'Z'; ++c) {
@@ -43,16 +58,7 @@ project markerProject(bool merged) {
     p.smaller += "'`_&=";
     p.codings += "45063";
     p.capitaloption = merged;
-    p.referoption = true;
-    p.begin = "<";
-    p.end = ">";
-    p.commentoption = true;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = "/";
-    p.join = "+";
-    p.endhyphen = "-";
-    return p;
+    return withMarkers(p);
 }
 
 // Every word of a file, empty ones included when `all` is set.
@@ -94,21 +100,8 @@ TEST(WordReader, WorkedExampleKeys) {
               (Words{{"b'", "0021000000700000b'"}, {"ache", "00110041005100000000ache"}}));
 }
 
-// The worked example's alphabet with the apostrophe, and references < >, comments { }, the
-// end-of-line marker /, the join marker + and the end hyphen -.
-project bachMarkerProject(bool merged) {
-    project p = bachProject(merged, true);
-    p.referoption = true;
-    p.begin = "<";
-    p.end = ">";
-    p.commentoption = true;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = "/";
-    p.join = "+";
-    p.endhyphen = "-";
-    return p;
-}
+// The worked example's alphabet with the apostrophe, and the markers.
+project bachMarkerProject(bool merged) { return withMarkers(bachProject(merged, true)); }
 
 TEST(WordReader, WorkedExampleKeysThroughMarkers) {
     const Word Bach{"Bach", "00200011004100000000Bach"}, Ache{"Ache", "00100041005100000000Ache"},

@@ -161,6 +161,16 @@ TEST(Machine, LongLineKeepsTheFirst25000Characters) {
     EXPECT_EQ(lines[0].size(), 25000u);
     EXPECT_EQ(lines[0].back(), 'y');
     EXPECT_EQ(lines[1], "next");
+
+    // Without a terminator the character 0 that ends the file counts against the cap too.
+    struct Case { size_t length; size_t kept; bool zero; };
+    const Case cases[] = {{24999, 25000, true}, {25000, 25000, false}, {25001, 25000, false}, {30000, 25000, false}};
+    for (const auto& c : cases) {
+        lines = readLines(std::string(c.length, 'x'));
+        ASSERT_EQ(lines.size(), 1u) << c.length;
+        EXPECT_EQ(lines[0].size(), c.kept) << c.length;
+        EXPECT_EQ(lines[0].back(), c.zero ? '\0' : 'x') << c.length;
+    }
 }
 
 TEST(Machine, UnicodeFilesConvertToTheProjectCodePage) {
@@ -224,6 +234,39 @@ TEST(Machine, ProgramSizeLimit) {
     EXPECT_TRUE(k.KPMload(program(16663)));
     k.KPMstringin(std::string(200000, 'q'));
     EXPECT_EQ(k.lineEnd - k.programEnd, 200001);
+}
+
+TEST(Machine, ProgramsNamingNoNodeEndTheRun) {
+    // Whatever a program names, a run reads no word outside the program and consumes one
+    // character at least, the plain interpreter and the first-byte start alike.
+    const std::string one = header() + "28: S6 T 29\n29: S3 F F\n::\n";
+    const std::string cases[] = {
+        header() + "28: 99999 T F\n::\n",           // a call to a node far past the end
+        header() + "28: S3 30 F\n29: S3 F F\n::\n",  // a success field past the last node
+        "5: 6 T F\n::\n",                            // too short to hold node 5
+    };
+    for (const auto& prog : cases) {
+        for (bool fast : {false, true}) {
+            KPM k;
+            ASSERT_TRUE(k.KPMload(one));  // a program whose analysis the next must not inherit
+            ASSERT_TRUE(k.KPMload(prog));
+            k.fastPath = fast;
+            k.KPMstringin("ab");
+            EXPECT_EQ(runLine(k), (std::vector<Sym>{{"a", 0, 0}, {"b", 0, 0}, {Z, 0, 0}, {"", 18, 0}})) << prog;
+        }
+    }
+    // A load refused for its size leaves no program either.
+    std::string big;
+    for (int n = 1; n <= 16664; ++n) big += std::to_string(n) + ": S3 T F\n";
+    for (bool fast : {false, true}) {
+        KPM k;
+        digraphTables(k);
+        ASSERT_TRUE(k.KPMload(digraphProgram()));
+        ASSERT_FALSE(k.KPMload(big + "::\n"));
+        k.fastPath = fast;
+        k.KPMstringin("a");
+        EXPECT_EQ(runLine(k), (std::vector<Sym>{{"a", 0, 0}, {Z, 0, 0}, {"", 18, 0}})) << fast;
+    }
 }
 
 TEST(Machine, EveryRunConsumesAtLeastOneCharacter) {

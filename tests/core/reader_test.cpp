@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <memory>
 
 #include "core/concordance/reader.h"
 #include "core/project/project.h"
@@ -142,6 +143,81 @@ TEST(Ring, CountersAcrossAMarkerMidLineAnEmptyLineAndTheExtraLine) {
     EXPECT_EQ(expected, f.stream());
     EXPECT_EQ(4, f.reader.lineCounter);
     EXPECT_EQ(6, f.reader.eolCount);
+}
+
+TEST(Ring, CountersOfLineShapes) {
+    struct Case { const char* text; long L; long dollar; };
+    const Case cases[] = {
+        // Each line end is one end-of-line mark; the machine's extra line after the last
+        // terminator is one more, with nothing on it.
+        {"a\nb\n", 3, 4},
+        {"a\nb", 3, 3},
+        // Empty lines and lines of single blanks move $ only.
+        {"a\n\n\nb\n", 3, 6},
+        {"a\n   \nb\n", 3, 5},
+        // A tab is content.
+        {"a\n\t\nb\n", 4, 5},
+        // A marker in the text moves both; a comment's line ends move neither.
+        {"a/b\n", 3, 4},
+        {"a{\n\n}\nb\n", 3, 4},
+        // A join drops its line end; an end hyphen moves L only.
+        {"ab+\ncd\n", 2, 3},
+        {"ab-\ncd\n", 3, 3},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.files({{"t.txt", c.text}});
+        ASSERT_TRUE(f.start("L$"));
+        f.stream();
+        EXPECT_EQ(c.L, f.reader.lineCounter) << c.text;
+        EXPECT_EQ(c.dollar, f.reader.eolCount) << c.text;
+    }
+}
+
+TEST(Ring, TheEndOfTextRepeats) {
+    // A short project: the first fill stops at the first final end; every later step stores
+    // another one.
+    Fixture f;
+    f.files({{"t.txt", "ab"}});
+    ASSERT_TRUE(f.start());
+    const long write = f.reader.ringWriteIndex;
+    EXPECT_EQ(CODE_FINAL_EOF, f.reader.ringCode[ConcordanceReader::ringPrev(write)]);
+    EXPECT_EQ(CODE_ACTUAL_EOL, f.reader.ringCode[write]);  // still the start value
+    long pos = f.reader.ringReadIndex;
+    for (int i = 0; i < 10; ++i) f.reader.ringStep(pos);
+    for (long k = ConcordanceReader::ringPrev(write); k != f.reader.ringWriteIndex; k = ConcordanceReader::ringNext(k)) {
+        EXPECT_EQ(CODE_FINAL_EOF, f.reader.ringCode[k]);
+        EXPECT_EQ("", f.reader.ringText[k]);
+    }
+    f.reader.IgnoreSeparators(pos);
+    EXPECT_EQ(CODE_FINAL_EOF, f.reader.ringCode[pos]);
+}
+
+TEST(Ring, APassKeepsNoHoldOfItsHost) {
+    // A pass stopped in the middle of a file with a malformed UTF-8 byte: the file stays open
+    // with its report pending after the pass's host is gone.
+    std::string text = "\xEF\xBB\xBF" "a\x93 b\n";
+    for (int i = 0; i < 20000; ++i) text += "word\n";
+    Fixture f;
+    f.files({{"t.txt", text}});
+    ASSERT_TRUE(Create_code_tablesKPM(f.scanner, f.p, f.host));
+    f.settings.projectDir = f.dir.path();
+    {
+        auto passHost = std::make_unique<RecordingHost>();
+        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, *passHost, f.settings));
+        EXPECT_TRUE(passHost->messages.empty());
+    }
+    // Closing the file now must not reach the host that is gone.
+    f.scanner.kpm.KPMclose();
+    EXPECT_EQ(nullptr, f.scanner.kpm.host);
+    // The next pass on the machine hears of a pending report.
+    {
+        auto passHost = std::make_unique<RecordingHost>();
+        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, *passHost, f.settings));
+        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, *passHost, f.settings));
+        ASSERT_EQ(1u, passHost->messages.size());
+        EXPECT_NE(std::string::npos, passHost->messages[0].find("unexpected byte 147"));
+    }
 }
 
 TEST(Ring, HashShowsTheLineAfterTheMark) {

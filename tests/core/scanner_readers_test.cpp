@@ -30,8 +30,23 @@ project bachProject(bool merged, bool apostrophe = false) {
     return p;
 }
 
+// References < >, comments { }, the end-of-line marker /, the join marker + and the end
+// hyphen -.
+project withMarkers(project p) {
+    p.referoption = true;
+    p.begin = "<";
+    p.end = ">";
+    p.commentoption = true;
+    p.begincomment = "{";
+    p.endcomment = "}";
+    p.eol = "/";
+    p.join = "+";
+    p.endhyphen = "-";
+    return p;
+}
+
 // Letters a-z, then ' (attaches left), ` (attaches right), _ (ignored), & (a word by itself),
-// = (deferred), with references, comments, end-of-line, join and end-hyphen markers.
+// = (deferred), with the markers.
 project markerProject(bool merged) {
     project p;
     for (char c = 'A'; c <= 'Z'; ++c) {
@@ -43,16 +58,7 @@ project markerProject(bool merged) {
     p.smaller += "'`_&=";
     p.codings += "45063";
     p.capitaloption = merged;
-    p.referoption = true;
-    p.begin = "<";
-    p.end = ">";
-    p.commentoption = true;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = "/";
-    p.join = "+";
-    p.endhyphen = "-";
-    return p;
+    return withMarkers(p);
 }
 
 // Every word of a file, empty ones included when `all` is set.
@@ -92,6 +98,35 @@ TEST(WordReader, WorkedExampleKeys) {
                      {"bach", "00200010004000000000bach"}}));
     EXPECT_EQ(readWords(s, bachProject(false, true), "b'ache\n"),
               (Words{{"b'", "0021000000700000b'"}, {"ache", "00110041005100000000ache"}}));
+}
+
+// The worked example's alphabet with the apostrophe, and the markers.
+project bachMarkerProject(bool merged) { return withMarkers(bachProject(merged, true)); }
+
+TEST(WordReader, WorkedExampleKeysThroughMarkers) {
+    const Word Bach{"Bach", "00200011004100000000Bach"}, Ache{"Ache", "00100041005100000000Ache"},
+        bach{"bach", "00210011004100000000bach"};
+    const Word mBach{"bach", "00200010004000000000bach"}, mAche{"ache", "00100040005000000000ache"};
+    struct Case { bool merged; const char* text; Words words; };
+    const Case cases[] = {
+        {false, "Bach, Ache bach\n", {Bach, Ache, bach}},
+        // Comments and references end the word before them and leave no trace in keys.
+        {false, "Bach{Ache} Ache<A 12>bach\n", {Bach, Ache, bach}},
+        // A word broken by an end hyphen has the key of the whole word.
+        {false, "Ba-\nch Ach-\ne b-\nach\n", {Bach, Ache, bach}},
+        // Split inside a digraph, its two letters are read apart.
+        {false, "Ac-\nhe\n", {{"Ache", "001000310061005100000000Ache"}}},
+        // A join marker passes over the rest of its line.
+        {false, "Bach+ Ache\nAche/bach\n", {Bach, Ache, bach}},
+        {false, "b'ache\n", {{"b'", "0021000000700000b'"}, {"ache", "00110041005100000000ache"}}},
+        {true, "Bach, Ache bach\n", {mBach, mAche, mBach}},
+        {true, "BA-\nCH{x} aCHE<B 1>bACH\n", {mBach, mAche, mBach}},
+        {true, "B'Ache\n", {{"b'", "0020000000700000b'"}, mAche}},
+    };
+    for (const auto& c : cases) {
+        Scanner s;
+        EXPECT_EQ(readWords(s, bachMarkerProject(c.merged), c.text), c.words) << c.merged << " " << c.text;
+    }
 }
 
 TEST(WordReader, MergedCarriedSymbolIsSpelledSmall) {
@@ -225,6 +260,26 @@ TEST(InvertedReader, KeysListTheLettersFromTheEnd) {
     EXPECT_EQ(inverted(s, markerProject(false), " , ", false, &code), (Word{"unchanged", "unchanged"}));
     EXPECT_EQ(code, CODE_ACTUAL_EOL);
     EXPECT_TRUE(s.value.empty());
+}
+
+TEST(InvertedReader, WorkedExampleKeysTable) {
+    struct Case { bool merged; const char* text; Word word; };
+    const Case cases[] = {
+        {false, "Bach", {"Bach", "00410011002000000000Bach"}},
+        {false, "Ache", {"Ache", "00510041001000000000Ache"}},
+        {false, "bach", {"bach", "00410011002100000000bach"}},
+        {true, "BACH", {"bach", "00400010002000000000bach"}},
+        {true, "ache", {"ache", "00500040001000000000ache"}},
+        // The apostrophe ends the word after it, its key among the secondary keys.
+        {false, "b'ache", {"b'", "0021000000700000b'"}},
+        // This reader skips nothing: a marker is a word break like any other.
+        {false, "{Bach}", {"Bach", "00410011002000000000Bach"}},
+        {false, "Ba-", {"Ba", "0011002000000000Ba"}},
+    };
+    for (const auto& c : cases) {
+        Scanner s;
+        EXPECT_EQ(inverted(s, bachMarkerProject(c.merged), c.text, false), c.word) << c.merged << " " << c.text;
+    }
 }
 
 TEST(InvertedReader, LetterVariantsAsBaseLetters) {

@@ -46,7 +46,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     project_ = &p;
     if (host_ != &host || !clock_) clock_ = std::make_unique<YieldClock>(host);
     host_ = &host;
-    scanner.kpm.host = &host;
+    KPMHostScope machineTalksTo(scanner.kpm, host);
     projectDir_ = settings.projectDir;
 
     runLet = settings.let && !settings.exact;
@@ -167,6 +167,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         return;
     }
     if (code == CODE_ACTUAL_EOF) {
+        KPMHostScope machineTalksTo(kpm, *host_);
         kpm.KPMclose();
         host_->progress(kGaugeRange, kGaugeRange);
         text.clear();
@@ -201,6 +202,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         scanLine = handed;
         code = 0;
     } else if (code == CODE_ACTUAL_EOL) {
+        KPMHostScope machineTalksTo(kpm, *host_);
         kpm.KPMlinein();
         ++linecount;
         KPMscan();

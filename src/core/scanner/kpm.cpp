@@ -41,7 +41,11 @@ long classCodeOf(int c) {
 
 KPM::KPM() : memory(kInitialWords, 0), buffer_(1 << 18) {}
 
-KPM::~KPM() { KPMclose(); }
+KPM::~KPM() {
+    // Nobody is left to tell about a file still open.
+    host = nullptr;
+    KPMclose();
+}
 
 void KPM::message(const std::string& text) {
     if (host) host->message(text);
@@ -122,6 +126,7 @@ bool KPM::KPMload(const std::string& program) {
     long words = programWords(program);
     if (10 + words - 1 > kProgramLimit) {
         programEnd = lineEnd = position = 10;
+        fastReady_ = false;
         message("Alphabet is too large");
         return false;
     }
@@ -408,12 +413,13 @@ int KPM::KPMlinein() {
         bool hitEnd = false;
         int ch = readChar(hitEnd);
         if (hitEnd) {
-            // The end of the file: the line ends with a character 0.
+            // The end of the file: the line ends with a character 0, kept like any other
+            // character only within the cap.
             streamEnded_ = true;
             memory[lineEnd] = 0;
             memory[lineEnd + 1] = 0;
             ++lineLength;
-            ++lineEnd;
+            if (keeping && lineLength <= kLineCap) ++lineEnd;
             break;
         }
         ++lineLength;
@@ -491,6 +497,9 @@ int KPM::runMachine(std::string& text, long* rank, long* code) {
     long steps = 0;
     for (;;) {
         if (++steps > 50000000L) { overflow = true; break; }  // a program that loops in place
+        // No program loaded, or a call or field naming a node outside the program: the run
+        // ends here rather than read words that hold no node.
+        if (runPc < 10 || runPc + 2 >= programEnd) break;
         int* mem = memory.data();
         const int w = mem[runPc];
         const int kind = wordKind(w);
@@ -572,7 +581,6 @@ int KPM::runMachine(std::string& text, long* rank, long* code) {
         }
         if (ended) break;
         runPc = wordValue(next);
-        if (runPc < 10 || runPc + 2 >= programEnd) break;  // a field naming no node
     }
     if (overflow) {
         position = start;

@@ -162,3 +162,18 @@ private:
     std::array<int, 256> entryFor_{};
     std::vector<int> analysed_;     // the program words entryFor_ belongs to
 };
+
+// Sends the machine's messages to `host` while a pass works the machine, then gives the
+// previous channel back: the machine outlives every pass, and must not keep a pointer to a
+// host that a pass made for itself.
+class KPMHostScope {
+public:
+    KPMHostScope(KPM& kpm, Host& host) : kpm_(kpm), previous_(kpm.host) { kpm.host = &host; }
+    ~KPMHostScope() { kpm_.host = previous_; }
+    KPMHostScope(const KPMHostScope&) = delete;
+    KPMHostScope& operator=(const KPMHostScope&) = delete;
+
+private:
+    KPM& kpm_;
+    Host* previous_;
+};

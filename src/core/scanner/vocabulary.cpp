@@ -41,14 +41,6 @@ std::string format(const char* fmt, int a, int b, const std::string& name) {
     return buf + name;
 }
 
-// Restores the machine's message channel when the pass ends, however it ends.
-struct HostOfMachine {
-    KPM& kpm;
-    Host* previous;
-    HostOfMachine(KPM& k, Host& host) : kpm(k), previous(k.host) { k.host = &host; }
-    ~HostOfMachine() { kpm.host = previous; }
-};
-
 }  // namespace
 
 std::string buildOthers(const std::array<long, 256>& distribution, const std::array<bool, 256>& letterFlag) {
@@ -84,7 +76,7 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     VocabularyPassResult result;
     if (!Create_code_tablesKPM(scanner, p, host)) return result;
     if (!scanner.KPMload()) return result;
-    HostOfMachine machineHost(scanner.kpm, host);
+    KPMHostScope machineHost(scanner.kpm, host);
     YieldClock clock(host);
     if (clock.force()) return result;
 

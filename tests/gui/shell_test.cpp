@@ -70,21 +70,6 @@ size_t LogCount(const wxString& text) {
     return n;
 }
 
-// Sends a button's click from the button itself, as a press does.
-void Click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-void Toggle(wxCheckBox* box) {
-    box->SetValue(!box->GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(box->GetValue() ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(event);
-}
-
 Options* OpenOptions(MyFrame* frame) {
     std::vector<Options*> before;
     for (wxWindow* w : frame->GetChildren())

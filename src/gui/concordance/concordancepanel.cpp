@@ -153,7 +153,8 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
 
     auto* statusBox = new wxBoxSizer(wxHORIZONTAL);
     statusBox->Add(layoutLabel, 0, wxALIGN_CENTER_VERTICAL);
-    statusBox->Add(progressPanel, 1, wxEXPAND);
+    // Centred, so the counts line stands level with the layout label once the gauge is gone.
+    statusBox->Add(progressPanel, 1, wxALIGN_CENTER_VERTICAL);
     statusBox->Add(referenceFormat, 0, wxALIGN_CENTER_VERTICAL);
 
     auto* layoutRow = new wxBoxSizer(wxHORIZONTAL);
@@ -190,13 +191,21 @@ void ConcordancePanel::CleanUp() {
     resultView->SetPage(wxS("<HTML><BODY></BODY></HTML>"));
     kwicOrderBox->SetValue(wxS("As it occurs"));
     statusLabel->SetLabel(wxS(" "));
-    runGauge->Hide();
+    ShowGauge(false);
     keyEntry->Enable();
     keyChoiceBox->Enable();
     exactCheck->Enable();
     exactCheck->SetValue(savedExact);
     keysTableButton->Enable();
     keysTableCheck->Enable();
+}
+
+void ConcordancePanel::ShowGauge(bool show) {
+    runGauge->Show(show);
+    // The status line is as tall as what it shows.
+    wxWindow* progress = statusLabel->GetParent();
+    progress->GetSizer()->SetSizeHints(progress);
+    Layout();
 }
 
 // ---- the key source ----
@@ -329,8 +338,7 @@ void ConcordancePanel::run(bool line) {
     stopRequested = false;
     statusLabel->SetLabel(wxS(" "));
     runGauge->SetValue(0);
-    runGauge->Show();
-    statusLabel->GetParent()->Layout();
+    ShowGauge(true);
 
     GuiHost host(cp);
     host.watchStop(&stopRequested);
@@ -346,12 +354,10 @@ void ConcordancePanel::run(bool line) {
     if (result.filterRefused) {
         // Nothing ran: the page stays as it was.
         statusLabel->SetLabel(statusBefore);
-        runGauge->Show(gaugeBefore);
-        statusLabel->GetParent()->Layout();
+        ShowGauge(gaugeBefore);
         return;
     }
-    runGauge->Hide();
-    statusLabel->GetParent()->Layout();
+    ShowGauge(false);
     showResult(result);
 }
 

@@ -69,6 +69,8 @@ public:
 
     // The chosen modifier: "prefix", "suffix", "word", "anywhere"; empty with KeyWords.
     std::string Modifier() const;
+    // Shows or hides runGauge under the status line.
+    void ShowGauge(bool show);
     // The number of keys-table rows in keysCountLabel (a blank for none).
     void ShowKeysCount();
 

@@ -41,32 +41,14 @@ const TempDir& scratch() {
     return dir;
 }
 
-MyFrame* Frame() {
-    if (!wxGetApp().frame) {
-        ::setenv("JEX_SETTINGS_FILE", scratch().file("settings.ini").c_str(), 1);
-        EXPECT_TRUE(wxGetApp().StartUp());
-        PumpEvents();
-    }
-    return wxGetApp().frame;
-}
+MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
 
 ConcordancePanel* Page() { return Frame()->frontPanel->concordancePanel; }
 
-// Every suite here ends by closing the main frame, so the program's other tests start from a
-// fresh start-up.
-class ConcordanceSuite : public testing::Test {
-protected:
-    static void TearDownTestSuite() {
-        if (MyFrame* frame = wxGetApp().frame) {
-            frame->Destroy();
-            PumpEvents();
-            wxGetApp().frame = nullptr;
-        }
-    }
-};
-class ConcordanceKeys : public ConcordanceSuite {};
-class ConcordanceRuns : public ConcordanceSuite {};
-class KeysTableDialog : public ConcordanceSuite {};
+// Every suite here ends by closing the main frame.
+class ConcordanceKeys : public FrameSuite {};
+class ConcordanceRuns : public FrameSuite {};
+class KeysTableDialog : public FrameSuite {};
 
 struct Files {
     std::vector<std::pair<std::string, std::string>> named;
@@ -271,6 +253,16 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     wxFocusEvent focus(wxEVT_SET_FOCUS, page->keyHint->GetId());
     page->keyHint->GetEventHandler()->ProcessEvent(focus);
     EXPECT_FALSE(page->keyHint->IsShown());
+
+    // A page that cannot be written is reported, and the view does not go on showing the old one.
+    const wxString saved = wxGetApp().tempConcordance;
+    wxGetApp().tempConcordance = Utf8ToWx(dir.file("missing/page.htm"));
+    page->keyChoiceBox->SetValue(wxS("Keys"));
+    page->keyEntry->ChangeValue(wxS("cat"));
+    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(wxS("Cannot write ") + wxGetApp().tempConcordance));
+    wxGetApp().tempConcordance = saved;
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
+    EXPECT_FALSE(page->resultView->ToText().Contains(wxS("cat"))) << page->resultView->ToText();
 }
 
 TEST_F(ConcordanceRuns, PagesInAnyCodePageShowTheirCharactersAndKeepTheirBytes) {
@@ -332,6 +324,7 @@ TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
         EXPECT_TRUE(RunGuard::Active());
         EXPECT_TRUE(page->Running());
         EXPECT_TRUE(page->runGauge->IsShown());
+        EXPECT_EQ(page->statusLabel->GetLabel(), wxS("File 1/1 big.txt"));
         for (wxWindow* w : std::initializer_list<wxWindow*>{page->kwicButton, page->lineButton, page->exactCheck,
                                                             page->keysTableButton, page->referenceFormat,
                                                             page->indexRadio, frame->keyWordsButton,

@@ -14,6 +14,10 @@
 #include <wx/utils.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
 
 // Keeps logged messages for inspection instead of showing them.
@@ -34,6 +38,30 @@ inline void PumpEvents() {
         wxTheApp->Yield(true);
     }
 }
+
+// The main frame, started the way the program starts it (the splash is off in tests) with its
+// settings in `settingsFile`; the one already running when there is one.
+inline MyFrame* StartedFrame(const std::string& settingsFile) {
+    if (!wxGetApp().frame) {
+        ::setenv("JEX_SETTINGS_FILE", settingsFile.c_str(), 1);
+        EXPECT_TRUE(wxGetApp().StartUp());
+        PumpEvents();
+    }
+    return wxGetApp().frame;
+}
+
+// A suite that ends by closing the main frame, so the tests after it start from a fresh
+// start-up.
+class FrameSuite : public testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        if (MyFrame* frame = wxGetApp().frame) {
+            frame->Destroy();
+            PumpEvents();
+            wxGetApp().frame = nullptr;
+        }
+    }
+};
 
 // Expects a message box with exactly this text and answers it with `answer`.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {

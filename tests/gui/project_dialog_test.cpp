@@ -45,14 +45,7 @@ const TempDir& scratch() {
     return dir;
 }
 
-MyFrame* Frame() {
-    if (!wxGetApp().frame) {
-        ::setenv("JEX_SETTINGS_FILE", scratch().file("settings.ini").c_str(), 1);
-        EXPECT_TRUE(wxGetApp().StartUp());
-        PumpEvents();
-    }
-    return wxGetApp().frame;
-}
+MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
 
 // A fresh main frame, as right after start-up.
 MyFrame* RestartedFrame() {
@@ -64,18 +57,6 @@ MyFrame* RestartedFrame() {
     return Frame();
 }
 
-// Every suite here ends by closing the main frame, so the program's other tests start from a
-// fresh start-up.
-class FrameSuite : public testing::Test {
-protected:
-    static void TearDownTestSuite() {
-        if (MyFrame* frame = wxGetApp().frame) {
-            frame->Destroy();
-            PumpEvents();
-            wxGetApp().frame = nullptr;
-        }
-    }
-};
 class AlphaPanelView : public FrameSuite {};
 class FontDialog : public FrameSuite {};
 class ProjectDialog : public FrameSuite {};

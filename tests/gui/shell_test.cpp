@@ -53,15 +53,7 @@ std::string settingsPath() { return settingsDir().file("jex409.ini"); }
 
 void writeSettings(const std::string& text) { settingsDir().write("jex409.ini", text); }
 
-// The main frame, started the way the program starts it (the splash is off in tests).
-MyFrame* Frame() {
-    if (!wxGetApp().frame) {
-        ::setenv("JEX_SETTINGS_FILE", settingsPath().c_str(), 1);
-        EXPECT_TRUE(wxGetApp().StartUp());
-        PumpEvents();
-    }
-    return wxGetApp().frame;
-}
+MyFrame* Frame() { return StartedFrame(settingsPath()); }
 
 size_t LogCount(const wxString& text) {
     size_t n = 0;

@@ -192,12 +192,7 @@ void ConcordancePanel::CleanUp() {
     kwicOrderBox->SetValue(wxS("As it occurs"));
     statusLabel->SetLabel(wxS(" "));
     ShowGauge(false);
-    keyEntry->Enable();
-    keyChoiceBox->Enable();
-    exactCheck->Enable();
-    exactCheck->SetValue(savedExact);
-    keysTableButton->Enable();
-    keysTableCheck->Enable();
+    typedKeyState();
 }
 
 void ConcordancePanel::ShowGauge(bool show) {

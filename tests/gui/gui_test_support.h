@@ -1,13 +1,24 @@
 // Helpers shared by the GUI tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/testing.h>
+#include <wx/utils.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/wxconv.h"
 
 // Keeps logged messages for inspection instead of showing them.
 class CapturingLog : public wxLog {
@@ -28,6 +39,30 @@ inline void PumpEvents() {
     }
 }
 
+// The main frame, started the way the program starts it (the splash is off in tests) with its
+// settings in `settingsFile`; the one already running when there is one.
+inline MyFrame* StartedFrame(const std::string& settingsFile) {
+    if (!wxGetApp().frame) {
+        ::setenv("JEX_SETTINGS_FILE", settingsFile.c_str(), 1);
+        EXPECT_TRUE(wxGetApp().StartUp());
+        PumpEvents();
+    }
+    return wxGetApp().frame;
+}
+
+// A suite that ends by closing the main frame, so the tests after it start from a fresh
+// start-up.
+class FrameSuite : public testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        if (MyFrame* frame = wxGetApp().frame) {
+            frame->Destroy();
+            PumpEvents();
+            wxGetApp().frame = nullptr;
+        }
+    }
+};
+
 // Expects a message box with exactly this text and answers it with `answer`.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
 public:
@@ -43,5 +78,68 @@ protected:
 
 private:
     wxString text_;
+    int answer_;
+};
+
+// Sends a button's click from the button itself, as a press does.
+inline void Click(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// Sets a radio button and sends its event, as a click does.
+inline void Choose(wxRadioButton* radio) {
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+// Flips a check box and sends its event, as a click does.
+inline void Toggle(wxCheckBox* box) {
+    box->SetValue(!box->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(box->GetValue() ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+// Runs `f` on a modal window of type T when it is shown and answers with f's result.
+template <class T>
+class ExpectWindow : public wxExpectModalBase<T> {
+public:
+    explicit ExpectWindow(std::function<int(T*)> f) : f_(std::move(f)) {}
+
+protected:
+    int OnInvoked(T* window) const override { return f_(window); }
+    wxString GetDefaultDescription() const override { return wxS("a modal window"); }
+
+private:
+    std::function<int(T*)> f_;
+};
+
+// A file dialog answered with a path (or cancelled). GTK's chooser takes a path given from code
+// only once its folder has loaded, so the events run until it reports the path.
+class ExpectFile : public wxExpectModalBase<wxFileDialog> {
+public:
+    explicit ExpectFile(const std::string& path, int answer = wxID_OK) : path_(Utf8ToWx(path)), answer_(answer) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dlg) const override {
+        if (answer_ != wxID_OK) return answer_;
+        dlg->SetPath(path_);
+        for (int i = 0; i < 400 && dlg->GetPath() != path_; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        EXPECT_EQ(dlg->GetPath(), path_);
+        return answer_;
+    }
+    wxString GetDefaultDescription() const override { return wxS("file dialog for ") + path_; }
+
+private:
+    wxString path_;
     int answer_;
 };

@@ -45,14 +45,7 @@ const TempDir& scratch() {
     return dir;
 }
 
-MyFrame* Frame() {
-    if (!wxGetApp().frame) {
-        ::setenv("JEX_SETTINGS_FILE", scratch().file("settings.ini").c_str(), 1);
-        EXPECT_TRUE(wxGetApp().StartUp());
-        PumpEvents();
-    }
-    return wxGetApp().frame;
-}
+MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
 
 // A fresh main frame, as right after start-up.
 MyFrame* RestartedFrame() {
@@ -64,37 +57,11 @@ MyFrame* RestartedFrame() {
     return Frame();
 }
 
-// Every suite here ends by closing the main frame, so the program's other tests start from a
-// fresh start-up.
-class FrameSuite : public testing::Test {
-protected:
-    static void TearDownTestSuite() {
-        if (MyFrame* frame = wxGetApp().frame) {
-            frame->Destroy();
-            PumpEvents();
-            wxGetApp().frame = nullptr;
-        }
-    }
-};
 class AlphaPanelView : public FrameSuite {};
 class FontDialog : public FrameSuite {};
 class ProjectDialog : public FrameSuite {};
 class ReferenceLetters : public FrameSuite {};
 class ProjectCommands : public FrameSuite {};
-
-void Click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-void Choose(wxRadioButton* radio) {
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
-}
 
 void DoubleClick(wxListBox* list, int item) {
     wxCommandEvent event(wxEVT_LISTBOX_DCLICK, list->GetId());
@@ -109,19 +76,6 @@ std::vector<std::string> Items(wxListBox* list) {
     return items;
 }
 
-// Runs `f` on a modal window of type T when it is shown and answers with f's result.
-template <class T>
-class ExpectWindow : public wxExpectModalBase<T> {
-public:
-    explicit ExpectWindow(std::function<int(T*)> f) : f_(std::move(f)) {}
-
-protected:
-    int OnInvoked(T* window) const override { return f_(window); }
-    wxString GetDefaultDescription() const override { return wxS("a project window"); }
-
-private:
-    std::function<int(T*)> f_;
-};
 using ExpectProject = ExpectWindow<JexProject>;
 
 // A message box whatever its text, answered with OK; the text is kept.
@@ -138,30 +92,6 @@ protected:
 
 private:
     wxString* text_;
-};
-
-// A file dialog answered with a path (or cancelled). GTK's chooser takes a path given from code
-// only once its folder has loaded, so the events run until it reports the path.
-class ExpectFile : public wxExpectModalBase<wxFileDialog> {
-public:
-    explicit ExpectFile(const std::string& path, int answer = wxID_OK) : path_(Utf8ToWx(path)), answer_(answer) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        if (answer_ != wxID_OK) return answer_;
-        dlg->SetPath(path_);
-        for (int i = 0; i < 400 && dlg->GetPath() != path_; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        EXPECT_EQ(dlg->GetPath(), path_);
-        return answer_;
-    }
-    wxString GetDefaultDescription() const override { return wxS("file dialog for ") + path_; }
-
-private:
-    wxString path_;
-    int answer_;
 };
 
 // A folder of text files for the dialog to list.

@@ -53,36 +53,13 @@ std::string settingsPath() { return settingsDir().file("jex409.ini"); }
 
 void writeSettings(const std::string& text) { settingsDir().write("jex409.ini", text); }
 
-// The main frame, started the way the program starts it (the splash is off in tests).
-MyFrame* Frame() {
-    if (!wxGetApp().frame) {
-        ::setenv("JEX_SETTINGS_FILE", settingsPath().c_str(), 1);
-        EXPECT_TRUE(wxGetApp().StartUp());
-        PumpEvents();
-    }
-    return wxGetApp().frame;
-}
+MyFrame* Frame() { return StartedFrame(settingsPath()); }
 
 size_t LogCount(const wxString& text) {
     size_t n = 0;
     for (const wxString& m : g_capturingLog->messages)
         if (m.Contains(text)) ++n;
     return n;
-}
-
-// Sends a button's click from the button itself, as a press does.
-void Click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-void Toggle(wxCheckBox* box) {
-    box->SetValue(!box->GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(box->GetValue() ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(event);
 }
 
 Options* OpenOptions(MyFrame* frame) {

@@ -1,15 +1,35 @@
 #include "gui/app/guihost.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/gauge.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include "core/alphabet/codepage.h"
 #include "gui/app/wxconv.h"
 
+namespace {
+
+wxString shownText(const std::string& text, int codePage) {
+    return isValidUtf8(text) ? Utf8ToWx(text) : ToWx(text, codePage);
+}
+
+}  // namespace
+
 void GuiHost::message(const std::string& text) {
-    wxString shown = isValidUtf8(text) ? Utf8ToWx(text) : ToWx(text, codePage_);
-    wxMessageBox(shown, wxS("Message"), wxOK | wxCENTRE);
+    wxMessageBox(shownText(text, codePage_), wxS("Message"), wxOK | wxCENTRE);
+}
+
+void GuiHost::status(const std::string& text) {
+    if (statusLabel_) statusLabel_->SetLabel(shownText(text, codePage_));
+}
+
+void GuiHost::progress(long value, long range) {
+    if (!gauge_ || range <= 0) return;
+    if (gauge_->GetRange() != range) gauge_->SetRange(static_cast<int>(range));
+    gauge_->SetValue(static_cast<int>(std::clamp(value, 0L, range)));
 }
 
 void GuiHost::yield() {

@@ -3,11 +3,16 @@
 
 #include "core/app/host.h"
 
+class wxGauge;
+class wxStaticText;
+
 class GuiHost : public Host {
 public:
     // Project code page, for message text that is not valid UTF-8.
     explicit GuiHost(int codePageIndex = 2) : codePage_(codePageIndex) {}
     void message(const std::string& text) override;
+    void status(const std::string& text) override;
+    void progress(long value, long range) override;
     void yield() override;
     bool stopRequested() const override { return stop_ != nullptr && *stop_; }
     void clearStop() override {
@@ -15,8 +20,15 @@ public:
     }
     // The flag a Stop button sets while a pass runs.
     void watchStop(bool* stop) { stop_ = stop; }
+    // Where the pass's status line and progress are shown; either may be null.
+    void showProgressIn(wxStaticText* label, wxGauge* gauge) {
+        statusLabel_ = label;
+        gauge_ = gauge;
+    }
 
 private:
     int codePage_;
     bool* stop_ = nullptr;
+    wxStaticText* statusLabel_ = nullptr;
+    wxGauge* gauge_ = nullptr;
 };

@@ -364,9 +364,6 @@ void MyFrame::OnFilePreview(wxCommandEvent&) {}
 void MyFrame::OnFilePrint(wxCommandEvent&) {}
 void MyFrame::OnKeyPad(wxCommandEvent&) {}
 void MyFrame::OnToolsStoplist(wxCommandEvent&) {}
-void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {}
-void MyFrame::OnToolsExportKeysTable(wxCommandEvent&) {}
-void MyFrame::OnToolsClearKeysTable(wxCommandEvent&) {}
 void MyFrame::OnToolsRun(wxCommandEvent&) {}
 void MyFrame::Onkeyword1click(wxCommandEvent&) {}
 void MyFrame::OnReferenceFilterClick(wxCommandEvent&) {}

@@ -117,6 +117,9 @@ public:
     bool GetJexFile(const wxString& path);
     // Empties the result pages and sets their choices back, for a new project.
     void ResetResultPages();
+    // The modifier chosen on the Concordance page: "prefix", "suffix", "word" or "anywhere"
+    // ("prefix" while KeyWords is chosen). The keys-table commands are in gui/selection.
+    wxString FindCode() const;
 
     // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
     // leaves the catalogue empty).

@@ -1,19 +1,49 @@
 #include "gui/concordance/concordancepanel.h"
 
+#include <cstdio>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/app/fileio.h"
+#include "core/concordance/engine.h"
+#include "core/concordance/run.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/guihost.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/runguard.h"
+#include "gui/app/wxconv.h"
+#include "gui/concordance/textcontrols.h"
+#include "gui/selection/keystabledialog.h"
+
+wxBEGIN_EVENT_TABLE(ConcordancePanel, wxPanel)
+    EVT_BUTTON(ID_CONC_KWIC, ConcordancePanel::OnKwic)
+    EVT_BUTTON(ID_CONC_LINE, ConcordancePanel::OnLine)
+    EVT_BUTTON(ID_CONC_STOP, ConcordancePanel::OnStop)
+    EVT_RADIOBUTTON(ID_CONC_KEYWORDS, ConcordancePanel::OnKeywords)
+    EVT_RADIOBUTTON(ID_CONC_PREFIX, ConcordancePanel::OnPrefix)
+    EVT_RADIOBUTTON(ID_CONC_SUFFIX, ConcordancePanel::OnSuffix)
+    EVT_RADIOBUTTON(ID_CONC_WORD, ConcordancePanel::OnWord)
+    EVT_BUTTON(ID_CONC_KEYSTABLE, ConcordancePanel::OnKeysShow)
+    EVT_BUTTON(ID_CONC_KEYHINT, ConcordancePanel::OnKeyslistEmpty)
+    EVT_RADIOBUTTON(ID_CONC_ANYWHERE, ConcordancePanel::OnAnywhere)
+    EVT_CHECKBOX(ID_CONC_USE_KEYSTABLE, ConcordancePanel::OnKeysCheck)
+    EVT_CHECKBOX(ID_CONC_EXACT, ConcordancePanel::OnExactCheck)
+    EVT_RADIOBUTTON(ID_CONC_CONCORDANCE, ConcordancePanel::OnConc)
+    EVT_RADIOBUTTON(ID_CONC_INDEX, ConcordancePanel::OnIndex)
+wxEND_EVENT_TABLE()
 
 ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, id) {
     auto* keyPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -27,8 +57,12 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
                                   wxDefaultSize, 5, kinds, wxCB_READONLY | wxBORDER_SIMPLE);
     keyChoiceBox->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     keyChoiceBox->SetSelection(0);
-    keyEntry = new wxTextCtrl(keyPanel, ID_CONC_KEY, wxEmptyString, wxDefaultPosition,
-                              wxDefaultSize, wxTE_RICH2);
+    keyEntry = new MyTextCtrl1(keyPanel, ID_CONC_KEY, wxEmptyString);
+    // The hint is laid over the entry when it is shown; a native entry cannot hold a child
+    // window, so it is the entry's sibling, made after it so that it lies on top.
+    keyHint = new MyTextCtrl2(keyPanel, ID_CONC_KEYHINT, wxS(" <==Please type a key here."));
+    keyHint->focusAfter = keyEntry;
+    keyHint->Hide();
     keyWordsRadio = new wxRadioButton(keyPanel, ID_CONC_KEYWORDS, wxS("KeyWords"),
                                       wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     prefixRadio = new wxRadioButton(keyPanel, ID_CONC_PREFIX, wxS("prefix"));
@@ -52,7 +86,7 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     lineButton = new wxButton(this, ID_CONC_LINE, wxS("Line"));
     stopButton = new wxButton(this, ID_CONC_STOP, wxS("Stop"));
     stopButton->Disable();
-    referenceFormat = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
+    referenceFormat = new MyField(this, wxID_ANY);
     layoutLabel = new wxStaticText(this, wxID_ANY, wxS("Concordance:"), wxDefaultPosition,
                                    wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     statusLabel = new wxStaticText(progressPanel, wxID_ANY, wxS(" "));
@@ -119,7 +153,8 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
 
     auto* statusBox = new wxBoxSizer(wxHORIZONTAL);
     statusBox->Add(layoutLabel, 0, wxALIGN_CENTER_VERTICAL);
-    statusBox->Add(progressPanel, 1, wxEXPAND);
+    // Centred, so the counts line stands level with the layout label once the gauge is gone.
+    statusBox->Add(progressPanel, 1, wxALIGN_CENTER_VERTICAL);
     statusBox->Add(referenceFormat, 0, wxALIGN_CENTER_VERTICAL);
 
     auto* layoutRow = new wxBoxSizer(wxHORIZONTAL);
@@ -146,6 +181,8 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     Layout();
 }
 
+ConcordancePanel::~ConcordancePanel() = default;
+
 void ConcordancePanel::CleanUp() {
     prefixRadio->SetValue(true);
     concordanceRadio->SetValue(true);
@@ -154,11 +191,193 @@ void ConcordancePanel::CleanUp() {
     resultView->SetPage(wxS("<HTML><BODY></BODY></HTML>"));
     kwicOrderBox->SetValue(wxS("As it occurs"));
     statusLabel->SetLabel(wxS(" "));
-    runGauge->Hide();
+    ShowGauge(false);
+    typedKeyState();
+}
+
+void ConcordancePanel::ShowGauge(bool show) {
+    runGauge->Show(show);
+    // The status line is as tall as what it shows.
+    wxWindow* progress = statusLabel->GetParent();
+    progress->GetSizer()->SetSizeHints(progress);
+    Layout();
+}
+
+// ---- the key source ----
+
+void ConcordancePanel::OnStop(wxCommandEvent&) { stopRequested = true; }
+
+void ConcordancePanel::OnExactCheck(wxCommandEvent&) { savedExact = exactCheck->GetValue(); }
+
+void ConcordancePanel::OnKeywords(wxCommandEvent&) {
+    keyEntry->Disable();
+    keyChoiceBox->Disable();
+    savedExact = exactCheck->GetValue();
+    exactCheck->SetValue(false);
+    exactCheck->Disable();
+    keysTableButton->Disable();
+    keysTableCheck->Disable();
+}
+
+void ConcordancePanel::typedKeyState() {
     keyEntry->Enable();
     keyChoiceBox->Enable();
     exactCheck->Enable();
     exactCheck->SetValue(savedExact);
     keysTableButton->Enable();
     keysTableCheck->Enable();
+}
+
+void ConcordancePanel::OnPrefix(wxCommandEvent&) { typedKeyState(); }
+void ConcordancePanel::OnSuffix(wxCommandEvent&) { typedKeyState(); }
+void ConcordancePanel::OnWord(wxCommandEvent&) { typedKeyState(); }
+void ConcordancePanel::OnAnywhere(wxCommandEvent&) { typedKeyState(); }
+
+void ConcordancePanel::OnKeysCheck(wxCommandEvent&) {
+    const bool table = keysTableCheck->GetValue();
+    for (wxWindow* w : std::initializer_list<wxWindow*>{keyWordsRadio, prefixRadio, suffixRadio, wordRadio,
+                                                        anywhereRadio, keyEntry, keyChoiceBox})
+        w->Enable(!table);
+    keysTableLock->Show(table);
+    keysTableLock->GetParent()->Layout();
+}
+
+void ConcordancePanel::OnIndex(wxCommandEvent&) { layoutLabel->SetLabel(wxS("Index:")); }
+void ConcordancePanel::OnConc(wxCommandEvent&) { layoutLabel->SetLabel(wxS("Concordance:")); }
+
+void ConcordancePanel::OnKeyslistEmpty(wxCommandEvent&) { keyHint->Hide(); }
+
+std::string ConcordancePanel::Modifier() const {
+    if (prefixRadio->GetValue()) return "prefix";
+    if (suffixRadio->GetValue()) return "suffix";
+    if (wordRadio->GetValue()) return "word";
+    if (anywhereRadio->GetValue()) return "anywhere";
+    return std::string();
+}
+
+void ConcordancePanel::ShowKeysCount() {
+    const MyFrame* f = frame();
+    const size_t rows = f ? f->keyTexts.size() : 0;
+    keysCountLabel->SetLabel(rows == 0 ? wxString(wxS(" ")) : wxString::Format(wxS("%d"), static_cast<int>(rows)));
+}
+
+void ConcordancePanel::OnKeysShow(wxCommandEvent&) {
+    MyFrame* f = frame();
+    if (!f) return;
+    KeysTable dialog(this, wxID_ANY, f->session);
+    dialog.selectedKey = wxEmptyString;
+    dialog.selectedChoice = wxS("Keys");
+    dialog.selectedModifier = wxS("prefix");
+    const wxString typed = keyEntry->GetValue();
+    int marked = 0;
+    for (int r = 0; r < dialog.grid->GetNumberRows(); ++r) {
+        if (dialog.grid->GetCellValue(r, KeysTable::COL_KEY) == typed) {
+            marked = r;
+            break;
+        }
+    }
+    dialog.MarkRow(marked);
+    if (dialog.ShowModal() != wxID_OK) return;
+    keyHint->Hide();
+    keyChoiceBox->SetValue(dialog.selectedChoice);
+    if (dialog.selectedModifier == wxS("prefix")) prefixRadio->SetValue(true);
+    else if (dialog.selectedModifier == wxS("suffix")) suffixRadio->SetValue(true);
+    else if (dialog.selectedModifier == wxS("word")) wordRadio->SetValue(true);
+    else if (dialog.selectedModifier == wxS("anywhere")) anywhereRadio->SetValue(true);
+    keyEntry->ChangeValue(dialog.selectedKey);
+    ShowKeysCount();
+}
+
+// ---- runs ----
+
+MyFrame* ConcordancePanel::frame() const { return dynamic_cast<MyFrame*>(wxGetTopLevelParent(const_cast<ConcordancePanel*>(this))); }
+
+void ConcordancePanel::OnKwic(wxCommandEvent&) { DoOnKwic(); }
+void ConcordancePanel::OnLine(wxCommandEvent&) { DoOnLine(); }
+void ConcordancePanel::DoOnKwic() { run(false); }
+void ConcordancePanel::DoOnLine() { run(true); }
+
+RunSettings ConcordancePanel::readSettings() const {
+    const MyFrame* f = frame();
+    const int cp = f->currentProject.codePageIndex();
+    RunSettings rs;
+    rs.kind = WxToUtf8(keyChoiceBox->GetValue());
+    rs.modifier = Modifier();
+    rs.keywords = keyWordsRadio->GetValue();
+    rs.keysTable = keysTableCheck->GetValue();
+    rs.typedKey = FromWx(keyEntry->GetValue(), cp);
+    rs.exact = exactCheck->GetValue();
+    rs.indexLayout = indexRadio->GetValue();
+    rs.kwicOrder = std::max(0, kwicOrderBox->GetSelection());
+    rs.referenceFormat = FromWx(referenceFormat->GetValue(), cp);
+    rs.sortMode = std::max(0, f->sortOrder->GetSelection());
+    rs.invert = f->invert->GetValue();
+    rs.filterText = FromWx(f->filterText->GetValue(), cp);
+    rs.contextPath = WxToUtf8(wxGetApp().tempContext);
+    rs.projectDir = f->openDir;
+    return rs;
+}
+
+void ConcordancePanel::run(bool line) {
+    MyFrame* f = frame();
+    // A click that reached a button while a run was on starts nothing.
+    if (!f || running_) return;
+    wxBusyCursor busy;
+    const RunSettings settings = readSettings();
+    const int cp = f->currentProject.codePageIndex();
+    if (!engine_) engine_ = std::make_unique<ConcordanceEngine>();
+
+    const wxString statusBefore = statusLabel->GetLabel();
+    const bool gaugeBefore = runGauge->IsShown();
+    stopButton->Enable();
+    stopRequested = false;
+    statusLabel->SetLabel(wxS(" "));
+    runGauge->SetValue(0);
+    ShowGauge(true);
+
+    GuiHost host(cp);
+    host.watchStop(&stopRequested);
+    host.showProgressIn(statusLabel, runGauge);
+    RunResult result;
+    running_ = true;
+    {
+        RunGuard guard(f, {stopButton, resultView, statusLabel->GetParent()}, &stopRequested);
+        result = line ? ::DoOnLine(*engine_, f->session, settings, host) : ::DoOnKwic(*engine_, f->session, settings, host);
+    }
+    running_ = false;
+    stopButton->Disable();
+    if (result.filterRefused) {
+        // Nothing ran: the page stays as it was.
+        statusLabel->SetLabel(statusBefore);
+        ShowGauge(gaugeBefore);
+        return;
+    }
+    ShowGauge(false);
+    showResult(result);
+}
+
+void ConcordancePanel::showResult(const RunResult& result) {
+    MyFrame* f = frame();
+    const int cp = f->currentProject.codePageIndex();
+    if (result.pageWritten) {
+        GuiHost host(cp);
+        if (writeFileAtomically(WxToUtf8(wxGetApp().tempConcordance), result.page, host)) {
+            const wxString face = f->ProjectFont()->GetFaceName();
+            resultView->SetFonts(face, face, fontsizes);
+            resultView->ShowResultPage(result.page, cp);
+            resultView->Scroll(0, 0);
+        } else {
+            // Neither the view nor the page file may go on showing the previous run's page as
+            // if it were this one's.
+            resultView->SetPage(wxEmptyString);
+            if (std::FILE* stale = std::fopen(WxToUtf8(wxGetApp().tempConcordance).c_str(), "wb")) std::fclose(stale);
+        }
+    }
+    statusLabel->SetLabel(Utf8ToWx(result.countsLine));
+    if (result.keyAdded) ShowKeysCount();
+    if (result.showKeyHint) {
+        keyHint->SetSize(keyEntry->GetRect());
+        keyHint->Raise();
+        keyHint->Show();
+    }
 }

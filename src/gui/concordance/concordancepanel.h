@@ -2,9 +2,17 @@
 // the run buttons, the progress line and the result view.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <wx/panel.h>
 
+#include "gui/concordance/textcontrols.h"
+
+class ConcordanceEngine;
 class HtmlWindow;
+class MyFrame;
+struct RunResult;
+struct RunSettings;
 class wxBitmapButton;
 class wxButton;
 class wxCheckBox;
@@ -12,15 +20,16 @@ class wxComboBox;
 class wxGauge;
 class wxRadioButton;
 class wxStaticText;
-class wxTextCtrl;
 
 class ConcordancePanel : public wxPanel {
 public:
     ConcordancePanel(wxWindow* parent, int id);
+    ~ConcordancePanel() override;
 
     wxCheckBox* exactCheck = nullptr;
     wxComboBox* keyChoiceBox = nullptr;   // "Keys", "anyKey", "Phrase", "Series", "allKeys"
-    wxTextCtrl* keyEntry = nullptr;       // the typed key
+    MyTextCtrl1* keyEntry = nullptr;      // the typed key
+    MyTextCtrl2* keyHint = nullptr;       // laid over keyEntry when a typed key gave no word
     wxRadioButton* keyWordsRadio = nullptr;
     wxRadioButton* prefixRadio = nullptr;
     wxRadioButton* suffixRadio = nullptr;
@@ -33,7 +42,7 @@ public:
     wxButton* kwicButton = nullptr;
     wxButton* lineButton = nullptr;
     wxButton* stopButton = nullptr;
-    wxTextCtrl* referenceFormat = nullptr;
+    MyField* referenceFormat = nullptr;
     wxStaticText* layoutLabel = nullptr;  // "Concordance:" or "Index:"
     wxStaticText* statusLabel = nullptr;  // progress and the counts line of a run
     wxGauge* runGauge = nullptr;
@@ -45,8 +54,49 @@ public:
 
     // The Exact box's value kept while KeyWords is chosen.
     bool savedExact = false;
+    // Set by Stop while a run is on.
+    bool stopRequested = false;
 
     // Sets the page back for a new project: typed prefix key, concordance layout, empty
     // page, no run shown.
     void CleanUp();
+
+    // A KWIC and a line concordance from the page's settings, shown in the result view.
+    void DoOnKwic();
+    void DoOnLine();
+    // True while a run is on.
+    bool Running() const { return running_; }
+
+    // The chosen modifier: "prefix", "suffix", "word", "anywhere"; empty with KeyWords.
+    std::string Modifier() const;
+    // Shows or hides runGauge under the status line.
+    void ShowGauge(bool show);
+    // The number of keys-table rows in keysCountLabel (a blank for none).
+    void ShowKeysCount();
+
+    void OnKwic(wxCommandEvent& event);
+    void OnLine(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
+    void OnKeywords(wxCommandEvent& event);
+    void OnPrefix(wxCommandEvent& event);
+    void OnSuffix(wxCommandEvent& event);
+    void OnWord(wxCommandEvent& event);
+    void OnKeysShow(wxCommandEvent& event);
+    void OnKeyslistEmpty(wxCommandEvent& event);
+    void OnAnywhere(wxCommandEvent& event);
+    void OnKeysCheck(wxCommandEvent& event);
+    void OnExactCheck(wxCommandEvent& event);
+    void OnConc(wxCommandEvent& event);
+    void OnIndex(wxCommandEvent& event);
+
+private:
+    MyFrame* frame() const;
+    void run(bool line);
+    RunSettings readSettings() const;
+    void showResult(const RunResult& result);
+    void typedKeyState();
+
+    std::unique_ptr<ConcordanceEngine> engine_;
+    bool running_ = false;
+    wxDECLARE_EVENT_TABLE();
 };

@@ -56,24 +56,6 @@ wxString faceToWx(const std::string& face, int codePage) {
 
 wxString describe(int codePage) { return Utf8ToWx(encodingDescription[codePage]); }
 
-// The vocabulary pass's channel into the dialog: its progress line and gauge.
-class ProjectDialogHost : public GuiHost {
-public:
-    ProjectDialogHost(JexProject* dialog, int codePage) : GuiHost(codePage), dialog_(dialog), codePage_(codePage) {}
-    void status(const std::string& text) override {
-        dialog_->progressText->SetLabel(isValidUtf8(text) ? Utf8ToWx(text) : ToWx(text, codePage_));
-    }
-    void progress(long value, long range) override {
-        if (range <= 0) return;
-        if (dialog_->progressGauge->GetRange() != range) dialog_->progressGauge->SetRange(static_cast<int>(range));
-        dialog_->progressGauge->SetValue(static_cast<int>(std::clamp(value, 0L, range)));
-    }
-
-private:
-    JexProject* dialog_;
-    int codePage_;
-};
-
 }  // namespace
 
 // ---- DirList ----
@@ -638,7 +620,8 @@ bool JexProject::GetVocabulary() {
     if (!parentFrame) return false;
     wxBusyCursor busy;
     const int cp = codePageIndex();
-    ProjectDialogHost host(this, cp);
+    GuiHost host(cp);
+    host.showProgressIn(progressText, progressGauge);
     // While the pass yields, nothing may end the dialog or start another commit.
     wxWindow* const guarded[] = {okButton, saveButton, save2Button, cancelButton, fontButton, letterButton};
     bool wasEnabled[6];

@@ -1,0 +1,53 @@
+// The Tools menu's keys-table commands: import a keys-table file, export the table, clear it.
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/selection/keystable.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/guihost.h"
+#include "gui/app/myframe.h"
+#include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
+
+namespace {
+
+// The keys-table file chooser; the folder is the working one, which the dialog moves to the
+// folder last chosen.
+wxString chooseKeysFile(wxWindow* parent, long style) {
+    wxFileDialog chooser(parent, wxS("Choose a file"), wxEmptyString, wxS("KeysTable.txt"),
+                         wxS("Text files (*.txt)|*.txt"), style);
+    if (chooser.ShowModal() != wxID_OK) return wxEmptyString;
+    return chooser.GetPath();
+}
+
+}  // namespace
+
+wxString MyFrame::FindCode() const {
+    const ConcordancePanel* page = frontPanel->concordancePanel;
+    return Utf8ToWx(page->Modifier().empty() ? std::string("prefix") : page->Modifier());
+}
+
+void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {
+    const wxString path = chooseKeysFile(this, wxFD_OPEN | wxFD_CHANGE_DIR);
+    if (path.empty()) return;
+    GuiHost host(currentProject.codePageIndex());
+    if (GetKeys(session, WxToUtf8(path), host) > 0) frontPanel->concordancePanel->ShowKeysCount();
+}
+
+void MyFrame::OnToolsExportKeysTable(wxCommandEvent&) {
+    const wxString path = chooseKeysFile(this, wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
+    if (path.empty()) return;
+    const ConcordancePanel* page = frontPanel->concordancePanel;
+    const int cp = currentProject.codePageIndex();
+    GuiHost host(cp);
+    ExportKeys(session, WxToUtf8(path), FromWx(page->keyEntry->GetValue(), cp),
+               WxToUtf8(page->keyChoiceBox->GetValue()), WxToUtf8(FindCode()), host);
+}
+
+void MyFrame::OnToolsClearKeysTable(wxCommandEvent&) {
+    ClearKeys(session);
+    frontPanel->concordancePanel->keysCountLabel->SetLabel(wxEmptyString);
+}

@@ -1,0 +1,140 @@
+#include "gui/selection/keystabledialog.h"
+
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include "core/app/session.h"
+#include "gui/app/wxconv.h"
+
+namespace {
+
+const wxString kKinds[] = {wxS("Keys"), wxS("anyKey"), wxS("Phrase"), wxS("Series"), wxS("allKeys")};
+const wxString kModifiers[] = {wxS("prefix"), wxS("suffix"), wxS("word"), wxS("anywhere")};
+constexpr int kBlankRows = 7;
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(KeysTable, wxDialog)
+    EVT_BUTTON(wxID_OK, KeysTable::OnOK)
+    EVT_BUTTON(wxID_CANCEL, KeysTable::OnCancel)
+    EVT_GRID_CELL_LEFT_CLICK(KeysTable::OnCellLeftClick)
+    EVT_SCROLL(KeysTable::OnScroll)
+wxEND_EVENT_TABLE()
+
+KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
+    : wxDialog(parent, id, wxS("Keys Table"), wxDefaultPosition, wxSize(600, 250),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      session_(session), codePage_(session.currentProject.codePageIndex()) {
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    grid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+    const size_t n = std::min({session.keyChoices.size(), session.keyModifiers.size(), session.keyTexts.size()});
+    const int rows = static_cast<int>(n) + kBlankRows;
+    grid->CreateGrid(rows, 4);
+    grid->SetRowLabelSize(0);
+    grid->SetColLabelSize(std::max(20, grid->GetCharHeight() + 6));
+    grid->SetGridLineColour(*wxLIGHT_GREY);
+    grid->DisableDragRowSize();
+    grid->DisableDragColSize();
+    grid->SetColLabelValue(COL_MARK, wxS("X"));
+    grid->SetColLabelValue(COL_KIND, wxS("Key Choice"));
+    grid->SetColLabelValue(COL_MODIFIER, wxS("Modifier"));
+    grid->SetColLabelValue(COL_KEY, wxS("Keys"));
+    // The choice columns are as wide as their widest entry needs (and at least the usual 70).
+    const int choiceWidth = std::max(70, grid->GetTextExtent(wxS("anywhere")).x + 36);
+    grid->SetColSize(COL_MARK, 20);
+    grid->SetColSize(COL_KIND, choiceWidth);
+    grid->SetColSize(COL_MODIFIER, choiceWidth);
+    grid->SetColSize(COL_KEY, 400);
+
+    auto* mark = new wxGridCellAttr;
+    mark->SetReadOnly(true);
+    mark->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->SetColAttr(COL_MARK, mark);
+    auto* kinds = new wxGridCellAttr;
+    kinds->SetEditor(new wxGridCellChoiceEditor(WXSIZEOF(kKinds), kKinds, false));
+    grid->SetColAttr(COL_KIND, kinds);
+    auto* modifiers = new wxGridCellAttr;
+    modifiers->SetEditor(new wxGridCellChoiceEditor(WXSIZEOF(kModifiers), kModifiers, false));
+    grid->SetColAttr(COL_MODIFIER, modifiers);
+
+    for (int r = 0; r < rows; ++r) {
+        const bool row = static_cast<size_t>(r) < n;
+        grid->SetCellValue(r, COL_KIND, row ? Utf8ToWx(session.keyChoices[r]) : kKinds[0]);
+        grid->SetCellValue(r, COL_MODIFIER, row ? Utf8ToWx(session.keyModifiers[r]) : kModifiers[0]);
+        if (row) grid->SetCellValue(r, COL_KEY, ToWx(session.keyTexts[r], codePage_));
+    }
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer(1);
+    buttons->Add(new wxButton(panel, wxID_CANCEL, wxS("Cancel")), 0, wxALL, 5);
+    buttons->Add(new wxButton(panel, wxID_OK, wxS("OK")), 0, wxALL, 5);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 1, wxEXPAND);
+    column->Add(buttons, 0, wxEXPAND);
+    panel->SetSizer(column);
+    auto* whole = new wxBoxSizer(wxVERTICAL);
+    whole->Add(panel, 1, wxEXPAND);
+    SetSizer(whole);
+    Layout();
+    Centre(wxBOTH);
+}
+
+void KeysTable::MarkRow(int row) {
+    for (int r = 0; r < grid->GetNumberRows(); ++r) grid->SetCellValue(r, COL_MARK, wxEmptyString);
+    if (row >= 0 && row < grid->GetNumberRows()) grid->SetCellValue(row, COL_MARK, wxS("X"));
+}
+
+void KeysTable::OnCellLeftClick(wxGridEvent& event) {
+    if (event.GetCol() != COL_MARK) {
+        event.Skip();
+        return;
+    }
+    MarkRow(event.GetRow());
+}
+
+void KeysTable::OnOK(wxCommandEvent&) {
+    // A key still being typed in a cell counts.
+    if (grid->IsCellEditControlEnabled()) {
+        grid->SaveEditControlValue();
+        grid->DisableCellEditControl();
+    }
+    session_.keyChoices.clear();
+    session_.keyModifiers.clear();
+    session_.keyTexts.clear();
+    selectedKey = wxEmptyString;
+    selectedChoice = kKinds[0];
+    selectedModifier = kModifiers[0];
+    for (int r = 0; r < grid->GetNumberRows(); ++r) {
+        const wxString key = grid->GetCellValue(r, COL_KEY);
+        if (key.empty()) continue;
+        const wxString kind = grid->GetCellValue(r, COL_KIND);
+        const wxString modifier = grid->GetCellValue(r, COL_MODIFIER);
+        if (grid->GetCellValue(r, COL_MARK) == wxS("X")) {
+            selectedKey = key;
+            selectedChoice = kind;
+            selectedModifier = modifier;
+        }
+        session_.keyChoices.push_back(WxToUtf8(kind));
+        session_.keyModifiers.push_back(WxToUtf8(modifier));
+        session_.keyTexts.push_back(FromWx(key, codePage_));
+    }
+    finish(wxID_OK);
+}
+
+void KeysTable::OnCancel(wxCommandEvent&) {
+    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+    finish(wxID_CANCEL);
+}
+
+void KeysTable::OnScroll(wxScrollEvent&) {}
+
+void KeysTable::finish(int code) {
+    if (IsModal())
+        EndModal(code);
+    else
+        SetReturnCode(code);
+}

@@ -1,0 +1,507 @@
+// The Concordance page driven through its real windows: the key-source rules, the reference
+// format field, Kwic and Line on projects in several code pages, Stop and the run guard, the
+// keys-table dialog and the Tools menu's keys-table commands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dataobj.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "core/alphabet/codepage.h"
+#include "core/app/host.h"
+#include "core/project/projectfile.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/htmlwindow.h"
+#include "gui/app/ids.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/runguard.h"
+#include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
+#include "gui/reports/wordlistpanel.h"
+#include "gui/selection/keystabledialog.h"
+#include "gui_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const TempDir& scratch() {
+    static TempDir dir;
+    return dir;
+}
+
+MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
+
+ConcordancePanel* Page() { return Frame()->frontPanel->concordancePanel; }
+
+// Every suite here ends by closing the main frame.
+class ConcordanceKeys : public FrameSuite {};
+class ConcordanceRuns : public FrameSuite {};
+class KeysTableDialog : public FrameSuite {};
+
+struct Files {
+    std::vector<std::pair<std::string, std::string>> named;
+};
+
+// Makes a project of the files (written into `dir`) with the alphabet given as capital and
+// small letters in code page `cp`, line references, and opens it as File > Open does.
+void OpenProject(MyFrame* frame, const TempDir& dir, const Files& files, const std::string& capital,
+                 const std::string& smaller, int cp) {
+    project p;
+    p.title = "Fixture";
+    for (const auto& f : files.named) p.filelist.push_back(dir.write(f.first, f.second));
+    p.filecount = static_cast<int>(p.filelist.size());
+    p.name = "Liberation Mono";
+    p.capital = capital;
+    p.smaller = smaller;
+    p.codings = std::string(capital.size(), '1');
+    p.encoding = arrayenc[cp];
+    p.charset = charsetForCodePage(cp);
+    p.refsused['L'] = 1;
+    p.maxdigits = 1;
+    NullHost host;
+    const std::string jex = dir.file("fixture.jex");
+    ASSERT_TRUE(SaveProject(jex, p, {}, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
+    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
+    ASSERT_EQ(frame->currentProject.codePageIndex(), cp);
+    frame->ResetResultPages();
+}
+
+const std::string kLatinCapital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const std::string kLatinSmall = "abcdefghijklmnopqrstuvwxyz";
+
+void OpenLatinProject(MyFrame* frame, const TempDir& dir, const Files& files) {
+    OpenProject(frame, dir, files, kLatinCapital, kLatinSmall, kDefaultCodePage);
+}
+
+std::string PageFile() { return readFileBytes(WxToUtf8(wxGetApp().tempConcordance)); }
+
+void SetKeysTable(MyFrame* frame, const std::vector<std::vector<std::string>>& rows) {
+    frame->keyChoices.clear();
+    frame->keyModifiers.clear();
+    frame->keyTexts.clear();
+    for (const auto& r : rows) {
+        frame->keyChoices.push_back(r[0]);
+        frame->keyModifiers.push_back(r[1]);
+        frame->keyTexts.push_back(r[2]);
+    }
+    frame->frontPanel->concordancePanel->ShowKeysCount();
+}
+
+std::vector<std::vector<std::string>> KeysTableRows(MyFrame* frame) {
+    std::vector<std::vector<std::string>> rows;
+    for (size_t i = 0; i < frame->keyTexts.size(); ++i)
+        rows.push_back({frame->keyChoices[i], frame->keyModifiers[i], frame->keyTexts[i]});
+    return rows;
+}
+
+size_t NonEmptyLines(const wxString& text) {
+    size_t n = 0;
+    for (const wxString& line : wxSplit(text, '\n'))
+        if (!line.Strip(wxString::both).empty()) ++n;
+    return n;
+}
+
+bool SendChar(wxWindow* w, int code) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = code;
+    event.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(event);
+    return event.GetSkipped();
+}
+
+}  // namespace
+
+// ---- the key source ----
+
+TEST_F(ConcordanceKeys, KeyWordsAndModifiersPutExactBack) {
+    ConcordancePanel* page = Page();
+    Frame()->MyEnable(true);
+    for (bool exact : {true, false}) {
+        SCOPED_TRACE(exact ? "Exact checked" : "Exact unchecked");
+        if (page->exactCheck->GetValue() != exact) Toggle(page->exactCheck);
+        EXPECT_EQ(page->savedExact, exact);
+        Choose(page->keyWordsRadio);
+        EXPECT_FALSE(page->exactCheck->GetValue());
+        for (wxWindow* w : std::initializer_list<wxWindow*>{page->exactCheck, page->keyEntry, page->keyChoiceBox,
+                                                            page->keysTableButton, page->keysTableCheck})
+            EXPECT_FALSE(w->IsThisEnabled());
+        EXPECT_EQ(page->Modifier(), "");
+        EXPECT_EQ(Frame()->FindCode(), wxS("prefix"));
+        Choose(page->wordRadio);
+        EXPECT_EQ(page->exactCheck->GetValue(), exact);
+        for (wxWindow* w : std::initializer_list<wxWindow*>{page->exactCheck, page->keyEntry, page->keyChoiceBox,
+                                                            page->keysTableButton, page->keysTableCheck})
+            EXPECT_TRUE(w->IsThisEnabled());
+        EXPECT_EQ(Frame()->FindCode(), wxS("word"));
+    }
+}
+
+TEST_F(ConcordanceKeys, TheKeysTableBoxLocksTheKeyControls) {
+    ConcordancePanel* page = Page();
+    Choose(page->prefixRadio);
+    wxWindow* const locked[] = {page->keyWordsRadio, page->prefixRadio, page->suffixRadio, page->wordRadio,
+                                page->anywhereRadio, page->keyEntry,    page->keyChoiceBox};
+    Toggle(page->keysTableCheck);
+    for (wxWindow* w : locked) EXPECT_FALSE(w->IsThisEnabled());
+    EXPECT_TRUE(page->keysTableLock->IsShown());
+    EXPECT_TRUE(page->exactCheck->IsThisEnabled());
+    EXPECT_TRUE(page->keysTableButton->IsThisEnabled());
+
+    // A new project's reset frees the entry and the kind but keeps the table mode.
+    page->indexRadio->SetValue(true);
+    page->kwicOrderBox->SetSelection(2);
+    page->keyEntry->ChangeValue(wxS("kept"));
+    page->referenceFormat->ChangeValue(wxS("L"));
+    page->CleanUp();
+    EXPECT_TRUE(page->concordanceRadio->GetValue());
+    EXPECT_TRUE(page->prefixRadio->GetValue());
+    EXPECT_EQ(page->kwicOrderBox->GetValue(), wxS("As it occurs"));
+    EXPECT_EQ(page->keyChoiceBox->GetValue(), wxS("Keys"));
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" "));
+    EXPECT_FALSE(page->runGauge->IsShown());
+    EXPECT_TRUE(page->keyEntry->IsThisEnabled());
+    EXPECT_FALSE(page->prefixRadio->IsThisEnabled());
+    EXPECT_TRUE(page->keysTableCheck->GetValue());
+    EXPECT_TRUE(page->keysTableLock->IsShown());
+    EXPECT_EQ(page->keyEntry->GetValue(), wxS("kept"));
+    EXPECT_EQ(page->referenceFormat->GetValue(), wxS("L"));
+
+    Toggle(page->keysTableCheck);
+    for (wxWindow* w : locked) EXPECT_TRUE(w->IsThisEnabled());
+    EXPECT_FALSE(page->keysTableLock->IsShown());
+
+    Choose(page->indexRadio);
+    EXPECT_EQ(page->layoutLabel->GetLabel(), wxS("Index:"));
+    Choose(page->concordanceRadio);
+    EXPECT_EQ(page->layoutLabel->GetLabel(), wxS("Concordance:"));
+}
+
+TEST_F(ConcordanceKeys, TheReferenceFormatTakesOnlyReferenceCharacters) {
+    MyField* field = Page()->referenceFormat;
+    field->ChangeValue(wxEmptyString);
+    for (int code : std::initializer_list<int>{'a', '1', ' ', '&', '*', 'Z', '#', '$', '%', '@', '~', 0xE9})
+        EXPECT_FALSE(SendChar(field, code)) << code;  // taken or refused here, never passed on
+    EXPECT_EQ(field->GetValue(), wxS("AZ#$%@~"));
+    for (int code : {WXK_BACK, WXK_DELETE, WXK_LEFT, WXK_RIGHT}) EXPECT_TRUE(SendChar(field, code)) << code;
+
+    // Text that arrives other than by typing is cleaned the same way, the caret after what it kept.
+    field->ChangeValue(wxS("AB"));
+    field->SetInsertionPoint(1);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxS("x 1-y")));
+    wxTheClipboard->Close();
+    field->Paste();
+    PumpEvents();
+    EXPECT_EQ(field->GetValue(), wxS("AXYB"));
+    EXPECT_EQ(field->GetInsertionPoint(), 3);
+    field->SetValue(wxS("l;k&#"));
+    EXPECT_EQ(field->GetValue(), wxS("LK#"));
+}
+
+// ---- runs ----
+
+TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    OpenLatinProject(frame, dir, {{{"a.txt", "the cat sat\non the mat\n"}, {"b.txt", "a cat and a dog\nthe cat\n"}}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    frame->context = 20;
+    SetKeysTable(frame, {});
+    page->keyEntry->ChangeValue(wxS("cat"));
+    Click(page->kwicButton);
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
+    const std::string kwic = PageFile();
+    EXPECT_EQ(kwic.rfind("<HTML>\n<HEAD>\n<TITLE>jex kwic results</TITLE>\n", 0), 0u);
+    const wxString shown = page->resultView->ToText();
+    EXPECT_TRUE(shown.Contains(wxS("the cat sat"))) << shown;
+    EXPECT_TRUE(shown.Contains(wxS("a cat and a dog"))) << shown;
+    EXPECT_EQ(NonEmptyLines(shown), 4u) << shown;  // the heading and three citations
+    EXPECT_FALSE(page->stopButton->IsThisEnabled());
+    EXPECT_FALSE(page->runGauge->IsShown());
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("1"));
+    EXPECT_EQ(frame->keyTexts, std::vector<std::string>{"cat"});
+
+    Click(page->lineButton);
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
+    EXPECT_EQ(PageFile().rfind("<HTML>\n<HEAD>\n<TITLE>jex line results</TITLE>\n", 0), 0u);
+    EXPECT_TRUE(page->resultView->ToText().Contains(wxS("4 the cat"))) << page->resultView->ToText();
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("1"));  // the same key adds no row
+
+    // A key of no word: no page, the hint over the entry, the key still recorded.
+    const wxString before = page->resultView->ToText();
+    page->keyChoiceBox->SetValue(wxS("anyKey"));
+    page->keyEntry->ChangeValue(wxS("!?"));
+    Click(page->kwicButton);
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" anyKey, 0 citations"));
+    EXPECT_EQ(page->resultView->ToText(), before);
+    EXPECT_TRUE(page->keyHint->IsShown());
+    EXPECT_EQ(page->keyHint->GetRect(), page->keyEntry->GetRect());
+    EXPECT_EQ(page->keyHint->GetValue(), wxS(" <==Please type a key here."));
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("2"));
+    wxFocusEvent focus(wxEVT_SET_FOCUS, page->keyHint->GetId());
+    page->keyHint->GetEventHandler()->ProcessEvent(focus);
+    EXPECT_FALSE(page->keyHint->IsShown());
+
+    // A page that cannot be written is reported, and the view does not go on showing the old one.
+    const wxString saved = wxGetApp().tempConcordance;
+    wxGetApp().tempConcordance = Utf8ToWx(dir.file("missing/page.htm"));
+    page->keyChoiceBox->SetValue(wxS("Keys"));
+    page->keyEntry->ChangeValue(wxS("cat"));
+    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(wxS("Cannot write ") + wxGetApp().tempConcordance));
+    wxGetApp().tempConcordance = saved;
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
+    EXPECT_FALSE(page->resultView->ToText().Contains(wxS("cat"))) << page->resultView->ToText();
+}
+
+TEST_F(ConcordanceRuns, PagesInAnyCodePageShowTheirCharactersAndKeepTheirBytes) {
+    struct Case {
+        const char* page;
+        std::string capital, smaller, text, key;
+        const char* shown;       // UTF-8, in the viewer
+        const char* references;  // in the saved page
+    };
+    const Case cases[] = {
+        // да даа: Cyrillic
+        {"CP1251", "\xC0\xC4", "\xE0\xE4", "\xE4\xE0 \xE4\xE0\xE0\n", "\xE4\xE0", "\xD0\xB4\xD0\xB0 \xD0\xB4\xD0\xB0\xD0\xB0",
+         "&#228;&#224;"},
+        // αβγ αβ: Greek
+        {"CP1253", "\xC1\xC2\xC3", "\xE1\xE2\xE3", "\xE1\xE2\xE3 \xE1\xE2\n", "\xE1\xE2\xE3",
+         "\xCE\xB1\xCE\xB2\xCE\xB3 \xCE\xB1\xCE\xB2", "&#225;&#226;&#227;"},
+        // “cat” costs 5€
+        {"CP1252", kLatinCapital, kLatinSmall, "\x93" "cat\x94 costs 5\x80\n", "cat",
+         "\xE2\x80\x9C" "cat\xE2\x80\x9D costs 5\xE2\x82\xAC", "&#147;cat&#148;&nbsp;costs&nbsp;5&#128;"},
+    };
+    MyFrame* frame = Frame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        TempDir dir;
+        const int cp = codePageIndexForShortName(c.page);
+        OpenProject(frame, dir, {{{"t.txt", c.text}}}, c.capital, c.smaller, cp);
+        frame->context = 40;
+        Choose(page->wordRadio);
+        page->keyEntry->ChangeValue(ToWx(c.key, cp));
+        Click(page->kwicButton);
+        EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 1 citation"));
+        EXPECT_TRUE(page->resultView->ToText().Contains(wxString::FromUTF8(c.shown)))
+            << page->resultView->ToText().utf8_string();
+        const std::string saved = PageFile();
+        EXPECT_NE(saved.find(c.references), std::string::npos) << saved;
+        EXPECT_NE(saved.find(std::string("charset=") + array[cp] + "\""), std::string::npos) << saved;
+        for (unsigned char b : saved) ASSERT_LT(b, 0x80) << "the page is written in references, not raw bytes";
+    }
+}
+
+// A long run over the keys table, stopped from inside its first yield: the guard holds while it
+// runs, Stop ends it with " STOPPED" and everything comes back as it was.
+TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 40000; ++i) big += "the cat sat on the mat by the dog\n";
+    OpenLatinProject(frame, dir, {{{"big.txt", big}}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxEmptyString);
+    SetKeysTable(frame, {{"Keys", "prefix", "cat"}, {"Keys", "prefix", "dog"}});
+    if (!page->keysTableCheck->GetValue()) Toggle(page->keysTableCheck);
+    frame->menuBar->Enable(wxID_SAVE, false);  // off before the run: stays off after it
+
+    bool sawRun = false;
+    page->CallAfter([&] {
+        sawRun = true;
+        EXPECT_TRUE(RunGuard::Active());
+        EXPECT_TRUE(page->Running());
+        EXPECT_TRUE(page->runGauge->IsShown());
+        EXPECT_EQ(page->statusLabel->GetLabel(), wxS("File 1/1 big.txt"));
+        for (wxWindow* w : std::initializer_list<wxWindow*>{page->kwicButton, page->lineButton, page->exactCheck,
+                                                            page->keysTableButton, page->referenceFormat,
+                                                            page->indexRadio, frame->keyWordsButton,
+                                                            frame->sortOrder, frame->invert,
+                                                            frame->frontPanel->wordlistPanel->wordListButton})
+            EXPECT_FALSE(w->IsEnabled()) << w->GetClassInfo()->GetClassName();
+        for (int id : std::initializer_list<int>{wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_PRINT, wxID_PREVIEW, ID_VIEW_PROJECT,
+                       ID_TOOLS_IMPORT_KEYS, ID_TOOLS_EXPORT_KEYS, ID_TOOLS_CLEAR_KEYS, ID_TOOLS_STOPLIST, wxID_EXIT})
+            EXPECT_FALSE(frame->menuBar->IsEnabled(id)) << id;
+        EXPECT_TRUE(frame->menuBar->IsEnabled(wxID_ABOUT));
+        EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(wxID_OPEN));
+        // A second run asked for meanwhile starts nothing.
+        page->DoOnLine();
+        EXPECT_TRUE(page->stopButton->IsEnabled());
+        Click(page->stopButton);
+    });
+    Click(page->kwicButton);
+    ASSERT_TRUE(sawRun);
+    const wxString counts = page->statusLabel->GetLabel();
+    EXPECT_TRUE(counts.StartsWith(wxS(" 2 Entries, "))) << counts;
+    EXPECT_TRUE(counts.EndsWith(wxS(" STOPPED"))) << counts;
+    EXPECT_TRUE(PageFile().find("jex kwic results") != std::string::npos);
+    EXPECT_FALSE(RunGuard::Active());
+    EXPECT_FALSE(page->stopButton->IsEnabled());
+    EXPECT_TRUE(page->kwicButton->IsEnabled());
+    EXPECT_TRUE(frame->keyWordsButton->IsEnabled());
+    EXPECT_TRUE(frame->frontPanel->wordlistPanel->wordListButton->IsEnabled());
+    EXPECT_TRUE(frame->menuBar->IsEnabled(wxID_OPEN));
+    EXPECT_FALSE(frame->menuBar->IsEnabled(wxID_SAVE));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(wxID_OPEN));
+    frame->menuBar->Enable(wxID_SAVE, true);
+
+    // Stop during the search of a typed key: what was found is written, with a plain counts line.
+    Toggle(page->keysTableCheck);
+    page->keyEntry->ChangeValue(wxS("cat"));
+    page->CallAfter([page] { Click(page->stopButton); });
+    Click(page->kwicButton);
+    const wxString plain = page->statusLabel->GetLabel();
+    EXPECT_TRUE(plain.StartsWith(wxS(" 1 key, "))) << plain;
+    EXPECT_FALSE(plain.Contains(wxS("STOPPED"))) << plain;
+    EXPECT_FALSE(plain.Contains(wxS(" 40000 "))) << plain;
+}
+
+// Closing the window during a run stops the run and closes the window after it.
+TEST_F(ConcordanceRuns, ClosingTheWindowDuringARunWaitsForIt) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "the cat sat on the mat\n";
+    OpenLatinProject(frame, dir, {{{"big.txt", big}}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxS("cat"));
+    bool closed = true;
+    page->CallAfter([&] { closed = frame->Close(); });
+    Click(page->kwicButton);
+    EXPECT_FALSE(closed);  // refused while the run was on ...
+    EXPECT_TRUE(page->statusLabel->GetLabel().StartsWith(wxS(" 1 key, ")));
+    PumpEvents();
+    EXPECT_EQ(wxGetApp().frame, nullptr);  // ... and done once it ended
+}
+
+// ---- the keys table ----
+
+TEST_F(KeysTableDialog, BuiltFromTwoRowsAClickMarksARowAndOkRebuildsTheTable) {
+    MyFrame* frame = Frame();
+    frame->MyEnable(true);
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    Choose(page->prefixRadio);
+    SetKeysTable(frame, {{"Keys", "prefix", "cat"}, {"Phrase", "word", "the end"}});
+    page->keyEntry->ChangeValue(wxS("the end"));
+    wxTEST_DIALOG(Click(page->keysTableButton), ExpectWindow<KeysTable>([&](KeysTable* d) {
+                      wxGrid* grid = d->grid;
+                      EXPECT_EQ(d->GetTitle(), wxS("Keys Table"));
+                      EXPECT_EQ(grid->GetNumberRows(), 9);
+                      EXPECT_EQ(grid->GetNumberCols(), 4);
+                      const wxString labels[] = {wxS("X"), wxS("Key Choice"), wxS("Modifier"), wxS("Keys")};
+                      for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->GetColLabelValue(c), labels[c]);
+                      EXPECT_EQ(grid->GetCellValue(1, 1), wxS("Phrase"));
+                      EXPECT_EQ(grid->GetCellValue(1, 2), wxS("word"));
+                      for (int r = 2; r < 9; ++r) {
+                          EXPECT_EQ(grid->GetCellValue(r, 1), wxS("Keys"));
+                          EXPECT_EQ(grid->GetCellValue(r, 2), wxS("prefix"));
+                          EXPECT_EQ(grid->GetCellValue(r, 3), wxEmptyString);
+                      }
+                      // The typed key's row carries the mark.
+                      EXPECT_EQ(grid->GetCellValue(1, 0), wxS("X"));
+                      EXPECT_EQ(grid->GetCellValue(0, 0), wxEmptyString);
+                      EXPECT_TRUE(grid->IsReadOnly(0, 0));
+                      wxGridCellEditor* editor = grid->GetCellEditor(0, 1);
+                      EXPECT_NE(dynamic_cast<wxGridCellChoiceEditor*>(editor), nullptr);
+                      editor->DecRef();
+
+                      auto clickCell = [grid](int row, int col) {
+                          wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, row, col);
+                          grid->GetEventHandler()->ProcessEvent(click);
+                      };
+                      clickCell(0, 0);
+                      clickCell(1, 3);  // another column leaves the mark
+                      for (int r = 0; r < 9; ++r) EXPECT_EQ(grid->GetCellValue(r, 0), r == 0 ? wxS("X") : wxS("")) << r;
+
+                      // A key still being typed in a new row when OK is pressed.
+                      grid->SetCellValue(2, 2, wxS("anywhere"));
+                      grid->SetGridCursor(2, 3);
+                      grid->EnableCellEditControl();
+                      wxGridCellEditor* keyEditor = grid->GetCellEditor(2, 3);
+                      auto* text = dynamic_cast<wxTextCtrl*>(keyEditor->GetControl());
+                      keyEditor->DecRef();
+                      EXPECT_NE(text, nullptr);
+                      if (text) text->ChangeValue(wxS("dog"));
+                      Click(d->FindWindow(wxID_OK));
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(KeysTableRows(frame), (std::vector<std::vector<std::string>>{
+                                        {"Keys", "prefix", "cat"}, {"Phrase", "word", "the end"}, {"Keys", "anywhere", "dog"}}));
+    EXPECT_EQ(page->keyEntry->GetValue(), wxS("cat"));
+    EXPECT_EQ(page->keyChoiceBox->GetValue(), wxS("Keys"));
+    EXPECT_TRUE(page->prefixRadio->GetValue());
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("3"));
+
+    // Cancel after editing changes nothing.
+    wxTEST_DIALOG(Click(page->keysTableButton), ExpectWindow<KeysTable>([&](KeysTable* d) {
+                      EXPECT_EQ(d->grid->GetCellValue(0, 0), wxS("X"));
+                      d->grid->SetCellValue(0, 3, wxEmptyString);
+                      Click(d->FindWindow(wxID_CANCEL));
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(frame->keyTexts.size(), 3u);
+    EXPECT_EQ(page->keyEntry->GetValue(), wxS("cat"));
+}
+
+TEST_F(KeysTableDialog, AnEmptyTableShowsSevenRowsAndOkLeavesItEmpty) {
+    MyFrame* frame = Frame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {});
+    page->keyEntry->ChangeValue(wxS("unlisted"));
+    Choose(page->suffixRadio);
+    page->keyChoiceBox->SetValue(wxS("Series"));
+    wxTEST_DIALOG(Click(page->keysTableButton), ExpectWindow<KeysTable>([&](KeysTable* d) {
+                      EXPECT_EQ(d->grid->GetNumberRows(), 7);
+                      EXPECT_EQ(d->grid->GetCellValue(0, 0), wxS("X"));
+                      Click(d->FindWindow(wxID_OK));
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_TRUE(frame->keyTexts.empty());
+    EXPECT_EQ(page->keyEntry->GetValue(), wxEmptyString);
+    EXPECT_EQ(page->keyChoiceBox->GetValue(), wxS("Keys"));
+    EXPECT_TRUE(page->prefixRadio->GetValue());
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS(" "));
+}
+
+TEST_F(KeysTableDialog, ToolsExportClearAndImportRoundTrip) {
+    MyFrame* frame = Frame();
+    frame->MyEnable(true);
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {{"Keys", "prefix", "love"}, {"Keys", "prefix", "hate"}, {"Phrase", "word", "the end"}});
+    page->keyEntry->ChangeValue(wxS("dream"));
+    page->keyChoiceBox->SetValue(wxS("Keys"));
+    Choose(page->wordRadio);
+    TempDir dir;
+    const std::string file = dir.file("KeysTable.txt");
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_EXPORT_KEYS), ExpectFile(file));
+    EXPECT_EQ(readFileBytes(file), "Keys:prefix\nlove\nhate\nPhrase:word\nthe end\nKeys:word:\ndream\n");
+    EXPECT_EQ(frame->keyTexts.size(), 3u);  // the typed key is written, not added
+
+    frame->ProcessCommand(ID_TOOLS_CLEAR_KEYS);
+    EXPECT_TRUE(frame->keyTexts.empty());
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxEmptyString);
+
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file));
+    EXPECT_EQ(KeysTableRows(frame), (std::vector<std::vector<std::string>>{{"Keys", "prefix", "love"},
+                                                                           {"Keys", "prefix", "hate"},
+                                                                           {"Phrase", "word", "the end"},
+                                                                           {"Keys", "word", "dream"}}));
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("4"));
+
+    // A cancelled chooser does nothing; a second import of the same file adds nothing.
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file, wxID_CANCEL));
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file));
+    EXPECT_EQ(frame->keyTexts.size(), 4u);
+}

@@ -332,7 +332,9 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     column->Add(topBand, 0, wxEXPAND);
     column->Add(middleBand, 1, wxEXPAND);
     column->Add(rulesBox, 0, wxEXPAND | wxALL, 3);
-    panel->SetSizer(column);
+    auto* margin = new wxBoxSizer(wxVERTICAL);
+    margin->Add(column, 1, wxEXPAND | wxALL, 4);
+    panel->SetSizer(margin);
 
     // The listing of the working directory; SetDefault then moves to the Documents folder.
     TextChange();

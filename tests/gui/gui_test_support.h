@@ -124,10 +124,13 @@ private:
 // only once its folder has loaded, so the events run until it reports the path.
 class ExpectFile : public wxExpectModalBase<wxFileDialog> {
 public:
-    explicit ExpectFile(const std::string& path, int answer = wxID_OK) : path_(Utf8ToWx(path)), answer_(answer) {}
+    explicit ExpectFile(const std::string& path, int answer = wxID_OK,
+                        std::function<void(wxFileDialog*)> check = nullptr)
+        : path_(Utf8ToWx(path)), answer_(answer), check_(std::move(check)) {}
 
 protected:
     int OnInvoked(wxFileDialog* dlg) const override {
+        if (check_) check_(dlg);
         if (answer_ != wxID_OK) return answer_;
         dlg->SetPath(path_);
         for (int i = 0; i < 400 && dlg->GetPath() != path_; ++i) {
@@ -142,4 +145,5 @@ protected:
 private:
     wxString path_;
     int answer_;
+    std::function<void(wxFileDialog*)> check_;
 };

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dirdlg.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -166,6 +167,12 @@ TEST_F(AlphaPanelView, ShowsSymbolsColumnByColumnAndValidates) {
     EXPECT_EQ(panel->rowGrid->GetCellValue(1, 1), wxString(wxUniChar(0x03B2)));  // β
     EXPECT_EQ(panel->rowGrid->GetCellFont(0, 0).GetFaceName(), wxS("Liberation Mono"));
     EXPECT_EQ(panel->capital, "\xC1\xC2");
+    // A longer alphabet shown later: its new symbols are in the alphabet's font too.
+    panel->SetValues("\xC1\xC2\xC3\xC4", "\xE1\xE2\xE3\xE4", "1111");
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(panel->rowGrid->GetCellFont(1, col).GetFaceName(), wxS("Liberation Mono")) << col;
+        EXPECT_EQ(panel->rowGrid->GetCellFont(2, col).GetFaceName(), frame->fixedFont->GetFaceName()) << col;
+    }
     window->Destroy();
     PumpEvents();
 }
@@ -182,6 +189,10 @@ TEST_F(FontDialog, ListsThe31PagesInTableOrderAndRefusesAPageWithoutConverter) {
     EXPECT_EQ(chooser.codePage, 2);
     EXPECT_EQ(chooser.codepageText->GetValue(), wxS("WINDOWS-1252"));
     EXPECT_TRUE(chooser.fixedWidthCheck->GetValue());
+    // Both columns of the code-page list are in view: no description is cut.
+    EXPECT_GE(chooser.codepageList->GetSize().x,
+              chooser.codepageList->GetColumnWidth(0) + chooser.codepageList->GetColumnWidth(1));
+    EXPECT_GE(chooser.GetSize().x, 600);
 
     // Faces sorted by code, fixed-width ones only.
     ASSERT_GT(chooser.facenameList->GetItemCount(), 0);
@@ -375,6 +386,24 @@ TEST_F(ProjectDialog, FileSelectionListsTextFilesAndAddsEachOnce) {
     PumpEvents();
     EXPECT_EQ(d->dirPathText->GetValue(), Utf8ToWx(other.dir.path()));
     EXPECT_EQ(Items(d->dirFileList).size(), 2u);
+    d->Destroy();
+    PumpEvents();
+}
+
+TEST_F(ProjectDialog, BrowseAsksForAFolderAndCancelChangesNothing) {
+    MyFrame* frame = Frame();
+    TextFolder folder;
+    JexProject* d = NewDialog(frame);
+    ListFolder(d, folder.dir.path());
+    // (GTK's folder chooser tells its choice only after a real click on OK: that half is not
+    // driven here.)
+    wxTEST_DIALOG(Click(d->browseButton), ExpectWindow<wxDirDialog>([](wxDirDialog* chooser) {
+                      EXPECT_EQ(chooser->GetMessage(), wxS("Choose a directory"));
+                      EXPECT_TRUE(chooser->HasFlag(wxDD_DIR_MUST_EXIST));
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(d->dirPathText->GetValue(), Utf8ToWx(folder.dir.path()));
+    EXPECT_EQ(Items(d->dirFileList), (std::vector<std::string>{"a.txt", "B.TXT"}));
     d->Destroy();
     PumpEvents();
 }
@@ -581,6 +610,11 @@ TEST_F(ProjectCommands, AGreekProjectSavedAndReopenedStaysCp1253) {
     wxTEST_DIALOG(frame->ProcessCommand(ID_VIEW_PROJECT), ExpectProject([&](JexProject* d) {
                       EXPECT_EQ(d->GetTitle(), wxS("Jex Project"));
                       EXPECT_EQ(d->alphaPanel->capital, "\xC1\xC2\xC3");
+                      // Every symbol in the project's font.
+                      for (int col = 0; col < 3; ++col) {
+                          EXPECT_EQ(d->alphaPanel->rowGrid->GetCellFont(0, col).GetFaceName(), wxS("Liberation Mono"));
+                          EXPECT_EQ(d->alphaPanel->rowGrid->GetCellValue(1, col), ToWx(std::string(1, char(0xE1 + col)), cp1253));
+                      }
                       EXPECT_EQ(d->alphabetCombo->GetCount(), 1u);
                       EXPECT_EQ(d->fontEncoding, wxFONTENCODING_CP1253);
                       EXPECT_EQ(d->projectPathText->GetValue(), Utf8ToWx(jex));
@@ -655,7 +689,12 @@ TEST_F(ProjectCommands, OpeningATextFileStartsANewProject) {
     MyFrame* frame = Frame();
     TempDir dir;
     const std::string story = dir.write("story.TXT", "Once upon a time.\n");
-    wxTEST_DIALOG(frame->ProcessCommand(wxID_OPEN), ExpectFile(story),
+    auto openFilters = [](wxFileDialog* dlg) {
+        EXPECT_EQ(dlg->GetMessage(), wxS("Choose a file"));
+        EXPECT_EQ(dlg->GetWildcard(),
+                  wxS("Jex projects (*.jex)|*.jex|Text files (*.ans;*.asc;*.txt)|*.ans;*.asc;*.txt"));
+    };
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_OPEN), ExpectFile(story, wxID_OK, openFilters),
                   ExpectProject([&](JexProject* d) {
                       EXPECT_EQ(d->GetTitle(), wxS("New Jex Project"));
                       EXPECT_EQ(Items(d->fileList), (std::vector<std::string>{story}));
@@ -666,7 +705,12 @@ TEST_F(ProjectCommands, OpeningATextFileStartsANewProject) {
                       return d->GetReturnCode();
                   }),
                   ExpectMessage(wxS("Do you want to save the project?"), wxID_YES),
-                  ExpectFile("", wxID_CANCEL));
+                  // The save dialog starts in the project's folder, with its file name.
+                  ExpectFile("", wxID_CANCEL, [&dir](wxFileDialog* dlg) {
+                      EXPECT_EQ(dlg->GetDirectory(), Utf8ToWx(dir.path()));
+                      EXPECT_EQ(dlg->GetFilename(), wxS("story.jex"));
+                      EXPECT_EQ(dlg->GetWildcard(), wxS("Jex projects (*.jex)|*.jex"));
+                  }));
     PumpEvents();
     // A cancelled save dialog keeps the proposed path in the title and the status bar.
     EXPECT_EQ(frame->GetTitle(), myTitle + wxS(" - [story.jex]"));
@@ -706,6 +750,25 @@ TEST_F(ProjectCommands, SaveKeepsTheDialogOpenAndWritesTheFile) {
     EXPECT_NE(bytes.find("<row><symbol>B</symbol><value>2</value>"), std::string::npos);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), Utf8ToWx(jex));
     EXPECT_EQ(frame->currentProject.title, "Kept");
+}
+
+TEST_F(ProjectCommands, ASaveThatCannotBeWrittenIsReportedAndKeepsThePath) {
+    MyFrame* frame = Frame();
+    TextFolder folder;
+    JexProject* d = NewDialog(frame);
+    ListFolder(d, folder.dir.path());
+    AddAll(d);
+    d->projectPathText->ChangeValue(wxS("/kept/path.jex"));
+    frame->SetStatusText(wxS("/kept/path.jex"), 1);
+    const std::string missing = folder.dir.file("no/such/folder/p.jex");
+    wxTEST_DIALOG(EXPECT_FALSE(d->SaveProject(Utf8ToWx(missing))),
+                  ExpectMessage(Utf8ToWx("Cannot write " + missing)));
+    EXPECT_EQ(d->projectPathText->GetValue(), wxS("/kept/path.jex"));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), wxS("/kept/path.jex"));
+    EXPECT_FALSE(fileExists(missing));
+    frame->SetStatusText(wxEmptyString, 1);
+    d->Destroy();
+    PumpEvents();
 }
 
 TEST_F(ProjectCommands, AnEmptyCatalogueCannotCrashNew) {

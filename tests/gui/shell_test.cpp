@@ -18,6 +18,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -163,6 +164,16 @@ TEST(ShellStartUp, BuildsTheFrameWithProjectControlsDisabled) {
     EXPECT_EQ(status->GetStatusWidth(2), 60);
     EXPECT_EQ(status->GetStatusWidth(3), -1);
     EXPECT_EQ(frame->GetStatusBarPane(), 0);
+
+    // The window is never smaller than what its controls need (GTK's are larger than the
+    // window was drawn for), and never smaller than 630 x 440.
+    const wxSize need = frame->GetSizer()->GetMinSize();
+    EXPECT_GE(frame->GetClientSize().x, need.x);
+    EXPECT_GE(frame->GetClientSize().y, need.y);
+    EXPECT_GE(frame->GetSize().x, 630);
+    EXPECT_GE(frame->GetSize().y, 440);
+    wxWindow* page = frame->frontPanel->concordancePanel;
+    EXPECT_GE(page->GetSize().x, page->GetBestSize().x);
 
     // Key bar.
     EXPECT_EQ(frame->keyWordsButton->GetLabel(), wxS("KeyWords"));
@@ -345,6 +356,28 @@ TEST(ShellMainFrame, SetfontClearsTheViewsAndKeepsTheKeywordSummary) {
     EXPECT_EQ(conc->keyEntry->GetFont().GetFaceName(), wxS("Liberation Serif"));
     frame->currentProject = project();
     frame->Setfont();
+}
+
+TEST(ShellMainFrame, TheTitleFieldShowsTheWholeTitle) {
+    MyFrame* frame = Frame();
+    wxStatusBar* status = frame->GetStatusBar();
+    auto fits = [status](const wxString& text) {
+        return status->GetStatusWidth(2) >= status->GetTextExtent(text).x + 8;
+    };
+    const wxString title = wxS("Collected essays of 1911");
+    frame->SetStatusText(title, 2);
+    EXPECT_EQ(status->GetStatusText(2), title);
+    EXPECT_TRUE(fits(title)) << status->GetStatusWidth(2);
+    EXPECT_EQ(status->GetStatusWidth(0), 20);
+    EXPECT_EQ(status->GetStatusWidth(1), -1);
+    EXPECT_EQ(status->GetStatusWidth(3), -1);
+    // A short title gives the field its 60 pixels back; other fields leave it alone.
+    frame->SetStatusText(wxS("T"), 2);
+    EXPECT_EQ(status->GetStatusWidth(2), 60);
+    frame->SetStatusText(title + title, 3);
+    EXPECT_EQ(status->GetStatusWidth(2), 60);
+    frame->SetStatusText(wxEmptyString, 2);
+    frame->SetStatusText(wxEmptyString, 3);
 }
 
 TEST(ShellMainFrame, ViewKeyWordsOnlyFlipsItsMark) {
@@ -796,6 +829,23 @@ TEST(ShellHelpMenu, LegalsWithAndWithoutTheFile) {
     wxTEST_DIALOG(frame->ProcessCommand(ID_HELP_LEGALS),
                   ExpectLegals(wxString::FromUTF8("Edited \xC2\xA9\n")));
     EXPECT_EQ(LogCount(wxS("Cannot open file copyrigh.txt")), errors + 1);
+
+    // Without buttons, Escape closes it as its close box does.
+    auto* legals = new Legals(frame, wxID_ANY);
+    legals->Show();
+    PumpEvents();
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(legals->legalText);
+    legals->legalText->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(legals->IsShown());
+    wxKeyEvent letter(wxEVT_CHAR_HOOK);
+    letter.m_keyCode = 'A';
+    legals->Show();
+    legals->GetEventHandler()->ProcessEvent(letter);
+    EXPECT_TRUE(legals->IsShown());
+    legals->Destroy();
+    PumpEvents();
 
     app.startDir = savedStart;
     ::setenv("JEX_SHARED_DIR", WxToUtf8(savedShared).c_str(), 1);

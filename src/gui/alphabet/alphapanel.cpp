@@ -114,11 +114,16 @@ void AlphaPanel::SetValues(const std::string& newCapital, const std::string& new
 
 void AlphaPanel::showSymbols() {
     const int cp = codePageIndex();
+    const wxFont fixed = frameFont(&MyFrame::fixedFont, 12);
     rowGrid->BeginBatch();
     rowGrid->ClearGrid();
     wxClientDC dc(rowGrid->GetGridWindow());
     const int n = std::min<int>(static_cast<int>(capitalSymbols.size()), kColumns);
     for (int i = 0; i < n; ++i) {
+        // Every symbol in the alphabet's font, also those of an alphabet longer than the last.
+        rowGrid->SetCellFont(0, i, alphabetFont);
+        rowGrid->SetCellFont(1, i, alphabetFont);
+        rowGrid->SetCellFont(2, i, fixed);
         const wxString cap = ToWx(capitalSymbols[i], cp), sml = ToWx(smallSymbols[i], cp);
         rowGrid->SetCellValue(0, i, cap);
         rowGrid->SetCellValue(1, i, sml);
@@ -142,15 +147,8 @@ void AlphaPanel::setfont(const wxString& newFacename, const wxFont& font, wxFont
     capitalText->SetFont(font);
     smallText->SetFont(font);
     codesText->SetFont(fixed);
-    const int n = std::min<int>(static_cast<int>(capitalSymbols.size()), kColumns);
-    rowGrid->BeginBatch();
-    for (int i = 0; i < n; ++i) {
-        rowGrid->SetCellFont(0, i, font);
-        rowGrid->SetCellFont(1, i, font);
-        rowGrid->SetCellFont(2, i, fixed);
-    }
-    rowGrid->EndBatch();
-    // Shown again: the bytes read differently in another code page, and the widths follow.
+    // Shown again: the bytes read differently in another code page, and the fonts and widths
+    // follow.
     SetValues(std::string(capital), std::string(smaller), std::string(codings));
 }
 

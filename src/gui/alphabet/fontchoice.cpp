@@ -7,6 +7,7 @@
 #include <wx/fontenum.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -74,6 +75,12 @@ FontChoice::FontChoice(wxWindow* parent, int id, const wxString& title)
     SetAutoLayout(true);
 
     DefaultEncodings();
+    // Wide enough for both code-page columns, so no description is cut.
+    int columns = 0;
+    for (int c = 0; c < codepageList->GetColumnCount(); ++c) columns += codepageList->GetColumnWidth(c);
+    codepageList->SetMinSize(wxSize(columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, codepageList) + 8, -1));
+    const wxSize best = GetBestSize();
+    SetSize(wxSize(std::max(600, best.x), std::max(400, best.y)));
     Layout();
 }
 

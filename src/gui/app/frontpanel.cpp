@@ -21,6 +21,11 @@ FrontPanel::FrontPanel(wxWindow* parent, int id, const wxPoint& position)
     notebook->AddPage(wordlistPanel, wxS("Word List"), false);
     notebook->AddPage(statisticsPanel, wxS("Statistics"), false);
 
+    // 500 pixels is where the width starts, not its limit: the pages' own controls count (GTK's
+    // are wider than the pages were drawn for). Grids' heights would fill any screen: 400 stays.
+    notebook->SetMinSize(wxSize(wxDefaultCoord, 400));
+    SetMinSize(wxSize(wxDefaultCoord, 400));
+
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(notebook, 1, wxEXPAND);
     SetSizer(sizer);

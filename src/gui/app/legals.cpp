@@ -54,9 +54,17 @@ Legals::Legals(wxWindow* parent, int id)
     }
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(titleLabel, 0);
-    sizer->Add(legalText, 1, wxEXPAND);
+    sizer->Add(titleLabel, 0, wxALL, 5);
+    sizer->Add(legalText, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(sizer);
     SetAutoLayout(true);
     Layout();
+
+    // The dialog has no buttons: Escape closes it like its close box.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+            Close();
+        else
+            event.Skip();
+    });
 }

@@ -185,7 +185,32 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     frameSizer->Add(contentPanel_, 1, wxEXPAND);
     SetSizer(frameSizer);
     SetAutoLayout(true);
+
+    // GTK's controls need more room than the given size: the window is never smaller than its
+    // content, as far as the screen allows.
+    const wxSize need = frameSizer->GetMinSize();
+    const wxSize client = GetClientSize();
+    const wxRect screen = wxGetClientDisplayRect();
+    if (need.x > client.x || need.y > client.y) {
+        SetClientSize(wxSize(std::max(need.x, client.x), std::max(need.y, client.y)));
+        wxSize whole = GetSize();
+        whole.DecTo(screen.GetSize());
+        SetSize(whole);
+    }
     Layout();
+}
+
+void MyFrame::SetStatusText(const wxString& text, int number) {
+    wxFrame::SetStatusText(text, number);
+    wxStatusBar* bar = GetStatusBar();
+    if (number != 2 || !bar) return;
+    // 60 pixels, or what the title needs, up to a third of the bar.
+    const int needed = bar->GetTextExtent(text).x + 16;
+    const int width = std::max(60, std::min(needed, bar->GetSize().x / 3));
+    if (bar->GetStatusWidth(2) != width) {
+        const int widths[] = {20, -1, width, -1};
+        SetStatusWidths(4, widths);
+    }
 }
 
 MyFrame::~MyFrame() {

@@ -108,6 +108,8 @@ public:
     void Setfont();
     // Builds the toolbar anew.
     void RecreateToolbar();
+    // Status-bar text; the project title's field (2) grows to show the whole title.
+    void SetStatusText(const wxString& text, int number = 0) override;
     // The project's 12-point font (the default face while the project names none).
     wxFont* ProjectFont() const;
 

@@ -56,6 +56,12 @@ wxString faceToWx(const std::string& face, int codePage) {
 
 wxString describe(int codePage) { return Utf8ToWx(encodingDescription[codePage]); }
 
+// GTK draws a static box's frame inside the room the toolkit gives its contents: they keep clear
+// of it by this much.
+constexpr int kBoxPad = 4;
+
+void addToBox(wxStaticBoxSizer* box, wxSizer* content) { box->Add(content, 1, wxEXPAND | wxALL, kBoxPad); }
+
 }  // namespace
 
 // ---- DirList ----
@@ -127,11 +133,13 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     saveButton = new wxButton(pb, ID_PROJECT_SAVE, wxS("Save"));
     save2Button = new wxButton(pb, ID_PROJECT_SAVE2, wxS("Save2"));
     save2Button->Hide();
-    projectBox->Add(titleLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    projectBox->Add(titleText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    projectBox->Add(projectPathText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    projectBox->Add(saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    projectBox->Add(save2Button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    auto* projectRow = new wxBoxSizer(wxHORIZONTAL);
+    projectRow->Add(titleLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectRow->Add(titleText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectRow->Add(projectPathText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectRow->Add(saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    projectRow->Add(save2Button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    addToBox(projectBox, projectRow);
     cancelButton = new wxButton(panel, ID_DLG_CANCEL, wxS("Cancel"));
     okButton = new wxButton(panel, ID_DLG_OK, wxS("OK"));
     okButton->SetDefault();
@@ -144,8 +152,10 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     auto* selectBox = new wxStaticBoxSizer(wxVERTICAL, panel, wxS("Select"));
     allButton = new wxButton(selectBox->GetStaticBox(), ID_PROJECT_ALL, wxS("All"));
     noneButton = new wxButton(selectBox->GetStaticBox(), ID_PROJECT_NONE, wxS("None"));
-    selectBox->Add(allButton, 0, wxALL, 2);
-    selectBox->Add(noneButton, 0, wxALL, 2);
+    auto* selectButtons = new wxBoxSizer(wxVERTICAL);
+    selectButtons->Add(allButton, 0, wxBOTTOM, 4);
+    selectButtons->Add(noneButton, 0);
+    addToBox(selectBox, selectButtons);
     dirFileList = new wxListBox(panel, ID_PROJECT_DIRFILES, wxDefaultPosition, wxSize(-1, 90), 0,
                                 nullptr, wxLB_EXTENDED);
     auto* selectRow = new wxBoxSizer(wxHORIZONTAL);
@@ -161,7 +171,9 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     auto* filesBox = new wxStaticBoxSizer(wxVERTICAL, panel, wxS("Files in the project"));
     fileList = new wxListBox(filesBox->GetStaticBox(), ID_PROJECT_FILES, wxDefaultPosition,
                              wxSize(-1, 80), 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL);
-    filesBox->Add(fileList, 1, wxEXPAND);
+    auto* filesColumn = new wxBoxSizer(wxVERTICAL);
+    filesColumn->Add(fileList, 1, wxEXPAND);
+    addToBox(filesBox, filesColumn);
     auto* leftHalf = new wxBoxSizer(wxVERTICAL);
     leftHalf->Add(selectRow, 1, wxEXPAND | wxBOTTOM, 3);
     leftHalf->Add(addRow, 0, wxEXPAND | wxBOTTOM, 3);
@@ -186,11 +198,13 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     progressText = new wxStaticText(vb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     progressGauge = new wxGauge(vb, wxID_ANY, 15000, wxDefaultPosition, wxSize(-1, 10), wxGA_HORIZONTAL);
-    vocabBox->Add(buildVocabCheck, 0, wxLEFT | wxTOP, 20 / 4);
-    vocabBox->Add(mergeCapsRadio, 0, wxLEFT, 20);
-    vocabBox->Add(separateCapsRadio, 0, wxLEFT, 20);
-    vocabBox->Add(progressText, 0, wxEXPAND | wxTOP, 3);
-    vocabBox->Add(progressGauge, 0, wxEXPAND | wxTOP, 2);
+    auto* vocabColumn = new wxBoxSizer(wxVERTICAL);
+    vocabColumn->Add(buildVocabCheck, 0, wxLEFT, 20 / 4);
+    vocabColumn->Add(mergeCapsRadio, 0, wxLEFT, 20);
+    vocabColumn->Add(separateCapsRadio, 0, wxLEFT, 20);
+    vocabColumn->Add(progressText, 0, wxEXPAND | wxTOP, 3);
+    vocabColumn->Add(progressGauge, 0, wxEXPAND | wxTOP, 2);
+    addToBox(vocabBox, vocabColumn);
     auto* rightHalf = new wxBoxSizer(wxVERTICAL);
     rightHalf->Add(pathRow, 0, wxEXPAND | wxBOTTOM, 3);
     rightHalf->Add(dirTree, 1, wxEXPAND | wxBOTTOM, 3);
@@ -223,14 +237,15 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     auto* refBox = new wxStaticBoxSizer(wxHORIZONTAL, rb, wxEmptyString);
     wxWindow* refParent = refBox->GetStaticBox();
     refBeginText = new wxTextCtrl(refParent, wxID_ANY, wxS("<"), wxDefaultPosition, markerSize);
-    letterButton = new wxButton(refParent, ID_PROJECT_LETTER, wxS("Letter"), wxDefaultPosition,
-                                wxDefaultSize, wxBU_EXACTFIT);
+    letterButton = new wxButton(refParent, ID_PROJECT_LETTER, wxS("Letter"));
     refTextLabel = new wxStaticText(refParent, wxID_ANY, wxS("text"));
     refEndText = new wxTextCtrl(refParent, wxID_ANY, wxS(">"), wxDefaultPosition, markerSize);
-    refBox->Add(refBeginText, 0, wxALIGN_CENTER_VERTICAL);
-    refBox->Add(letterButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
-    refBox->Add(refTextLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
-    refBox->Add(refEndText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    auto* refRow = new wxBoxSizer(wxHORIZONTAL);
+    refRow->Add(refBeginText, 0, wxALIGN_CENTER_VERTICAL);
+    refRow->Add(letterButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    refRow->Add(refTextLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    refRow->Add(refEndText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    addToBox(refBox, refRow);
     commentNoneRadio->SetValue(true);
     refNoneRadio->SetValue(true);
     for (wxWindow* w : std::initializer_list<wxWindow*>{commentBeginText, commentEndText, refBeginText,
@@ -290,14 +305,18 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     auto* rulesRow = new wxBoxSizer(wxHORIZONTAL);
     rulesRow->Add(rulesLeft, 0, wxALIGN_TOP | wxRIGHT, 8);
     rulesRow->Add(rulesRight, 1, wxALIGN_TOP);
-    rulesBox->Add(alphabetRow, 0, wxEXPAND | wxBOTTOM, 4);
-    rulesBox->Add(rulesRow, 0, wxEXPAND);
+    auto* rulesColumn = new wxBoxSizer(wxVERTICAL);
+    rulesColumn->Add(alphabetRow, 0, wxEXPAND | wxBOTTOM, 4);
+    rulesColumn->Add(rulesRow, 0, wxEXPAND);
+    addToBox(rulesBox, rulesColumn);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(topBand, 0, wxEXPAND);
     column->Add(middleBand, 1, wxEXPAND);
     column->Add(rulesBox, 0, wxEXPAND | wxALL, 3);
-    panel->SetSizer(column);
+    auto* margin = new wxBoxSizer(wxVERTICAL);
+    margin->Add(column, 1, wxEXPAND | wxALL, 4);
+    panel->SetSizer(margin);
 
     // The listing of the working directory; SetDefault then moves to the Documents folder.
     TextChange();
@@ -357,8 +376,8 @@ void JexProject::SetUp(const project& p) {
     fontEncoding = static_cast<wxFontEncoding>(p.encoding);
     const wxString face = faceToWx(p.name, cp);
     wxFont* font = projectFont(face, fontEncoding);
-    alphaPanel->setfont(face, font ? *font : *wxNORMAL_FONT, fontEncoding);
     alphaPanel->SetValues(p.capital, p.smaller, p.codings);
+    alphaPanel->setfont(face, font ? *font : *wxNORMAL_FONT, fontEncoding);
     encodingText->ChangeValue(describe(cp));
     charset = p.charset;
     hintLabel->SetLabel(ToWx(p.hint, kDefaultCodePage));

@@ -938,3 +938,16 @@ TEST(ShellZExit, ExitClosesTheFrameAndRemovesTheTemporaryFiles) {
 }
 
 }  // namespace
+
+// A command that runs out of memory is abandoned with a message, and the program goes on.
+TEST(ShellMainFrame, ExhaustedMemoryEndsOnlyTheCommand) {
+    MyFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    wxEvtHandler command;
+    command.Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::bad_alloc(); });
+    wxCommandEvent event(wxEVT_MENU, wxID_ANY);
+    wxTEST_DIALOG(EXPECT_FALSE(command.SafelyProcessEvent(event)),
+                  ExpectMessage(wxS("There is not enough memory to finish this command.")));
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(wxGetApp().frame, frame);
+}

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <thread>
 #include <wx/config.h>
 #include <wx/cshelp.h>
@@ -61,6 +62,17 @@ bool MyApp::OnInit() {
     // The base initialisation is not called: the program takes no command-line arguments.
     InstallLoggingAssertHandler();
     return StartUp();
+}
+
+bool MyApp::OnExceptionInMainLoop() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        wxMessageBox(wxS("There is not enough memory to finish this command."), wxS("Message"), wxOK | wxCENTRE);
+        return true;
+    } catch (...) {
+        return wxApp::OnExceptionInMainLoop();
+    }
 }
 
 bool MyApp::StartUp() {

@@ -15,6 +15,9 @@ class MyApp : public wxApp {
 public:
     ~MyApp() override;
     bool OnInit() override;
+    // Exhausted memory abandons the command that ran out, with a message; the program goes on
+    // with what it had before (commands apply their results only when they are complete).
+    bool OnExceptionInMainLoop() override;
 
     // Everything start-up does once the toolkit runs: handlers, temporary files, splash, the
     // main frame, the alphabet catalogue, the help book. False (after telling the user) when

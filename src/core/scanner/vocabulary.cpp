@@ -137,7 +137,7 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
             reader.read(word, code, key);
             if (ISLETTER(code) && !word.empty()) {
                 ++wordcount;
-                tree.insert(word, key);
+                tree.count(word, key);
             }
         }
         scanner.kpm.KPMclose();

@@ -96,7 +96,11 @@ TEST(WordTree, MatchesAStableSortOfRandomKeys) {
             ++modelCounts[it->second];
         }
         if (how == 1) ASSERT_EQ(tree.insert(word, key), it == first.end() ? 1 : modelCounts[it->second]);
-        else tree.count(word, key);
+        else {
+            tree.nextWord() = word;
+            tree.nextKey() = key;
+            tree.countNext();
+        }
     }
     std::vector<size_t> order(modelWords.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -17,28 +17,6 @@ inline int wordKind(int w) { return w % 4; }
 
 }  // namespace
 
-long classCodeOf(int c) {
-    switch (c) {
-        case '.': return CODE_SPACE;
-        case '1': case '2': return CODE_ALPHA;
-        case '/': return CODE_EOL;
-        case '6': return CODE_UNIQUE;
-        case '3': return CODE_DEFERRED;
-        case '4': return CODE_DLEFT;
-        case '5': return CODE_DRIGHT;
-        case '0': return CODE_IGNORE;
-        case '+': return CODE_JOIN;
-        case '-': return CODE_ENDHYPHEN;
-        case '#': return CODE_FORCESPACE;
-        case '(': return CODE_COMMENT_START;
-        case ')': return CODE_COMMENT_END;
-        case '<': return CODE_REFERENCE_START;
-        case '>': return CODE_REFERENCE_END;
-        case ':': return CODE_JUNK;
-        default: return CODE_BREAKWORD;
-    }
-}
-
 KPM::KPM() : memory(kInitialWords, 0), buffer_(1 << 18) {}
 
 KPM::~KPM() { KPMclose(); }
@@ -384,6 +362,22 @@ int KPM::KPMlinein() {
     lineEnd = programEnd;
     ensureMemory(static_cast<size_t>(programEnd) + kLineCap + 8);
     for (;;) {
+        if (unicode == 0 && pushCount_ == 0 && pendingChar_ < 0) {
+            // The run of plain bytes up to the next line end or the end of the buffer, taken
+            // without the character-by-character reading below.
+            const unsigned char* b = buffer_.data();
+            int* mem = memory.data();
+            size_t i = bufPos_;
+            for (; i < bufLen_; ++i) {
+                const unsigned char c = b[i];
+                if (c == 10 || c == 13 || (utf8 && c >= 0x80)) break;
+                ++lineLength;
+                if (keeping && lineLength <= kLineCap) mem[lineEnd++] = utf8 ? asciiByte_[c] : c;
+                else keeping = false;
+            }
+            fileOffset_ += static_cast<long long>(i - bufPos_);
+            bufPos_ = i;
+        }
         bool hitEnd = false;
         int ch = readChar(hitEnd);
         if (hitEnd) {
@@ -426,7 +420,7 @@ void KPM::KPMstringin(const std::string& text) {
     eof1 = false;
 }
 
-int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
+int KPM::runSymbol(std::string& text, long* rank, long* code) {
     text.clear();
     *code = 0;
     *rank = 0;
@@ -446,15 +440,8 @@ int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
     runPc = 22;  // node 5
     const int first = memory[position];
     if (fastPath && fastReady_ && first >= 0 && first <= 255) {
+        // (A first byte that reaches the closing pair was taken by KPMsymbol.)
         const int entry = entryFor_[static_cast<size_t>(first)];
-        if (entry == closingS6_) {
-            // A one-character symbol from the tables, or the character alone.
-            *code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(first)]));
-            *rank = classHasNoRank(*code) ? 0 : SingleRank[static_cast<size_t>(first)];
-            position = start + 1;
-            text.assign(1, static_cast<char>(first));
-            return 0;
-        }
         if (entry != choiceStart_) {
             // Node 5's call, then straight on to the first alternative that may accept `first`.
             memory[top] = runFrame;

@@ -40,7 +40,27 @@ inline bool ISLETTER(long code) { return code == 2 || (code >= 4 && code <= 8); 
 inline bool ISLETTERnot0(long code) { return code == 2 || (code >= 4 && code <= 7); }
 
 // Class code of a class character ('1' -> CODE_ALPHA ...); 0 for characters without a code.
-long classCodeOf(int classCharacter);
+inline long classCodeOf(int c) {
+    switch (c) {
+        case '.': return CODE_SPACE;
+        case '1': case '2': return CODE_ALPHA;
+        case '/': return CODE_EOL;
+        case '6': return CODE_UNIQUE;
+        case '3': return CODE_DEFERRED;
+        case '4': return CODE_DLEFT;
+        case '5': return CODE_DRIGHT;
+        case '0': return CODE_IGNORE;
+        case '+': return CODE_JOIN;
+        case '-': return CODE_ENDHYPHEN;
+        case '#': return CODE_FORCESPACE;
+        case '(': return CODE_COMMENT_START;
+        case ')': return CODE_COMMENT_END;
+        case '<': return CODE_REFERENCE_START;
+        case '>': return CODE_REFERENCE_END;
+        case ':': return CODE_JUNK;
+        default: return CODE_BREAKWORD;
+    }
+}
 // True for the classes whose symbols always come out with rank 0.
 inline bool classHasNoRank(long code) {
     return code == CODE_BREAKWORD || code == CODE_SPACE || code == CODE_EOL || code == CODE_JOIN ||
@@ -76,7 +96,22 @@ public:
     // Makes a string (and a terminating 0) the current line.
     void KPMstringin(const std::string& text);
     // Runs the program once and returns the next symbol. Always returns 0.
-    int KPMsymbol(std::string& text, long* rank, long* code);
+    int KPMsymbol(std::string& text, long* rank, long* code) {
+        if (!eof1 && position < lineEnd && fastPath && fastReady_) {
+            const int first = memory[static_cast<size_t>(position)];
+            if (first >= 0 && first <= 255 && entryFor_[static_cast<size_t>(first)] == closingS6_) {
+                // A one-character symbol from the tables, or the character alone: most of a
+                // text, so it is answered here without a run.
+                text.clear();
+                text.push_back(static_cast<char>(first));
+                *code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(first)]));
+                *rank = classHasNoRank(*code) ? 0 : SingleRank[static_cast<size_t>(first)];
+                ++position;
+                return 0;
+            }
+        }
+        return runSymbol(text, rank, code);
+    }
     // Closes the current file, reporting malformed UTF-8 met in it.
     void KPMclose();
     // Byte length of the open file (0 when none).
@@ -114,6 +149,7 @@ public:
     Host* host = nullptr;
 
 private:
+    int runSymbol(std::string& text, long* rank, long* code);
     void analyseProgram();
     int readByte();
     void unreadByte(int b);

@@ -2,13 +2,37 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "core/scanner/scanner.h"
 
 namespace {
 
-std::uint64_t keyHash(std::string_view key) { return std::hash<std::string_view>()(key); }
+// Eight bytes at a time, each multiplied in, then the usual 64-bit finaliser. Faster than the
+// library's hash on keys of forty bytes or so, and the table compares keys anyway.
+std::uint64_t keyHash(std::string_view key) {
+    constexpr std::uint64_t kMul = 0xff51afd7ed558ccdull;
+    const char* p = key.data();
+    size_t n = key.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = (h ^ v) * kMul;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        std::uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        h = (h ^ v) * kMul;
+        h ^= h >> 29;
+    }
+    h ^= h >> 33;
+    h *= kMul;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
 
 // The first eight bytes of a key as a big-endian number (zeros past its end): comparing two
 // of these orders keys as their bytes do, unsigned, as far as they reach.
@@ -106,12 +130,10 @@ void WordTree::insertNew(const std::string& word, const std::string& key, long c
     }
 }
 
-void WordTree::count(const std::string& word, const std::string& key) {
+void WordTree::countNext() {
     if (slots_.empty()) grow();
     Pending& p = pending_[pendingCount_++];
-    p.word.assign(word);
-    p.key.assign(key);
-    p.hash = keyHash(key);
+    p.hash = keyHash(p.key);
     prefetch(&slots_[static_cast<size_t>(p.hash) & (slots_.size() - 1)]);
     if (pendingCount_ == kBatch) flush();
 }

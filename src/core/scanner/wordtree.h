@@ -30,10 +30,14 @@ public:
     long insert(const std::string& word, const std::string& key);
     // Always adds an entry carrying `count`.
     void insertNew(const std::string& word, const std::string& key, long count);
-    // insert() for a caller that does not need the count back: the words are queued a few at
-    // a time so the table's memory is fetched before it is used. The effect is exactly that
-    // of insert() in the same order, complete after flush().
-    void count(const std::string& word, const std::string& key);
+    // insert() for a caller that does not need the count back, without copying: the word and
+    // key are written into nextWord() and nextKey(), then countNext() queues them. Queued
+    // words are counted a few at a time, so the table's memory is fetched before it is used;
+    // the effect is exactly that of insert() in the same order, complete after flush().
+    // Ask for nextWord() and nextKey() again after each countNext().
+    std::string& nextWord() { return pending_[pendingCount_].word; }
+    std::string& nextKey() { return pending_[pendingCount_].key; }
+    void countNext();
     void flush();
     // Appends the words and counts in key order (equal keys in insertion order).
     void vocab(std::vector<std::string>& words, std::vector<long>& counts);

@@ -134,7 +134,6 @@ void WordTree::countNext() {
     if (slots_.empty()) grow();
     Pending& p = pending_[pendingCount_++];
     p.hash = keyHash(p.key);
-    prefetch(&slots_[static_cast<size_t>(p.hash) & (slots_.size() - 1)]);
     if (pendingCount_ == kBatch) flush();
 }
 

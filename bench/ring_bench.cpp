@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_project.h"
 #include "core/app/host.h"
 #include "core/concordance/reader.h"
 #include "core/project/project.h"
@@ -11,10 +12,6 @@
 #include "core/selection/reference_filter.h"
 
 namespace {
-
-struct PrintingHost : Host {
-    void message(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-};
 
 // Letters a-z, references < >, comments { }, end-of-line marker "//" and join "+".
 project benchProject(const std::vector<std::string>& files) {
@@ -38,15 +35,11 @@ project benchProject(const std::vector<std::string>& files) {
     return p;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
 }  // namespace
 
 // Reads the files through the concordance ring and counts the words a search would see.
 int benchRing(const std::vector<std::string>& files) {
-    PrintingHost host;
+    BenchHost host;
     project p = benchProject(files);
     Scanner scanner;
     auto t0 = std::chrono::steady_clock::now();

@@ -26,8 +26,8 @@ TEST(WordTree, CountsOrKeepsEqualKeys) {
     EXPECT_TRUE(words.empty());
 
     for (int i = 0; i < 3; ++i) treeinsert({"b", "0020b"}, tree);
-    EXPECT_EQ(treeinsert({"a", "0010a"}, tree), 1);
-    EXPECT_EQ(treeinsert({"b", "0020b"}, tree), 4);
+    EXPECT_EQ(treeinsert({"a", "0010a"}, tree).count, 1);
+    EXPECT_EQ(treeinsert({"b", "0020b"}, tree).count, 4);
     treevocab(tree, words, counts);
     EXPECT_EQ(words, (Strings{"a", "b"}));
     EXPECT_EQ(counts, (Longs{1, 4}));
@@ -95,7 +95,11 @@ TEST(WordTree, MatchesAStableSortOfRandomKeys) {
         } else {
             ++modelCounts[it->second];
         }
-        if (how == 1) ASSERT_EQ(tree.insert(word, key), it == first.end() ? 1 : modelCounts[it->second]);
+        if (how == 1) {
+            const myNode n = tree.insert(word, key);
+            EXPECT_EQ(n.word, it == first.end() ? word : modelWords[it->second]);
+            ASSERT_EQ(n.count, it == first.end() ? 1 : modelCounts[it->second]);
+        }
         else {
             tree.nextWord() = word;
             tree.nextKey() = key;

@@ -51,7 +51,8 @@ inline void prefetch(const void* p) {
 #endif
 }
 
-// Arena entry layout: [count][key length][key bytes, padded to whole words].
+// Arena entry layout: [count][key length | entry number << 32][key bytes, padded to whole
+// words].
 constexpr size_t kHeaderWords = 2;
 
 }  // namespace
@@ -64,8 +65,10 @@ void WordTree::clear() {
     pendingCount_ = 0;
 }
 
+size_t WordTree::entryOf(std::uint32_t at) const { return static_cast<size_t>(arena_[at + 1] >> 32); }
+
 std::string_view WordTree::keyAt(std::uint32_t at) const {
-    const auto length = static_cast<size_t>(arena_[at + 1]);
+    const auto length = static_cast<size_t>(arena_[at + 1] & 0xFFFFFFFFu);
     return std::string_view(reinterpret_cast<const char*>(&arena_[at + kHeaderWords]), length);
 }
 
@@ -83,7 +86,7 @@ void WordTree::addEntry(const std::string& word, std::string_view key, long coun
     const size_t at = arena_.size();
     arena_.resize(at + kHeaderWords + (key.size() + 7) / 8);
     arena_[at] = static_cast<std::uint64_t>(count);
-    arena_[at + 1] = key.size();
+    arena_[at + 1] = key.size() | (static_cast<std::uint64_t>(words_.size()) << 32);
     if (!key.empty()) std::memcpy(&arena_[at + kHeaderWords], key.data(), key.size());
     entryAt_.push_back(static_cast<std::uint32_t>(at));
     words_.push_back(word);
@@ -102,22 +105,27 @@ void WordTree::grow() {
     }
 }
 
-long WordTree::insertHashed(const std::string& word, std::string_view key, std::uint64_t hash) {
+std::uint32_t WordTree::insertHashed(const std::string& word, std::string_view key, std::uint64_t hash) {
     Slot& slot = findSlot(key, hash);
-    if (slot.at != kEmpty) return static_cast<long>(++arena_[slot.at]);
+    if (slot.at != kEmpty) {
+        ++arena_[slot.at];
+        return slot.at;
+    }
     addEntry(word, key, 1);
+    const std::uint32_t at = entryAt_.back();
     slot.tag = static_cast<std::uint32_t>(hash >> 32);
-    slot.at = entryAt_.back();
+    slot.at = at;
     if (2 * words_.size() > slots_.size()) grow();
-    return 1;
+    return at;
 }
 
-long WordTree::insert(const std::string& word, const std::string& key) {
+myNode WordTree::insert(const std::string& word, const std::string& key) {
     flush();
-    return insertHashed(word, key, keyHash(key));
+    const std::uint32_t at = insertHashed(word, key, keyHash(key));
+    return myNode{words_[entryOf(at)], key, static_cast<long>(arena_[at])};
 }
 
-void WordTree::insertNew(const std::string& word, const std::string& key, long count) {
+myNode WordTree::insertNew(const std::string& word, const std::string& key, long count) {
     flush();
     const std::uint64_t hash = keyHash(key);
     Slot& slot = findSlot(key, hash);
@@ -128,6 +136,7 @@ void WordTree::insertNew(const std::string& word, const std::string& key, long c
         slot.at = entryAt_.back();
         if (2 * words_.size() > slots_.size()) grow();
     }
+    return myNode{word, key, count};
 }
 
 void WordTree::countNext() {

@@ -17,6 +17,13 @@ struct Element {
     std::string key;
 };
 
+// One entry of the tree as an insert leaves it: the word, its key and its count.
+struct myNode {
+    std::string word;
+    std::string key;
+    long count = 0;
+};
+
 class WordTree {
 public:
     WordTree() = default;
@@ -25,11 +32,11 @@ public:
 
     // Forgets every entry.
     void clear();
-    // Counts the word again when its key is present, else adds it with count 1. Returns the
-    // key's count after the insert.
-    long insert(const std::string& word, const std::string& key);
-    // Always adds an entry carrying `count`.
-    void insertNew(const std::string& word, const std::string& key, long count);
+    // Counts the word again when its key is present, else adds it with count 1. Returns (a
+    // copy of) the entry that holds the key.
+    myNode insert(const std::string& word, const std::string& key);
+    // Always adds an entry carrying `count`, and returns it.
+    myNode insertNew(const std::string& word, const std::string& key, long count);
     // insert() for a caller that does not need the count back, without copying: the word and
     // key are written into nextWord() and nextKey(), then countNext() queues them. Queued
     // words are counted a few at a time, so the table's memory is fetched before it is used;
@@ -46,7 +53,7 @@ public:
 
 private:
     // Each slot holds the top half of a key's hash and where its entry starts in the arena;
-    // an entry is the key's count, its length and its bytes. A lookup touches one slot and one
+    // an entry is the key's count, its length and entry number, and its bytes. A lookup touches one slot and one
     // entry: with half a million distinct words, cache misses are what a lookup costs.
     struct Slot {
         std::uint32_t tag = 0;
@@ -60,7 +67,9 @@ private:
         std::uint64_t hash = 0;
     };
 
-    long insertHashed(const std::string& word, std::string_view key, std::uint64_t hash);
+    // Counts or adds the key; returns the arena index of its entry.
+    std::uint32_t insertHashed(const std::string& word, std::string_view key, std::uint64_t hash);
+    size_t entryOf(std::uint32_t at) const;
     Slot& findSlot(std::string_view key, std::uint64_t hash);
     void addEntry(const std::string& word, std::string_view key, long count);
     std::string_view keyAt(std::uint32_t at) const;
@@ -76,8 +85,10 @@ private:
 
 // The tree operations under their usual names.
 inline void treeinitialize(WordTree& tree) { tree.clear(); }
-inline long treeinsert(const Element& e, WordTree& tree) { return tree.insert(e.word, e.key); }
-inline void treeinsert1(const Element& e, long count, WordTree& tree) { tree.insertNew(e.word, e.key, count); }
+inline myNode treeinsert(const Element& e, WordTree& tree) { return tree.insert(e.word, e.key); }
+inline myNode treeinsert1(const Element& e, long count, WordTree& tree) {
+    return tree.insertNew(e.word, e.key, count);
+}
 inline void treevocab(WordTree& tree, std::vector<std::string>& words, std::vector<long>& counts) {
     tree.vocab(words, counts);
 }

@@ -110,7 +110,8 @@ std::vector<std::string> rankedVocabulary(size_t size, Random& rnd) {
     return words;
 }
 
-// Vose's alias table over the Zipf weights 1/r^s, r = 1..n: one draw is one table look-up.
+// Vose's alias table over the weights 1/(r + 3.7)^s, r = 0..n-1 (Zipf's law with the head
+// flattened as in real text, where "the" is about 6% of the words): one draw is one look-up.
 struct AliasTable {
     std::vector<double> chance;
     std::vector<std::uint32_t> alias;

@@ -15,7 +15,7 @@ int usage() {
                          "  ring FILE...   read the files through the concordance ring, count words\n"
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
-                         "  corpus [--mb N] [--seed N] [--ranks N] OUT\n"
+                         "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;
 }

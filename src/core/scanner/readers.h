@@ -49,7 +49,11 @@ inline void appendText(std::string& to, const std::string& text) {
 // four digits.
 class KeyWriter {
 public:
-    explicit KeyWriter(std::string& s) : s_(s) { s_.resize(s_.capacity() < 64 ? 64 : s_.capacity()); }
+    // Starts from the string's present length, not its capacity: one very long word must not
+    // make every later word fill a large buffer.
+    explicit KeyWriter(std::string& s) : s_(s) {
+        if (s_.size() < 64) s_.resize(64);
+    }
     void addRankKey(const std::string& k) {
         room(4);
         std::memcpy(&s_[used_], k.data(), 4);

@@ -6,13 +6,17 @@
 #include <vector>
 
 int benchRing(const std::vector<std::string>& files);
-int benchVocab(const std::vector<std::string>& files);
+int benchVocab(int argc, char** argv);
+int benchCorpus(int argc, char** argv);
 
 namespace {
 int usage() {
     std::fprintf(stderr, "usage: jexbench COMMAND [options] FILE...\n"
                          "  ring FILE...   read the files through the concordance ring, count words\n"
-                         "  vocab FILE...  build the files' vocabulary, then its inverted order\n");
+                         "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
+                         "                 the project vocabulary pass over the files\n"
+                         "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
+                         "                 write a text of made-up English for the benchmarks\n");
     return 2;
 }
 }  // namespace
@@ -21,8 +25,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "ring") == 0 && argc > 2)
         return benchRing(std::vector<std::string>(argv + 2, argv + argc));
-    if (std::strcmp(argv[1], "vocab") == 0 && argc > 2)
-        return benchVocab(std::vector<std::string>(argv + 2, argv + argc));
+    if (std::strcmp(argv[1], "vocab") == 0) return benchVocab(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);
     std::fprintf(stderr, "jexbench: unknown command %s\n", argv[1]);
     return usage();
 }

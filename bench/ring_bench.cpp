@@ -4,15 +4,42 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench_project.h"
+#include "core/app/host.h"
 #include "core/concordance/reader.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
 #include "core/selection/reference_filter.h"
 
+namespace {
+
+// Letters a-z, references < >, comments { }, end-of-line marker "//" and join "+".
+project benchProject(const std::vector<std::string>& files) {
+    project p;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        p.capital += c;
+        p.smaller += static_cast<char>(c + 32);
+        p.codings += '1';
+    }
+    p.referoption = true;
+    p.begin = "<";
+    p.end = ">";
+    p.commentoption = true;
+    p.begincomment = "{";
+    p.endcomment = "}";
+    p.eol = "//";
+    p.join = "+";
+    p.maxdigits = 6;
+    p.filelist = files;
+    p.filecount = static_cast<int>(files.size());
+    return p;
+}
+
+}  // namespace
+
 // Reads the files through the concordance ring and counts the words a search would see.
 int benchRing(const std::vector<std::string>& files) {
-    PrintingHost host;
+    BenchHost host;
     project p = benchProject(files);
     Scanner scanner;
     auto t0 = std::chrono::steady_clock::now();

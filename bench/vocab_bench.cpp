@@ -1,30 +1,74 @@
-// jexbench vocab: the project vocabulary pass over text files, then the inverted re-sort of
-// its words.
+// jexbench vocab: the project vocabulary pass over text files.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench_project.h"
 #include "core/app/session.h"
+#include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
-#include "core/scanner/wordtree.h"
 
-int benchVocab(const std::vector<std::string>& files) {
-    PrintingHost host;
+namespace {
+
+// The n most frequent words, equal counts in vocabulary order.
+void printTop(const project& p, size_t n) {
+    std::vector<size_t> order(p.vocabWords.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    n = std::min(n, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(n), order.end(), [&](size_t a, size_t b) {
+        return p.vocabFreq[a] != p.vocabFreq[b] ? p.vocabFreq[a] > p.vocabFreq[b] : a < b;
+    });
+    for (size_t i = 0; i < n; ++i)
+        std::printf("%10ld %s\n", p.vocabFreq[order[i]], p.vocabWords[order[i]].c_str());
+}
+
+int vocabUsage() {
+    std::fprintf(stderr, "usage: jexbench vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n");
+    return 2;
+}
+
+}  // namespace
+
+int benchVocab(int argc, char** argv) {
+    BenchProjectSpec spec;
+    long top = 0;
+    for (int i = 0; i < argc; ++i) {
+        const int taken = takeProjectOption(argc, argv, i, spec);
+        if (taken < 0) return vocabUsage();
+        if (taken > 0) continue;
+        if (std::strcmp(argv[i], "--top") == 0) {
+            char* end = nullptr;
+            if (i + 1 >= argc) return vocabUsage();
+            top = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || top < 0) return vocabUsage();
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            return vocabUsage();
+        } else {
+            spec.files.emplace_back(argv[i]);
+        }
+    }
+    if (spec.files.empty()) return vocabUsage();
+
+    BenchHost host;
     Session session;
-    session.currentProject = benchProject(files);
-    session.currentProject.capitaloption = true;
-    auto t0 = std::chrono::steady_clock::now();
-    const VocabularyPassResult result = GetVocabulary(session, "", host);
-    if (!result.completed) return 1;
+    if (!MakeBenchProject(session, spec, host)) return 1;
+    const auto start = std::chrono::steady_clock::now();
+    const VocabularyPassResult result = GetVocabulary(session, std::string(), host);
+    const double seconds = secondsSince(start);
+    if (!result.completed) {
+        std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
+        return 1;
+    }
+    FinishCommit(session, true);
+
     const project& p = session.currentProject;
-    std::printf("vocabulary pass: %d words, %d distinct, %d lines, %.3f s\n", p.wordcount, p.vocabcount,
-                p.totallinecount, secondsSince(t0));
-    auto t1 = std::chrono::steady_clock::now();
-    std::vector<std::string> words;
-    std::vector<long> counts;
-    MakeInvertedArray(session.scanner, p.vocabWords, p.vocabFreq, words, counts, true, false);
-    std::printf("inverted order: %zu words, %.3f s\n", words.size(), secondsSince(t1));
+    if (top > 0) printTop(p, static_cast<size_t>(top));
+    std::printf("files=%d lines=%d words=%d vocabulary=%d seconds=%.3f\n", p.filecount, p.totallinecount,
+                p.wordcount, p.vocabcount, seconds);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 
 #include "core/project/project.h"
@@ -63,6 +64,60 @@ TEST(WordTree, SortedAndReverseSortedInputOf300000Words) {
         EXPECT_EQ(counts[1], 1);
         EXPECT_EQ(counts[299000], 2);
     }
+}
+
+// The table, its growth, the queued counting and the prefix sort against a plain model: a
+// stable sort by key (bytes unsigned) of entries where a counting insert counts the first
+// entry of its key.
+TEST(WordTree, MatchesAStableSortOfRandomKeys) {
+    std::mt19937 rng(7);
+    const std::string bytes = std::string("0019a") + '\xe9' + '\xff';
+    WordTree tree;
+    Strings modelWords, modelKeys;
+    Longs modelCounts;
+    std::map<std::string, size_t> first;
+    for (int i = 0; i < 60000; ++i) {
+        std::string key;
+        const int length = static_cast<int>(rng() % 13);
+        for (int k = 0; k < length; ++k) key += bytes[rng() % bytes.size()];
+        const std::string word = "w" + std::to_string(i);
+        const unsigned how = rng() % 10;
+        if (how == 0) {
+            tree.insertNew(word, key, i);
+            modelWords.push_back(word), modelKeys.push_back(key), modelCounts.push_back(i);
+            first.emplace(key, modelWords.size() - 1);
+            continue;
+        }
+        auto it = first.find(key);
+        if (it == first.end()) {
+            first.emplace(key, modelWords.size());
+            modelWords.push_back(word), modelKeys.push_back(key), modelCounts.push_back(1);
+        } else {
+            ++modelCounts[it->second];
+        }
+        if (how == 1) {
+            const myNode n = tree.insert(word, key);
+            EXPECT_EQ(n.word, it == first.end() ? word : modelWords[it->second]);
+            ASSERT_EQ(n.count, it == first.end() ? 1 : modelCounts[it->second]);
+        }
+        else {
+            tree.nextWord() = word;
+            tree.nextKey() = key;
+            tree.countNext();
+        }
+    }
+    std::vector<size_t> order(modelWords.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return modelKeys[a] < modelKeys[b]; });
+    Strings expectedWords;
+    Longs expectedCounts;
+    for (size_t i : order) expectedWords.push_back(modelWords[i]), expectedCounts.push_back(modelCounts[i]);
+    Strings words;
+    Longs counts;
+    treevocab(tree, words, counts);
+    EXPECT_EQ(words, expectedWords);
+    EXPECT_EQ(counts, expectedCounts);
+    EXPECT_EQ(tree.size(), modelWords.size());
 }
 
 TEST(WordTree, InvertedArraySortsByEndings) {

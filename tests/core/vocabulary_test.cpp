@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <random>
+
 #include "core/app/session.h"
 #include "core/scanner/vocabulary.h"
 #include "support/recording_host.h"
@@ -194,6 +200,89 @@ TEST(VocabularyPass, StoppedOrRefusedPassesChangeNothing) {
     EXPECT_FALSE(pass.result.completed);
     EXPECT_EQ(pass.host.messages, (Strings{"Alphabet is too large: more than 999 symbols"}));
     EXPECT_EQ(pass.p().wordcount, 42);
+}
+
+// A text several times the size of the reader's buffer, with every kind of line end and one
+// line longer than the 25,000 characters a line keeps, read as bytes, UTF-8 and UTF-16: each
+// time the vocabulary is the sorted small forms of its words with their counts.
+TEST(VocabularyPass, LargeTextInEveryEncodingMatchesAPlainCount) {
+    std::mt19937 rng(11);
+    const std::string letters = "abcde\xE9";  // é in CP1252
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    const char* const gaps[] = {" ", " ", ", ", ". ", "\t", " 12 ", "-"};
+    std::string text;  // CP1252
+    std::map<std::string, long> expected;
+    long words = 0;
+    size_t longest = 0;
+    for (int line = 0; line < 36000; ++line) {
+        std::string l;
+        const int n = line == 17000 ? 5000 : static_cast<int>(rng() % 12);
+        for (int k = 0; k < n; ++k) {
+            if (k > 0) l += gaps[rng() % 7];
+            const size_t length = 1 + rng() % (rng() % 4 == 0 ? 9 : 3);
+            for (size_t i = 0; i < length; ++i) {
+                char c = letters[rng() % letters.size()];
+                if (rng() % 5 == 0) c = static_cast<char>(c == '\xE9' ? '\xC9' : c - 32);
+                l += c;
+            }
+        }
+        std::string kept = l.substr(0, 25000);
+        for (size_t i = 0; i < kept.size();) {
+            size_t j = i;
+            std::string w;
+            while (j < kept.size() && std::strchr("abcdeABCDE\xE9\xC9", kept[j]) && kept[j] != 0) {
+                w += kept[j] == '\xC9' ? '\xE9' : static_cast<char>(std::tolower(static_cast<unsigned char>(kept[j])));
+                ++j;
+            }
+            if (!w.empty()) ++expected[w], ++words, longest = std::max(longest, w.size());
+            i = j == i ? i + 1 : j;
+        }
+        text += l + ends[rng() % 3];
+    }
+    ASSERT_GT(text.size(), 3u * (1u << 18));
+    std::string utf8 = "\xEF\xBB\xBF", utf16 = "\xFF\xFE";
+    for (char c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x80) utf8 += static_cast<char>(0xC3), utf8 += static_cast<char>(b - 0x40);
+        else utf8 += c;
+        utf16 += c, utf16 += '\0';
+    }
+
+    TempDir dir;
+    const std::string files[] = {dir.write("bytes.txt", text), dir.write("utf8.txt", utf8),
+                                 dir.write("utf16.txt", utf16)};
+    Pass first;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Pass pass;
+        project p = letterProject({file});
+        p.capital = "ABCDE\xC9";
+        p.smaller = letters;
+        p.codings = "111111";
+        pass.session.currentProject = p;
+        pass.run();
+        ASSERT_TRUE(pass.result.completed);
+        EXPECT_TRUE(pass.host.messages.empty());
+        Strings expectedWords;
+        Longs expectedCounts;
+        for (const auto& [w, n] : expected) expectedWords.push_back(w), expectedCounts.push_back(n);
+        EXPECT_EQ(pass.p().vocabWords, expectedWords);
+        EXPECT_EQ(pass.p().vocabFreq, expectedCounts);
+        EXPECT_EQ(pass.p().wordcount, words);
+        EXPECT_EQ(pass.p().maxwordwidth, static_cast<int>(longest));
+        EXPECT_GT(pass.host.progressCalls, 10);
+        EXPECT_FALSE(pass.host.progressBeyondRange);
+        EXPECT_FALSE(pass.host.progressBackwards);
+        EXPECT_EQ(pass.host.lastProgress, 15000);
+        // The encodings differ, the text read does not.
+        if (&file == &files[0]) {
+            first.session.currentProject = pass.p();
+            first.session.distribution = pass.session.distribution;
+            continue;
+        }
+        EXPECT_EQ(pass.p().totallinecount, first.p().totallinecount);
+        EXPECT_EQ(pass.session.distribution, first.session.distribution);
+    }
 }
 
 TEST(VocabularyPass, Helpers) {

@@ -12,14 +12,22 @@ struct RecordingHost : Host {
     std::vector<std::string> statuses;
     long yields = 0;
     long progressCalls = 0;
-    long stopAfterYields = -1;   // -1: never
+    long lastProgress = -1;
+    bool progressBackwards = false;  // a value below the one before, in the same range
+    bool progressBeyondRange = false;
+    long stopAfterYields = -1;           // -1: never
     mutable long stopAfterQueries = -1;  // Stop is pressed at this query of stopRequested(); -1: never
     mutable long queries = 0;
     mutable bool stop = false;
 
     void message(const std::string& text) override { messages.push_back(text); }
     void status(const std::string& text) override { statuses.push_back(text); }
-    void progress(long, long) override { ++progressCalls; }
+    void progress(long value, long range) override {
+        ++progressCalls;
+        if (value > range || value < 0) progressBeyondRange = true;
+        if (value < lastProgress && value != 0) progressBackwards = true;
+        lastProgress = value;
+    }
     void yield() override {
         ++yields;
         if (stopAfterYields >= 0 && yields >= stopAfterYields) {

@@ -17,28 +17,6 @@ inline int wordKind(int w) { return w % 4; }
 
 }  // namespace
 
-long classCodeOf(int c) {
-    switch (c) {
-        case '.': return CODE_SPACE;
-        case '1': case '2': return CODE_ALPHA;
-        case '/': return CODE_EOL;
-        case '6': return CODE_UNIQUE;
-        case '3': return CODE_DEFERRED;
-        case '4': return CODE_DLEFT;
-        case '5': return CODE_DRIGHT;
-        case '0': return CODE_IGNORE;
-        case '+': return CODE_JOIN;
-        case '-': return CODE_ENDHYPHEN;
-        case '#': return CODE_FORCESPACE;
-        case '(': return CODE_COMMENT_START;
-        case ')': return CODE_COMMENT_END;
-        case '<': return CODE_REFERENCE_START;
-        case '>': return CODE_REFERENCE_END;
-        case ':': return CODE_JUNK;
-        default: return CODE_BREAKWORD;
-    }
-}
-
 KPM::KPM() : memory(kInitialWords, 0), buffer_(1 << 18) {}
 
 KPM::~KPM() {
@@ -388,27 +366,22 @@ int KPM::KPMlinein() {
     }
     lineEnd = programEnd;
     ensureMemory(static_cast<size_t>(programEnd) + kLineCap + 8);
-    const bool plainBytes = unicode == 0 && !utf8;
     for (;;) {
-        if (plainBytes && pendingChar_ < 0 && pushCount_ == 0) {
-            // The common case: the bytes of an 8-bit text up to the line end, straight from the
-            // buffer.
-            const unsigned char* p = buffer_.data() + bufPos_;
-            const unsigned char* end = buffer_.data() + bufLen_;
-            const unsigned char* from = p;
-            while (p < end && *p != 10 && *p != 13) ++p;
-            const long n = static_cast<long>(p - from);
-            if (n > 0) {
-                bufPos_ += static_cast<size_t>(n);
-                fileOffset_ += n;
-                if (keeping) {
-                    const long room = kLineCap - lineLength;
-                    const long kept = n < room ? n : (room > 0 ? room : 0);
-                    for (long i = 0; i < kept; ++i) memory[static_cast<size_t>(lineEnd++)] = from[i];
-                    if (kept < n) keeping = false;
-                }
-                lineLength += static_cast<int>(n);
+        if (unicode == 0 && pushCount_ == 0 && pendingChar_ < 0) {
+            // The run of plain bytes up to the next line end or the end of the buffer, taken
+            // without the character-by-character reading below.
+            const unsigned char* b = buffer_.data();
+            int* mem = memory.data();
+            size_t i = bufPos_;
+            for (; i < bufLen_; ++i) {
+                const unsigned char c = b[i];
+                if (c == 10 || c == 13 || (utf8 && c >= 0x80)) break;
+                ++lineLength;
+                if (keeping && lineLength <= kLineCap) mem[lineEnd++] = utf8 ? asciiByte_[c] : c;
+                else keeping = false;
             }
+            fileOffset_ += static_cast<long long>(i - bufPos_);
+            bufPos_ = i;
         }
         bool hitEnd = false;
         int ch = readChar(hitEnd);
@@ -453,7 +426,7 @@ void KPM::KPMstringin(const std::string& text) {
     eof1 = false;
 }
 
-int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
+int KPM::runSymbol(std::string& text, long* rank, long* code) {
     text.clear();
     *code = 0;
     *rank = 0;
@@ -463,11 +436,6 @@ int KPM::KPMsymbol(std::string& text, long* rank, long* code) {
     }
     if (position >= lineEnd) {
         *code = CODE_ACTUAL_EOL;
-        return 0;
-    }
-    int byte = 0;
-    if (singleSymbol(byte, *rank, *code)) {
-        text.push_back(static_cast<char>(byte));
         return 0;
     }
     return runMachine(text, rank, code);
@@ -482,8 +450,9 @@ int KPM::runMachine(std::string& text, long* rank, long* code) {
     runPc = 22;  // node 5
     const int first = memory[position];
     if (fastPath && fastReady_ && first >= 0 && first <= 255) {
+        // (A first byte that reaches the closing pair was taken by KPMsymbol.)
         const int entry = entryFor_[static_cast<size_t>(first)];
-        if (entry != choiceStart_ && entry != closingS6_) {
+        if (entry != choiceStart_) {
             // Node 5's call, then straight on to the first alternative that may accept `first`.
             memory[top] = runFrame;
             memory[top + 1] = 22;

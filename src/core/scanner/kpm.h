@@ -40,7 +40,27 @@ inline bool ISLETTER(long code) { return code == 2 || (code >= 4 && code <= 8); 
 inline bool ISLETTERnot0(long code) { return code == 2 || (code >= 4 && code <= 7); }
 
 // Class code of a class character ('1' -> CODE_ALPHA ...); 0 for characters without a code.
-long classCodeOf(int classCharacter);
+inline long classCodeOf(int c) {
+    switch (c) {
+        case '.': return CODE_SPACE;
+        case '1': case '2': return CODE_ALPHA;
+        case '/': return CODE_EOL;
+        case '6': return CODE_UNIQUE;
+        case '3': return CODE_DEFERRED;
+        case '4': return CODE_DLEFT;
+        case '5': return CODE_DRIGHT;
+        case '0': return CODE_IGNORE;
+        case '+': return CODE_JOIN;
+        case '-': return CODE_ENDHYPHEN;
+        case '#': return CODE_FORCESPACE;
+        case '(': return CODE_COMMENT_START;
+        case ')': return CODE_COMMENT_END;
+        case '<': return CODE_REFERENCE_START;
+        case '>': return CODE_REFERENCE_END;
+        case ':': return CODE_JUNK;
+        default: return CODE_BREAKWORD;
+    }
+}
 // True for the classes whose symbols always come out with rank 0.
 inline bool classHasNoRank(long code) {
     return code == CODE_BREAKWORD || code == CODE_SPACE || code == CODE_EOL || code == CODE_JOIN ||
@@ -76,11 +96,19 @@ public:
     // Makes a string (and a terminating 0) the current line.
     void KPMstringin(const std::string& text);
     // Runs the program once and returns the next symbol. Always returns 0.
-    int KPMsymbol(std::string& text, long* rank, long* code);
+    int KPMsymbol(std::string& text, long* rank, long* code) {
+        // Most of a text is one-character symbols: answered here without a run.
+        int byte = 0;
+        if (singleSymbol(byte, *rank, *code)) {
+            text.clear();
+            text.push_back(static_cast<char>(byte));
+            return 0;
+        }
+        return runSymbol(text, rank, code);
+    }
     // The next symbol when the machine need not run: a character that no multi-character
     // symbol begins with, from the one-character tables. False, with nothing read, when a
-    // run is needed. KPMsymbol answers the same either way; readers of long texts call this
-    // first to spare a call per character.
+    // run is needed. Readers of long texts that keep symbols elsewhere call it to spare a copy.
     bool singleSymbol(int& byte, long& rank, long& code) {
         if (eof1 || position >= lineEnd || !fastPath || !fastReady_) return false;
         const int first = memory[static_cast<size_t>(position)];
@@ -128,7 +156,8 @@ public:
     Host* host = nullptr;
 
 private:
-    // One run of the program from `position` (KPMsymbol's general case).
+    // KPMsymbol's general case: the line and file ends, then one run of the program.
+    int runSymbol(std::string& text, long* rank, long* code);
     int runMachine(std::string& text, long* rank, long* code);
     void analyseProgram();
     int readByte();

@@ -1,21 +1,5 @@
 #include "core/scanner/readers.h"
 
-int Scanner::symbolIndexOf(long rank) const {
-    const long j = rank / 10 - 1;
-    if (rank < 10 || j >= static_cast<long>(publicSmall.size())) return -1;
-    return static_cast<int>(j);
-}
-
-const std::string& Scanner::mergedText(long rank, const std::string& scanned, bool let) const {
-    int j = symbolIndexOf(rank);
-    if (j < 0) return scanned;
-    if (let && j < static_cast<int>(publicMapForCode2.size())) {
-        const int base = publicMapForCode2[static_cast<size_t>(j)];
-        if (base >= 0 && base < static_cast<int>(publicSmall.size())) j = base;
-    }
-    return publicSmall[static_cast<size_t>(j)];
-}
-
 void Scanner::jexGetSymbol(std::string& text, long* rank, long* code) {
     PlainReading plain;
     readSignificantSymbol(*this, plain, text, rank, code);

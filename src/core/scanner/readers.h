@@ -10,6 +10,7 @@
 //   void wordRead(const std::string& word);      // a word (code CODE_ALPHA) handed back
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "core/app/session.h"
@@ -31,11 +32,49 @@ inline bool endOfLineOrText(long code) {
 }
 
 // The rank key of a symbol: its own rank apart, the capital form's rank merged.
-inline const std::string& rankKey(long rank, bool merged) {
-    const auto& keys = rankKeyTable();
+inline const std::string& rankKey(const std::vector<std::string>& keys, long rank, bool merged) {
     if (rank < 0 || rank > 9999) rank = 0;
     return keys[static_cast<size_t>(merged ? 10 * (rank / 10) : rank)];
 }
+inline const std::string& rankKey(long rank, bool merged) { return rankKey(rankKeyTable(), rank, merged); }
+
+// Appends a symbol's text; most symbols are one byte.
+inline void appendText(std::string& to, const std::string& text) {
+    if (text.size() == 1) to.push_back(text[0]);
+    else to += text;
+}
+
+// Writes a word's sort key straight into a string's buffer: an append to a std::string is a
+// library call, and one per letter was the word reader's largest cost. Rank keys are always
+// four digits.
+class KeyWriter {
+public:
+    // Starts from the string's present length, not its capacity: one very long word must not
+    // make every later word fill a large buffer.
+    explicit KeyWriter(std::string& s) : s_(s) {
+        if (s_.size() < 64) s_.resize(64);
+    }
+    void addRankKey(const std::string& k) {
+        room(4);
+        std::memcpy(&s_[used_], k.data(), 4);
+        used_ += 4;
+    }
+    void add(const char* p, size_t n) {
+        room(n);
+        if (n > 0) std::memcpy(&s_[used_], p, n);
+        used_ += n;
+    }
+    void add(const std::string& t) { add(t.data(), t.size()); }
+    // Leaves the string holding exactly the bytes written.
+    void finish() { s_.resize(used_); }
+
+private:
+    void room(size_t n) {
+        if (used_ + n > s_.size()) s_.resize(2 * (used_ + n));
+    }
+    std::string& s_;
+    size_t used_ = 0;
+};
 
 }  // namespace readers
 
@@ -85,7 +124,8 @@ template <class Policy>
 class WordReader {
 public:
     WordReader(Scanner& s, Policy& policy, bool merged)
-        : s_(s), policy_(policy), merged_(merged), primary_(s.primaryKeys), secondary_(s.secondaryKeys) {}
+        : s_(s), policy_(policy), merged_(merged), secondary_(s.secondaryKeys),
+          rankKeys_(rankKeyTable()) {}
 
     void read(std::string& word, long& code, std::string& key) {
         if (s_.codetype == CODE_FINAL_EOF || s_.codetype == CODE_ACTUAL_EOF) {
@@ -103,7 +143,6 @@ public:
                 nextLine = false;
             }
             word.clear();
-            primary_.clear();
             secondary_.clear();
             // Seek the next word.
             while (!ISLETTER(s_.codetype)) {
@@ -122,14 +161,15 @@ public:
         }
         if (s_.codetype == CODE_DRIGHT) s_.codetype = CODE_DEFERRED;
 
+        readers::KeyWriter primary(key);
         if (s_.codetype == CODE_UNIQUE) {
-            append(word, primary_);
+            append(word, primary);
             symbol();
         } else {
             for (;;) {
                 const long c = s_.codetype;
                 if (c == CODE_ALPHA) {
-                    append(word, primary_);
+                    append(word, primary);
                 } else if (c == CODE_DEFERRED) {
                     append(word, secondary_);
                 } else if (c == CODE_DLEFT) {
@@ -151,24 +191,29 @@ public:
             }
         }
         code = CODE_ALPHA;
-        key.clear();
-        key.reserve(primary_.size() + secondary_.size() + 8 + word.size());
-        key.append(primary_).append("0000").append(secondary_).append("0000").append(word);
+        primary.add("0000", 4);
+        primary.add(secondary_);
+        primary.add("0000", 4);
+        primary.add(word);
+        primary.finish();
         policy_.wordRead(word);
     }
 
 private:
     void symbol() { readSignificantSymbol(s_, policy_, s_.value, &s_.kpmrank, &s_.codetype); }
 
+    void append(std::string& word, readers::KeyWriter& keys) {
+        readers::appendText(word, merged_ ? s_.mergedText(s_.kpmrank, s_.value) : s_.value);
+        keys.addRankKey(readers::rankKey(rankKeys_, s_.kpmrank, merged_));
+    }
     void append(std::string& word, std::string& keys) {
-        if (merged_) word += s_.mergedText(s_.kpmrank, s_.value);
-        else word += s_.value;
-        keys += readers::rankKey(s_.kpmrank, merged_);
+        readers::appendText(word, merged_ ? s_.mergedText(s_.kpmrank, s_.value) : s_.value);
+        keys += readers::rankKey(rankKeys_, s_.kpmrank, merged_);
     }
 
     Scanner& s_;
     Policy& policy_;
     bool merged_;
-    std::string& primary_;
     std::string& secondary_;
+    const std::vector<std::string>& rankKeys_;
 };

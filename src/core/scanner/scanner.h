@@ -73,11 +73,23 @@ struct Scanner : ScannerCompilation {
 
     // Index in the alphabet arrays of the symbol with this rank (rank / 10 - 1), or -1 when
     // the rank names no symbol of the compilation.
-    int symbolIndexOf(long rank) const;
+    int symbolIndexOf(long rank) const {
+        const long j = rank / 10 - 1;
+        if (rank < 10 || j >= static_cast<long>(publicSmall.size())) return -1;
+        return static_cast<int>(j);
+    }
     // The text a symbol of this rank contributes to a word with capital and small letters
     // merged: the symbol's small form (with `let`, the small form of its base letter); the
     // scanned text when the rank names no symbol.
-    const std::string& mergedText(long rank, const std::string& scanned, bool let = false) const;
+    const std::string& mergedText(long rank, const std::string& scanned, bool let = false) const {
+        int j = symbolIndexOf(rank);
+        if (j < 0) return scanned;
+        if (let && j < static_cast<int>(publicMapForCode2.size())) {
+            const int base = publicMapForCode2[static_cast<size_t>(j)];
+            if (base >= 0 && base < static_cast<int>(publicSmall.size())) j = base;
+        }
+        return publicSmall[static_cast<size_t>(j)];
+    }
 
     // The significant-symbol reader: the next machine symbol that matters for words, with
     // comments, the rest of a line after a join marker and references passed over. Never

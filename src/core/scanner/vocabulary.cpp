@@ -91,7 +91,6 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
 
     const int listed = static_cast<int>(p.filelist.size());
     const int files = p.filecount < listed ? (p.filecount < 0 ? 0 : p.filecount) : listed;
-    std::string word, key;
     for (int i = 0; i < files; ++i) {
         if (clock.due()) return result;
         std::string path = p.filelist[static_cast<size_t>(i)];
@@ -126,10 +125,11 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
                     return result;
                 }
             }
-            reader.read(word, code, key);
+            std::string& word = tree.nextWord();
+            reader.read(word, code, tree.nextKey());
             if (ISLETTER(code) && !word.empty()) {
                 ++wordcount;
-                tree.insert(word, key);
+                tree.countNext();
             }
         }
         scanner.kpm.KPMclose();

@@ -1,0 +1,89 @@
+#include "bench_project.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/alphabet/alphabetfile.h"
+#include "core/alphabet/codepage.h"
+#include "core/app/paths.h"
+#include "core/app/session.h"
+#include "core/project/commit.h"
+
+void BenchHost::message(const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+
+int takeProjectOption(int argc, char** argv, int& i, BenchProjectSpec& spec) {
+    std::string* target = nullptr;
+    if (std::strcmp(argv[i], "--alphabet") == 0) target = &spec.alphabet;
+    else if (std::strcmp(argv[i], "--codepage") == 0) target = &spec.codePage;
+    else return 0;
+    if (i + 1 >= argc) return -1;
+    *target = argv[++i];
+    return 1;
+}
+
+namespace {
+
+int codePageNamed(const std::string& name) {
+    const int byShort = codePageIndexForShortName(name);
+    return byShort >= 0 ? byShort : codePageIndexForName(name);
+}
+
+}  // namespace
+
+bool MakeBenchProject(Session& session, const BenchProjectSpec& spec, Host& host) {
+    const std::string shared = GetBundleSharedSupportDir();
+    if (shared.empty() || !GetSchemes(session.catalogue, shared, host)) {
+        std::fprintf(stderr, "jexbench: no alphabet catalogue (jex.dat) in the shared-support folder\n");
+        return false;
+    }
+    const AlphabetCatalogue& catalogue = session.catalogue;
+    const int a = catalogue.indexOf(spec.alphabet);
+    if (a < 0) {
+        std::fprintf(stderr, "jexbench: no alphabet \"%s\"; the catalogue has:", spec.alphabet.c_str());
+        for (const std::string& name : catalogue.schemeAlphabet) std::fprintf(stderr, " \"%s\"", name.c_str());
+        std::fprintf(stderr, "\n");
+        return false;
+    }
+    const AlphabetEntry alphabet = catalogue.entry(static_cast<size_t>(a));
+
+    int page = kDefaultCodePage;
+    if (!spec.codePage.empty()) {
+        page = codePageNamed(spec.codePage);
+        if (page < 0 || !codePage(page).available()) {
+            std::fprintf(stderr, "jexbench: no usable code page \"%s\"\n", spec.codePage.c_str());
+            return false;
+        }
+    } else {
+        const int hinted = codePageNamed(alphabet.hint.substr(0, alphabet.hint.find(' ')));
+        if (hinted >= 0 && codePage(hinted).available()) page = hinted;
+    }
+
+    // A new project as the project dialog starts it: references and comments off with their
+    // default markers, "/" ending lines, capitals merged, the vocabulary built.
+    ProjectDialogValues v;
+    v.title = "Project1";
+    v.files = spec.files;
+    v.fontName = jex_default_facename;
+    v.encoding = arrayenc[static_cast<size_t>(page)];
+    v.buildVocabulary = true;
+    v.mergeCaps = true;
+    v.alphabet = alphabet.name;
+    v.capital = alphabet.capital;
+    v.smaller = alphabet.smaller;
+    v.codings = alphabet.codings;
+    v.hintLabel = alphabet.hint + " ";
+    v.referencesOn = false;
+    v.refBegin = "<";
+    v.refEnd = ">";
+    v.commentsOn = false;
+    v.commentBegin = "((";
+    v.commentEnd = "))";
+    v.eol = "/";
+
+    const std::string problem = ValidateProjectValues(v, page);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "jexbench: %s\n", problem.c_str());
+        return false;
+    }
+    return BeginCommit(session, v, SaveStampNow("Linux"), host);
+}

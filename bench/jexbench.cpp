@@ -8,6 +8,7 @@
 int benchRing(const std::vector<std::string>& files);
 int benchVocab(int argc, char** argv);
 int benchCorpus(int argc, char** argv);
+int benchKwic(int argc, char** argv);
 
 namespace {
 int usage() {
@@ -15,6 +16,8 @@ int usage() {
                          "  ring FILE...   read the files through the concordance ring, count words\n"
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
+                         "  kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 a concordance of a typed key (kind Keys, modifier word)\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;
@@ -26,6 +29,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "ring") == 0 && argc > 2)
         return benchRing(std::vector<std::string>(argv + 2, argv + argc));
     if (std::strcmp(argv[1], "vocab") == 0) return benchVocab(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "kwic") == 0) {
+        const int rc = benchKwic(argc, argv);
+        return rc == 2 ? usage() : rc;
+    }
     if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);
     std::fprintf(stderr, "jexbench: unknown command %s\n", argv[1]);
     return usage();

@@ -1,0 +1,57 @@
+// jexbench kwic: a KWIC (or line) concordance for a typed key over text files.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_project.h"
+#include "core/app/fileio.h"
+#include "core/app/paths.h"
+#include "core/app/session.h"
+#include "core/concordance/engine.h"
+#include "core/concordance/run.h"
+
+// jexbench kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...
+int benchKwic(int argc, char** argv) {
+    if (argc < 4) return 2;
+    BenchProjectSpec spec;
+    std::string key = argv[2];
+    std::string out;
+    bool line = false;
+    bool index = false;
+    for (int i = 3; i < argc; ++i) {
+        const int taken = takeProjectOption(argc, argv, i, spec);
+        if (taken < 0) return 2;
+        if (taken > 0) continue;
+        if (std::strcmp(argv[i], "--line") == 0) line = true;
+        else if (std::strcmp(argv[i], "--index") == 0) index = true;
+        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        else spec.files.push_back(argv[i]);
+    }
+    if (spec.files.empty()) return 2;
+
+    BenchHost host;
+    Session session;
+    if (!MakeBenchProject(session, spec, host)) return 1;
+    const std::string records = createTempFile("/tmp", "jexbench", ".txt");
+    if (records.empty()) {
+        std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
+        return 1;
+    }
+    RunSettings rs;
+    rs.kind = "Keys";
+    rs.modifier = "word";
+    rs.typedKey = key;
+    rs.indexLayout = index;
+    rs.referenceFormat = "L";
+    rs.contextPath = records;
+    ConcordanceEngine engine;
+    const auto t0 = std::chrono::steady_clock::now();
+    const RunResult r = line ? DoOnLine(engine, session, rs, host) : DoOnKwic(engine, session, rs, host);
+    const double seconds = secondsSince(t0);
+    std::remove(records.c_str());
+    if (!out.empty() && r.pageWritten && !writeFileAtomically(out, r.page, host)) return 1;
+    std::fprintf(stderr, "%s\n", r.countsLine.c_str());
+    std::printf("citations=%ld seconds=%.3f\n", r.citations, seconds);
+    return 0;
+}

@@ -79,8 +79,6 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     codeEOLactive = true;
     insideComment = false;
     stopRequested = false;
-    lineBufCount = 0;
-    lineBufNext = 0;
 
     filenumber = 0;
     const std::string path = fileCount > 0 ? resolveProjectFile(projectDir_, p.filelist[0]) : std::string();
@@ -114,50 +112,41 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
 // ---- the machine, line by line ----
 
 int ConcordanceReader::KPMscan() {
+    // The line's symbols are taken from the machine one by one as the stream asks for them
+    // (lineSymbol), so a symbol is copied once, into the ring.
     codeEOLactive = false;
+    lineState_ = kLineReading;
+    return 1;
+}
+
+void ConcordanceReader::lineSymbol(std::string& text, long& code, long& rank) {
+    if (lineState_ != kLineReading) {
+        // After the marker comes the line end; past the line end, the line end again.
+        text.clear();
+        code = CODE_ACTUAL_EOL;
+        rank = 0;
+        lineState_ = kLineDone;
+        return;
+    }
     KPM& kpm = scanner_->kpm;
-    int n = 0;
-    auto slot = [&]() -> int {
-        if (n == static_cast<int>(lineBufText.size())) {
-            lineBufText.emplace_back();
-            lineBufRank.push_back(0);
-            lineBufCode.push_back(0);
-            lineBufLine.push_back(0);
-            lineBufFile.push_back(0);
-        }
-        lineBufLine[n] = linecount;
-        lineBufFile[n] = filenumber;
-        return n++;
-    };
-    for (;;) {
-        long rank = 0, code = 0;
-        int k = slot();
+    do {
         int byte = 0;
         if (kpm.singleSymbol(byte, rank, code)) {
-            lineBufText[k].clear();
-            lineBufText[k].push_back(static_cast<char>(byte));
+            text.clear();
+            text.push_back(static_cast<char>(byte));
         } else {
-            kpm.KPMsymbol(lineBufText[k], &rank, &code);
+            kpm.KPMsymbol(text, &rank, &code);
         }
-        if (code == CODE_JUNK) {
-            --n;
-            continue;
-        }
-        if (code == CODE_ACTUAL_EOL && !project_->eol.empty()) {
-            // The end-of-line marker goes before the line end.
-            lineBufText[k].assign(project_->eol);
-            lineBufRank[k] = 0;
-            lineBufCode[k] = CODE_EOL;
-            k = slot();
-            lineBufText[k].clear();
-        }
-        lineBufRank[k] = static_cast<int>(rank);
-        lineBufCode[k] = static_cast<int>(code);
-        if (code > CODE_BLANKLINE) break;
+    } while (code == CODE_JUNK);
+    if (code == CODE_ACTUAL_EOL && !project_->eol.empty()) {
+        // The end-of-line marker goes before the line end.
+        text.assign(project_->eol);
+        code = CODE_EOL;
+        rank = 0;
+        lineState_ = kLineMarked;
+    } else if (code > CODE_BLANKLINE) {
+        lineState_ = kLineDone;
     }
-    lineBufCount = n;
-    lineBufNext = 0;
-    return 1;
 }
 
 void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank, int& file, long& line) {
@@ -213,53 +202,43 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
             clock_->due();
         }
     }
-    if (lineBufNext >= lineBufCount) {
-        // Never past the line end: ask for the next line.
-        text.clear();
-        code = CODE_ACTUAL_EOL;
-        rank = 0;
-        file = filenumber;
-        line = linecount;
-        return;
-    }
-    const int k = lineBufNext++;
-    // Each entry is delivered once, so its text can be moved out.
-    text = std::move(lineBufText[k]);
-    code = lineBufCode[k];
-    rank = lineBufRank[k];
-    line = lineBufLine[k];
-    file = lineBufFile[k];
+    lineSymbol(text, code, rank);
+    file = filenumber;
+    line = linecount;
 }
 
 // ---- the ring stream ----
 
 // Most symbols are plain ones in the middle of a line, outside comments: they pass through as
-// read. True when the next symbol is one.
-inline bool ConcordanceReader::plainNext() const {
-    const int k = lineBufNext;
-    if (scanCode >= CODE_ACTUAL_EOL || k >= lineBufCount || insideComment) return false;
-    const int code = lineBufCode[k];
-    const bool plain = code <= CODE_IGNORE ? code != CODE_EOL : code == CODE_FORCESPACE;
-    return plain && (referenceSelected || !ISLETTER(code));
+// read, without the stream's other steps.
+namespace {
+inline bool plainCode(long code) { return code <= CODE_IGNORE ? code != CODE_EOL : code == CODE_FORCESPACE; }
+}  // namespace
+
+inline bool ConcordanceReader::midLine() const {
+    return scanCode < CODE_ACTUAL_EOL && lineState_ == kLineReading && !insideComment;
 }
 
-// Takes the plain symbol plainNext() found, its text into `text`.
-inline void ConcordanceReader::takePlain(std::string& text) {
-    const int k = lineBufNext++;
-    text = std::move(lineBufText[k]);
-    scanCode = lineBufCode[k];
-    scanRank = lineBufRank[k];
-    scanLine = lineBufLine[k];
-    scanFile = lineBufFile[k];
+// Reads the next symbol of the line into `text` and the scan members; true when it is a plain
+// one, which then needs nothing more.
+inline bool ConcordanceReader::takeFromLine(std::string& text) {
+    lineSymbol(text, scanCode, scanRank);
+    scanLine = linecount;
+    scanFile = filenumber;
+    if (!plainCode(scanCode) || (!referenceSelected && ISLETTER(scanCode))) return false;
     if (!isBlank(text)) codeEOLactive = true;
+    return true;
 }
 
 void ConcordanceReader::GetSymbolConc() {
-    if (plainNext()) takePlain(scanText);
-    else slowSymbolConc();
+    if (!midLine()) {
+        slowSymbolConc(false);
+    } else if (!takeFromLine(scanText)) {
+        slowSymbolConc(true);
+    }
 }
 
-void ConcordanceReader::slowSymbolConc() {
+void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
     auto read = [this] { kpmGetSymbol0(scanText, scanCode, scanRank, scanFile, scanLine); };
     auto isEnd = [this] { return scanCode == CODE_ACTUAL_EOF || scanCode == CODE_FINAL_EOF; };
     // Drops symbols up to and including the reference end; false when a file end came first.
@@ -272,7 +251,8 @@ void ConcordanceReader::slowSymbolConc() {
     };
 
     for (;;) {
-        read();
+        if (!haveSymbol) read();
+        haveSymbol = false;
         if (isEnd()) break;
 
         if (scanCode == CODE_COMMENT_END) insideComment = false;
@@ -365,18 +345,25 @@ void ConcordanceReader::store(long slot) {
 }
 
 void ConcordanceReader::ringStep(long& pos) {
-    if (plainNext()) {
-        // Straight from the line into the ring (the scan text is left empty, as store leaves it).
-        const long slot = ringWriteIndex;
-        takePlain(ringText[slot]);
+    const long slot = ringWriteIndex;
+    const bool mid = midLine();
+    if (mid && takeFromLine(ringText[slot])) {
+        // Straight from the machine into the ring (the scan text is left empty, as store
+        // leaves it).
         ringCode[slot] = scanCode;
         ringRank[slot] = scanRank;
         ringFile[slot] = scanFile;
         ringLine[slot] = scanLine;
         ringReference.set(slot, scanReference, scanReferenceVersion);
     } else {
-        GetSymbolConc();
-        store(ringWriteIndex);
+        if (mid) {
+            // takeFromLine read a symbol that needs the stream's other steps.
+            scanText = std::move(ringText[slot]);
+            slowSymbolConc(true);
+        } else {
+            slowSymbolConc(false);
+        }
+        store(slot);
     }
     ringWriteIndex = ringNext(ringWriteIndex);
     ringReadIndex = ringNext(ringReadIndex);

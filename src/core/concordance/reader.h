@@ -101,17 +101,6 @@ public:
     long newestSlot() const { return ringPrev(ringWriteIndex); }
     long oldestSlot() const { return ringNext(ringWriteIndex); }
 
-    // ---- the line buffer: the symbols of the text line being read ----
-    std::vector<std::string> lineBufText;
-    std::vector<int> lineBufRank;
-    std::vector<int> lineBufCode;
-    std::vector<long> lineBufLine;
-    std::vector<int> lineBufFile;
-    int lineBufNext = 0;
-    // Entries in use: the vectors keep their strings from line to line, so a line costs no
-    // allocation.
-    int lineBufCount = 0;
-
     // ---- the scan symbol: the one most recently delivered, on its way into the ring ----
     // (scanLine is the builder's: # shows it.) scanCode is also the reader's state: 18 asks
     // for the next line, 19 for the next file, 20 means the text is exhausted.
@@ -224,12 +213,19 @@ public:
 private:
     void useScanner(Scanner& scanner);
     void store(long slot);
-    void slowSymbolConc();
-    bool plainNext() const;
-    void takePlain(std::string& text);
+    void slowSymbolConc(bool haveSymbol);
+    bool midLine() const;
+    bool takeFromLine(std::string& text);
+    // The next symbol of the machine's current line, the end-of-line marker put before its end.
+    void lineSymbol(std::string& text, long& code, long& rank);
     void remakeScanReference(long lineNumber);
     void pickoutWordBounded(long& pos, std::string& word, long maxSteps);
     void showFile(long index, const std::string& path);
+
+    // Where the line being read stands: symbols still to come, the marker given (the line end
+    // is next), or the line end given.
+    enum LineState { kLineReading, kLineMarked, kLineDone };
+    LineState lineState_ = kLineDone;
 
     Scanner* scanner_ = nullptr;
     // The scanner's small forms and base letters, for spelling.

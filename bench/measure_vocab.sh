@@ -24,8 +24,7 @@ done
 cat /tmp/jex-vocab-line.txt
 rm -f /tmp/jex-vocab-line.txt
 
-stats() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {printf "best %.2f s, median %.2f s", v[1], v[int((NR+1)/2)]}'; }
-best() { printf '%s\n' "$@" | sort -n | head -1; }
+source "$(dirname "$0")/measure_lib.sh"
 echo "shell pipeline:         $(stats "${shell[@]}")"
 echo "jexbench vocab process: $(stats "${vocab[@]}")"
 echo "vocabulary pass alone:  $(stats "${pass[@]}")"

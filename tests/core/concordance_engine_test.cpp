@@ -6,10 +6,11 @@
 #include "core/selection/keystable.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
+#include "support/test_projects.h"
 
 namespace {
 
-// Letters a-z (positions 0..25), references < >, comments { }, end-of-line marker "/".
+// Letters a-z (positions 0..25) and the markers.
 struct RunFixture {
     TempDir dir;
     Session s;
@@ -19,18 +20,8 @@ struct RunFixture {
 
     RunFixture() {
         project& p = s.currentProject;
-        for (char c = 'A'; c <= 'Z'; ++c) {
-            p.capital += c;
-            p.smaller += static_cast<char>(c + 32);
-            p.codings += '1';
-        }
-        p.referoption = true;
-        p.begin = "<";
-        p.end = ">";
-        p.commentoption = true;
-        p.begincomment = "{";
-        p.endcomment = "}";
-        p.eol = "/";
+        addLetters(p);
+        addMarkers(p);
         p.maxdigits = 1;
         s.options.whole = false;
         rs.contextPath = dir.file("context.txt");

@@ -11,6 +11,7 @@
 #include "core/selection/reference_filter.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
+#include "support/test_projects.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ project markerProject() {
     p.capital += "'`_&";
     p.smaller += "'`_&";
     p.codings += "4506";
-    p.referoption = true;
-    p.begin = "<";
-    p.end = ">";
-    p.commentoption = true;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = "/";
-    p.join = "+";
-    p.endhyphen = "-";
+    addMarkers(p);
     p.maxdigits = 1;
     return p;
 }

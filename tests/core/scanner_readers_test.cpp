@@ -3,6 +3,7 @@
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
 #include "support/recording_host.h"
+#include "support/test_projects.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,18 +31,8 @@ project bachProject(bool merged, bool apostrophe = false) {
     return p;
 }
 
-// References < >, comments { }, the end-of-line marker /, the join marker + and the end
-// hyphen -.
 project withMarkers(project p) {
-    p.referoption = true;
-    p.begin = "<";
-    p.end = ">";
-    p.commentoption = true;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = "/";
-    p.join = "+";
-    p.endhyphen = "-";
+    addMarkers(p);
     return p;
 }
 

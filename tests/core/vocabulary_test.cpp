@@ -9,6 +9,7 @@
 #include "core/app/session.h"
 #include "core/scanner/vocabulary.h"
 #include "support/recording_host.h"
+#include "support/test_projects.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,11 +20,7 @@ using Longs = std::vector<long>;
 // Letters a-z merged or apart, the new-project markers (end of line "/"), references <...>.
 project letterProject(const Strings& files, bool merged = true) {
     project p;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        p.capital += c;
-        p.smaller += static_cast<char>(c + 32);
-        p.codings += '1';
-    }
+    addLetters(p);
     p.capitaloption = merged;
     p.begin = "<";
     p.end = ">";

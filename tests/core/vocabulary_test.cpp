@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/app/session.h"
+#include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
@@ -290,15 +291,16 @@ TEST(VocabularyPass, Helpers) {
     d['!'] = 1;
     f['a'] = true;
     f['z'] = true;
-    EXPECT_EQ(buildOthers(d, f), "!,");
+    EXPECT_EQ(OthersText(d, f), "!,");
     clearByteStatistics(d, f);
-    EXPECT_EQ(buildOthers(d, f), "");
+    EXPECT_EQ(OthersText(d, f), "");
     EXPECT_FALSE(f['a']);
-    EXPECT_EQ(keywordSummary({"x"}), "1 words: x,");
-    std::array<int, 256> r{};
-    r['L'] = 1;
-    r['B'] = 2;
-    EXPECT_EQ(referenceFormatOf(r), "BL");
+    project p;
+    p.keyWords = {"x"};
+    EXPECT_EQ(KeywordSummary(p), "1 words: x,");
+    p.refsused['L'] = 1;
+    p.refsused['B'] = 2;
+    EXPECT_EQ(ReferenceFormatText(p), "BL");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/app/host.h"
+#include "core/app/text.h"
 
 namespace {
 
@@ -14,18 +15,6 @@ int compareNames(const std::string& a, const std::string& b) {
     int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
     if (c != 0) return c;
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-bool equalsIgnoreAsciiCase(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return false;
-    }
-    return true;
 }
 
 int checkAndSplit(const std::string& capital, const std::string& smaller,
@@ -184,7 +173,7 @@ int AlphabetCatalogue::comboSelection(const std::string& name) const {
 int AlphabetCatalogue::presetIndex() const {
     if (empty()) return -1;
     for (size_t i = 0; i < size(); ++i)
-        if (equalsIgnoreAsciiCase(schemeAlphabet[i], "English")) return static_cast<int>(i);
+        if (equalsIgnoringAsciiCase(schemeAlphabet[i], "English")) return static_cast<int>(i);
     return 0;
 }
 

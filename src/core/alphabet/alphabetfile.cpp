@@ -1,8 +1,9 @@
 #include "core/alphabet/alphabetfile.h"
 
+#include "core/app/fileio.h"
 #include "core/app/host.h"
 #include "core/app/paths.h"
-#include "core/app/fileio.h"
+#include "core/app/text.h"
 #include "core/project/xml.h"
 
 namespace {
@@ -19,17 +20,6 @@ const char* const kHeader =
     "<!ELEMENT hint (#PCDATA)>\n"
     "]>\n"
     "<jexdata>\n";
-
-bool equalsIgnoreAsciiCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
 
 void keepNonEmpty(AlphabetCatalogue& catalogue) {
     if (catalogue.empty()) catalogue.AddScheme(RomanAlphabet());
@@ -59,10 +49,10 @@ bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, b
     if (!r.open(path)) return give_up("Cannot open " + path);
 
     r.xmlNextLine();
-    if (!equalsIgnoreAsciiCase(r.xmlLine, "<?xml version=\"1.0\" standalone=\"yes\"?>"))
+    if (!equalsIgnoringAsciiCase(r.xmlLine, "<?xml version=\"1.0\" standalone=\"yes\"?>"))
         return give_up(lineForMessage(r));
     r.xmlNextLine();
-    if (!equalsIgnoreAsciiCase(r.xmlLine, "<!doctype jexdata ["))
+    if (!equalsIgnoringAsciiCase(r.xmlLine, "<!doctype jexdata ["))
         return give_up(lineForMessage(r));
     for (int line = 3; line <= 11 && !r.atEnd(); ++line) r.xmlNextLine();
     if (r.atEnd()) return give_up("unexpected end of file at line " + std::to_string(r.xmlLineNumber));

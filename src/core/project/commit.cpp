@@ -133,13 +133,7 @@ CommitResult FinishCommit(Session& session, bool vocabularyPassRan) {
         // Nothing of an earlier project's texts may pass for this one's.
         session.distribution.fill(0);
         session.letterFlag.fill(false);
-        p.vocabWords.clear();
-        p.vocabFreq.clear();
-        p.vocabIndex.clear();
-        p.vocabFlag.clear();
-        p.keyWords.clear();
-        p.keyWordFreq.clear();
-        p.keyWordIndex.clear();
+        p.clearVocabulary();
         result.keyWordsSummary = "No words selected";
     }
     p.others = OthersText(session.distribution, session.letterFlag);

@@ -65,6 +65,9 @@ public:
     project& operator=(const project&) = default;
     project& operator=(project&&) = default;
 
+    // Empties the vocabulary and the keywords (their seven parallel arrays).
+    void clearVocabulary();
+
     // Code-page table index of `encoding` (CP1252 when the value is not in the table).
     int codePageIndex() const;
 };

@@ -309,13 +309,7 @@ void xmlGetDistribution(XmlReader& r, ProjectFileContents& c) {
 void xmlGetVocabulary(XmlReader& r, project& p) {
     if (r.failed() || r.xmlToken != "vocabulary") return;
     r.xmlNextToken();
-    p.vocabWords.clear();
-    p.vocabFreq.clear();
-    p.vocabIndex.clear();
-    p.vocabFlag.clear();
-    p.keyWords.clear();
-    p.keyWordFreq.clear();
-    p.keyWordIndex.clear();
+    p.clearVocabulary();
     long i = 0;
     while (!r.failed() && r.xmlToken == "e") {
         r.xmlNextToken();
@@ -384,13 +378,7 @@ bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::strin
     // present or not: nothing of the previous project's texts may pass for this one's.
     project& p = c.record;
     p.filelist.clear();
-    p.vocabWords.clear();
-    p.vocabFreq.clear();
-    p.vocabIndex.clear();
-    p.vocabFlag.clear();
-    p.keyWords.clear();
-    p.keyWordFreq.clear();
-    p.keyWordIndex.clear();
+    p.clearVocabulary();
     c.distribution.fill(0);
     c.letterFlag.fill(false);
 

@@ -4,6 +4,7 @@
 
 #include "core/app/host.h"
 #include "core/app/session.h"
+#include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/readers.h"
 #include "core/scanner/wordtree.h"
@@ -42,28 +43,6 @@ std::string format(const char* fmt, int a, int b, const std::string& name) {
 }
 
 }  // namespace
-
-std::string buildOthers(const std::array<long, 256>& distribution, const std::array<bool, 256>& letterFlag) {
-    std::string others;
-    for (int b = 0; b < 256; ++b)
-        if (!letterFlag[static_cast<size_t>(b)] && distribution[static_cast<size_t>(b)] > 0)
-            others.push_back(static_cast<char>(b));
-    return others;
-}
-
-std::string keywordSummary(const std::vector<std::string>& keyWords) {
-    if (keyWords.empty()) return "No words selected";
-    std::string s = std::to_string(keyWords.size()) + " words: ";
-    for (size_t i = 0; i < keyWords.size() && i < 3; ++i) s += keyWords[i] + ",";
-    return s;
-}
-
-std::string referenceFormatOf(const std::array<int, 256>& refsused) {
-    std::string s;
-    for (int b = 0; b < 256; ++b)
-        if (refsused[static_cast<size_t>(b)] > 0) s.push_back(static_cast<char>(b));
-    return s;
-}
 
 void clearByteStatistics(std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag) {
     distribution.fill(0);
@@ -160,11 +139,11 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     p.refsused = refsused;
     distribution = dist;
     letterFlag = letters;
-    p.others = buildOthers(distribution, letterFlag);
+    p.others = OthersText(distribution, letterFlag);
 
     result.completed = true;
-    result.keywordSummary = keywordSummary(p.keyWords);
-    result.referenceFormat = referenceFormatOf(p.refsused);
+    result.keywordSummary = KeywordSummary(p);
+    result.referenceFormat = ReferenceFormatText(p);
     return result;
 }
 

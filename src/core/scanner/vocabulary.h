@@ -37,12 +37,6 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
 // The same on a session's current project, byte statistics and scanner.
 VocabularyPassResult GetVocabulary(Session& session, const std::string& projectFolder, Host& host);
 
-// The bytes met in the texts that never began a letter, ascending: a project's `others`.
-std::string buildOthers(const std::array<long, 256>& distribution, const std::array<bool, 256>& letterFlag);
-// "%d words: " with the first three words each followed by ","; "No words selected" for none.
-std::string keywordSummary(const std::vector<std::string>& keyWords);
-// Every byte b with refsused[b] > 0, ascending.
-std::string referenceFormatOf(const std::array<int, 256>& refsused);
 // A commit or a project read without a vocabulary pass: the byte statistics of an earlier
 // pass no longer describe the project.
 void clearByteStatistics(std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag);

@@ -7,22 +7,12 @@
 #include "core/app/fileio.h"
 #include "core/app/host.h"
 #include "core/app/session.h"
+#include "core/app/text.h"
 
 namespace {
 
 const std::array<const char*, 5> kKinds = {"Keys", "anyKey", "Phrase", "Series", "allKeys"};
 const std::array<const char*, 4> kModifiers = {"prefix", "suffix", "word", "anywhere"};
-
-bool equalsIgnoringAsciiCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
 
 }  // namespace
 

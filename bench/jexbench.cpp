@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-int benchRing(const std::vector<std::string>& files);
+int benchRing(int argc, char** argv);
 int benchVocab(int argc, char** argv);
 int benchCorpus(int argc, char** argv);
 int benchKwic(int argc, char** argv);
@@ -13,7 +13,8 @@ int benchKwic(int argc, char** argv);
 namespace {
 int usage() {
     std::fprintf(stderr, "usage: jexbench COMMAND [options] FILE...\n"
-                         "  ring FILE...   read the files through the concordance ring, count words\n"
+                         "  ring [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 read the files through the concordance ring, count words\n"
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
                          "  kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...\n"
@@ -26,8 +27,10 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
-    if (std::strcmp(argv[1], "ring") == 0 && argc > 2)
-        return benchRing(std::vector<std::string>(argv + 2, argv + argc));
+    if (std::strcmp(argv[1], "ring") == 0) {
+        const int rc = benchRing(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
     if (std::strcmp(argv[1], "vocab") == 0) return benchVocab(argc - 2, argv + 2);
     if (std::strcmp(argv[1], "kwic") == 0) {
         const int rc = benchKwic(argc, argv);

@@ -5,51 +5,28 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/host.h"
+#include "core/app/session.h"
 #include "core/concordance/reader.h"
-#include "core/project/project.h"
-#include "core/scanner/scanner.h"
-#include "core/selection/reference_filter.h"
 
-namespace {
-
-// Letters a-z, references < >, comments { }, end-of-line marker "//" and join "+".
-project benchProject(const std::vector<std::string>& files) {
-    project p;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        p.capital += c;
-        p.smaller += static_cast<char>(c + 32);
-        p.codings += '1';
+// Reads the files of the bench project through the concordance ring and counts the words a
+// search would see.
+int benchRing(int argc, char** argv) {
+    BenchProjectSpec spec;
+    for (int i = 0; i < argc; ++i) {
+        const int taken = takeProjectOption(argc, argv, i, spec);
+        if (taken < 0) return 2;
+        if (taken == 0) spec.files.push_back(argv[i]);
     }
-    p.referoption = true;
-    p.begin = "<";
-    p.end = ">";
-    p.commentoption = true;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = "//";
-    p.join = "+";
-    p.maxdigits = 6;
-    p.filelist = files;
-    p.filecount = static_cast<int>(files.size());
-    return p;
-}
-
-}  // namespace
-
-// Reads the files through the concordance ring and counts the words a search would see.
-int benchRing(const std::vector<std::string>& files) {
+    if (spec.files.empty()) return 2;
     BenchHost host;
-    project p = benchProject(files);
-    Scanner scanner;
-    auto t0 = std::chrono::steady_clock::now();
-    if (!Create_code_tablesKPM(scanner, p, host)) return 1;
-    ReferenceFilterSets filters;
+    Session session;
+    if (!MakeBenchProject(session, spec, host)) return 1;
     ConcordanceReader reader;
     ReaderSettings settings;
     settings.referenceFormat = "~L";
-    auto t1 = std::chrono::steady_clock::now();
-    if (!reader.startRun(scanner, p, &filters, host, settings)) return 1;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!reader.startRun(session.scanner, session.currentProject, &session.referenceFilters, host, settings))
+        return 1;
     long words = 0, letters = 0;
     long pos = reader.ringReadIndex;
     std::string w;
@@ -60,9 +37,7 @@ int benchRing(const std::vector<std::string>& files) {
         ++words;
         letters += static_cast<long>(w.size());
     }
-    std::printf("compile %.3f s\n", secondsSince(t0) - secondsSince(t1));
     std::printf("ring pass: %ld words, %ld letters, %ld lines, %.3f s\n", words, letters, reader.linecount,
-                secondsSince(t1));
+                secondsSince(t0));
     return 0;
 }
-

@@ -6,15 +6,10 @@
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
 #include "support/recording_host.h"
+#include "support/symbols.h"
 
 namespace {
 
-struct Sym {
-    std::string text;
-    long code;
-    long rank;
-    bool operator==(const Sym& o) const { return text == o.text && code == o.code && rank == o.rank; }
-};
 
 std::vector<Sym> scanLine(Scanner& s, const std::string& line, bool fast) {
     s.kpm.fastPath = fast;

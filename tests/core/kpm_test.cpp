@@ -4,6 +4,7 @@
 #include "core/scanner/kpm.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
+#include "support/symbols.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ void digraphTables(KPM& k) {
     k.SingleSymbolType[0] = ':'; k.SingleRank[0] = 40;
 }
 
-struct Sym {
-    std::string text;
-    long code;
-    long rank;
-    bool operator==(const Sym& o) const { return text == o.text && code == o.code && rank == o.rank; }
-};
-std::ostream& operator<<(std::ostream& os, const Sym& s) {
-    return os << "{" << s.text << "," << s.code << "," << s.rank << "}";
-}
 
 std::vector<Sym> runLine(KPM& k) {
     std::vector<Sym> out;

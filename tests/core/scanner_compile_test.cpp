@@ -4,6 +4,7 @@
 #include "core/scanner/scanner.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
+#include "support/symbols.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ std::string header() {
     return h + "\n";
 }
 
-struct Sym {
-    std::string text;
-    long code;
-    long rank;
-    bool operator==(const Sym& o) const { return text == o.text && code == o.code && rank == o.rank; }
-};
-std::ostream& operator<<(std::ostream& os, const Sym& s) {
-    return os << "{\"" << s.text << "\"," << s.code << "," << s.rank << "}";
-}
-using Syms = std::vector<Sym>;
 
 // Every symbol of a fed string, up to and without the end of the line.
 Syms scan(Scanner& s, const std::string& line) {

@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "core/project/xml.h"
 #include "core/scanner/kpm.h"
+#include "core/scanner/readers.h"
 #include "core/scanner/scanner.h"
 #include "core/scanner/wordtree.h"
 
@@ -144,7 +145,8 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
         values.resize(keys.size(), 0);
         StoreTable(table_, keys, values, type);
     }
-    allKeys_.assign(keys, type);
+    // Keys citations mark their own key; the other kinds every key, found through an index.
+    if (mode != 1) allKeys_.assign(keys, type);
     KeyHighlight everyKey{&keys, &allKeys_, -1};
 
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
@@ -527,22 +529,18 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
 void ConcordanceEngine::PickoutWordSortkey(long& pos, std::string& word, std::string& key,
                                            const std::vector<std::string>& rankKeys) {
     word.clear();
-    std::string& primary = scratch_;
-    std::string& secondary = recordBuffer_;
+    std::string& primary = primaryKeys_;
+    std::string& secondary = secondaryKeys_;
     primary.clear();
     secondary.clear();
     const bool merged = passProject_ && passProject_->capitaloption;
     const Scanner* s = passScanner_;
-    auto rankKey = [&](long rank) -> const std::string& {
-        static const std::string zero = "0000";
-        return rank >= 0 && rank < static_cast<long>(rankKeys.size()) ? rankKeys[rank] : zero;
-    };
     for (;;) {
         const long code = ringCode[pos];
         if (!ISLETTER(code) || pos == ringWriteIndex) break;
         if (code != CODE_IGNORE) {
             const long rank = ringRank[pos];
-            const std::string& rk = rankKey(merged ? 10 * (rank / 10) : rank);
+            const std::string& rk = readers::rankKey(rankKeys, rank, merged);
             if (code == CODE_ALPHA || code == CODE_UNIQUE) primary += rk;
             else secondary += rk;
             if (merged && s) word += s->mergedText(rank, ringText[pos], runLet);

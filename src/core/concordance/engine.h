@@ -115,4 +115,5 @@ private:
     std::vector<long> recordStarts_;  // record offsets in file order, for their lengths
     std::string recordBuffer_;
     std::string scratch_;
+    std::string primaryKeys_, secondaryKeys_;  // of the word PickoutWordSortkey reads
 };

@@ -26,12 +26,6 @@ ConcordanceReader::ConcordanceReader()
     ringReference.reset(" ");
 }
 
-void ConcordanceReader::useScanner(Scanner& scanner) {
-    scanner_ = &scanner;
-    smallForms_ = &scanner.publicSmall;
-    baseOf_ = &scanner.publicMapForCode2;
-}
-
 // ---- set-up ----
 
 void ConcordanceReader::showFile(long index, const std::string& path) {
@@ -42,7 +36,7 @@ void ConcordanceReader::showFile(long index, const std::string& path) {
 
 bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
                                  Host& host, const ReaderSettings& settings) {
-    useScanner(scanner);
+    scanner_ = &scanner;
     project_ = &p;
     if (host_ != &host || !clock_) clock_ = std::make_unique<YieldClock>(host);
     host_ = &host;
@@ -337,11 +331,7 @@ void ConcordanceReader::remakeScanReference(long lineNumber) {
 void ConcordanceReader::store(long slot) {
     // Nothing reads the scan symbol's text again before the next symbol replaces it.
     ringText[slot] = std::move(scanText);
-    ringCode[slot] = scanCode;
-    ringRank[slot] = scanRank;
-    ringFile[slot] = scanFile;
-    ringLine[slot] = scanLine;
-    ringReference.set(slot, scanReference, scanReferenceVersion);
+    storeFields(slot);
 }
 
 void ConcordanceReader::ringStep(long& pos) {
@@ -350,11 +340,7 @@ void ConcordanceReader::ringStep(long& pos) {
     if (mid && takeFromLine(ringText[slot])) {
         // Straight from the machine into the ring (the scan text is left empty, as store
         // leaves it).
-        ringCode[slot] = scanCode;
-        ringRank[slot] = scanRank;
-        ringFile[slot] = scanFile;
-        ringLine[slot] = scanLine;
-        ringReference.set(slot, scanReference, scanReferenceVersion);
+        storeFields(slot);
     } else {
         if (mid) {
             // takeFromLine read a symbol that needs the stream's other steps.
@@ -492,7 +478,7 @@ long ConcordanceReader::contextStart(long h, long width, bool whole) const {
 // ---- typed keys ----
 
 void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code) {
-    useScanner(scanner);
+    scanner_ = &scanner;
     KPM& kpm = scanner.kpm;
     long& type = scanner.codetype;
     std::string& value = scanner.value;

@@ -19,9 +19,9 @@
 #include "core/app/host.h"
 #include "core/concordance/hits.h"
 #include "core/concordance/reference.h"
+#include "core/scanner/scanner.h"
 
 class project;
-struct Scanner;
 struct ReferenceFilterSets;
 
 // Ring geometry: slots 0..25,004 are in use (the position after 25,004 is 0); slot 25,005 is
@@ -194,15 +194,7 @@ public:
     // The compared spelling of a symbol: its text when exactCheck is set, else the small form
     // of its rank (mapped to the base letter when runLet is set).
     const std::string& spelling(long rank, const std::string& text) const {
-        if (exactCheck || !smallForms_) return text;
-        const long n = static_cast<long>(smallForms_->size());
-        long m = rank / 10 - 1;
-        if (m < 0 || m >= n) return text;
-        if (runLet && m < static_cast<long>(baseOf_->size())) {
-            const long base = (*baseOf_)[static_cast<size_t>(m)];
-            if (base >= 0 && base < n) m = base;
-        }
-        return (*smallForms_)[static_cast<size_t>(m)];
+        return exactCheck || !scanner_ ? text : scanner_->mergedText(rank, text, runLet);
     }
     void appendSpelling(std::string& word, long rank, const std::string& text) const {
         const std::string& s = spelling(rank, text);
@@ -211,8 +203,15 @@ public:
     }
 
 private:
-    void useScanner(Scanner& scanner);
+    // Puts the scan symbol into a slot: all of it, or all but its text (already there).
     void store(long slot);
+    void storeFields(long slot) {
+        ringCode[slot] = scanCode;
+        ringRank[slot] = scanRank;
+        ringFile[slot] = scanFile;
+        ringLine[slot] = scanLine;
+        ringReference.set(slot, scanReference, scanReferenceVersion);
+    }
     void slowSymbolConc(bool haveSymbol);
     bool midLine() const;
     bool takeFromLine(std::string& text);
@@ -228,9 +227,6 @@ private:
     LineState lineState_ = kLineDone;
 
     Scanner* scanner_ = nullptr;
-    // The scanner's small forms and base letters, for spelling.
-    const std::vector<std::string>* smallForms_ = nullptr;
-    const std::vector<int>* baseOf_ = nullptr;
     const project* project_ = nullptr;
     Host* host_ = nullptr;
     std::unique_ptr<YieldClock> clock_;

@@ -177,11 +177,8 @@ std::vector<std::string> scanKeyText(ConcordanceEngine& e, Session& s, const std
     // Every call takes at least one symbol of the line, so the line bounds the loop.
     for (size_t guard = 0; guard <= text.size() + 1; ++guard) {
         e.GetWord(scanner, word, code);
-        if (code >= CODE_ACTUAL_EOL || scanner.codetype >= CODE_ACTUAL_EOL) {
-            if (ISLETTER(code) && !word.empty()) words.push_back(word);
-            break;
-        }
         if (ISLETTER(code) && !word.empty()) words.push_back(word);
+        if (code >= CODE_ACTUAL_EOL || scanner.codetype >= CODE_ACTUAL_EOL) break;
     }
     return words;
 }

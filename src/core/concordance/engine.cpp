@@ -568,13 +568,15 @@ bool ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vect
         return false;
     }
     WordTree tree;
-    std::string word, key;
     long pos = ringReadIndex;
     for (;;) {
         IgnoreSeparators(pos);
         if (ringCode[pos] == CODE_FINAL_EOF) break;
+        // Read straight into the tree's next entry: no copy per word.
+        std::string& word = tree.nextWord();
+        std::string& key = tree.nextKey();
         PickoutWordSortkey(pos, word, key, rankKeys);
-        if (!word.empty()) tree.insert(word, key);
+        if (!word.empty()) tree.countNext();
         clock().tick();
         if (pollStop()) break;
     }

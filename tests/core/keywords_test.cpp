@@ -302,6 +302,36 @@ TEST(KeywordFiles, HowTheReaderFormsWords) {
     }
 }
 
+TEST(KeywordFiles, TheReadersTypes) {
+    // What GetWord answers call by call, from type 0, until two calls after the last word.
+    const struct {
+        std::string file;
+        std::vector<std::pair<std::string, long>> calls;
+    } cases[] = {
+        {"one\ntwo", {{"one", CODE_ALPHA}, {"two", CODE_ALPHA}, {"", CODE_ACTUAL_EOL}, {"", CODE_ACTUAL_EOF}}},
+        {"one two\n\n", {{"one", CODE_ALPHA}, {"two", CODE_ALPHA}, {"", CODE_ACTUAL_EOL}, {"", CODE_ACTUAL_EOF}}},
+        // Even an empty file has a line, and so a line end.
+        {"", {{"", CODE_ACTUAL_EOL}, {"", CODE_ACTUAL_EOF}}},
+        {"  ,. ", {{"", CODE_ACTUAL_EOL}, {"", CODE_ACTUAL_EOF}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Scanned f("one two\n");
+        ASSERT_TRUE(f.s.scanner.KPMload());
+        ASSERT_EQ(f.s.scanner.openText(f.dir.write("words.txt", c.file), 0), 0);
+        KeywordFileReader reader(f.s.scanner, true);
+        std::string word = "stale";
+        long type = 0;
+        std::vector<std::pair<std::string, long>> calls;
+        for (size_t i = 0; i < c.calls.size(); ++i) {
+            reader.GetWord(word, type);
+            calls.emplace_back(word, type);
+        }
+        f.s.scanner.kpm.KPMclose();
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
 TEST(KeywordFiles, FailuresSaySoAndChangeNothing) {
     Scanned f("one two three\n");
     project& p = f.p();

@@ -37,48 +37,51 @@ bool ExportKeywords(const project& p, const std::string& path, Host& host) {
     return writeFileAtomically(path, KeywordFileText(p), host);
 }
 
-void ReadKeywordFileWord(Scanner& s, bool merged, std::string& word, long& type) {
-    auto next = [&s] { s.kpm.KPMsymbol(s.value, &s.kpmrank, &s.codetype); };
-    auto append = [&] { word += merged ? s.mergedText(s.kpmrank, s.value) : s.value; };
+void KeywordFileReader::next() { s_.kpm.KPMsymbol(s_.value, &s_.kpmrank, &s_.codetype); }
 
-    if (s.codetype == CODE_FINAL_EOF) {
+void KeywordFileReader::append(std::string& word) const {
+    word += merged_ ? s_.mergedText(s_.kpmrank, s_.value) : s_.value;
+}
+
+void KeywordFileReader::GetWord(std::string& word, long& type) {
+    if (s_.codetype == CODE_FINAL_EOF) {
         type = CODE_FINAL_EOF;
         return;
     }
-    if (s.codetype == CODE_ACTUAL_EOF) {
+    if (s_.codetype == CODE_ACTUAL_EOF) {
         word.clear();
         type = CODE_ACTUAL_EOF;
         return;
     }
-    while (!ISLETTER(s.codetype) && s.codetype != CODE_ACTUAL_EOF && s.codetype != CODE_FINAL_EOF) {
-        if (s.codetype == CODE_ACTUAL_EOL) {
+    while (!ISLETTER(s_.codetype) && s_.codetype != CODE_ACTUAL_EOF && s_.codetype != CODE_FINAL_EOF) {
+        if (s_.codetype == CODE_ACTUAL_EOL) {
             type = CODE_ACTUAL_EOL;
-            s.kpm.KPMlinein();
+            s_.kpm.KPMlinein();
         }
         next();
     }
     word.clear();
     // The file ended while looking for a word: the type says how far the reading got.
-    if (!ISLETTER(s.codetype)) return;
-    if (s.codetype == CODE_UNIQUE) {
-        append();
+    if (!ISLETTER(s_.codetype)) return;
+    if (s_.codetype == CODE_UNIQUE) {
+        append(word);
         next();
         type = CODE_ALPHA;
         return;
     }
-    while (ISLETTER(s.codetype)) {
-        const long c = s.codetype;
+    while (ISLETTER(s_.codetype)) {
+        const long c = s_.codetype;
         if (c == CODE_DRIGHT) {
             // This symbol begins the next word.
-            s.codetype = CODE_ALPHA;
+            s_.codetype = CODE_ALPHA;
             break;
         }
-        if (c != CODE_IGNORE) append();
+        if (c != CODE_IGNORE) append(word);
         next();
         if (c == CODE_DLEFT) break;
         // The end-hyphen marker only stands before a line end: the word goes on in the next line.
-        if (s.codetype == CODE_ENDHYPHEN) {
-            s.kpm.KPMlinein();
+        if (s_.codetype == CODE_ENDHYPHEN) {
+            s_.kpm.KPMlinein();
             next();
         }
     }
@@ -105,10 +108,11 @@ bool ImportKeywords(Scanner& scanner, project& p, const std::string& path, Keywo
     const VocabularyLookup lookup(p);
     if (how == KeywordImport::Replace) ClearWorkingSelection(p);
     const bool on = how != KeywordImport::Remove;
+    KeywordFileReader reader(scanner, p.capitaloption);
     std::string word;
     long type = 0;
     for (;;) {
-        ReadKeywordFileWord(scanner, p.capitaloption, word, type);
+        reader.GetWord(word, type);
         if (type != CODE_ALPHA) break;
         const long i = lookup.find(word);
         if (i >= 0) SetWorking(p, static_cast<size_t>(i), on);

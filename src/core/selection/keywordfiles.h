@@ -32,17 +32,30 @@ std::string KeywordFileText(const project& p);
 bool ExportKeywords(const project& p, const std::string& path, Host& host);
 
 // The keyword-file word reader, over the file open in the scanner (look-ahead class 0 and
-// the first line read, as Scanner::openText leaves it). Returns CODE_ALPHA with a word, or
-// another type once no word is left: CODE_ACTUAL_EOF at the end of the file, CODE_FINAL_EOF
-// when the scanner had reached its final end, otherwise the type it was given, or
-// CODE_ACTUAL_EOL once it crossed a line end. Comment and reference markers are plain
-// non-word symbols here: the words between them are read. `merged` spells symbols in their
-// small forms. A word broken by the end-hyphen marker at a line end is joined.
-void ReadKeywordFileWord(Scanner& scanner, bool merged, std::string& word, long& type);
+// the first line read, as Scanner::openText leaves it). Comment and reference markers are
+// plain non-word symbols here: the words between them are read. Symbols are spelt in their
+// small forms when capitals are `merged`; a word broken by the end-hyphen marker at a line end
+// is joined.
+class KeywordFileReader {
+public:
+    KeywordFileReader(Scanner& scanner, bool merged) : s_(scanner), merged_(merged) {}
+    // Gives CODE_ALPHA with a word, or another type once no word is left: CODE_ACTUAL_EOF at
+    // the end of the file, CODE_FINAL_EOF when the scanner had reached its final end, else the
+    // type it was given, or CODE_ACTUAL_EOL once it crossed a line end. Callers start with
+    // type 0 and stop at the first type other than CODE_ALPHA.
+    void GetWord(std::string& word, long& type);
+
+private:
+    void next();
+    void append(std::string& word) const;
+
+    Scanner& s_;
+    bool merged_;
+};
 
 enum class KeywordImport { Replace, Add, Remove };
 
-// The dialog's Replace, Add and Remove: reads the file at `path` with ReadKeywordFileWord
+// The dialog's Replace, Add and Remove: reads the file at `path` with KeywordFileReader
 // through the project's compiled scanner (not recompiled) and sets (Replace, Add) or clears
 // (Remove) the working bit of each vocabulary word it finds; Replace first empties the working
 // selection. A file that cannot be opened, or a scanner that cannot be loaded, is reported and

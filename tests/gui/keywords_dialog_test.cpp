@@ -153,7 +153,7 @@ TEST_F(KeywordDialog, ChooseByFrequencyThenOkWritesTheSummary) {
         EXPECT_TRUE(d->addRadio->GetValue());
         EXPECT_EQ(d->addByBox->GetLabel(), wxS("Add by"));
         EXPECT_EQ(d->vocabList->GetItemCount(), 10u);
-        EXPECT_EQ(d->vocabList->GetSelectedCount(), 0u);
+        EXPECT_EQ(d->vocabList->SelectedRowCount(), 0u);
 
         Click(d->clearButton);
         EXPECT_EQ(d->requiredCount->GetValue(), wxS("0 words"));
@@ -241,12 +241,12 @@ TEST_F(KeywordDialog, ListsPatternsDoubleClicksAndFilter) {
         EXPECT_EQ(RequiredRows(d), (Strings{"cat", "catalogue", "mat", "sat"}));
 
         // A row stays selected by its word when rows come and go before it.
-        d->requiredList->Select(2);  // mat
+        d->requiredList->SelectRow(2);  // mat
         d->anywhereText->ChangeValue(wxS("n"));
         Click(d->doButtons[5]);  // end, on
         EXPECT_EQ(RequiredRows(d), (Strings{"cat", "catalogue", "end", "mat", "on", "sat"}));
         EXPECT_EQ(d->requiredList->SelectedVocabIndices(), (std::vector<size_t>{4}));
-        EXPECT_TRUE(d->requiredList->IsSelected(3));
+        EXPECT_TRUE(d->requiredList->IsRowSelected(3));
 
         // Double-clicks move one word, whatever the mode.
         DoubleClick(d->vocabList, 9);  // the
@@ -261,17 +261,17 @@ TEST_F(KeywordDialog, ListsPatternsDoubleClicksAndFilter) {
 
         // Filter: the selected vocabulary rows in Add mode, the selected required rows in Remove mode.
         Choose(d->addRadio);
-        d->vocabList->Select(5);  // of
-        d->vocabList->Select(8);  // tale
+        d->vocabList->SelectRow(5);  // of
+        d->vocabList->SelectRow(8);  // tale
         Click(d->filterButton);
         EXPECT_EQ(RequiredRows(d), (Strings{"a", "catalogue", "end", "mat", "of", "on", "sat", "tale", "the"}));
-        EXPECT_EQ(d->vocabList->GetSelectedCount(), 2u);  // selections stay
+        EXPECT_EQ(d->vocabList->SelectedRowCount(), 2u);  // selections stay
         Click(d->vocabNoneButton);
-        EXPECT_EQ(d->vocabList->GetSelectedCount(), 0u);
+        EXPECT_EQ(d->vocabList->SelectedRowCount(), 0u);
         Click(d->vocabAllButton);
-        EXPECT_EQ(d->vocabList->GetSelectedCount(), 10u);
+        EXPECT_EQ(d->vocabList->SelectedRowCount(), 10u);
         Click(d->keysNoneButton);
-        EXPECT_EQ(d->requiredList->GetSelectedCount(), 0u);
+        EXPECT_EQ(d->requiredList->SelectedRowCount(), 0u);
         // All beside the required list, then Filter in Remove mode, empties it like Clear.
         Click(d->keysAllButton);
         Choose(d->removeRadio);
@@ -294,6 +294,71 @@ TEST_F(KeywordDialog, ListsPatternsDoubleClicksAndFilter) {
         return wxID_OK;
     });
     EXPECT_EQ(frame->keyWordsField->GetValue(), wxS("3 words: a,catalogue,tale,"));
+}
+
+TEST_F(KeywordDialog, RowsAreSelectedByMouseAndKeys) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    OpenProject(frame, dir, kText);
+    auto* d = new KeyWords1(frame, wxID_ANY, wxS("KeyWords Required"), frame->session, *frame->ProjectFont());
+    d->Show();
+    PumpEvents();
+    KeyList* list = d->vocabList;
+    auto click = [list](int row, bool shift = false, bool ctrl = false) {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(wxPoint(5, list->GetItemRect(static_cast<size_t>(row)).y + 2));
+        event.SetShiftDown(shift);
+        event.SetControlDown(ctrl);
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    };
+    auto key = [list](int code, bool shift = false, bool ctrl = false) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetShiftDown(shift);
+        event.SetControlDown(ctrl);
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    };
+    auto selected = [list] { return list->SelectedVocabIndices(); };
+    using Rows = std::vector<size_t>;
+
+    click(1);
+    EXPECT_EQ(selected(), (Rows{1}));
+    EXPECT_EQ(list->GetSelection(), 1);
+    click(3, true);
+    EXPECT_EQ(selected(), (Rows{1, 2, 3}));
+    click(2, false, true);
+    EXPECT_EQ(selected(), (Rows{1, 3}));
+    click(5, false, true);
+    EXPECT_EQ(selected(), (Rows{1, 3, 5}));
+    click(0);
+    EXPECT_EQ(selected(), (Rows{0}));
+    key(WXK_DOWN);
+    EXPECT_EQ(selected(), (Rows{1}));
+    key(WXK_DOWN, true);
+    key(WXK_DOWN, true);
+    EXPECT_EQ(selected(), (Rows{1, 2, 3}));
+    key(WXK_DOWN, false, true);  // Ctrl moves the current row alone
+    EXPECT_EQ(list->GetSelection(), 4);
+    key(WXK_SPACE);
+    EXPECT_EQ(selected(), (Rows{1, 2, 3, 4}));
+    key('A', false, true);
+    EXPECT_EQ(list->SelectedRowCount(), 10u);
+    key(WXK_HOME);
+    EXPECT_EQ(selected(), (Rows{0}));
+
+    // Rows of the required list keep their selection by word while others come and go.
+    KeyList2* required = d->requiredList;
+    required->SelectRow(9);  // the
+    Click(d->clearButton);
+    EXPECT_EQ(required->SelectedRowCount(), 0u);
+    DoubleClick(list, 9);
+    DoubleClick(list, 4);
+    EXPECT_EQ(required->SelectedVocabIndices(), (Rows{9}));
+    EXPECT_TRUE(required->IsRowSelected(1));
+    d->Destroy();
+    PumpEvents();
 }
 
 TEST_F(KeywordDialog, LaidOutWithNothingClipped) {

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -27,11 +28,15 @@ wxString wordsText(long n) { return wxString::Format(wxS("%ld words"), n); }
 // ---- the lists ----
 
 KeywordListBase::KeywordListBase(wxWindow* parent, int id, const project& p, int codePage)
-    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxLB_MULTIPLE | wxLB_ALWAYS_SB | wxSUNKEN_BORDER),
-      project_(p), codePage_(codePage), font_(GetFont()) {
+    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxLB_ALWAYS_SB | wxSUNKEN_BORDER),
+      project_(p), codePage_(codePage), font_(GetFont()), selected_(VocabularySize(p), 0) {
     // White text on a grey dark enough to read it.
     SetSelectionBackground(wxColour(112, 112, 112));
     SetMargins(3, 0);
+    // Bound here, so they come before the toolkit's own handling of the list.
+    Bind(wxEVT_LEFT_DOWN, &KeywordListBase::OnLeftDown, this);
+    Bind(wxEVT_KEY_DOWN, &KeywordListBase::OnKeyDown, this);
+    Bind(wxEVT_LISTBOX, &KeywordListBase::OnCurrentMoved, this);
 }
 
 wxString KeywordListBase::OnGetItem(size_t n) const {
@@ -39,11 +44,36 @@ wxString KeywordListBase::OnGetItem(size_t n) const {
     return i < project_.vocabWords.size() ? ToWx(project_.vocabWords[i], codePage_) : wxString();
 }
 
+bool KeywordListBase::IsRowSelected(size_t row) const {
+    const size_t i = VocabIndex(row);
+    return row < GetItemCount() && i < selected_.size() && selected_[i];
+}
+
+void KeywordListBase::SelectRow(size_t row, bool on) {
+    const size_t i = VocabIndex(row);
+    if (row < GetItemCount() && i < selected_.size()) selected_[i] = on;
+    RefreshRow(row);
+}
+
+void KeywordListBase::SelectAllRows(bool on) {
+    const size_t n = GetItemCount();
+    for (size_t row = 0; row < n; ++row) {
+        const size_t i = VocabIndex(row);
+        if (i < selected_.size()) selected_[i] = on;
+    }
+    RefreshAll();
+}
+
+size_t KeywordListBase::SelectedRowCount() const {
+    size_t count = 0;
+    for (size_t row = 0, n = GetItemCount(); row < n; ++row) count += IsRowSelected(row);
+    return count;
+}
+
 std::vector<size_t> KeywordListBase::SelectedVocabIndices() const {
     std::vector<size_t> out;
-    unsigned long cookie = 0;
-    for (int row = GetFirstSelected(cookie); row != wxNOT_FOUND; row = GetNextSelected(cookie))
-        out.push_back(VocabIndex(static_cast<size_t>(row)));
+    for (size_t row = 0, n = GetItemCount(); row < n; ++row)
+        if (IsRowSelected(row)) out.push_back(VocabIndex(row));
     return out;
 }
 
@@ -59,14 +89,87 @@ void KeywordListBase::SetListFont(const wxFont& font) {
     RefreshAll();
 }
 
+void KeywordListBase::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
+    if (IsRowSelected(n)) {
+        dc.SetBrush(wxBrush(GetSelectionBackground()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(rect);
+    }
+    if (IsCurrent(n) && HasFocus())
+        wxRendererNative::Get().DrawFocusRect(const_cast<KeywordListBase*>(this), dc, rect);
+}
+
 void KeywordListBase::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     dc.SetFont(font_);
-    dc.SetTextForeground(IsSelected(n) ? *wxWHITE : *wxBLACK);
+    dc.SetTextForeground(IsRowSelected(n) ? *wxWHITE : *wxBLACK);
     const int y = rect.y + (rect.height - dc.GetCharHeight()) / 2;
     dc.DrawText(OnGetItem(n), rect.x, y);
 }
 
 wxCoord KeywordListBase::OnMeasureItem(size_t) const { return rowHeight_; }
+
+void KeywordListBase::selectFromAnchor(size_t row) {
+    const int anchorRow = anchor_ < 0 ? -1 : RowOf(static_cast<size_t>(anchor_));
+    if (anchorRow < 0) {
+        SelectAllRows(false);
+        SelectRow(row);
+        anchor_ = static_cast<long>(VocabIndex(row));
+        return;
+    }
+    SelectAllRows(false);
+    const size_t from = std::min(row, static_cast<size_t>(anchorRow));
+    const size_t to = std::max(row, static_cast<size_t>(anchorRow));
+    for (size_t r = from; r <= to; ++r) selected_[VocabIndex(r)] = 1;
+}
+
+void KeywordListBase::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    const int row = VirtualHitTest(event.GetPosition().y);
+    if (row == wxNOT_FOUND) return;
+    const size_t r = static_cast<size_t>(row);
+    if (event.ShiftDown()) {
+        selectFromAnchor(r);
+    } else if (event.ControlDown()) {
+        SelectRow(r, !IsRowSelected(r));
+        anchor_ = static_cast<long>(VocabIndex(r));
+    } else {
+        SelectAllRows(false);
+        SelectRow(r);
+        anchor_ = static_cast<long>(VocabIndex(r));
+    }
+    SetSelection(row);
+    Refresh();
+}
+
+void KeywordListBase::OnKeyDown(wxKeyEvent& event) {
+    shiftKey_ = event.ShiftDown();
+    ctrlKey_ = event.ControlDown();
+    const int current = GetSelection();
+    if (event.GetKeyCode() == WXK_SPACE && current != wxNOT_FOUND) {
+        SelectRow(static_cast<size_t>(current), !IsRowSelected(static_cast<size_t>(current)));
+        anchor_ = static_cast<long>(VocabIndex(static_cast<size_t>(current)));
+        return;
+    }
+    if (ctrlKey_ && (event.GetKeyCode() == 'A' || event.GetKeyCode() == 'a')) {
+        SelectAllRows(true);
+        return;
+    }
+    event.Skip();
+}
+
+void KeywordListBase::OnCurrentMoved(wxCommandEvent& event) {
+    event.Skip();
+    if (event.GetInt() < 0) return;
+    const size_t row = static_cast<size_t>(event.GetInt());
+    if (shiftKey_) {
+        selectFromAnchor(row);
+    } else if (!ctrlKey_) {
+        SelectAllRows(false);
+        SelectRow(row);
+        anchor_ = static_cast<long>(VocabIndex(row));
+    }
+    Refresh();
+}
 
 KeyList::KeyList(wxWindow* parent, int id, const project& p, int codePage)
     : KeywordListBase(parent, id, p, codePage) {}
@@ -80,33 +183,19 @@ int KeyList2::RowOf(size_t vocabIndex) const {
 }
 
 void KeyList2::Refill() {
-    const std::vector<size_t> selected = SelectedVocabIndices();
     // The word at the top stays at the top; a list shown from its start stays at its start.
     const size_t firstRow = GetVisibleRowsBegin();
     const bool keepPlace = !rows_.empty() && firstRow > 0;
     const size_t top = keepPlace ? rows_[std::min(firstRow, rows_.size() - 1)] : 0;
-    if (GetItemCount() > 0) DeselectAll();
+    const int current = GetSelection();
+    const long currentWord = current >= 0 && static_cast<size_t>(current) < rows_.size() ? static_cast<long>(rows_[current]) : -1;
 
     rows_ = WorkingIndices(project_);
+    SetSelection(wxNOT_FOUND);
     SetItemCount(rows_.size());
-
-    // Rows stay selected by their word: both lists are in vocabulary order, so the rows to
-    // select come out as runs.
-    size_t s = 0;
-    size_t r = 0;
-    while (s < selected.size() && r < rows_.size()) {
-        if (selected[s] < rows_[r]) {
-            ++s;
-        } else if (rows_[r] < selected[s]) {
-            ++r;
-        } else {
-            const size_t first = r;
-            while (s < selected.size() && r < rows_.size() && selected[s] == rows_[r]) {
-                ++s;
-                ++r;
-            }
-            SelectRange(first, r - 1);
-        }
+    if (currentWord >= 0) {
+        const int row = RowOf(static_cast<size_t>(currentWord));
+        if (row >= 0) SetSelection(row);
     }
     if (keepPlace && !rows_.empty()) {
         const size_t row = static_cast<size_t>(std::lower_bound(rows_.begin(), rows_.end(), top) - rows_.begin());
@@ -357,18 +446,10 @@ void KeyWords1::OnClear2(wxCommandEvent&) {
     refreshRequired();
 }
 
-void KeyWords1::OnAll1(wxCommandEvent&) {
-    if (vocabList->GetItemCount() > 0) vocabList->SelectAll();
-}
-void KeyWords1::OnNone1(wxCommandEvent&) {
-    if (vocabList->GetItemCount() > 0) vocabList->DeselectAll();
-}
-void KeyWords1::OnAll2(wxCommandEvent&) {
-    if (requiredList->GetItemCount() > 0) requiredList->SelectAll();
-}
-void KeyWords1::OnNone2(wxCommandEvent&) {
-    if (requiredList->GetItemCount() > 0) requiredList->DeselectAll();
-}
+void KeyWords1::OnAll1(wxCommandEvent&) { vocabList->SelectAllRows(true); }
+void KeyWords1::OnNone1(wxCommandEvent&) { vocabList->SelectAllRows(false); }
+void KeyWords1::OnAll2(wxCommandEvent&) { requiredList->SelectAllRows(true); }
+void KeyWords1::OnNone2(wxCommandEvent&) { requiredList->SelectAllRows(false); }
 
 void KeyWords1::OnAdd(wxCommandEvent&) { addByBox->SetLabel(wxS("Add by")); }
 void KeyWords1::OnRemove(wxCommandEvent&) { addByBox->SetLabel(wxS("Remove by")); }

@@ -22,14 +22,26 @@ class wxStaticBox;
 class wxTextCtrl;
 
 // A list of vocabulary words drawn from the project record when shown; it holds no words.
+// Several rows can be selected: a click selects one row, Ctrl+click adds or takes away one,
+// Shift+click (or Shift with the arrow keys) selects a range, Space toggles the current row and
+// Ctrl+A selects every row. The selection is kept by vocabulary word, so it stays with its
+// words when the rows of the required list come and go, and costs nothing to ask for however
+// long the list.
 class KeywordListBase : public wxVListBox {
 public:
     KeywordListBase(wxWindow* parent, int id, const project& p, int codePage);
 
     // The word of row n.
     virtual wxString OnGetItem(size_t n) const;
-    // The vocabulary index that row n shows.
+    // The vocabulary index that row n shows, and the row that shows a vocabulary index (-1).
     virtual size_t VocabIndex(size_t row) const = 0;
+    virtual int RowOf(size_t vocabIndex) const = 0;
+
+    bool IsRowSelected(size_t row) const;
+    void SelectRow(size_t row, bool on = true);
+    // Selects or deselects every row.
+    void SelectAllRows(bool on);
+    size_t SelectedRowCount() const;
     // Vocabulary indices of the selected rows, ascending.
     std::vector<size_t> SelectedVocabIndices() const;
     // The project's font; rows are as tall as it needs.
@@ -37,12 +49,26 @@ public:
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
     wxCoord OnMeasureItem(size_t n) const override;
 
     const project& project_;
     int codePage_;
     wxFont font_;
     int rowHeight_ = 15;
+
+private:
+    void OnLeftDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    // The toolkit moved the current row (arrow keys, page keys, Home, End).
+    void OnCurrentMoved(wxCommandEvent& event);
+    // The rows from the anchor to `row` become the selection.
+    void selectFromAnchor(size_t row);
+
+    std::vector<char> selected_;  // by vocabulary index
+    long anchor_ = -1;            // vocabulary index where a Shift range starts
+    bool shiftKey_ = false;
+    bool ctrlKey_ = false;
 };
 
 // The "Vocabulary" list: one row per vocabulary word, row n is vocabulary index n.
@@ -50,6 +76,9 @@ class KeyList : public KeywordListBase {
 public:
     KeyList(wxWindow* parent, int id, const project& p, int codePage);
     size_t VocabIndex(size_t row) const override { return row; }
+    int RowOf(size_t vocabIndex) const override {
+        return vocabIndex < GetItemCount() ? static_cast<int>(vocabIndex) : -1;
+    }
 };
 
 // The "KeyWords Required" list: the working selection in vocabulary order. Its rows go through
@@ -59,12 +88,11 @@ class KeyList2 : public KeywordListBase {
 public:
     KeyList2(wxWindow* parent, int id, const project& p, int codePage);
     size_t VocabIndex(size_t row) const override { return row < rows_.size() ? rows_[row] : 0; }
+    int RowOf(size_t vocabIndex) const override;
     // The number of words in the working selection.
     int GetActualCount() const { return static_cast<int>(rows_.size()); }
-    // The row showing a vocabulary index, or -1.
-    int RowOf(size_t vocabIndex) const;
-    // Takes the working selection anew from the flags. Rows stay selected by the word they show,
-    // and the list keeps its place.
+    // Takes the working selection anew from the flags. The current row stays with its word and
+    // the list keeps its place.
     void Refill();
 
 private:

@@ -37,14 +37,11 @@ int benchKeywords(int argc, char** argv) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return keywordsUsage();
         if (taken > 0) continue;
-        if (std::strcmp(argv[i], "--stop") == 0 && i + 1 < argc) {
-            stopWords = std::strtol(argv[++i], nullptr, 10);
-            if (stopWords < 0) return keywordsUsage();
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            return keywordsUsage();
-        } else {
-            spec.files.emplace_back(argv[i]);
-        }
+        const int count = takeCountOption(argc, argv, i, "--stop", stopWords);
+        if (count < 0) return keywordsUsage();
+        if (count > 0) continue;
+        if (argv[i][0] == '-' && argv[i][1] == '-') return keywordsUsage();
+        spec.files.emplace_back(argv[i]);
     }
     if (spec.files.empty()) return keywordsUsage();
 

@@ -87,6 +87,14 @@ void WithDialog(MyFrame* frame, std::function<int(KeyWords1*)> f) {
     wxTEST_DIALOG(Click(frame->keyWordsButton), ExpectWindow<KeyWords1>(std::move(f)));
 }
 
+// The dialog on screen without a modal loop of its own, for looking at it and clicking in it.
+KeyWords1* ShownModeless(MyFrame* frame) {
+    auto* d = new KeyWords1(frame, wxID_ANY, wxS("KeyWords Required"), frame->session, *frame->ProjectFont());
+    d->Show();
+    PumpEvents();
+    return d;
+}
+
 void DoubleClick(KeywordListBase* list, int row) {
     wxCommandEvent event(wxEVT_LISTBOX_DCLICK, list->GetId());
     event.SetEventObject(list);
@@ -194,34 +202,35 @@ TEST_F(KeywordDialog, CancelAndTheCloseBoxKeepTheOldKeywords) {
     const std::vector<long> flags = frame->currentProject.vocabFlag;
     const wxString summary = frame->keyWordsField->GetValue();
 
-    WithDialog(frame, [](KeyWords1* d) {
-        // Remove mode takes words out of the working selection only.
-        Choose(d->removeRadio);
-        EXPECT_EQ(d->addByBox->GetLabel(), wxS("Remove by"));
-        Click(d->doButtons[2]);  // frequency = 1
-        EXPECT_EQ(RequiredRows(d), (Strings{"cat", "the"}));
-        Click(d->cancelButton);
-        return d->GetReturnCode();
-    });
-    EXPECT_EQ(Keywords(frame), before);
-    EXPECT_EQ(frame->currentProject.vocabFlag, flags);
-    EXPECT_EQ(frame->keyWordsField->GetValue(), summary);
-
-    WithDialog(frame, [](KeyWords1* d) {
-        Click(d->clearButton);
-        d->Close();  // the title bar's close box
-        return d->GetReturnCode();
-    });
-    EXPECT_EQ(Keywords(frame), before);
-    EXPECT_EQ(frame->currentProject.vocabFlag, flags);
-    EXPECT_EQ(frame->keyWordsField->GetValue(), summary);
-
-    // A dialog that ends without either still leaves no working bit behind.
-    WithDialog(frame, [](KeyWords1* d) {
-        Click(d->clearButton);
-        return wxID_CANCEL;
-    });
-    EXPECT_EQ(frame->currentProject.vocabFlag, flags);
+    // Cancel, the title bar's close box, and a dialog that ends without either.
+    const std::function<int(KeyWords1*)> endings[] = {
+        [](KeyWords1* d) {
+            Click(d->cancelButton);
+            return d->GetReturnCode();
+        },
+        [](KeyWords1* d) {
+            d->Close();
+            return d->GetReturnCode();
+        },
+        [](KeyWords1*) { return static_cast<int>(wxID_CANCEL); },
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        WithDialog(frame, [&](KeyWords1* d) {
+            // Remove mode takes words out of the working selection only.
+            Choose(d->removeRadio);
+            EXPECT_EQ(d->addByBox->GetLabel(), wxS("Remove by"));
+            Click(d->doButtons[2]);  // frequency = 1
+            EXPECT_EQ(RequiredRows(d), (Strings{"cat", "the"}));
+            Click(d->clearButton);
+            const int code = endings[i](d);
+            EXPECT_EQ(code, wxID_CANCEL);
+            return code;
+        });
+        EXPECT_EQ(Keywords(frame), before);
+        EXPECT_EQ(frame->currentProject.vocabFlag, flags);
+        EXPECT_EQ(frame->keyWordsField->GetValue(), summary);
+    }
 }
 
 TEST_F(KeywordDialog, ListsPatternsDoubleClicksAndFilter) {
@@ -300,9 +309,7 @@ TEST_F(KeywordDialog, RowsAreSelectedByMouseAndKeys) {
     MyFrame* frame = Frame();
     TempDir dir;
     OpenProject(frame, dir, kText);
-    auto* d = new KeyWords1(frame, wxID_ANY, wxS("KeyWords Required"), frame->session, *frame->ProjectFont());
-    d->Show();
-    PumpEvents();
+    KeyWords1* d = ShownModeless(frame);
     KeyList* list = d->vocabList;
     auto click = [list](int row, bool shift = false, bool ctrl = false) {
         wxMouseEvent event(wxEVT_LEFT_DOWN);
@@ -365,9 +372,7 @@ TEST_F(KeywordDialog, LaidOutWithNothingClipped) {
     MyFrame* frame = Frame();
     TempDir dir;
     OpenProject(frame, dir, kText);
-    auto* d = new KeyWords1(frame, wxID_ANY, wxS("KeyWords Required"), frame->session, *frame->ProjectFont());
-    d->Show();
-    PumpEvents();
+    KeyWords1* d = ShownModeless(frame);
     const wxRect client(wxPoint(0, 0), d->GetClientSize());
     EXPECT_GE(d->GetSize().x, 635);
     EXPECT_GE(d->GetSize().y, 400);

@@ -209,6 +209,8 @@ TEST_F(KeywordDialog, CancelAndTheCloseBoxKeepTheOldKeywords) {
             return d->GetReturnCode();
         },
         [](KeyWords1* d) {
+            // The close box acts on a dialog on screen.
+            d->Show();
             d->Close();
             return d->GetReturnCode();
         },

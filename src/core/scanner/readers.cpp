@@ -65,7 +65,8 @@ void Scanner::GetWord1(std::string& word, long& code, std::string& key, bool mer
     code = CODE_ALPHA;
     // The primary keys from the last letter to the first: rank keys are four digits each.
     const size_t n = primary.size() / 4;
-    for (size_t i = 0; i < n / 2; ++i) std::swap_ranges(&primary[4 * i], &primary[4 * i + 4], &primary[4 * (n - 1 - i)]);
+    char* const keys = &primary[0];
+    for (size_t i = 0; i < n / 2; ++i) std::swap_ranges(keys + 4 * i, keys + 4 * i + 4, keys + 4 * (n - 1 - i));
     key.clear();
     key.append(primary).append("0000").append(secondary).append("0000").append(word);
 }

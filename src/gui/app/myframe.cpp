@@ -84,7 +84,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
 
     {
         std::unique_ptr<wxFileConfig> settings = CreateSettingsConfig();
-        session.options = ReadOptionSettings(*settings, currentProject.codePageIndex());
+        session.options = ReadOptionSettings(*settings);
     }
     chosenFont = defaultFaceFont(12);
 

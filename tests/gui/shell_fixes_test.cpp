@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "core/alphabet/codepage.h"
+#include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
@@ -75,4 +77,25 @@ TEST_F(ShellFixes, OptionTextsStayTheSameCharactersInEveryCodePage) {
     EXPECT_EQ(window->refSepText->GetValue(), wxString::FromUTF8("\xE2\x82\xAC"));
     Click(window->FindWindow(wxID_CANCEL));
     PumpEvents();
+}
+
+// A pass that keeps a message on show ("BAD File ...") waits with the event loop running, and
+// Stop ends the wait.
+TEST_F(ShellFixes, APauseKeepsTheWindowLiveAndGivesWayToStop) {
+    TempDir dir;
+    MyFrame* frame = StartedFrame(dir.file("jex409.ini"));
+    ASSERT_NE(frame, nullptr);
+    GuiHost host;
+    bool stop = false;
+    host.watchStop(&stop);
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++ticks == 3) stop = true;  // the user presses Stop
+    });
+    timer.Start(20);
+    host.pause(600000);  // ten minutes, unless Stop ends it
+    timer.Stop();
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(host.stopRequested());
 }

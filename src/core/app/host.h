@@ -7,6 +7,9 @@
 #include <string>
 #include <thread>
 
+// What a command that ran out of memory tells the user before it is abandoned.
+constexpr const char* kNotEnoughMemory = "There is not enough memory to finish this command.";
+
 struct Host {
     virtual ~Host() = default;
 

@@ -17,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "core/alphabet/codepage.h"
+#include "core/app/host.h"
 #include "core/app/paths.h"
 #include "core/app/settings.h"
 #include "gui/app/images.h"
@@ -68,7 +69,7 @@ bool MyApp::OnExceptionInMainLoop() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        wxMessageBox(wxS("There is not enough memory to finish this command."), wxS("Message"), wxOK | wxCENTRE);
+        wxMessageBox(Utf8ToWx(kNotEnoughMemory), wxS("Message"), wxOK | wxCENTRE);
         return true;
     } catch (...) {
         return wxApp::OnExceptionInMainLoop();

@@ -20,6 +20,7 @@
 #include "core/app/host.h"
 #include "core/app/paths.h"
 #include "core/app/settings.h"
+#include "gui/app/gtkshell.h"
 #include "gui/app/images.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
@@ -81,6 +82,7 @@ bool MyApp::StartUp() {
     // Nothing but the Options window writes settings, and it writes its own file.
     wxConfigBase::DontCreateOnDemand();
 
+    ShowMessageBoxCaptions();
     defaultFont = defaultFaceFont();
     if (!wxHelpProvider::Get()) wxHelpProvider::Set(new wxHelpControllerHelpProvider);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);

@@ -8,47 +8,49 @@
 // exclusively under a name nobody can predict.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 struct Host;
 
-// Writes `bytes` to `path`. On failure reports "Cannot write <path>" through the host and
-// returns false; the old file, if any, is untouched.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host);
-
-// The same for output made piece by piece (a large page streamed as it is built): write()
-// as often as needed, then commit(). A writer destroyed without a successful commit removes
-// its temporary file and leaves the target alone.
-class SafeFileWriter {
+// A file written as it grows (a large page streamed as it is built): open, write as often as
+// needed, commit. Until the commit, and after any failure, the target keeps its old bytes; a
+// file destroyed without a commit is abandoned.
+class AtomicFile {
 public:
-    explicit SafeFileWriter(const std::string& path);
-    ~SafeFileWriter();
-    SafeFileWriter(const SafeFileWriter&) = delete;
-    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+    AtomicFile() = default;
+    ~AtomicFile();  // abandons a file that was not committed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // False once the target was refused or a write failed (commit then reports it).
-    bool ok() const { return file_ != nullptr && !failed_; }
-    bool write(const char* data, size_t size);
-    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
-    // Closes the temporary file, gives it the target's permission bits and renames it over the
-    // target. On any failure reports "Cannot write <path>" through the host and returns false.
-    bool commit(Host& host);
+    // Creates the temporary file; false when the target is refused or the file cannot be made.
+    bool open(const std::string& path);
+    bool isOpen() const { return file_ != nullptr; }
+    void write(const char* data, size_t size);
+    void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
+    // True once a write has failed (or the file never opened).
+    bool failed() const { return failed_; }
+    // Completes the file, gives it the target's permission bits and puts it in the target's
+    // place; false (temporary file removed, target untouched) on any failure.
+    bool commit();
+    // Removes the temporary file; the target stays as it was.
+    void abandon();
 
-    // The file that is really written: the target of a symbolic link, else the path itself.
+    // The file really written: the final target of a symbolic link, else the path itself.
     const std::string& target() const { return target_; }
 
 private:
-    void discard();
-
-    std::string path_;
+    std::FILE* file_ = nullptr;
     std::string target_;
     std::string temp_;
-    std::FILE* file_ = nullptr;
     unsigned mode_ = 0;
-    bool failed_ = false;
-    bool committed_ = false;
+    bool failed_ = true;
 };
+
+// Writes `bytes` to `path`. On failure reports "Cannot write <path>" through the host and
+// returns false; the old file, if any, is untouched.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host);
 
 // Reads a whole file; false when it cannot be opened.
 bool readWholeFile(const std::string& path, std::string& bytes);

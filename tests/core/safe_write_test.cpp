@@ -111,6 +111,10 @@ TEST(SafeFileWrite, AReadOnlyFileInAWritableFolderIsRefusedNotReplaced) {
     EXPECT_EQ(host.messages, (std::vector<std::string>{"Cannot write " + path}));
     EXPECT_EQ(readFileBytes(path), "keep me");
     EXPECT_EQ(modeOf(path), 0444u);
+    AtomicFile file;
+    EXPECT_FALSE(file.open(path));
+    EXPECT_TRUE(file.failed());
+    EXPECT_FALSE(file.commit());
     // Through a link as well; and a folder is no file to write.
     const std::string link = dir.file("link.jex");
     ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
@@ -149,12 +153,13 @@ TEST(SafeFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     ASSERT_EQ(::symlink("loop.jex", loop.c_str()), 0);
     EXPECT_FALSE(writeFileAtomically(loop, "x", host));
 
-    // A writer dropped before its commit removes its temporary file; the target is untouched.
+    // A file dropped before its commit removes its temporary file; the target is untouched.
     const std::string path = dir.write("kept.txt", "old");
     {
-        SafeFileWriter writer(path);
-        EXPECT_TRUE(writer.ok());
-        EXPECT_TRUE(writer.write("new, but never committed"));
+        AtomicFile file;
+        EXPECT_TRUE(file.open(path));
+        file.write("new, but never committed");
+        EXPECT_FALSE(file.failed());
     }
     EXPECT_EQ(readFileBytes(path), "old");
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"kept.txt", "loop.jex"}));
@@ -163,16 +168,17 @@ TEST(SafeFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 TEST(SafeFileWrite, AStreamedWriteCommitsAllItsPieces) {
     TempDir dir;
     const std::string path = dir.write("page.htm", "old");
-    SafeFileWriter writer(path);
+    AtomicFile file;
+    ASSERT_TRUE(file.open(path));
     std::string expected;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 200000; ++i) {  // beyond the file's buffer
         const std::string piece = "line " + std::to_string(i) + "\n";
         expected += piece;
-        ASSERT_TRUE(writer.write(piece));
+        file.write(piece);
     }
+    EXPECT_FALSE(file.failed());
     EXPECT_EQ(readFileBytes(path), "old");  // nothing shows before the commit
-    RecordingHost host;
-    EXPECT_TRUE(writer.commit(host));
+    EXPECT_TRUE(file.commit());
     EXPECT_BYTES_EQ(expected, readFileBytes(path));
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"page.htm"}));
 }

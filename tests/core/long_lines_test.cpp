@@ -113,6 +113,14 @@ TEST(LongLines, WithRepeatedOffALineIsCitedOnce) {
     EXPECT_BYTES_EQ("3&nbsp;x<BR></BR>\n1,2,3,", body(r));
     EXPECT_EQ(3, r.citations);
 
+    // Without the citations the heading still counts every hit.
+    f.rs.indexLayout = false;
+    f.s.options.citRefs = false;
+    r = f.line("x");
+    EXPECT_EQ("3&nbsp;x", body(r));
+    EXPECT_EQ(350 + 6250 + 2, r.citations);
+    f.s.options.citRefs = true;
+
     // Two keys on one line: the line under each key, once.
     f.rs.indexLayout = false;
     f.s.options.occFreq = false;

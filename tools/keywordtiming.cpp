@@ -2,7 +2,8 @@
 // the press to the dialog drawn, each selection to the list redrawn, OK to the summary in the
 // key bar, and a stop list of 1,000 words. Not part of the build: after building,
 //   g++ -std=c++17 -O2 -DwxNO_IMPLICIT_WXSTRING_ENCODING -Isrc tools/keywordtiming.cpp \
-//       build/libjexgui.a build/libjexcore.a $(wx-config --cxxflags --libs std,html,adv,xml) -o /tmp/keywordtiming
+//       build/libjexgui.a build/libjexcore.a $(wx-config --cxxflags --libs std,html,adv,xml) \
+//       $(pkg-config --libs gtk+-3.0) -o /tmp/keywordtiming
 // and run it under a display with the shared-support folder and a text:
 //   JEX_SHARED_DIR=build/share/jex JEX_SPLASH_SECONDS=0 /tmp/keywordtiming /tmp/jex-corpus.txt
 #include <wx/wx.h>

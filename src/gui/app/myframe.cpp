@@ -394,5 +394,3 @@ void MyFrame::OnFilePreview(wxCommandEvent&) {}
 void MyFrame::OnFilePrint(wxCommandEvent&) {}
 void MyFrame::OnKeyPad(wxCommandEvent&) {}
 void MyFrame::OnToolsRun(wxCommandEvent&) {}
-void MyFrame::OnReferenceFilterClick(wxCommandEvent&) {}
-void MyFrame::OnIsFilteredClick(wxCommandEvent&) {}

@@ -109,12 +109,22 @@ bool sortOrder(std::vector<long>& order, const Less& less,
     return true;
 }
 
-template <class T>
-void permute(std::vector<T>& v, const std::vector<long>& order) {
-    std::vector<T> sorted;
-    sorted.reserve(v.size());
-    for (long i : order) sorted.push_back(std::move(v[static_cast<size_t>(i)]));
-    v.swap(sorted);
+// Puts entry order[i] of each list at i, in place: one cycle of the permutation at a time.
+void permute(std::vector<long>& order, HitList& h, bool keys) {
+    const long n = static_cast<long>(order.size());
+    for (long i = 0; i < n; ++i) {
+        if (order[i] == i) continue;
+        long j = i;
+        for (;;) {
+            const long from = order[j];
+            order[j] = j;
+            if (from == i) break;
+            std::swap(h.hitKeyIndex[j], h.hitKeyIndex[from]);
+            std::swap(h.hitOffset[j], h.hitOffset[from]);
+            if (keys) std::swap(h.hitSortKey[j], h.hitSortKey[from]);
+            j = from;
+        }
+    }
 }
 
 }  // namespace
@@ -139,9 +149,7 @@ bool HitList::sortInSteps(bool byKeys, const std::function<bool(long, long)>& be
         ok = sortOrder(order, less, between);
     }
     if (!ok) return false;
-    permute(hitKeyIndex, order);
-    permute(hitOffset, order);
-    if (byKeys) permute(hitSortKey, order);
+    permute(order, *this, byKeys);
     return true;
 }
 

@@ -129,49 +129,59 @@ TEST_F(ResultViewer, AGoldenPageShowsItsLinesAndBoldRunsWithTheKeysInOneColumn) 
     EXPECT_EQ(view->ToText(), wxString::FromUTF8("2 cat\n1     the cat sat\n12 my fat cat" + Repeat(" and on", 40) + "\n"));
 }
 
+// In a fixed-width face and in a face of varying widths (a project may choose one for its
+// script), the mouse selects the characters under it.
 TEST_F(ResultViewer, MouseSelectionAndCopyGiveThePagesText) {
-    view->ShowResultPage("alpha <B>beta</B> gamma<BR>delta epsilon<BR>zeta eta theta", kDefaultCodePage);
-    PumpEvents();
-    wxTheClipboard->UsePrimarySelection(false);
-    if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject(wxS("before")));
-        wxTheClipboard->Close();
+    for (const wxString face : {wxS("Liberation Mono"), wxS("Liberation Serif")}) {
+        SCOPED_TRACE(face.utf8_string());
+        view->SetFonts(face, face, nullptr);
+        view->ShowResultPage("alpha <B>beta</B> gamma<BR>delta epsilon<BR>zeta eta theta", kDefaultCodePage);
+        PumpEvents();
+        EXPECT_EQ(view->IsFixedPitch(), face == wxS("Liberation Mono"));
+        // Columns move right character by character, bold ones too.
+        for (size_t c = 1; c <= 16; ++c) EXPECT_GT(view->CharPosition(0, c).x, view->CharPosition(0, c - 1).x) << c;
+
+        wxTheClipboard->UsePrimarySelection(false);
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(wxS("before")));
+            wxTheClipboard->Close();
+        }
+        // Nothing selected: Copy leaves the clipboard alone.
+        Command(ID_HTML_COPY);
+        EXPECT_EQ(ClipboardText(), wxS("before"));
+
+        // A drag from inside "beta" to inside "eta" of the third line.
+        Mouse(wxEVT_LEFT_DOWN, At(0, 8));
+        Mouse(wxEVT_MOTION, At(1, 3));
+        Mouse(wxEVT_MOTION, At(2, 6));
+        Mouse(wxEVT_LEFT_UP, At(2, 6));
+        EXPECT_EQ(view->SelectionToText(), wxS("ta gamma\ndelta epsilon\nzeta e"));
+        Command(ID_HTML_COPY);
+        EXPECT_EQ(ClipboardText(), wxS("ta gamma\ndelta epsilon\nzeta e"));
+
+        // Shift and a click move the selection's far end; dragging backwards selects too.
+        Mouse(wxEVT_LEFT_DOWN, At(1, 6), true);
+        Mouse(wxEVT_LEFT_UP, At(1, 6), true);
+        EXPECT_EQ(view->SelectionToText(), wxS("ta gamma\ndelta "));
+        Mouse(wxEVT_LEFT_DOWN, At(2, 4));
+        Mouse(wxEVT_MOTION, At(1, 6));
+        Mouse(wxEVT_LEFT_UP, At(1, 6));
+        EXPECT_EQ(view->SelectionToText(), wxS("epsilon\nzeta"));
+        // A double click takes a word; Ctrl+C copies it.
+        Mouse(wxEVT_LEFT_DCLICK, At(2, 10));
+        EXPECT_EQ(view->SelectionToText(), wxS("theta"));
+        Key('C', true);
+        EXPECT_EQ(ClipboardText(), wxS("theta"));
+        // Ctrl+A selects the page.
+        Key('A', true);
+        EXPECT_EQ(view->SelectionToText(), view->ToText());
+        EXPECT_EQ(view->ToText(), wxS("alpha beta gamma\ndelta epsilon\nzeta eta theta"));
+        // A plain click selects nothing.
+        Mouse(wxEVT_LEFT_DOWN, At(0, 2));
+        Mouse(wxEVT_LEFT_UP, At(0, 2));
+        EXPECT_FALSE(view->HasSelection());
+        EXPECT_EQ(view->SelectionToText(), wxEmptyString);
     }
-    // Nothing selected: Copy leaves the clipboard alone.
-    Command(ID_HTML_COPY);
-    EXPECT_EQ(ClipboardText(), wxS("before"));
-
-    // A drag from inside "beta" to inside "eta" of the third line.
-    Mouse(wxEVT_LEFT_DOWN, At(0, 8));
-    Mouse(wxEVT_MOTION, At(1, 3));
-    Mouse(wxEVT_MOTION, At(2, 6));
-    Mouse(wxEVT_LEFT_UP, At(2, 6));
-    EXPECT_EQ(view->SelectionToText(), wxS("ta gamma\ndelta epsilon\nzeta e"));
-    Command(ID_HTML_COPY);
-    EXPECT_EQ(ClipboardText(), wxS("ta gamma\ndelta epsilon\nzeta e"));
-
-    // Shift and a click move the selection's far end; dragging backwards selects too.
-    Mouse(wxEVT_LEFT_DOWN, At(1, 6), true);
-    Mouse(wxEVT_LEFT_UP, At(1, 6), true);
-    EXPECT_EQ(view->SelectionToText(), wxS("ta gamma\ndelta "));
-    Mouse(wxEVT_LEFT_DOWN, At(2, 4));
-    Mouse(wxEVT_MOTION, At(1, 6));
-    Mouse(wxEVT_LEFT_UP, At(1, 6));
-    EXPECT_EQ(view->SelectionToText(), wxS("epsilon\nzeta"));
-    // A double click takes a word; Ctrl+C copies it.
-    Mouse(wxEVT_LEFT_DCLICK, At(2, 10));
-    EXPECT_EQ(view->SelectionToText(), wxS("theta"));
-    Key('C', true);
-    EXPECT_EQ(ClipboardText(), wxS("theta"));
-    // Ctrl+A selects the page.
-    Key('A', true);
-    EXPECT_EQ(view->SelectionToText(), view->ToText());
-    EXPECT_EQ(view->ToText(), wxS("alpha beta gamma\ndelta epsilon\nzeta eta theta"));
-    // A plain click selects nothing.
-    Mouse(wxEVT_LEFT_DOWN, At(0, 2));
-    Mouse(wxEVT_LEFT_UP, At(0, 2));
-    EXPECT_FALSE(view->HasSelection());
-    EXPECT_EQ(view->SelectionToText(), wxEmptyString);
 }
 
 TEST_F(ResultViewer, SelectAllAndCopyOfAHundredThousandLines) {

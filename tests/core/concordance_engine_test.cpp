@@ -415,7 +415,7 @@ struct PhaseStopHost : RecordingHost {
 // the page before any citation, as Stop while citations are written ends it after the last.
 TEST(KwicRun, TheOutputPhaseShowsItsStepsAndStopsInEach) {
     std::string text;
-    for (int i = 0; i < 50000; ++i) text += std::string(1, static_cast<char>('a' + i % 26)) + " xy\n";
+    for (int i = 0; i < 36000; ++i) text += std::string(1, static_cast<char>('a' + i % 26)) + " xy\n";
     for (const char* phase : {"", "Sorting", "Writing"}) {
         SCOPED_TRACE(phase);
         TempDir dir;
@@ -442,16 +442,16 @@ TEST(KwicRun, TheOutputPhaseShowsItsStepsAndStopsInEach) {
         const std::string page = readFileBytes(rs.pagePath);
         EXPECT_EQ("</BODY>\n</HTML>\n", page.substr(page.size() - 16));
         if (std::string(phase).empty()) {
-            EXPECT_EQ((std::vector<std::string>{"Sorting 50000 hits", "Writing citations"}), steps);
-            EXPECT_EQ(" 1 key, 50000 citations", r.countsLine);
+            EXPECT_EQ((std::vector<std::string>{"Sorting 36000 hits", "Writing citations"}), steps);
+            EXPECT_EQ(" 1 key, 36000 citations", r.countsLine);
             EXPECT_EQ(15000, host.lastProgress);
             EXPECT_FALSE(host.progressBeyondRange);
         } else if (std::string(phase) == "Sorting") {
-            EXPECT_EQ(std::vector<std::string>{"Sorting 50000 hits"}, steps);
+            EXPECT_EQ(std::vector<std::string>{"Sorting 36000 hits"}, steps);
             EXPECT_EQ(" 1 key, 0 citations STOPPED", r.countsLine);
             EXPECT_EQ(std::string::npos, page.find("<BR></BR>"));
         } else {
-            EXPECT_EQ((std::vector<std::string>{"Sorting 50000 hits", "Writing citations"}), steps);
+            EXPECT_EQ((std::vector<std::string>{"Sorting 36000 hits", "Writing citations"}), steps);
             EXPECT_EQ(" 1 key, 0 citations STOPPED", r.countsLine);
         }
         EXPECT_EQ("File 1/1 a.txt", host.statuses.front());

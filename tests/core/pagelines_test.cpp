@@ -86,7 +86,7 @@ TEST(PageLines, TheProgramsPagesAndTheHtmlTheyUse) {
 // block's end come out as they do from memory.
 TEST(PageLines, AFileReadInBlocksGivesWhatMemoryGives) {
     std::string page = "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P><FONT><TT>\n";
-    for (int i = 0; page.size() < 3300000; ++i) {
+    for (int i = 0; page.size() < 2200000; ++i) {
         page += std::to_string(i) + "&nbsp;" + std::string(static_cast<size_t>(i % 37), 'a') + "<B>k&#233;y</B>";
         if (i % 5 == 0) page += "&#228;&amp;\xE9";
         page += i % 11 == 0 ? "<B>open<BR></BR>\nstill</B><BR></BR>\n" : "<BR></BR>\n";

@@ -66,16 +66,6 @@ struct ResultViewer : testing::Test {
     HtmlWindow* view = nullptr;
 };
 
-wxString ClipboardText() {
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
-}
-
 const std::string kHead =
     "<HTML>\n<HEAD>\n<TITLE>jex kwic results</TITLE>\n"
     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=WINDOWS-1252\">\n"

@@ -627,16 +627,6 @@ protected:
     void ShowViewerMenu(const wxPoint& where) override { popups.push_back(where); }
 };
 
-wxString ClipboardText() {
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
-}
-
 void MenuCommand(wxWindow* window, int id) {
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(window);

@@ -282,7 +282,7 @@ TEST_F(ProjectDialog, ANewProjectsDefaults) {
     EXPECT_TRUE(d->buildVocabCheck->GetValue());
     EXPECT_TRUE(d->mergeCapsRadio->GetValue());
     EXPECT_FALSE(d->save2Button->IsShown());
-    EXPECT_FALSE(d->editButton->IsThisEnabled());  // no alphabet editor yet
+    EXPECT_TRUE(d->editButton->IsThisEnabled());   // the alphabet editor
     EXPECT_EQ(d->charset, 0);                       // CP1252's own number
     EXPECT_EQ(d->fontEncoding, wxFONTENCODING_CP1252);
     EXPECT_EQ(d->fontNameText->GetValue(), wxS("Courier New"));

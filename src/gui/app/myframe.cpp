@@ -387,7 +387,6 @@ void MyFrame::OnFileSave1(wxCommandEvent&) {}
 void MyFrame::OnFilePageSetup(wxCommandEvent&) {}
 void MyFrame::OnFilePreview(wxCommandEvent&) {}
 void MyFrame::OnFilePrint(wxCommandEvent&) {}
-void MyFrame::OnKeyPad(wxCommandEvent&) {}
 void MyFrame::OnToolsStoplist(wxCommandEvent&) {}
 void MyFrame::OnToolsRun(wxCommandEvent&) {}
 void MyFrame::Onkeyword1click(wxCommandEvent&) {}

@@ -1,0 +1,13 @@
+#include "gui/app/windowgroup.h"
+
+#include <gtk/gtk.h>
+#include <wx/toplevel.h>
+
+void UseOwnWindowGroup(wxTopLevelWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_WINDOW(widget)) return;
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, GTK_WINDOW(widget));
+    // The window keeps the group alive.
+    g_object_unref(group);
+}

@@ -66,7 +66,7 @@ AlphabetFileWindow::AlphabetFileWindow(AlphabetEditorV* editor, const wxString& 
     dirRow->Add(dirLabel, 0, wxALL, 5);
     auto* fileRow = new wxBoxSizer(wxHORIZONTAL);
     fileRow->Add(fileCaption, 0, wxALIGN_CENTER_VERTICAL);
-    fileRow->Add(fileText, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
+    fileRow->Add(fileText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
     fileRow->Add(browseButton, 0, wxALIGN_CENTER_VERTICAL);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->AddStretchSpacer(1);

@@ -63,7 +63,7 @@ SymbolView1::SymbolView1(wxWindow* parent, int id, int code)
       parentWindow(parent) {
     keyButton = new MyButtonK(this, ID_CHAR_BUTTON, KeyLabel(static_cast<unsigned char>(code), kDefaultCodePage), code);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(keyButton, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
+    sizer->Add(keyButton, 1, wxEXPAND, 0);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
 }

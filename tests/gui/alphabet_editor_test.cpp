@@ -52,15 +52,6 @@ class AlphabetChoice : public FrameSuite {};
 const int kCp1251 = codePageIndexForShortName("CP1251");
 const int kCp1253 = codePageIndexForShortName("CP1253");
 
-// A new-project dialog as File > New builds it.
-JexProject* NewDialog(MyFrame* frame) {
-    auto* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
-    d->SetDefault();
-    d->PresetAlphabet();
-    d->jexEnable(true);
-    return d;
-}
-
 // The last window of type T among a window's children.
 template <class T>
 T* Child(wxWindow* parent) {
@@ -83,6 +74,18 @@ AlphabetEditorV* OpenEditor(JexProject* d) {
     Click(d->editButton);
     return Child<AlphabetEditorV>(d);
 }
+
+// A new project's dialog with the editor its Edit button opened; the dialog, and the editor
+// with it, go when the test ends.
+struct EditorOnNewProject {
+    MyFrame* frame = Frame();
+    JexProject* d = NewProjectDialog(frame);
+    AlphabetEditorV* ed = OpenEditor(d);
+    ~EditorOnNewProject() {
+        d->Destroy();
+        PumpEvents();
+    }
+};
 
 void ChooseInCombo(wxComboBox* combo, const wxString& name) {
     ASSERT_NE(combo->FindString(name, true), wxNOT_FOUND) << name.utf8_string();
@@ -121,7 +124,7 @@ wxPoint CentreOf(wxWindow* w) {
 
 TEST_F(AlphabetEditor, OverTheModalProjectDialogItTakesRealClicksAndKeys) {
     MyFrame* frame = Frame();
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     wxWeakRef<AlphabetEditorV> editor;
     wxString codesAfterTyping;
     d->CallAfter([&] {
@@ -160,7 +163,7 @@ TEST_F(AlphabetEditor, OverTheModalProjectDialogItTakesRealClicksAndKeys) {
 
 TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     MyFrame* frame = Frame();
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     d->alphaPanel->SetValues("ABCD", "abcd", "1111");
     AlphabetEditorV* ed = OpenEditor(d);
     ASSERT_NE(ed, nullptr);
@@ -264,10 +267,10 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
 }
 
 TEST_F(AlphabetEditor, BasedOnAndFontShowTheAlphabetInItsCodePage) {
-    MyFrame* frame = Frame();
-    JexProject* d = NewDialog(frame);
-    AlphabetEditorV* ed = OpenEditor(d);
-    ASSERT_NE(ed, nullptr);
+    EditorOnNewProject opened;
+    ASSERT_NE(opened.ed, nullptr);
+    MyFrame* frame = opened.frame;
+    AlphabetEditorV* ed = opened.ed;
     const size_t russian = static_cast<size_t>(frame->catalogue.indexOf("Russian"));
     ChooseInCombo(ed->basedOnCombo, wxS("Russian"));
     EXPECT_EQ(ed->currentEncoding, wxFONTENCODING_CP1251);
@@ -307,16 +310,14 @@ TEST_F(AlphabetEditor, BasedOnAndFontShowTheAlphabetInItsCodePage) {
     Click(PadKey(ed, 'Q'));
     EXPECT_EQ(ed->model.capitalSymbols.size(), 300u);
     EXPECT_EQ(ed->model.capitalSymbols.back(), cap.substr(598));
-    ed->Destroy();
-    d->Destroy();
-    PumpEvents();
 }
 
 TEST_F(AlphabetEditor, OkStoresTheAlphabetAndWritesBackIntoTheDialog) {
-    MyFrame* frame = Frame();
-    JexProject* d = NewDialog(frame);
-    AlphabetEditorV* ed = OpenEditor(d);
-    ASSERT_NE(ed, nullptr);
+    EditorOnNewProject opened;
+    ASSERT_NE(opened.ed, nullptr);
+    MyFrame* frame = opened.frame;
+    JexProject* d = opened.d;
+    AlphabetEditorV* ed = opened.ed;
     ChooseInCombo(ed->basedOnCombo, wxS("Russian"));
     const size_t russian = static_cast<size_t>(frame->catalogue.indexOf("Russian"));
     const size_t before = frame->catalogue.size();
@@ -362,18 +363,17 @@ TEST_F(AlphabetEditor, OkStoresTheAlphabetAndWritesBackIntoTheDialog) {
     PumpEvents();
     EXPECT_EQ(d->alphabetCombo->GetValue(), wxS("russki"));
     EXPECT_EQ(d->alphabetCombo->GetSelection(), frame->catalogue.indexOf("russki"));
-    d->Destroy();
-    PumpEvents();
 }
 
 // ---- Open and Save Alphabet ----
 
 TEST_F(AlphabetFiles, SaveAllThenOpenWithOverwriteRestoresTheCatalogue) {
-    MyFrame* frame = Frame();
     TempDir dir;
-    JexProject* d = NewDialog(frame);
-    AlphabetEditorV* ed = OpenEditor(d);
-    ASSERT_NE(ed, nullptr);
+    EditorOnNewProject opened;
+    ASSERT_NE(opened.ed, nullptr);
+    MyFrame* frame = opened.frame;
+    JexProject* d = opened.d;
+    AlphabetEditorV* ed = opened.ed;
     ed->nameText->SetValue(wxS("Mine"));
     ChooseInCombo(ed->basedOnCombo, wxS("German"));
     const AlphabetCatalogue before = frame->catalogue;
@@ -430,18 +430,14 @@ TEST_F(AlphabetFiles, SaveAllThenOpenWithOverwriteRestoresTheCatalogue) {
     }
     EXPECT_EQ(ed->basedOnCombo->GetValue(), wxS("German"));
     EXPECT_EQ(d->alphabetCombo->GetValue(), wxS("German"));
-    ed->Destroy();
-    d->Destroy();
-    PumpEvents();
 }
 
 TEST_F(AlphabetFiles, AFailedSaveSaysSoAndKeepsItsWindow) {
-    MyFrame* frame = Frame();
     TempDir dir;
     const std::string taken = dir.file("taken.dat");
     ASSERT_EQ(::mkdir(taken.c_str(), 0755), 0);  // a folder where the file should go
-    JexProject* d = NewDialog(frame);
-    AlphabetEditorV* ed = OpenEditor(d);
+    EditorOnNewProject opened;
+    AlphabetEditorV* ed = opened.ed;
     ASSERT_NE(ed, nullptr);
     ed->ProcessCommand(wxID_SAVE);
     AlphabetSave* save = Child<AlphabetSave>(ed);
@@ -454,9 +450,6 @@ TEST_F(AlphabetFiles, AFailedSaveSaysSoAndKeepsItsWindow) {
     wxTEST_DIALOG(Click(save->okButton), ExpectFile("", wxID_CANCEL));
     PumpEvents();
     EXPECT_EQ(Child<AlphabetSave>(ed), nullptr);
-    ed->Destroy();
-    d->Destroy();
-    PumpEvents();
 }
 
 // ---- the keypad ----
@@ -531,7 +524,7 @@ TEST_F(KeyPad, TypesALetterOfTheProjectsCodePageIntoTheKeyEntry) {
 TEST_F(AlphabetChoice, AHintsCodePageIsSelectedWithItsAlphabet) {
     MyFrame* frame = Frame();
     frame->catalogue.AddScheme("Plain", "XY", "xy", "11", "letters without a page");
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     EXPECT_EQ(d->fontEncoding, wxFONTENCODING_CP1252);  // English
 
     ChooseInCombo(d->alphabetCombo, wxS("Russian"));

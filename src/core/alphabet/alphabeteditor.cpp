@@ -270,11 +270,16 @@ bool AlphabetEditorModel::clickRowGrid(int row, int col) {
     return row != kCodeRow;
 }
 
-// A code written into the clicked position of both grids (the cells that exist).
-void AlphabetEditorModel::setCode(int position, const std::string& s) {
+// A pad code written into the clicked position of both grids (the cells that exist), read back
+// from the list grid; false for a character that is no code.
+bool AlphabetEditorModel::padCode(int position, const std::string& s) {
+    if (!isPadCode(s)) return false;
     cellEditor = s;
     if (position >= 0 && static_cast<size_t>(position) < listGrid.size()) listCell(position, kCodesColumn) = cellEditor;
     if (position >= 0 && position < kColumns) rowCell(kCodeRow, position) = cellEditor;
+    grid2ArrayString();
+    ArrayString2textDisplay();
+    return true;
 }
 
 // The pad's character appended to the clicked cell's symbol, in both grids, with the default
@@ -312,10 +317,7 @@ AlphabetEditorModel::PadResult AlphabetEditorModel::padKey(unsigned char code) {
     case View::ListGrid: {
         const int p = clickedRow, c = clickedCol;
         if (c == kCodesColumn) {
-            if (!isPadCode(s)) return result;
-            setCode(p, s);
-            grid2ArrayString();
-            ArrayString2textDisplay();
+            if (!padCode(p, s)) return result;
         } else if (c == kCapitalColumn || c == kSmallColumn) {
             writeLetter(p, c, c - 1, s);
             // The refill closes up empty rows above the symbol: the next key follows it there
@@ -340,10 +342,7 @@ AlphabetEditorModel::PadResult AlphabetEditorModel::padKey(unsigned char code) {
     case View::RowGrid: {
         const int r = clickedRow, p = clickedCol;
         if (r == kCodeRow) {
-            if (!isPadCode(s)) return result;
-            setCode(p, s);
-            grid2ArrayString();
-            ArrayString2textDisplay();
+            if (!padCode(p, s)) return result;
         } else if (r == kCapitalRow || r == kSmallRow) {
             writeLetter(p, r + 1, r, s);
             g2ArrayString();

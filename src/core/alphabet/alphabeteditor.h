@@ -109,7 +109,7 @@ public:
 
 private:
     void writeLetter(int position, int listCol, int rowRow, const std::string& s);
-    void setCode(int position, const std::string& s);
+    bool padCode(int position, const std::string& s);
     std::string& listCell(int row, int col);
     std::string& rowCell(int row, int col);
 };

@@ -104,6 +104,14 @@ wxString AlphabetFileWindow::AskFile(long style) {
     return chooser.GetPath();
 }
 
+void AlphabetFileWindow::ShowChosenFile(const wxString& path) {
+    if (path.empty()) return;
+    const wxFileName name(path);
+    dirLabel->SetLabel(name.GetPath());
+    fileText->ChangeValue(name.GetFullName());
+    Layout();
+}
+
 void AlphabetFileWindow::OnCancel(wxCommandEvent&) { Destroy(); }
 
 // ---- Open Alphabet ----
@@ -117,14 +125,7 @@ AlphabetOpen::AlphabetOpen(AlphabetEditorV* editor)
     : AlphabetFileWindow(editor, wxS("Open Alphabet"), wxS("Merge alphabets with current list"),
                          wxS("Overwrite the current list"), true) {}
 
-void AlphabetOpen::OnBrowse(wxCommandEvent&) {
-    const wxString path = AskFile(wxFD_OPEN);
-    if (path.empty()) return;
-    const wxFileName name(path);
-    dirLabel->SetLabel(name.GetPath());
-    fileText->ChangeValue(name.GetFullName());
-    Layout();
-}
+void AlphabetOpen::OnBrowse(wxCommandEvent&) { ShowChosenFile(AskFile(wxFD_OPEN)); }
 
 void AlphabetOpen::OnOK(wxCommandEvent&) {
     MyFrame* frame = wxGetApp().frame;
@@ -152,14 +153,7 @@ AlphabetSave::AlphabetSave(AlphabetEditorV* editor)
     : AlphabetFileWindow(editor, wxS("Save Alphabet"), wxS("Only save the custom alphabet"),
                          wxS("Save all alphabets"), false) {}
 
-void AlphabetSave::OnBrowse(wxCommandEvent&) {
-    const wxString path = AskFile(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (path.empty()) return;
-    const wxFileName name(path);
-    dirLabel->SetLabel(name.GetPath());
-    fileText->ChangeValue(name.GetFullName());
-    Layout();
-}
+void AlphabetSave::OnBrowse(wxCommandEvent&) { ShowChosenFile(AskFile(wxFD_SAVE | wxFD_OVERWRITE_PROMPT)); }
 
 void AlphabetSave::OnOK(wxCommandEvent&) {
     MyFrame* frame = wxGetApp().frame;
@@ -176,10 +170,7 @@ void AlphabetSave::OnOK(wxCommandEvent&) {
     // A file that cannot be written is reported ("Cannot write ..."); the window stays so the
     // alphabet can be saved elsewhere.
     if (!SaveAlphabetFile(WxToUtf8(path), frame->catalogue, saveAll, ed->EditedAlphabet(), host)) {
-        const wxFileName name(path);
-        dirLabel->SetLabel(name.GetPath());
-        fileText->ChangeValue(name.GetFullName());
-        Layout();
+        ShowChosenFile(path);
         return;
     }
     Destroy();

@@ -33,6 +33,8 @@ protected:
     AlphabetEditorV* editor() const;
     // A file dialog preset with the folder and name; the chosen path, empty when cancelled.
     wxString AskFile(long style);
+    // Shows a chosen file's folder and name (nothing for an empty path).
+    void ShowChosenFile(const wxString& path);
     void OnCancel(wxCommandEvent& event);
 
 private:

@@ -25,7 +25,7 @@
 #include "gui/app/images.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
-#include "gui/app/windowgroup.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/project/jexproject.h"
 
@@ -323,14 +323,7 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
     ShowModel();
 }
 
-void AlphabetEditorV::FitToContents() {
-    const wxSize need = GetSizer()->GetMinSize();
-    SetMinClientSize(need);
-    const wxSize client = GetClientSize();
-    if (need.x > client.x || need.y > client.y)
-        SetClientSize(wxSize(std::max(need.x, client.x), std::max(need.y, client.y)));
-    Layout();
-}
+void AlphabetEditorV::FitToContents() { GrowToFit(this); }
 
 JexProject* AlphabetEditorV::projectDialog() const { return dynamic_cast<JexProject*>(GetParent()); }
 

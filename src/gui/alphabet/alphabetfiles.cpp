@@ -19,7 +19,7 @@
 #include "gui/app/images.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
-#include "gui/app/windowgroup.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/project/jexproject.h"
 
@@ -83,11 +83,7 @@ AlphabetFileWindow::AlphabetFileWindow(AlphabetEditorV* editor, const wxString& 
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(panel, 1, wxEXPAND);
     SetSizer(frameSizer);
-    // Never smaller than GTK's controls need.
-    const wxSize best = frameSizer->GetMinSize();
-    SetMinClientSize(best);
-    SetClientSize(wxSize(std::max(best.x, GetClientSize().x), std::max(best.y, GetClientSize().y)));
-    Layout();
+    GrowToFit(this);
     Centre(wxBOTH);
 }
 
@@ -109,7 +105,8 @@ void AlphabetFileWindow::ShowChosenFile(const wxString& path) {
     const wxFileName name(path);
     dirLabel->SetLabel(name.GetPath());
     fileText->ChangeValue(name.GetFullName());
-    Layout();
+    // A long folder name widens the window.
+    GrowToFit(this);
 }
 
 void AlphabetFileWindow::OnCancel(wxCommandEvent&) { Destroy(); }

@@ -10,6 +10,9 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
@@ -255,6 +258,19 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     EXPECT_FALSE(ed->mainInspector->lockButton->IsShown());
     ed->OnGridCellMotion(ID_ALPHA_LISTGRID, 6, 0);
     EXPECT_TRUE(ed->mainInspector->lockButton->IsShown());
+
+    // The "What Is Help" tool shows the help book's page on the editor.
+    wxCommandEvent whatIs(wxEVT_MENU, ID_WHAT_IS_HELP);
+    ed->ProcessWindowEvent(whatIs);
+    PumpEvents();
+    wxHtmlHelpFrame* helpFrame = frame->help.GetFrame();
+    ASSERT_NE(helpFrame, nullptr);
+    EXPECT_TRUE(helpFrame->IsShown());
+    wxHtmlWindow* helpPage = frame->help.GetHelpWindow()->GetHtmlWindow();
+    EXPECT_TRUE(helpPage->GetOpenedPage().Contains(wxS("alphabets.html")));
+    EXPECT_EQ(helpPage->GetOpenedAnchor(), wxS("editor"));
+    helpFrame->Close(true);
+    PumpEvents();
 
     // Cancel leaves the dialog as it was.
     wxWeakRef<AlphabetEditorV> ref(ed);

@@ -17,8 +17,11 @@ int usage() {
                          "                 read the files through the concordance ring, count words\n"
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
-                         "  kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...\n"
-                         "                 a concordance of a typed key (kind Keys, modifier word)\n"
+                         "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE]\n"
+                         "       [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 a concordance of a typed key; kinds Keys (the default), anyKey,\n"
+                         "                 Phrase, Series, allKeys; modifiers prefix, suffix, word (the\n"
+                         "                 default), anywhere\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;

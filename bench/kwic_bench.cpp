@@ -11,12 +11,15 @@
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 
-// jexbench kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...
+// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--alphabet NAME]
+//                [--codepage NAME] FILE...
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
     std::string key = argv[2];
     std::string out;
+    std::string kind = "Keys";
+    std::string modifier = "word";
     bool line = false;
     bool index = false;
     for (int i = 3; i < argc; ++i) {
@@ -26,9 +29,19 @@ int benchKwic(int argc, char** argv) {
         if (std::strcmp(argv[i], "--line") == 0) line = true;
         else if (std::strcmp(argv[i], "--index") == 0) index = true;
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
+        else if (std::strcmp(argv[i], "--modifier") == 0 && i + 1 < argc) modifier = argv[++i];
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
+    if (kind != "Keys" && kind != "anyKey" && kind != "Phrase" && kind != "Series" && kind != "allKeys") {
+        std::fprintf(stderr, "jexbench: --kind is one of Keys, anyKey, Phrase, Series, allKeys\n");
+        return 2;
+    }
+    if (modifier != "prefix" && modifier != "suffix" && modifier != "word" && modifier != "anywhere") {
+        std::fprintf(stderr, "jexbench: --modifier is one of prefix, suffix, word, anywhere\n");
+        return 2;
+    }
 
     BenchHost host;
     Session session;
@@ -39,8 +52,8 @@ int benchKwic(int argc, char** argv) {
         return 1;
     }
     RunSettings rs;
-    rs.kind = "Keys";
-    rs.modifier = "word";
+    rs.kind = kind;
+    rs.modifier = modifier;
     rs.typedKey = key;
     rs.indexLayout = index;
     rs.referenceFormat = "L";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -224,6 +225,10 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
     const std::string kwic = PageFile();
     EXPECT_EQ(kwic.rfind("<HTML>\n<HEAD>\n<TITLE>jex kwic results</TITLE>\n", 0), 0u);
+    // The reserved page stays readable by its owner only.
+    struct stat st;
+    ASSERT_EQ(::stat(WxToUtf8(wxGetApp().tempConcordance).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     const wxString shown = page->resultView->ToText();
     EXPECT_TRUE(shown.Contains(wxS("the cat sat"))) << shown;
     EXPECT_TRUE(shown.Contains(wxS("a cat and a dog"))) << shown;
@@ -242,7 +247,7 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     // A key of no word: no page, the hint over the entry, the key still recorded.
     const wxString before = page->resultView->ToText();
     page->keyChoiceBox->SetValue(wxS("anyKey"));
-    page->keyEntry->ChangeValue(wxS("!?"));
+    page->keyEntry->ChangeValue(wxS("!;"));
     Click(page->kwicButton);
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" anyKey, 0 citations"));
     EXPECT_EQ(page->resultView->ToText(), before);
@@ -357,15 +362,16 @@ TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(wxID_OPEN));
     frame->menuBar->Enable(wxID_SAVE, true);
 
-    // Stop during the search of a typed key: what was found is written, with a plain counts line.
+    // Stop during the search of a typed key: what was found is written, and the counts line
+    // says that they are not all.
     Toggle(page->keysTableCheck);
     page->keyEntry->ChangeValue(wxS("cat"));
     page->CallAfter([page] { Click(page->stopButton); });
     Click(page->kwicButton);
-    const wxString plain = page->statusLabel->GetLabel();
-    EXPECT_TRUE(plain.StartsWith(wxS(" 1 key, "))) << plain;
-    EXPECT_FALSE(plain.Contains(wxS("STOPPED"))) << plain;
-    EXPECT_FALSE(plain.Contains(wxS(" 40000 "))) << plain;
+    const wxString partial = page->statusLabel->GetLabel();
+    EXPECT_TRUE(partial.StartsWith(wxS(" 1 key, "))) << partial;
+    EXPECT_TRUE(partial.EndsWith(wxS(" STOPPED"))) << partial;
+    EXPECT_FALSE(partial.Contains(wxS(" 40000 "))) << partial;
 }
 
 // Closing the window during a run stops the run and closes the window after it.

@@ -21,6 +21,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
+#include "gui/project/jexproject.h"
 
 // Keeps logged messages for inspection instead of showing them.
 class CapturingLog : public wxLog {
@@ -160,3 +161,12 @@ private:
     int answer_;
     std::function<void(wxFileDialog*)> check_;
 };
+
+// A new-project dialog as File > New builds it (not shown).
+inline JexProject* NewProjectDialog(MyFrame* frame) {
+    auto* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
+    d->SetDefault();
+    d->PresetAlphabet();
+    d->jexEnable(true);
+    return d;
+}

@@ -6,6 +6,8 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -81,6 +83,17 @@ private:
     wxString text_;
     int answer_;
 };
+
+// The text on the clipboard (not the primary selection).
+inline wxString ClipboardText() {
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
 
 // Sends a button's click from the button itself, as a press does.
 inline void Click(wxWindow* button) {

@@ -63,8 +63,8 @@ bool MakeBenchProject(Session& session, const BenchProjectSpec& spec, Host& host
             return false;
         }
     } else {
-        const int hinted = codePageNamed(alphabet.hint.substr(0, alphabet.hint.find(' ')));
-        if (hinted >= 0 && codePage(hinted).available()) page = hinted;
+        const int hinted = hintCodePage(alphabet.hint);
+        if (hinted >= 0) page = hinted;
     }
 
     // A new project as the project dialog starts it: references and comments off with their

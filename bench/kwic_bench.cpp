@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/fileio.h"
 #include "core/app/paths.h"
 #include "core/app/session.h"
 #include "core/concordance/engine.h"
@@ -51,6 +50,13 @@ int benchKwic(int argc, char** argv) {
         std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
         return 1;
     }
+    // The page goes to its file as it is written, as in the program.
+    const std::string page = out.empty() ? createTempFile("/tmp", "jexbench", ".htm") : out;
+    if (page.empty()) {
+        std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
+        std::remove(records.c_str());
+        return 1;
+    }
     RunSettings rs;
     rs.kind = kind;
     rs.modifier = modifier;
@@ -58,12 +64,13 @@ int benchKwic(int argc, char** argv) {
     rs.indexLayout = index;
     rs.referenceFormat = "L";
     rs.contextPath = records;
+    rs.pagePath = page;
     ConcordanceEngine engine;
     const auto t0 = std::chrono::steady_clock::now();
     const RunResult r = line ? DoOnLine(engine, session, rs, host) : DoOnKwic(engine, session, rs, host);
     const double seconds = secondsSince(t0);
     std::remove(records.c_str());
-    if (!out.empty() && r.pageWritten && !writeFileAtomically(out, r.page, host)) return 1;
+    if (out.empty()) std::remove(page.c_str());
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
     std::printf("citations=%ld seconds=%.3f\n", r.citations, seconds);
     return 0;

@@ -392,5 +392,4 @@ void MyFrame::OnFileSave1(wxCommandEvent&) {}
 void MyFrame::OnFilePageSetup(wxCommandEvent&) {}
 void MyFrame::OnFilePreview(wxCommandEvent&) {}
 void MyFrame::OnFilePrint(wxCommandEvent&) {}
-void MyFrame::OnKeyPad(wxCommandEvent&) {}
 void MyFrame::OnToolsRun(wxCommandEvent&) {}

@@ -392,4 +392,3 @@ void MyFrame::OnFileSave1(wxCommandEvent&) {}
 void MyFrame::OnFilePageSetup(wxCommandEvent&) {}
 void MyFrame::OnFilePreview(wxCommandEvent&) {}
 void MyFrame::OnFilePrint(wxCommandEvent&) {}
-void MyFrame::OnToolsRun(wxCommandEvent&) {}

@@ -10,8 +10,8 @@
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 
-// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--alphabet NAME]
-//                [--codepage NAME] FILE...
+// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--filter TEXT]
+//                [--alphabet NAME] [--codepage NAME] FILE...
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
@@ -21,6 +21,8 @@ int benchKwic(int argc, char** argv) {
     std::string modifier = "word";
     bool line = false;
     bool index = false;
+    bool filtered = false;
+    std::string filter;
     for (int i = 3; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
@@ -30,6 +32,10 @@ int benchKwic(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
         else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
         else if (std::strcmp(argv[i], "--modifier") == 0 && i + 1 < argc) modifier = argv[++i];
+        else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
+            filtered = true;
+            filter = argv[++i];
+        }
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
@@ -63,6 +69,9 @@ int benchKwic(int argc, char** argv) {
     rs.typedKey = key;
     rs.indexLayout = index;
     rs.referenceFormat = "L";
+    // A reference filter over the line numbers (letter L): every line's reference is tested.
+    session.referenceFilters.isFiltered = filtered;
+    rs.filterText = filter;
     rs.contextPath = records;
     rs.pagePath = page;
     ConcordanceEngine engine;

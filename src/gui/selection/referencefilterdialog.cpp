@@ -88,7 +88,7 @@ ReferenceFilterDialog::ReferenceFilterDialog(wxWindow* parent, wxString letters)
     whole->Add(buttons, 0);
     SetSizer(whole);
     Layout();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 }
 
 ReferenceFilterDialog::~ReferenceFilterDialog() = default;

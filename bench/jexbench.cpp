@@ -9,6 +9,8 @@ int benchRing(int argc, char** argv);
 int benchVocab(int argc, char** argv);
 int benchCorpus(int argc, char** argv);
 int benchKwic(int argc, char** argv);
+int benchWordlist(int argc, char** argv);
+int benchStatistics(int argc, char** argv);
 
 namespace {
 int usage() {
@@ -19,6 +21,11 @@ int usage() {
                          "                 the project vocabulary pass over the files\n"
                          "  kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 a concordance of a typed key (kind Keys, modifier word)\n"
+                         "  wordlist [--layout 0-3] [--order 0-5] [--invert] [--no-frequencies] [--width N]\n"
+                         "           [--out TEXT] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 the word list of the whole vocabulary (after the vocabulary pass)\n"
+                         "  statistics [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 the statistics report and word profile of the whole vocabulary\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;
@@ -34,6 +41,14 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "vocab") == 0) return benchVocab(argc - 2, argv + 2);
     if (std::strcmp(argv[1], "kwic") == 0) {
         const int rc = benchKwic(argc, argv);
+        return rc == 2 ? usage() : rc;
+    }
+    if (std::strcmp(argv[1], "wordlist") == 0) {
+        const int rc = benchWordlist(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
+    if (std::strcmp(argv[1], "statistics") == 0) {
+        const int rc = benchStatistics(argc - 2, argv + 2);
         return rc == 2 ? usage() : rc;
     }
     if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);

@@ -94,7 +94,8 @@ void WordlistPanel::DoOnWordList() {
 
     writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);
     const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host);
-    // The font first, so the text is laid out once; the whole text in one call.
+    // The font first, so the text is laid out once; the whole text in one call (a text that
+    // could not be written leaves the box empty).
     wordListText->SetFont(*f->ProjectFont());
     wordListText->ChangeValue(textWritten ? ToWx(result.files.text, cp) : wxString());
     wordListText->SetInsertionPoint(0);

@@ -72,6 +72,11 @@ TEST(WordList, EachLayoutWithAndWithoutFrequencies) {
     EXPECT_EQ("   5 abc         ", out.text.substr(0, 17));
     EXPECT_EQ("1234 x           \n", out.text.substr(17));
 
+    // Right-aligned entries are all as wide as the column and the largest count: every word
+    // ends at the column's edge.
+    f.layout = kColumnsRightAligned;
+    EXPECT_EQ("            5 abc           1234 x\n", DoWordList({"abc", "x"}, {5, 1234}, {0, 1}, f).text);
+
     // A one-column count wider than two places widens its field.
     f.layout = kOneColumn;
     EXPECT_EQ("100 abc\n 7 x\n", DoWordList({"abc", "x"}, {100, 7}, {0, 1}, f).text);

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -95,7 +96,7 @@ TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
     };
     const Case cases[] = {
         {0, "2 a      1 bird   2 cat    1 dog    \n"},
-        {1, "       2 a    1 bird     2 cat     1 dog\n"},
+        {1, "      2 a   1 bird    2 cat    1 dog\n"},
         {2, "2 a, 1 bird, 2 cat, 1 dog, \n"},
         {3, " 2 a\n 1 bird\n 2 cat\n 1 dog\n"},
     };
@@ -170,6 +171,19 @@ TEST_F(ReportPages, StatisticsButtonFillsTheThreePages) {
     }
     EXPECT_TRUE(sawSection);
 
+    // No column title and no count is cut off.
+    for (wxGrid* grid : {letters, others}) {
+        wxClientDC dc(grid);
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            dc.SetFont(grid->GetLabelFont());
+            EXPECT_GT(grid->GetColSize(c), dc.GetTextExtent(grid->GetColLabelValue(c)).x);
+            for (int r = 0; r < grid->GetNumberRows(); ++r) {
+                dc.SetFont(grid->GetCellFont(r, c));
+                EXPECT_GT(grid->GetColSize(c), dc.GetTextExtent(grid->GetCellValue(r, c)).x);
+            }
+        }
+    }
+
     // The radios are read when the button is pressed.
     Choose(page->statisticsKeyWordsRadio);
     EXPECT_EQ("Statistics of 4 words based on the whole vocabulary",
@@ -208,6 +222,8 @@ TEST_F(ReportPages, LetterInspectorsFollowThePointer) {
     EXPECT_EQ("c", lf->letterView->glyphButton->GetLabel().utf8_string());
     EXPECT_EQ("99  63", lf->letterView->codeLabel->GetLabel().utf8_string());
     EXPECT_FALSE(lf->letterView->lockButton->IsShown());
+    // The widest code line fits its label.
+    EXPECT_GE(lf->letterView->codeLabel->GetSize().x, lf->letterView->codeLabel->GetTextExtent(wxS("255  ff")).x);
 
     // Its Frequency cell shows the lock and keeps the letter.
     lf->OnGridCellMotion(1, 2, 3);

@@ -93,10 +93,12 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
                     break;
                 case kColumnsRightAligned:
                     // A word wider than the column (a stored longest width that is too small)
-                    // gets no leading blanks.
+                    // gets no leading blanks. The count field is as wide as the largest count,
+                    // as in the left-aligned layout: a two-place field would push every word
+                    // with a count of 100 or more out of its column.
                     if (w.size() < column) entry.append(column - w.size(), ' ');
                     if (format.frequencies) {
-                        appendPadded(entry, countText(freqs[i]), 2, true);
+                        appendPadded(entry, countText(freqs[i]), digits, true);
                         entry += ' ';
                     }
                     entry += w;

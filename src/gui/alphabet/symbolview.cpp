@@ -1,5 +1,6 @@
 #include "gui/alphabet/symbolview.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -18,6 +19,9 @@ SymbolView::SymbolView(wxWindow* parent, int id)
     labelFont.SetPointSize(12);
     codeLabel->SetFont(labelFont);
     codeLabel->SetBackgroundColour(paleYellow);
+    // 49 x 18 pixels is narrower than GTK draws the widest code line at 12 points.
+    const wxSize widest = codeLabel->GetTextExtent(wxS("255  ff"));
+    codeLabel->SetMinSize(wxSize(std::max(49, widest.x + 4), std::max(18, widest.y)));
     lockButton = new wxBitmapButton(this, wxID_ANY, wxBitmap(lock_xpm));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);

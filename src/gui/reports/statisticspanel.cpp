@@ -1,11 +1,13 @@
 #include "gui/reports/statisticspanel.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -32,8 +34,20 @@ wxTextCtrl* reportBox(wxWindow* parent) {
                           wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY | wxHSCROLL | wxTE_DONTWRAP);
 }
 
-wxGrid* frequencyGrid(wxWindow* parent, int id, int width, const wxString* titles, int columns) {
-    auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxSize(width, -1), wxSUNKEN_BORDER);
+// Columns are 70 pixels wide, or as wide as their title or widest cell needs; the grid is as
+// wide as its columns and a vertical scroll bar.
+void fitColumns(wxGrid* grid) {
+    int width = 0;
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+        grid->AutoSizeColumn(c, false);
+        grid->SetColSize(c, std::max(70, grid->GetColSize(c)));
+        width += grid->GetColSize(c);
+    }
+    grid->SetMinSize(wxSize(width + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) + 4, -1));
+}
+
+wxGrid* frequencyGrid(wxWindow* parent, int id, const wxString* titles, int columns) {
+    auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER);
     grid->CreateGrid(256, columns, wxGrid::wxGridSelectCells);
     grid->EnableEditing(false);
     grid->SetGridLineColour(wxColour(211, 211, 211));
@@ -41,11 +55,30 @@ wxGrid* frequencyGrid(wxWindow* parent, int id, int width, const wxString* title
     grid->EnableDragRowSize(false);
     grid->EnableDragColSize(false);
     grid->SetRowLabelSize(0);
-    for (int c = 0; c < columns; ++c) {
-        grid->SetColLabelValue(c, titles[c]);
-        grid->SetColSize(c, 70);
-    }
+    for (int c = 0; c < columns; ++c) grid->SetColLabelValue(c, titles[c]);
+    fitColumns(grid);
     return grid;
+}
+
+// Replaces a grid's rows by `rows`: characters in the project font, counts in the fixed font.
+template <size_t N>
+void fillGrid(wxGrid* grid, const std::vector<std::array<std::string, N>>& rows, const wxFont& projectFont,
+              const wxFont* fixedFont, int cp) {
+    grid->BeginBatch();
+    if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+    grid->SetDefaultCellFont(projectFont);
+    grid->AppendRows(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < N; ++c) {
+            const int row = static_cast<int>(r), col = static_cast<int>(c);
+            grid->SetCellValue(row, col, ToWx(rows[r][c], cp));
+            if (c % 2 == 1 && fixedFont) grid->SetCellFont(row, col, *fixedFont);
+        }
+    }
+    grid->EndBatch();
+    fitColumns(grid);
+    grid->AdjustScrollbars();
+    grid->ForceRefresh();
 }
 
 }  // namespace
@@ -76,8 +109,8 @@ LetterFrequencies::LetterFrequencies(wxWindow* parent, int id) : wxPanel(parent,
     const wxString letterTitles[] = {wxS("Capital"), wxS("Frequency"), wxS("Small"),
                                      wxS("Frequency")};
     const wxString symbolTitles[] = {wxS("Symbol"), wxS("Frequency")};
-    letterGrid = frequencyGrid(this, 1, 308, letterTitles, 4);
-    nonLetterGrid = frequencyGrid(this, 2, 175, symbolTitles, 2);
+    letterGrid = frequencyGrid(this, 1, letterTitles, 4);
+    nonLetterGrid = frequencyGrid(this, 2, symbolTitles, 2);
 
     auto column = [](wxStaticText* label, SymbolView* view, wxGrid* grid) {
         auto* head = new wxBoxSizer(wxHORIZONTAL);
@@ -181,30 +214,6 @@ void StatisticsPanel::DoOnStatistics() {
     if (!result.filterRefused) showPages(result.pages);
 }
 
-namespace {
-
-// Replaces a grid's rows by `rows`: characters in the project font, counts in the fixed font.
-template <size_t N>
-void fillGrid(wxGrid* grid, const std::vector<std::array<std::string, N>>& rows, const wxFont& projectFont,
-              const wxFont* fixedFont, int cp) {
-    grid->BeginBatch();
-    if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
-    grid->SetDefaultCellFont(projectFont);
-    grid->AppendRows(static_cast<int>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < N; ++c) {
-            const int row = static_cast<int>(r), col = static_cast<int>(c);
-            grid->SetCellValue(row, col, ToWx(rows[r][c], cp));
-            if (c % 2 == 1 && fixedFont) grid->SetCellFont(row, col, *fixedFont);
-        }
-    }
-    grid->EndBatch();
-    grid->AdjustScrollbars();
-    grid->ForceRefresh();
-}
-
-}  // namespace
-
 void StatisticsPanel::showPages(const StatisticsPages& pages) {
     MyFrame* f = frame();
     const int cp = f->currentProject.codePageIndex();
@@ -227,4 +236,5 @@ void StatisticsPanel::showPages(const StatisticsPages& pages) {
 
     fillGrid(letterFrequencies->letterGrid, pages.letterRows, projectFont, f->fixedFont, cp);
     fillGrid(letterFrequencies->nonLetterGrid, pages.nonLetterRows, projectFont, f->fixedFont, cp);
+    letterFrequencies->Layout();
 }

@@ -163,29 +163,34 @@ WordListResult DoOnWordList(Session& session, const WordListRequest& request, Ho
     const long vocabulary = static_cast<long>(p.vocabWords.size());
     const long keywords = static_cast<long>(p.keyWords.size());
 
-    std::vector<std::string> words;
-    std::vector<long> freqs, indices;
+    // The source is read where it lies; only the list handed on is a copy.
+    std::vector<std::string> filteredWords;
+    std::vector<long> filteredFreqs, filteredIndices;
+    const std::vector<std::string>* sourceWords = &p.vocabWords;
+    const std::vector<long>* sourceFreqs = &p.vocabFreq;
+    const std::vector<long>* sourceIndices = &p.vocabIndex;
     if (filters.isFiltered) {
-        if (filtered) filtered(words, freqs, indices);
+        if (filtered) filtered(filteredWords, filteredFreqs, filteredIndices);
+        sourceWords = &filteredWords;
+        sourceFreqs = &filteredFreqs;
+        sourceIndices = &filteredIndices;
     } else if (request.keywords) {
-        words = p.keyWords;
-        freqs = p.keyWordFreq;
-        indices = p.keyWordIndex;
-    } else {
-        words = p.vocabWords;
-        freqs = p.vocabFreq;
-        indices = p.vocabIndex;
+        sourceWords = &p.keyWords;
+        sourceFreqs = &p.keyWordFreq;
+        sourceIndices = &p.keyWordIndex;
     }
 
+    std::vector<std::string> words;
+    std::vector<long> freqs, indices;
     if (request.invert) {
-        std::vector<std::string> inverted;
-        std::vector<long> invertedFreqs;
-        MakeInvertedArray(session.scanner, words, freqs, inverted, invertedFreqs, p.capitaloption,
+        MakeInvertedArray(session.scanner, *sourceWords, *sourceFreqs, words, freqs, p.capitaloption,
                           session.options.let);
-        words = std::move(inverted);
-        freqs = std::move(invertedFreqs);
         indices.resize(words.size());
         for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<long>(i);
+    } else {
+        words = *sourceWords;
+        freqs = *sourceFreqs;
+        indices = *sourceIndices;
     }
 
     WordListFormat format;

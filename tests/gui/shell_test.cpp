@@ -468,7 +468,7 @@ TEST(ShellSettings, SettingsFileTable) {
         std::remove(path.c_str());
         if (c.file) dir.write("settings", std::string("[options]\n") + c.file);
         std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-        CommandOptions o = ReadOptionSettings(*config, kDefaultCodePage);
+        CommandOptions o = ReadOptionSettings(*config);
         EXPECT_EQ(o.whole, c.whole);
         EXPECT_EQ(o.kdot, c.kdot);
         EXPECT_EQ(o.context, c.context);
@@ -487,7 +487,7 @@ TEST(ShellSettings, SettingsFileTable) {
     o.sepWordlist = " ; ";
     {
         std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-        WriteOptionSettings(*config, o, kDefaultCodePage);
+        WriteOptionSettings(*config, o);
     }
     const std::string text = readFileBytes(path);
     EXPECT_NE(text.find("[options]"), std::string::npos) << text;
@@ -495,7 +495,7 @@ TEST(ShellSettings, SettingsFileTable) {
     EXPECT_NE(text.find("Whole=0"), std::string::npos) << text;
     EXPECT_NE(text.find("Context=33"), std::string::npos) << text;
     std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    CommandOptions back = ReadOptionSettings(*config, kDefaultCodePage);
+    CommandOptions back = ReadOptionSettings(*config);
     EXPECT_TRUE(back.bold);
     EXPECT_FALSE(back.whole);
     EXPECT_EQ(back.context, 33);
@@ -545,7 +545,7 @@ TEST(ShellOptions, WindowShowsTheFrameValuesAndOkAppliesAndSaves) {
 
     // Saved: a new read of the file gives the same values.
     std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    CommandOptions saved = ReadOptionSettings(*config, kDefaultCodePage);
+    CommandOptions saved = ReadOptionSettings(*config);
     EXPECT_TRUE(saved.kdot);
     EXPECT_FALSE(saved.whole);
     EXPECT_EQ(saved.context, 42);
@@ -613,7 +613,7 @@ TEST(ShellOptions, ApplyCancelDefaultAndUnsavedChanges) {
     PumpEvents();
     EXPECT_EQ(frame->context, 11);
     std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    EXPECT_EQ(ReadOptionSettings(*config, kDefaultCodePage).context, 11);
+    EXPECT_EQ(ReadOptionSettings(*config).context, 11);
     frame->session.options = CommandOptions();
 }
 
@@ -626,16 +626,6 @@ public:
 protected:
     void ShowViewerMenu(const wxPoint& where) override { popups.push_back(where); }
 };
-
-wxString ClipboardText() {
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
-}
 
 void MenuCommand(wxWindow* window, int id) {
     wxCommandEvent event(wxEVT_MENU, id);
@@ -732,15 +722,21 @@ TEST_F(ViewerFixture, LinksAreNeverFollowed) {
     ClickFirstWord(plain);
     EXPECT_EQ(linkEvents, 1);
 
-    // ... the result viewer takes the click and raises nothing.
+    // ... the result viewer shows the link's text, takes the click and raises nothing.
     linkEvents = 0;
     viewer->Bind(wxEVT_HTML_LINK_CLICKED, countLinks);
     viewer->SetPage(page);
     PumpEvents();
-    ClickFirstWord(viewer);
+    const wxPoint at = viewer->CharPosition(0, 2) + wxPoint(1, viewer->LineHeight() / 2);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(viewer);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        viewer->GetEventHandler()->ProcessEvent(event);
+    }
     EXPECT_EQ(linkEvents, 0);
-    EXPECT_EQ(viewer->GetOpenedPage(), wxEmptyString);
-    EXPECT_TRUE(viewer->ToText().Contains(wxS("Followme")));
+    EXPECT_EQ(viewer->ToText(), wxS("Followme text"));
     EXPECT_TRUE(viewer->popups.empty());
 }
 

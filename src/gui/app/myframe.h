@@ -41,7 +41,8 @@ public:
     wxMenu* fileMenu = nullptr;
     wxMenu* toolsMenu = nullptr;
 
-    // The options (read from the settings file at start, changed by the Options window).
+    // The options (read from the settings file at start, changed by the Options window). The
+    // three texts are UTF-8: optionsInCodePage gives them in the project's code page.
     bool& kdot = session.options.kdot;
     bool& bold = session.options.bold;
     bool& let = session.options.let;
@@ -126,6 +127,9 @@ public:
     // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
     // leaves the catalogue empty).
     void GetSchemes(wxWindow* parent);
+    // Fills a read-only combo box with the catalogue's names in catalogue order and selects
+    // `name`, else the first entry (gui/alphabet/alphabetcommands.cpp).
+    void FillSchemesIntoComboBox(wxComboBox* combo, const std::string& name);
 
     void ShowHelp(int commandId, wxHtmlHelpController& controller);
 

@@ -1,6 +1,7 @@
 #include "gui/project/jexproject.h"
 
 #include <algorithm>
+#include <new>
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -22,14 +23,18 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "core/alphabet/alphabet.h"
 #include "core/alphabet/codepage.h"
+#include "core/app/host.h"
 #include "core/app/paths.h"
 #include "core/project/fileselection.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
+#include "gui/alphabet/alphabeteditor.h"
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/fontchoice.h"
+#include "gui/alphabet/hinttext.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
@@ -40,9 +45,6 @@
 #include "gui/project/letterdialog.h"
 
 namespace {
-
-// The alphabet editor is not part of the program yet: its Edit button stays disabled.
-constexpr bool kAlphabetEditorBuilt = false;
 
 wxFont* projectFont(const wxString& face, wxFontEncoding encoding, int points = 12) {
     return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
@@ -143,6 +145,8 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     cancelButton = new wxButton(panel, ID_DLG_CANCEL, wxS("Cancel"));
     okButton = new wxButton(panel, ID_DLG_OK, wxS("OK"));
     okButton->SetDefault();
+    // Escape presses Cancel (the button keeps its own id).
+    SetEscapeId(ID_DLG_CANCEL);
     auto* topBand = new wxBoxSizer(wxHORIZONTAL);
     topBand->Add(projectBox, 1, wxEXPAND | wxALL, 3);
     topBand->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
@@ -219,7 +223,6 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     wxWindow* rb = rulesBox->GetStaticBox();
     alphaPanel = new AlphaPanel(rb, wxID_ANY);
     editButton = new wxButton(rb, ID_PROJECT_EDIT_ALPHABET, wxS("Edit"));
-    editButton->Enable(kAlphabetEditorBuilt);
     auto* alphabetRow = new wxBoxSizer(wxHORIZONTAL);
     alphabetRow->Add(alphaPanel, 1, wxEXPAND);
     alphabetRow->Add(editButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
@@ -367,7 +370,7 @@ void JexProject::SetUp(const project& p) {
     const int cp = p.codePageIndex();
     titleText->ChangeValue(ToWx(p.title, cp));
     fontNameText->ChangeValue(faceToWx(p.name, cp));
-    for (const std::string& path : p.filelist) fileList->Append(Utf8ToWx(path));
+    for (const std::string& path : p.filelist) fileList->Append(PathToWx(path));
     buildVocabCheck->SetValue(p.buildvocabcheck);
     mergeCapsRadio->SetValue(p.capitaloption);
     separateCapsRadio->SetValue(!p.capitaloption);
@@ -380,7 +383,7 @@ void JexProject::SetUp(const project& p) {
     alphaPanel->setfont(face, font ? *font : *wxNORMAL_FONT, fontEncoding);
     encodingText->ChangeValue(describe(cp));
     charset = p.charset;
-    hintLabel->SetLabel(ToWx(p.hint, kDefaultCodePage));
+    hintLabel->SetLabel(HintToWx(p.hint, cp));
     commentOnRadio->SetValue(p.commentoption);
     commentNoneRadio->SetValue(!p.commentoption);
     commentBeginText->ChangeValue(ToWx(p.begincomment, cp));
@@ -399,7 +402,7 @@ ProjectDialogValues JexProject::Values() const {
     const int cp = codePageIndex();
     ProjectDialogValues v;
     v.title = FromWx(titleText->GetValue(), cp);
-    for (unsigned i = 0; i < fileList->GetCount(); ++i) v.files.push_back(WxToUtf8(fileList->GetString(i)));
+    for (unsigned i = 0; i < fileList->GetCount(); ++i) v.files.push_back(PathFromWx(fileList->GetString(i)));
     v.fontName = WxToUtf8(fontNameText->GetValue());
     v.encoding = static_cast<int>(fontEncoding);
     v.buildVocabulary = buildVocabCheck->GetValue();
@@ -408,7 +411,7 @@ ProjectDialogValues JexProject::Values() const {
     v.capital = alphaPanel->capital;
     v.smaller = alphaPanel->smaller;
     v.codings = alphaPanel->codings;
-    v.hintLabel = FromWx(hintLabel->GetLabel(), kDefaultCodePage);
+    v.hintLabel = HintFromWx(hintLabel->GetLabel(), cp);
     v.referencesOn = refType1Radio->GetValue();
     v.refBegin = FromWx(refBeginText->GetValue(), cp);
     v.refEnd = FromWx(refEndText->GetValue(), cp);
@@ -432,6 +435,25 @@ bool JexProject::ValidateProject() {
         wxMessageBox(wxS("No files in the project"), wxS("Message"), wxOK | wxCENTRE);
         return false;
     }
+    // A character the project's code page cannot hold would be stored as "?".
+    const std::pair<const char*, wxTextCtrl*> typed[] = {
+        {"The title", titleText},
+        {"The reference start", refBeginText},
+        {"The reference end", refEndText},
+        {"The comment start", commentBeginText},
+        {"The comment end", commentEndText},
+        {"The end-of-line marker", eolText},
+        {"The join marker", joinText},
+        {"The end hyphen", endHyphenText},
+    };
+    for (const auto& [what, control] : typed) {
+        const std::string refusal = CodePageRefusal(what, ToU32(control->GetValue()), codePageIndex());
+        if (!refusal.empty()) {
+            wxMessageBox(Utf8ToWx(refusal), wxS("Message"), wxOK | wxCENTRE);
+            control->SetFocus();
+            return false;
+        }
+    }
     return alphaPanel->ValidateAlphabet();
 }
 
@@ -441,7 +463,7 @@ void JexProject::jexEnable(bool enable) {
              noneButton, mergeCapsRadio, refNoneRadio, commentOnRadio, allButton, separateCapsRadio,
              commentNoneRadio, refType1Radio, saveButton, save2Button, okButton, dirFileList})
         w->Enable(enable);
-    editButton->Enable(enable && kAlphabetEditorBuilt);
+    editButton->Enable(enable);
     if (refType1Radio->GetValue()) letterButton->Enable();
 }
 
@@ -462,13 +484,55 @@ void JexProject::PresetAlphabet() {
     if (!chosen || !chosen->IsOk()) chosen = projectFont(Utf8ToWx(jex_default_facename), encoding);
     alphaPanel->setfont(chosen->GetFaceName(), *chosen, encoding);
     fontEncoding = encoding;
-    hintLabel->SetLabel(i >= 0 ? ToWx(catalogue->schemeHint[i], kDefaultCodePage) + wxS(" ") : wxString(wxS(" ")));
+    hintLabel->SetLabel(wxS(" "));
+    if (i >= 0) useHintedCodePage(catalogue->schemeHint[i]);
+}
+
+void JexProject::useHintedCodePage(const std::string& hint) {
+    // A hint that names its alphabet's code page selects that page: the alphabet is then shown,
+    // stored and searched in it. Any other hint changes nothing.
+    const int page = hintCodePage(hint);
+    if (page >= 0) {
+        const auto encoding = static_cast<wxFontEncoding>(arrayenc[static_cast<size_t>(page)]);
+        const wxString face = fontNameText->GetValue();
+        wxFont* font = projectFont(face, encoding);
+        if (font && font->IsOk()) {
+            fontEncoding = encoding;
+            charset = charsetForCodePage(page);
+            encodingText->ChangeValue(describe(page));
+            alphaPanel->setfont(face, *font, fontEncoding);
+        }
+    }
+    hintLabel->SetLabel(HintToWx(hint, codePageIndex()) + wxS(" "));
 }
 
 void JexProject::DoOnVEdit() {
-    // The alphabet editor opens here once it exists; until then its button stays disabled
-    // and nothing is opened.
+    const std::string capital = alphaPanel->capital, smaller = alphaPanel->smaller, codings = alphaPanel->codings;
     fontEncoding = alphaPanel->alphabetEncoding;
+    auto* editor = new AlphabetEditorV(this, wxS("Alphabet Editor"), wxDefaultPosition, wxSize(278, 350));
+    editor->model.ready = false;
+    wxFont* font = projectFont(alphaPanel->facename, fontEncoding);
+    editor->aeSetffont(font && font->IsOk() ? *font : alphaPanel->alphabetFont, fontEncoding);
+    editor->mainPanel->Layout();
+    editor->fixedWidth = fixedWidth;
+    for (unsigned i = 0; i < alphabetCombo->GetCount(); ++i) editor->basedOnCombo->Append(alphabetCombo->GetString(i));
+    const int selection = alphabetCombo->GetSelection();
+    if (selection >= 0) editor->basedOnCombo->SetSelection(selection);
+    editor->encodingText->ChangeValue(encodingText->GetValue());
+    editor->DoOnBasedOn(selection);
+    editor->model.numberRows(capital.size());
+    editor->model.ready = true;
+    editor->SetSize(wxSize(698, 449));
+    editor->FitToContents();
+    editor->CentreOnParent(wxBOTH);
+    editor->Layout();
+    editor->Raise();
+    editor->Loadcsc(capital, smaller, codings);
+    for (wxTextCtrl* box : {static_cast<wxTextCtrl*>(editor->codesText), static_cast<wxTextCtrl*>(editor->smallText),
+                            static_cast<wxTextCtrl*>(editor->capitalText)})
+        box->SetInsertionPointEnd();
+    editor->Show(true);
+    editor->capitalText->SetFocus();
 }
 
 void JexProject::OnVEdit(wxCommandEvent&) { DoOnVEdit(); }
@@ -501,7 +565,7 @@ void JexProject::OnAlphabets(wxCommandEvent& event) {
     const int i = event.GetSelection();
     if (i < 0 || static_cast<size_t>(i) >= catalogue.size()) return;
     alphaPanel->SetValues(catalogue.schemeCapital[i], catalogue.schemeSmaller[i], catalogue.schemeCodings[i]);
-    hintLabel->SetLabel(ToWx(catalogue.schemeHint[i], kDefaultCodePage) + wxS(" "));
+    useHintedCodePage(catalogue.schemeHint[i]);
 }
 
 void JexProject::OnFont(wxCommandEvent&) {
@@ -538,7 +602,7 @@ void JexProject::TextChange() {
         return;
     }
     wxArrayString items;
-    for (const std::string& name : names) items.Add(Utf8ToWx(name));
+    for (const std::string& name : names) items.Add(PathToWx(name));
     dirFileList->Append(items);
 }
 
@@ -583,20 +647,20 @@ void JexProject::OnBrowse(wxCommandEvent&) {
 void JexProject::OnAdd(wxCommandEvent&) {
     if (listedDir_.empty()) return;
     std::vector<std::string> files;
-    for (unsigned i = 0; i < fileList->GetCount(); ++i) files.push_back(WxToUtf8(fileList->GetString(i)));
+    for (unsigned i = 0; i < fileList->GetCount(); ++i) files.push_back(PathFromWx(fileList->GetString(i)));
     for (unsigned i = 0; i < dirFileList->GetCount(); ++i)
         if (dirFileList->IsSelected(static_cast<int>(i)) &&
-            addProjectFile(files, listedDir_, WxToUtf8(dirFileList->GetString(i))))
-            fileList->Append(Utf8ToWx(files.back()));
+            addProjectFile(files, listedDir_, PathFromWx(dirFileList->GetString(i))))
+            fileList->Append(PathToWx(files.back()));
 }
 
 void JexProject::OnList(wxCommandEvent& event) {
     const int i = event.GetSelection();
     if (listedDir_.empty() || i < 0 || static_cast<unsigned>(i) >= dirFileList->GetCount()) return;
     std::vector<std::string> files;
-    for (unsigned k = 0; k < fileList->GetCount(); ++k) files.push_back(WxToUtf8(fileList->GetString(k)));
-    if (addProjectFile(files, listedDir_, WxToUtf8(dirFileList->GetString(i))))
-        fileList->Append(Utf8ToWx(files.back()));
+    for (unsigned k = 0; k < fileList->GetCount(); ++k) files.push_back(PathFromWx(fileList->GetString(k)));
+    if (addProjectFile(files, listedDir_, PathFromWx(dirFileList->GetString(i))))
+        fileList->Append(PathToWx(files.back()));
 }
 
 void JexProject::OnFilelist(wxCommandEvent& event) {
@@ -641,17 +705,30 @@ bool JexProject::GetVocabulary() {
     const int cp = codePageIndex();
     GuiHost host(cp);
     host.showProgressIn(progressText, progressGauge);
-    // While the pass yields, nothing may end the dialog or start another commit.
-    wxWindow* const guarded[] = {okButton, saveButton, save2Button, cancelButton, fontButton, letterButton};
-    bool wasEnabled[6];
-    for (int i = 0; i < 6; ++i) {
-        wasEnabled[i] = guarded[i]->IsThisEnabled();
-        guarded[i]->Disable();
+    VocabularyPassResult result;
+    {
+        // While the pass yields, nothing may end the dialog or start another commit; however
+        // the pass ends (an exception included), the dialog is given back.
+        struct Lock {
+            JexProject& dialog;
+            wxWindow* guarded[6];
+            bool wasEnabled[6];
+            explicit Lock(JexProject& d)
+                : dialog(d),
+                  guarded{d.okButton, d.saveButton, d.save2Button, d.cancelButton, d.fontButton, d.letterButton} {
+                for (int i = 0; i < 6; ++i) {
+                    wasEnabled[i] = guarded[i]->IsThisEnabled();
+                    guarded[i]->Disable();
+                }
+                dialog.running_ = true;
+            }
+            ~Lock() {
+                dialog.running_ = false;
+                for (int i = 0; i < 6; ++i) guarded[i]->Enable(wasEnabled[i]);
+            }
+        } lock(*this);
+        result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
     }
-    running_ = true;
-    const VocabularyPassResult result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
-    running_ = false;
-    for (int i = 0; i < 6; ++i) guarded[i]->Enable(wasEnabled[i]);
     if (!result.completed) return false;
     const int projectCp = parentFrame->currentProject.codePageIndex();
     parentFrame->keyWordsField->SetValue(ToWx(result.keywordSummary, projectCp));
@@ -670,13 +747,28 @@ bool JexProject::doOk(bool askSave) {
     const SaveStamp stamp = SaveStampNow(WxToUtf8(wxGetOsDescription()));
     {
         wxBusyCursor busy;
-        frame->chosenFont = projectFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
         GuiHost host(codePageIndex());
-        if (!BeginCommit(frame->session, Values(), stamp, host)) return false;
-        if (newProject) replaceReferenceLetters(frame->currentProject, letters);
+        wxFont* const previousFont = frame->chosenFont;
+        CommitRollback rollback;
+        bool passRan = false;
+        try {
+            frame->chosenFont = projectFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
+            if (!BeginCommit(frame->session, Values(), stamp, host, &rollback)) {
+                frame->chosenFont = previousFont;
+                return false;
+            }
+            if (newProject) replaceReferenceLetters(frame->currentProject, letters);
+            passRan = frame->currentProject.buildvocabcheck && GetVocabulary();
+        } catch (const std::bad_alloc&) {
+            // Abandoned: the previous project, scanner and window stay; the dialog keeps its edits.
+            RollBackCommit(frame->session, rollback);
+            frame->chosenFont = previousFont;
+            host.message(kNotEnoughMemory);
+            return false;
+        }
+        // Only a project that was taken changes the main window.
         frame->MyEnable(true);
         frame->Setfont();
-        const bool passRan = frame->currentProject.buildvocabcheck && GetVocabulary();
         const CommitResult result = FinishCommit(frame->session, passRan);
         const int cp = frame->currentProject.codePageIndex();
         if (!passRan) frame->keyWordsField->SetValue(ToWx(result.keyWordsSummary, cp));

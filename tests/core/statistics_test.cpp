@@ -11,6 +11,10 @@
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
+// glibc keeps the folder list it reads from LOCPATH when it loads a locale and never frees it;
+// the leak checker of the sanitized build is told that this one is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 const std::string kHeader =

@@ -19,7 +19,7 @@
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
 #include "gui/app/wxconv.h"
-#include "gui/concordance/concordancepanel.h"
+#include "gui/reports/filteredsource.h"
 
 wxBEGIN_EVENT_TABLE(StatisticsPanel, wxPanel)
     EVT_BUTTON(ID_STATISTICS, StatisticsPanel::OnStatistics)
@@ -204,13 +204,8 @@ void StatisticsPanel::DoOnStatistics() {
     request.keywords = !statisticsAllRadio->GetValue() && statisticsKeyWordsRadio->GetValue();
     request.filterText = FromWx(f->filterText->GetValue(), cp);
     GuiHost host(cp);
-    ConcordancePanel* concordance = f->frontPanel->concordancePanel;
     const StatisticsResult result =
-        ::DoOnStatistics(f->session, request, host,
-                         [concordance](std::vector<std::string>& words, std::vector<long>& freqs,
-                                       std::vector<long>& indices) {
-                             return concordance->VocabFiltered(words, freqs, indices);
-                         });
+        ::DoOnStatistics(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
     if (!result.filterRefused) showPages(result.pages);
 }
 

@@ -20,7 +20,7 @@
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
 #include "gui/app/wxconv.h"
-#include "gui/concordance/concordancepanel.h"
+#include "gui/reports/filteredsource.h"
 
 wxBEGIN_EVENT_TABLE(WordlistPanel, wxPanel)
     EVT_BUTTON(ID_WORDLIST, WordlistPanel::OnWordList)
@@ -83,13 +83,8 @@ void WordlistPanel::DoOnWordList() {
     request.filterText = FromWx(f->filterText->GetValue(), cp);
 
     GuiHost host(cp);
-    ConcordancePanel* concordance = f->frontPanel->concordancePanel;
     const WordListResult result =
-        ::DoOnWordList(f->session, request, host,
-                       [concordance](std::vector<std::string>& words, std::vector<long>& freqs,
-                                     std::vector<long>& indices) {
-                           return concordance->VocabFiltered(words, freqs, indices);
-                       });
+        ::DoOnWordList(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
     if (result.filterRefused) return;
 
     writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);

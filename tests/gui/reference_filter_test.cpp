@@ -281,4 +281,24 @@ TEST_F(ReferenceFilterControls, AFilteredKwicRunCitesOnlyTheAdmittedReferences) 
     EXPECT_EQ("1 3 ", citedReferences());
 }
 
+// The switch takes the Word List and Statistics pages to the filtered vocabulary, whichever of
+// their hidden radios was chosen.
+TEST_F(ReferenceFilterControls, TheSwitchTakesTheWordListToTheAdmittedPassages) {
+    MyFrame* frame = Frame();
+    WordlistPanel* wordlist = frame->frontPanel->wordlistPanel;
+    frame->frontPanel->concordancePanel->referenceFormat->ChangeValue(wxS("A"));
+    wordlist->layoutCombo->SetSelection(3);
+    Choose(wordlist->wordListKeyWordsRadio);
+    Toggle(frame->filtered);
+    frame->filterText->ChangeValue(wxS("A=2-3"));
+    wordlist->DoOnWordList();
+    EXPECT_EQ(" 1 a\n 1 cat\n 1 dog\n 1 sat\n 1 the\n", wordlist->wordListText->GetValue().utf8_string());
+    frame->filterText->ChangeValue(wxS("A=1"));
+    StatisticsPanel* statistics = frame->frontPanel->statisticsPanel;
+    statistics->DoOnStatistics();
+    EXPECT_NE(wxNOT_FOUND, statistics->projectStatistics->reportText->GetValue().Find(wxS("KeyWords selected = 2 types")));
+    Toggle(frame->filtered);
+    Choose(wordlist->wordListAllRadio);
+}
+
 }  // namespace

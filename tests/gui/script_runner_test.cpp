@@ -23,6 +23,8 @@
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/project/jexproject.h"
+#include "gui/reports/statisticspanel.h"
+#include "gui/reports/wordlistpanel.h"
 #include "fixture_project.h"
 #include "gui_test_support.h"
 
@@ -173,6 +175,24 @@ TEST_F(ScriptRunner, KwicTakesTheKeywordsUnlessItsScopeSaysOtherwise) {
     EXPECT_TRUE(page->wordRadio->GetValue());
     EXPECT_EQ(wxS(" 1 key, 1 citation"), page->statusLabel->GetLabel());
     EXPECT_NE(std::string::npos, readFileBytes(WxToUtf8(wxGetApp().tempConcordance)).find("jex line results"));
+}
+
+TEST_F(ScriptRunner, WordListAndStatisticsFillTheirPages) {
+    const TempDir dir;
+    MyFrame* frame = Frame();
+    WriteFixtureProject(dir, "Poems.jex", kPoems);
+    frame->frontPanel->wordlistPanel->layoutCombo->SetSelection(3);
+    RunScript(WriteScript(dir, "reports.ryk", "<open>Poems.jex</open><wordlist/><echo>listed</echo><statistics/>"),
+              ExpectWindow<wxMessageDialog>([frame](wxMessageDialog*) {
+                  EXPECT_EQ(FrontPanel::PAGE_WORDLIST, frame->frontPanel->notebook->GetSelection());
+                  return wxID_OK;
+              }));
+    // A project opened by a script keeps the pages' choices, as File > Open does.
+    EXPECT_EQ(" 1 cat\n 1 mat\n 1 on\n 1 sat\n 2 the\n",
+              frame->frontPanel->wordlistPanel->wordListText->GetValue().utf8_string());
+    EXPECT_EQ(FrontPanel::PAGE_STATISTICS, frame->frontPanel->notebook->GetSelection());
+    EXPECT_NE(wxNOT_FOUND, frame->frontPanel->statisticsPanel->projectStatistics->reportText->GetValue().Find(
+                               wxS("Total vocabulary = 5 types")));
 }
 
 TEST_F(ScriptRunner, AScriptNeverStartsWhileARunIsOn) {

@@ -111,17 +111,13 @@ public:
     void wordList() override {
         if (!alive()) return;
         frame_->frontPanel->notebook->SetSelection(FrontPanel::PAGE_WORDLIST);
-#ifdef JEX_HAVE_REPORTS
         frame_->frontPanel->wordlistPanel->DoOnWordList();
-#endif
     }
 
     void statistics() override {
         if (!alive()) return;
         frame_->frontPanel->notebook->SetSelection(FrontPanel::PAGE_STATISTICS);
-#ifdef JEX_HAVE_REPORTS
         frame_->frontPanel->statisticsPanel->DoOnStatistics();
-#endif
     }
 
     int resultPage() const override {

@@ -9,6 +9,7 @@
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
+#include "support/file_size_limit.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
@@ -238,15 +239,14 @@ TEST(ConverterFiles, WriteSafelyAndReportFailures) {
 
     // A target that cannot be written is said so; the old file stays as it was.
     host.messages.clear();
-    ::mkdir(dir.file("locked").c_str(), 0700);
-    const std::string old = dir.write("locked/out.rtf", "old");
-    ::chmod(dir.file("locked").c_str(), 0500);
-    const bool wrote = TextFile2RtfFile(old, text, f, kA4, host);
-    ::chmod(dir.file("locked").c_str(), 0700);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(wrote);
-        ASSERT_EQ(1u, host.messages.size());
-        EXPECT_EQ("Cannot write " + old, host.messages[0]);
-        EXPECT_EQ("old", readFileBytes(old));
+    const std::string old = dir.write("old.rtf", "old");
+    {
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(TextFile2RtfFile(old, text, f, kA4, host));
+        EXPECT_FALSE(htmlFile2rtfFile(page, old, f, kA4, host));
+        EXPECT_FALSE(htmlFile2TextFile(dir.write("long.htm", std::string(64, 'x')), old, host));
     }
+    ASSERT_EQ(3u, host.messages.size());
+    for (const std::string& m : host.messages) EXPECT_EQ("Cannot write " + old, m);
+    EXPECT_EQ("old", readFileBytes(old));
 }

@@ -10,13 +10,17 @@
 #include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
+#include "core/reports/converters.h"
 
-// jexbench kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...
+// jexbench kwic KEY [--line] [--index] [--out PAGE] [--rtf OUT] [--text OUT] [--alphabet NAME]
+//               [--codepage NAME] FILE...
+// --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
+// project's font and code page) and time each conversion, from the page file to the saved one.
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
     std::string key = argv[2];
-    std::string out;
+    std::string out, rtfOut, textOut;
     bool line = false;
     bool index = false;
     for (int i = 3; i < argc; ++i) {
@@ -26,6 +30,8 @@ int benchKwic(int argc, char** argv) {
         if (std::strcmp(argv[i], "--line") == 0) line = true;
         else if (std::strcmp(argv[i], "--index") == 0) index = true;
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        else if (std::strcmp(argv[i], "--rtf") == 0 && i + 1 < argc) rtfOut = argv[++i];
+        else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) textOut = argv[++i];
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
@@ -52,6 +58,29 @@ int benchKwic(int argc, char** argv) {
     std::remove(records.c_str());
     if (!out.empty() && r.pageWritten && !writeFileAtomically(out, r.page, host)) return 1;
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
+    if ((!rtfOut.empty() || !textOut.empty()) && r.pageWritten) {
+        // The conversions read the page from its file, as the program's save does.
+        const std::string pagePath = out.empty() ? createTempFile("/tmp", "jexbench", ".htm") : out;
+        if (pagePath.empty() || (out.empty() && !writeFileAtomically(pagePath, r.page, host))) return 1;
+        const project& p = session.currentProject;
+        const RtfFont font{p.name, p.charset, p.codePageIndex()};
+        const PaperTwips a4 = GetPaperSize(PageSettings{1, 210, 297, 25, 25, 25, 25});
+        double rtfSeconds = 0, textSeconds = 0;
+        bool ok = true;
+        if (!rtfOut.empty()) {
+            const auto t = std::chrono::steady_clock::now();
+            ok = htmlFile2rtfFile(pagePath, rtfOut, font, a4, host) && ok;
+            rtfSeconds = secondsSince(t);
+        }
+        if (!textOut.empty()) {
+            const auto t = std::chrono::steady_clock::now();
+            ok = htmlFile2TextFile(pagePath, textOut, host) && ok;
+            textSeconds = secondsSince(t);
+        }
+        if (out.empty()) std::remove(pagePath.c_str());
+        if (!ok) return 1;
+        std::printf("rtf_seconds=%.3f text_seconds=%.3f\n", rtfSeconds, textSeconds);
+    }
     std::printf("citations=%ld seconds=%.3f\n", r.citations, seconds);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/paper.h>
+#include <wx/prntbase.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -52,6 +53,13 @@ LetterTables letterTables(const LetterFrequencies& page, int cp) {
         for (int c = 0; c < 2 && c < others.GetNumberCols(); ++c)
             tables.nonLetters[static_cast<size_t>(r)][static_cast<size_t>(c)] = FromWx(others.GetCellValue(r, c), cp);
     return tables;
+}
+
+// Until a paper is chosen the printing object names none; A4, which the RTF files assume too,
+// so that the page set-up shows what preview, print and RTF use.
+void choosePaperOnce(wxHtmlEasyPrinting& printer) {
+    wxPrintData& print = *printer.GetPrintData();
+    if (print.GetPaperId() == wxPAPER_NONE) print.SetPaperId(wxPAPER_A4);
 }
 
 }  // namespace
@@ -247,10 +255,24 @@ void MyFrame::PreviewOrPrint(bool print) {
     if (!PrintDocument(bytes)) return;
     const std::string shown = htmlDisplayCopy(bytes, currentProject.codePageIndex());
     const wxString face = ProjectFont()->GetFaceName();
+    choosePaperOnce(*printer);
     printer->SetFonts(face, face, kPrintFontSizes);
     const wxString html = wxString::FromUTF8(shown.data(), shown.size());
-    if (print) printer->PrintText(html);
-    else printer->PreviewText(html);
+    if (print) {
+        printer->PrintText(html);
+        return;
+    }
+    if (!printer->PreviewText(html)) return;
+    // The toolkit's preview window comes up too small to read on GTK: give it most of the
+    // main window.
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* preview = dynamic_cast<wxPreviewFrame*>(w);
+        if (!preview || preview->GetParent() != this || preview->IsBeingDeleted()) continue;
+        const wxRect area = GetScreenRect();
+        preview->SetSize(area.Deflate(area.width / 10, area.height / 12));
+        preview->Layout();
+        preview->CentreOnParent();
+    }
 }
 
 void MyFrame::OnFilePreview(wxCommandEvent&) { PreviewOrPrint(false); }
@@ -260,6 +282,7 @@ void MyFrame::OnFilePrint(wxCommandEvent&) { PreviewOrPrint(true); }
 void MyFrame::OnFilePageSetup(wxCommandEvent&) {
     // The generic dialog, which has margins (GTK's own has none); what it holds applies to
     // later previews, prints and RTF files.
+    choosePaperOnce(*printer);
     wxPageSetupDialogData& setup = *printer->GetPageSetupData();
     setup.SetPrintData(*printer->GetPrintData());
     wxGenericPageSetupDialog dialog(this, &setup);

@@ -250,3 +250,29 @@ TEST(ConverterFiles, WriteSafelyAndReportFailures) {
     for (const std::string& m : host.messages) EXPECT_EQ("Cannot write " + old, m);
     EXPECT_EQ("old", readFileBytes(old));
 }
+
+// Files are read in blocks: a line longer than a block, a CR LF split between two blocks and a
+// last line without its end come out as from the whole text.
+TEST(ConverterFiles, BlocksGiveTheSameLines) {
+    TempDir dir;
+    RecordingHost host;
+    const size_t block = 1 << 20;
+    std::string crlfAtEdge(block - 1, 'a');
+    crlfAtEdge += "\r\nb<BR>\rc";
+    std::string crAtEdge(block - 1, 'x');
+    crAtEdge += "\ry\n\nz";
+    const std::string longLine = std::string(3 * block + 17, 'l') + "<BR>\nend";
+    const RtfFont f = font("F", kDefaultCodePage);
+    for (const std::string& text : {crlfAtEdge, crAtEdge, longLine}) {
+        const std::string source = dir.write("source.txt", text);
+        ASSERT_TRUE(htmlFile2TextFile(source, dir.file("out.txt"), host));
+        EXPECT_BYTES_EQ(htmlPageToText(text), readFileBytes(dir.file("out.txt")));
+        ASSERT_TRUE(htmlFile2rtfFile(source, dir.file("out.rtf"), f, kA4, host));
+        EXPECT_BYTES_EQ(htmlPageToRtf(text, f, kA4), readFileBytes(dir.file("out.rtf")));
+        ASSERT_TRUE(TextFile2RtfFile(dir.file("text.rtf"), source, f, kA4, host));
+        EXPECT_BYTES_EQ(textToRtf(text, f, kA4), readFileBytes(dir.file("text.rtf")));
+    }
+    // CR LF is one line end: the line before it runs on into "b" (no <BR>), "c" follows a CR.
+    EXPECT_BYTES_EQ(std::string(block - 1, 'a') + "b\nc\n", htmlPageToText(crlfAtEdge));
+    EXPECT_TRUE(host.messages.empty());
+}

@@ -70,10 +70,11 @@ bool isHeadLine(const char* p, const char* end) {
     return false;
 }
 
-// Walks the text lines of a concordance page, to its end (an empty line is not its end).
-template <class F>
-void forEachPageLine(const std::string& page, F f) {
-    forEachLine(page, [&](const char* p, const char* e) {
+// Walks the text lines of a concordance page to its end (an empty line is not its end); `lines`
+// is forEachLine over a string or a FileLines.
+template <class Lines, class F>
+void forEachPageLine(Lines&& lines, F f) {
+    lines([&](const char* p, const char* e) {
         if (startsWith(p, e, "</HTML>")) return false;
         if (!isHeadLine(p, e)) f(p, e);
         return true;
@@ -150,11 +151,91 @@ void appendRtfFontName(std::string& out, const std::string& name) {
     }
 }
 
-// Reads a source whole; an unreadable one is reported.
-bool readSource(const std::string& path, std::string& bytes, Host& host) {
-    if (readWholeFile(path, bytes)) return true;
-    host.message("Cannot open file " + path);
-    return false;
+// Where converted text goes: a string, or a file it is handed to in large pieces.
+class Output {
+public:
+    explicit Output(AtomicFile* file = nullptr) : file_(file) {}
+    std::string text;
+    // Hands what has gathered to the file once it is large.
+    void spill() {
+        if (file_ && text.size() >= (1u << 20)) {
+            file_->write(text);
+            text.clear();
+        }
+    }
+    void finish() {
+        if (file_) file_->write(text);
+    }
+
+private:
+    AtomicFile* file_;
+};
+
+// The three conversions, each over a source of lines.
+template <class Lines>
+void pageToRtf(Lines&& lines, const RtfFont& font, const PaperTwips& paper, Output& out) {
+    const RtfBytes bytes(font);
+    out.text += rtfPrologue(font, paper);
+    forEachPageLine(lines, [&](const char* p, const char* e) {
+        appendRtfPageLine(out.text, p, e, bytes);
+        out.spill();
+    });
+    out.text += "}\n";
+}
+
+template <class Lines>
+void pageToText(Lines&& lines, Output& out) {
+    forEachPageLine(lines, [&](const char* p, const char* e) {
+        appendTextPageLine(out.text, p, e);
+        out.spill();
+    });
+    out.text += '\n';
+}
+
+template <class Lines>
+void plainTextToRtf(Lines&& lines, const RtfFont& font, const PaperTwips& paper, Output& out) {
+    const RtfBytes bytes(font);
+    out.text += rtfPrologue(font, paper);
+    lines([&](const char* p, const char* e) {
+        for (; p < e; ++p) putRtfText(out.text, static_cast<unsigned char>(*p), bytes);
+        out.text += "\\par \n";
+        out.spill();
+        return true;
+    });
+    out.text += "}\n";
+}
+
+auto stringLines(const std::string& s) {
+    return [&s](auto f) { forEachLine(s, f); };
+}
+
+// Converts the file at `source` into `target` as it reads: `convert(lines, out)`. An unreadable
+// source is reported and nothing is written; the target is written safely.
+template <class Convert>
+bool convertFile(const std::string& source, const std::string& target, Host& host, Convert convert) {
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) {
+        host.message("Cannot open file " + source);
+        return false;
+    }
+    AtomicFile file;
+    bool ok = file.open(target);
+    if (ok) {
+        FileLines reader(in);
+        Output out(&file);
+        convert([&reader](auto f) { reader.forEach(f); }, out);
+        out.finish();
+        if (reader.failed()) {
+            file.abandon();
+            std::fclose(in);
+            host.message("Cannot open file " + source);
+            return false;
+        }
+        ok = file.commit();
+    }
+    std::fclose(in);
+    if (!ok) host.message("Cannot write " + target);
+    return ok;
 }
 
 }  // namespace
@@ -187,49 +268,37 @@ std::string rtfPrologue(const RtfFont& font, const PaperTwips& paper) {
 }
 
 std::string htmlPageToRtf(const std::string& page, const RtfFont& font, const PaperTwips& paper) {
-    const RtfBytes bytes(font);
-    std::string out = rtfPrologue(font, paper);
-    out.reserve(out.size() + page.size());
-    forEachPageLine(page, [&](const char* p, const char* e) { appendRtfPageLine(out, p, e, bytes); });
-    out += "}\n";
-    return out;
+    Output out;
+    out.text.reserve(page.size());
+    pageToRtf(stringLines(page), font, paper, out);
+    return out.text;
 }
 
 std::string htmlPageToText(const std::string& page) {
-    std::string out;
-    out.reserve(page.size() / 2);
-    forEachPageLine(page, [&](const char* p, const char* e) { appendTextPageLine(out, p, e); });
-    out += '\n';
-    return out;
+    Output out;
+    out.text.reserve(page.size() / 2);
+    pageToText(stringLines(page), out);
+    return out.text;
 }
 
 std::string textToRtf(const std::string& text, const RtfFont& font, const PaperTwips& paper) {
-    const RtfBytes bytes(font);
-    std::string out = rtfPrologue(font, paper);
-    out.reserve(out.size() + text.size() + text.size() / 8);
-    forEachLine(text, [&](const char* p, const char* e) {
-        for (; p < e; ++p) putRtfText(out, static_cast<unsigned char>(*p), bytes);
-        out += "\\par \n";
-        return true;
-    });
-    out += "}\n";
-    return out;
+    Output out;
+    out.text.reserve(text.size() + text.size() / 8 + 512);
+    plainTextToRtf(stringLines(text), font, paper, out);
+    return out.text;
 }
 
 bool htmlFile2rtfFile(const std::string& pagePath, const std::string& rtfPath, const RtfFont& font,
                       const PaperTwips& paper, Host& host) {
-    std::string page;
-    return readSource(pagePath, page, host) &&
-           writeFileAtomically(rtfPath, htmlPageToRtf(page, font, paper), host);
+    return convertFile(pagePath, rtfPath, host, [&](auto lines, Output& out) { pageToRtf(lines, font, paper, out); });
 }
 
 bool htmlFile2TextFile(const std::string& pagePath, const std::string& textPath, Host& host) {
-    std::string page;
-    return readSource(pagePath, page, host) && writeFileAtomically(textPath, htmlPageToText(page), host);
+    return convertFile(pagePath, textPath, host, [](auto lines, Output& out) { pageToText(lines, out); });
 }
 
 bool TextFile2RtfFile(const std::string& rtfPath, const std::string& textPath, const RtfFont& font,
                       const PaperTwips& paper, Host& host) {
-    std::string text;
-    return readSource(textPath, text, host) && writeFileAtomically(rtfPath, textToRtf(text, font, paper), host);
+    return convertFile(textPath, rtfPath, host,
+                       [&](auto lines, Output& out) { plainTextToRtf(lines, font, paper, out); });
 }

@@ -17,10 +17,12 @@ int usage() {
                          "                 read the files through the concordance ring, count words\n"
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
-                         "  kwic KEY [--line] [--index] [--out PAGE] [--rtf OUT] [--text OUT] [--alphabet NAME]\n"
-                         "       [--codepage NAME] FILE...\n"
-                         "                 a concordance of a typed key (kind Keys, modifier word); --rtf and\n"
-                         "                 --text save the page as RTF and text and time each conversion\n"
+                         "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE]\n"
+                         "       [--rtf OUT] [--text OUT] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 a concordance of a typed key; kinds Keys (the default), anyKey,\n"
+                         "                 Phrase, Series, allKeys; modifiers prefix, suffix, word (the\n"
+                         "                 default), anywhere; --rtf and --text save the page as RTF and\n"
+                         "                 text and time each conversion\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;

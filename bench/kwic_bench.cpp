@@ -12,8 +12,8 @@
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
 
-// jexbench kwic KEY [--line] [--index] [--out PAGE] [--rtf OUT] [--text OUT] [--alphabet NAME]
-//               [--codepage NAME] FILE...
+// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
+//                [--text OUT] [--alphabet NAME] [--codepage NAME] FILE...
 // --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
 // project's font and code page) and time each conversion, from the page file to the saved one.
 int benchKwic(int argc, char** argv) {
@@ -21,6 +21,8 @@ int benchKwic(int argc, char** argv) {
     BenchProjectSpec spec;
     std::string key = argv[2];
     std::string out, rtfOut, textOut;
+    std::string kind = "Keys";
+    std::string modifier = "word";
     bool line = false;
     bool index = false;
     for (int i = 3; i < argc; ++i) {
@@ -32,9 +34,19 @@ int benchKwic(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
         else if (std::strcmp(argv[i], "--rtf") == 0 && i + 1 < argc) rtfOut = argv[++i];
         else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) textOut = argv[++i];
+        else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
+        else if (std::strcmp(argv[i], "--modifier") == 0 && i + 1 < argc) modifier = argv[++i];
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
+    if (kind != "Keys" && kind != "anyKey" && kind != "Phrase" && kind != "Series" && kind != "allKeys") {
+        std::fprintf(stderr, "jexbench: --kind is one of Keys, anyKey, Phrase, Series, allKeys\n");
+        return 2;
+    }
+    if (modifier != "prefix" && modifier != "suffix" && modifier != "word" && modifier != "anywhere") {
+        std::fprintf(stderr, "jexbench: --modifier is one of prefix, suffix, word, anywhere\n");
+        return 2;
+    }
 
     BenchHost host;
     Session session;
@@ -45,8 +57,8 @@ int benchKwic(int argc, char** argv) {
         return 1;
     }
     RunSettings rs;
-    rs.kind = "Keys";
-    rs.modifier = "word";
+    rs.kind = kind;
+    rs.modifier = modifier;
     rs.typedKey = key;
     rs.indexLayout = index;
     rs.referenceFormat = "L";

@@ -5,64 +5,9 @@
 #include "core/concordance/run.h"
 #include "core/selection/keystable.h"
 #include "support/recording_host.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
-
-namespace {
-
-// Letters a-z (positions 0..25) and the markers.
-struct RunFixture {
-    TempDir dir;
-    Session s;
-    RecordingHost host;
-    ConcordanceEngine engine;
-    RunSettings rs;
-
-    RunFixture() {
-        project& p = s.currentProject;
-        addLetters(p);
-        addMarkers(p);
-        p.maxdigits = 1;
-        s.options.whole = false;
-        rs.contextPath = dir.file("context.txt");
-        rs.projectDir = dir.path();
-        rs.referenceFormat = "L";
-    }
-    void files(const std::vector<std::pair<std::string, std::string>>& named) {
-        project& p = s.currentProject;
-        p.filelist.clear();
-        for (const auto& f : named) {
-            dir.write(f.first, f.second);
-            p.filelist.push_back(f.first);
-        }
-        p.filecount = static_cast<int>(p.filelist.size());
-        EXPECT_TRUE(Create_code_tablesKPM(s.scanner, p, host));
-    }
-    RunResult kwic(const std::string& key) {
-        rs.typedKey = key;
-        return DoOnKwic(engine, s, rs, host);
-    }
-    RunResult line(const std::string& key) {
-        rs.typedKey = key;
-        return DoOnLine(engine, s, rs, host);
-    }
-};
-
-std::string body(const RunResult& r) {
-    const std::string head = "</HEAD>\n<BODY><P><FONT><TT>\n";
-    const std::string foot = "\n</TT></FONT></P></BODY>\n</HTML>\n";
-    size_t at = r.page.find(head);
-    if (at == std::string::npos || r.page.size() < at + head.size() + foot.size()) return "<no page>";
-    return r.page.substr(at + head.size(), r.page.size() - at - head.size() - foot.size());
-}
-
-std::string nbsp(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "&nbsp;";
-    return s;
-}
-
-}  // namespace
 
 // The whole page of a typed-key KWIC run, byte for byte: head, heading, citations padded to
 // the longest reference, contexts that start in the ring's blanks and cross a line end.
@@ -325,15 +270,18 @@ TEST(KwicRun, StopDuringTheSearchAndDuringTheOutput) {
     ASSERT_EQ(5, full.citations);
     const long searchQueries = f.host.queries - full.citations;
 
-    // During the search: the hits found so far are written in full.
+    // During the search: the hits found so far are written in full, and the count says it is
+    // partial.
     f.host.queries = 0;
     f.host.stopAfterQueries = 2;
     RunResult r = f.kwic("x");
     EXPECT_GT(r.citations, 0);
     EXPECT_LT(r.citations, 5);
-    EXPECT_EQ(" 1 key, " + std::to_string(r.citations) + (r.citations == 1 ? " citation" : " citations"),
+    EXPECT_EQ(" 1 key, " + std::to_string(r.citations) + (r.citations == 1 ? " citation" : " citations") +
+                  " STOPPED",
               r.countsLine);
-    EXPECT_FALSE(r.stopped);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(std::string::npos, f.kwic("x").countsLine.find("STOPPED"));  // the next run is whole
 
     // During the output: the page ends after the last citation written.
     f.host.queries = 0;

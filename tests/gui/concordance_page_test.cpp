@@ -247,7 +247,7 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     // A key of no word: no page, the hint over the entry, the key still recorded.
     const wxString before = page->resultView->ToText();
     page->keyChoiceBox->SetValue(wxS("anyKey"));
-    page->keyEntry->ChangeValue(wxS("!?"));
+    page->keyEntry->ChangeValue(wxS("!;"));
     Click(page->kwicButton);
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" anyKey, 0 citations"));
     EXPECT_EQ(page->resultView->ToText(), before);
@@ -362,15 +362,16 @@ TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(wxID_OPEN));
     frame->menuBar->Enable(wxID_SAVE, true);
 
-    // Stop during the search of a typed key: what was found is written, with a plain counts line.
+    // Stop during the search of a typed key: what was found is written, and the counts line
+    // says that they are not all.
     Toggle(page->keysTableCheck);
     page->keyEntry->ChangeValue(wxS("cat"));
     page->CallAfter([page] { Click(page->stopButton); });
     Click(page->kwicButton);
-    const wxString plain = page->statusLabel->GetLabel();
-    EXPECT_TRUE(plain.StartsWith(wxS(" 1 key, "))) << plain;
-    EXPECT_FALSE(plain.Contains(wxS("STOPPED"))) << plain;
-    EXPECT_FALSE(plain.Contains(wxS(" 40000 "))) << plain;
+    const wxString partial = page->statusLabel->GetLabel();
+    EXPECT_TRUE(partial.StartsWith(wxS(" 1 key, "))) << partial;
+    EXPECT_TRUE(partial.EndsWith(wxS(" STOPPED"))) << partial;
+    EXPECT_FALSE(partial.Contains(wxS(" 40000 "))) << partial;
 }
 
 // Closing the window during a run stops the run and closes the window after it.

@@ -75,9 +75,11 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
 }
 
 bool ConcordanceEngine::pollStop() {
-    if (!stopped()) return false;
-    stopSeen = true;
-    return true;
+    if (passHost_ && passHost_->stopRequested()) {
+        stopSeen = true;
+        return true;
+    }
+    return stopRequested;
 }
 
 void ConcordanceEngine::clearStop() {
@@ -114,9 +116,11 @@ void ConcordanceEngine::lineConcordance(const std::string& kind, const std::stri
 void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
                              const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
                              bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
-    outputStopped = stopSeen = noFile = false;
+    outputStopped = stopSeen = noFile = recordsLost = false;
     hits.clear();
     recordStarts_.clear();
+    lineKnown_ = false;
+    lineRecords_.clear();
     if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return;
 
     int mode = keyMode(kind);
@@ -134,6 +138,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = std::fopen(settings_.contextPath.c_str(), "wb");
     if (!records_) {
         passHost_->message("Cannot write " + settings_.contextPath);
+        recordsLost = true;
         return;
     }
     std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
@@ -141,9 +146,23 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     recordsFailed_ = false;
 
     if (mode == 1 || mode == 2) {
-        std::vector<long> values(keyIndices.begin(), keyIndices.end());
-        values.resize(keys.size(), 0);
-        StoreTable(table_, keys, values, type);
+        // Plain key words are looked up in the table; one that holds a wildcard is matched as
+        // a pattern. Keywords are words of the vocabulary: never patterns.
+        std::vector<std::string> plain, wild;
+        std::vector<long> plainValues;
+        wildValues_.clear();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const long value = i < keyIndices.size() ? keyIndices[i] : 0;
+            if (!fromKeywords && hasWildcard(keys[i])) {
+                wild.push_back(keys[i]);
+                wildValues_.push_back(value);
+            } else {
+                plain.push_back(keys[i]);
+                plainValues.push_back(value);
+            }
+        }
+        StoreTable(table_, std::move(plain), std::move(plainValues), type);
+        wildKeys_.assign(wild, type);
     }
     // Keys citations mark their own key; the other kinds every key, found through an index.
     if (mode != 1) allKeys_.assign(keys, type);
@@ -176,14 +195,21 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
             IgnoreSeparators(j);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             const long h = j;
-            PickoutWord(j, word);
+            // A word too long to be cited is read past; it never matches.
+            const bool citable = PickoutWord(j, word);
             long keyIndex = 0;
             bool found = false;
-            if (mode == 1 || mode == 2) {
+            if (citable && (mode == 1 || mode == 2)) {
                 int value = -1;
                 found = LookupTable(table_, word, type, &value);
+                // The table's plain keys first, then the patterns in key order.
+                int w = 0;
+                if (!found && !wildKeys_.empty() && wildKeys_.match(word, w)) {
+                    found = true;
+                    value = static_cast<int>(wildValues_[static_cast<size_t>(w)]);
+                }
                 keyIndex = mode == 2 ? -1 : value;
-            } else if (mode == 3 && Matches(keys[0], word, type)) {
+            } else if (citable && mode == 3 && Matches(keys[0], word, type)) {
                 found = true;
                 keyIndex = keys.size() > 1 ? -1 : 0;
                 long ahead = j;
@@ -215,6 +241,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = nullptr;
     if (recordsFailed_) {
         passHost_->message("Cannot write " + settings_.contextPath);
+        recordsLost = true;
         hits.clear();
         return;
     }
@@ -228,6 +255,21 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
 
 void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys,
                                  int type) {
+    // With Repeated off a line is cited once under its key: a hit whose record would repeat the
+    // one written for the same key, line and reference points to that record instead, which
+    // the output then drops as a repeat. A long line with many hits is thus written once.
+    const bool once = lineEngine && !settings_.options.repeated;
+    if (once) {
+        long start = 0, end = 0;
+        if (lineAround(h, start, end)) lineRecords_.clear();
+        auto it = lineRecords_.find(keyIndex);
+        if (it != lineRecords_.end() && it->second.reference == ringReference[h]) {
+            hits.hitKeyIndex.push_back(keyIndex);
+            hits.hitOffset.push_back(it->second.offset);
+            return;
+        }
+    }
+    const long offset = recordsOffset_;
     if (indexLayout) {
         beginRecord(keyIndex);
         scratch_.assign(ringReference[h]);
@@ -238,6 +280,7 @@ void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyInde
     } else {
         WriteContextXML(keyIndex, h, keys, type);
     }
+    if (once) lineRecords_[keyIndex] = LineRecord{ringReference[h], offset};
 }
 
 // ---- records ----
@@ -321,6 +364,27 @@ long ConcordanceEngine::lineEndOf(long h) const {
     return e;
 }
 
+bool ConcordanceEngine::lineAround(long h, long& start, long& end) {
+    if (lineKnown_) {
+        const long span = (lineEnd_ - lineStart_ + kRingUsed) % kRingUsed;
+        const long at = (h - lineStart_ + kRingUsed) % kRingUsed;
+        // The remembered slots hold the same symbols while the ring has not come round to them.
+        const bool intact = static_cast<unsigned long long>(lineReach_) + (ringSteps - lineTakenAt_) <
+                            static_cast<unsigned long long>(kRingUsed - 1);
+        if (intact && at < span) {
+            start = lineStart_;
+            end = lineEnd_;
+            return false;
+        }
+    }
+    start = lineStart_ = lineStartOf(h);
+    end = lineEnd_ = lineEndOf(h);
+    lineReach_ = (ringWriteIndex - lineStart_ + kRingUsed) % kRingUsed;
+    lineTakenAt_ = ringSteps;
+    lineKnown_ = true;
+    return true;
+}
+
 long ConcordanceEngine::lineStartOf(long h) const {
     long s = h;
     for (long n = 0; n < kRingUsed - 1; ++n) {
@@ -335,8 +399,10 @@ void ConcordanceEngine::WriteLineContextXML(long keyIndex, long h, const KeyHigh
     const std::string& reference = ringReference[h];
     totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
     std::string right, left;
-    ConstructXMLContextWithNBSP(h, lineEndOf(h), right, keys, type);
-    ConstructXMLContextWithNBSP(lineStartOf(h), h, left, keys, type);
+    long start = 0, end = 0;
+    lineAround(h, start, end);
+    ConstructXMLContextWithNBSP(h, end, right, keys, type);
+    ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
     beginRecord(keyIndex);
     std::string& record = scratch_;
@@ -441,6 +507,7 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     records_ = std::fopen(settings_.contextPath.c_str(), "rb");
     if (!records_) {
         passHost_->message("Cannot open file " + settings_.contextPath);
+        recordsLost = true;
         return;
     }
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
@@ -472,6 +539,11 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
                 for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
                     ++count;
                     if (lineEngine && !o.repeated) {
+                        // A hit sharing the record before it has its reference too.
+                        if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
+                            --count;
+                            continue;
+                        }
                         readRecord(hits.hitOffset[m], reference, context);
                         if (reference == previousReference) --count;
                         previousReference = reference;
@@ -490,6 +562,12 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
             wrap = 0;
         }
         if (!o.citRefs) continue;
+        if (lineEngine && !o.repeated && l > 0 && hits.hitKeyIndex[l - 1] == key &&
+            hits.hitOffset[l - 1] == hits.hitOffset[l]) {
+            // The record of the hit before: a repeat, known without reading it again.
+            --citations;
+            continue;
+        }
         readRecord(hits.hitOffset[l], reference, context);
         if (indexLayout) {
             citation = reference + context;

@@ -56,6 +56,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     e.codeEOLactive = true;
     e.eolCount = 1;
     e.stopRequested = false;
+    e.outputStopped = e.stopSeen = e.noFile = e.recordsLost = false;
     host.clearStop();
     const long context = std::clamp(o.context, 0L, kMaxContext);
     e.leftContext = context / 2;
@@ -77,7 +78,6 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
 
     std::string body;
     bool wrote = false;
-    bool rowsSkipped = false;
     long number = 0;
     long citations = 0;
     auto callEngine = [&](const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
@@ -133,12 +133,9 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
                         if (rs.indexLayout) body += kBreak;
                     }
                     callEngine(s.keyChoices[j], s.keyModifiers[j], keys, false);
-                    // Stop ends the whole table, and a missing first file would be missing
-                    // for every row.
-                    if (e.noFile || e.stopSeen) {
-                        rowsSkipped = e.stopSeen && j + 1 < rows;
-                        break;
-                    }
+                    // Stop ends the whole table; a missing first file would be missing for
+                    // every row, and records that cannot be written fail every row.
+                    if (e.noFile || e.stopSeen || e.recordsLost) break;
                 }
             }
         } else {
@@ -155,8 +152,11 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
 
     r.citations = citations;
     r.keyCount = number;
-    r.stopped = e.outputStopped || rowsSkipped;
+    // Cut short by Stop in its search or its output: the counts are partial.
+    r.stopped = e.stopSeen;
     r.countsLine = countsLine(rs, number, citations, r.stopped);
+    // Counts of a run that could not keep its citations would pass for an empty result.
+    if (e.recordsLost) r.countsLine = " Cannot write " + rs.contextPath;
     if (wrote) {
         r.pageWritten = true;
         r.page = concordancePageHead(line, array[s.currentProject.codePageIndex()]);

@@ -100,48 +100,40 @@ const Markup* markupAt(const char* p, const char* end) {
     return nullptr;
 }
 
-void appendRtfPageLine(std::string& out, const char* p, const char* end, const RtfBytes& bytes) {
+// Walks a page line: each piece of markup goes to `markup`, each byte of the text (character
+// references decoded) to `byte`.
+template <class OnMarkup, class OnByte>
+void walkPageLine(const char* p, const char* end, OnMarkup markup, OnByte byte) {
     while (p < end) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '<') {
+        if (*p == '<') {
             if (const Markup* m = markupAt(p, end)) {
-                out += m->rtf;
+                markup(*m);
                 p += std::strlen(m->tag);
                 continue;
             }
-        } else if (c == '&') {
+        } else if (*p == '&') {
             int value = 0;
             p += readReference(p, end, value);
-            if (value >= 0) putRtfText(out, static_cast<unsigned char>(value), bytes);
-            continue;
-        } else if (c == '~') {
-            out += "\\'7E";
-            ++p;
+            if (value >= 0) byte(static_cast<unsigned char>(value));
             continue;
         }
-        putRtfText(out, c, bytes);
+        byte(static_cast<unsigned char>(*p));
         ++p;
     }
 }
 
+void appendRtfPageLine(std::string& out, const char* p, const char* end, const RtfBytes& bytes) {
+    walkPageLine(
+        p, end, [&](const Markup& m) { out += m.rtf; },
+        [&](unsigned char c) {
+            if (c == '~') out += "\\'7E";
+            else putRtfText(out, c, bytes);
+        });
+}
+
 void appendTextPageLine(std::string& out, const char* p, const char* end) {
-    while (p < end) {
-        const char c = *p;
-        if (c == '<') {
-            if (const Markup* m = markupAt(p, end)) {
-                out += m->text;
-                p += std::strlen(m->tag);
-                continue;
-            }
-        } else if (c == '&') {
-            int value = 0;
-            p += readReference(p, end, value);
-            if (value >= 0) out += static_cast<char>(value);
-            continue;
-        }
-        out += c;
-        ++p;
-    }
+    walkPageLine(
+        p, end, [&](const Markup& m) { out += m.text; }, [&](unsigned char c) { out += static_cast<char>(c); });
 }
 
 void appendRtfFontName(std::string& out, const std::string& name) {

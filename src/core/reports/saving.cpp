@@ -13,6 +13,14 @@ bool equalsNoCase(const std::string& a, const char* b) {
     return i == a.size() && !b[i];
 }
 
+// One table row: every cell escaped.
+template <class Cells>
+void appendRow(std::string& out, const Cells& cells) {
+    out += "<tr>";
+    for (const std::string& cell : cells) out += "<td>" + htmlEscapeText(cell) + "</td>";
+    out += "</tr>\n";
+}
+
 }  // namespace
 
 SaveAction saveActionFor(int page, const std::string& extension) {
@@ -89,19 +97,11 @@ std::string letterFrequencyPage(const LetterTables& tables, const std::string& c
     out += "<table border cellspacing=0 cellpadding=5>\n";
     out += "<tr><th colspan=4 align=centre>LETTERS</th></tr>\n";
     out += "<tr><th>Capital</th><th>Frequency</th><th>Small</th><th>Frequency</th></tr>\n";
-    for (const auto& row : tables.letters) {
-        out += "<tr>";
-        for (const std::string& cell : row) out += "<td>" + htmlEscapeText(cell) + "</td>";
-        out += "</tr>\n";
-    }
+    for (const auto& row : tables.letters) appendRow(out, row);
     out += "</table>\n<BR/>\n<table border cellspacing=0 cellpadding=5>\n";
     out += "<tr><th colspan=2 align=centre>NON-LETTERS</th></tr>\n";
     out += "<tr><th>Symbol</th><th>Frequency</th></tr>\n";
-    for (const auto& row : tables.nonLetters) {
-        out += "<tr>";
-        for (const std::string& cell : row) out += "<td>" + htmlEscapeText(cell) + "</td>";
-        out += "</tr>\n";
-    }
+    for (const auto& row : tables.nonLetters) appendRow(out, row);
     out += "</table>\n</FONT></body></html>\n";
     return out;
 }

@@ -9,6 +9,7 @@ int benchRing(int argc, char** argv);
 int benchVocab(int argc, char** argv);
 int benchCorpus(int argc, char** argv);
 int benchKwic(int argc, char** argv);
+int benchKeywords(int argc, char** argv);
 
 namespace {
 int usage() {
@@ -23,6 +24,8 @@ int usage() {
                          "                 Phrase, Series, allKeys; modifiers prefix, suffix, word (the\n"
                          "                 default), anywhere; --rtf and --text save the page as RTF and\n"
                          "                 text and time each conversion\n"
+                         "  keywords [--stop N] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 the keyword dialog's selections, keyword files and a stop list of N words\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
         const int rc = benchKwic(argc, argv);
         return rc == 2 ? usage() : rc;
     }
+    if (std::strcmp(argv[1], "keywords") == 0) return benchKeywords(argc - 2, argv + 2);
     if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);
     std::fprintf(stderr, "jexbench: unknown command %s\n", argv[1]);
     return usage();

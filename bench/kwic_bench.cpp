@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/fileio.h"
 #include "core/app/paths.h"
 #include "core/app/session.h"
 #include "core/concordance/engine.h"
@@ -56,6 +55,13 @@ int benchKwic(int argc, char** argv) {
         std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
         return 1;
     }
+    // The page goes to its file as it is written, as in the program.
+    const std::string page = out.empty() ? createTempFile("/tmp", "jexbench", ".htm") : out;
+    if (page.empty()) {
+        std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
+        std::remove(records.c_str());
+        return 1;
+    }
     RunSettings rs;
     rs.kind = kind;
     rs.modifier = modifier;
@@ -63,22 +69,21 @@ int benchKwic(int argc, char** argv) {
     rs.indexLayout = index;
     rs.referenceFormat = "L";
     rs.contextPath = records;
+    rs.pagePath = page;
     ConcordanceEngine engine;
     const auto t0 = std::chrono::steady_clock::now();
     const RunResult r = line ? DoOnLine(engine, session, rs, host) : DoOnKwic(engine, session, rs, host);
     const double seconds = secondsSince(t0);
     std::remove(records.c_str());
-    if (!out.empty() && r.pageWritten && !writeFileAtomically(out, r.page, host)) return 1;
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
+    bool ok = true;
     if ((!rtfOut.empty() || !textOut.empty()) && r.pageWritten) {
         // The conversions read the page from its file, as the program's save does.
-        const std::string pagePath = out.empty() ? createTempFile("/tmp", "jexbench", ".htm") : out;
-        if (pagePath.empty() || (out.empty() && !writeFileAtomically(pagePath, r.page, host))) return 1;
+        const std::string& pagePath = page;
         const project& p = session.currentProject;
         const RtfFont font{p.name, p.charset, p.codePageIndex()};
         const PaperTwips a4 = GetPaperSize(PageSettings{1, 210, 297, 25, 25, 25, 25});
         double rtfSeconds = 0, textSeconds = 0;
-        bool ok = true;
         if (!rtfOut.empty()) {
             const auto t = std::chrono::steady_clock::now();
             ok = htmlFile2rtfFile(pagePath, rtfOut, font, a4, host) && ok;
@@ -89,10 +94,10 @@ int benchKwic(int argc, char** argv) {
             ok = htmlFile2TextFile(pagePath, textOut, host) && ok;
             textSeconds = secondsSince(t);
         }
-        if (out.empty()) std::remove(pagePath.c_str());
-        if (!ok) return 1;
-        std::printf("rtf_seconds=%.3f text_seconds=%.3f\n", rtfSeconds, textSeconds);
+        if (ok) std::printf("rtf_seconds=%.3f text_seconds=%.3f\n", rtfSeconds, textSeconds);
     }
+    if (out.empty()) std::remove(page.c_str());
+    if (!ok) return 1;
     std::printf("citations=%ld seconds=%.3f\n", r.citations, seconds);
     return 0;
 }

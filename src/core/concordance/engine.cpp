@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/project/project.h"
 #include "core/project/xml.h"
@@ -13,6 +15,10 @@
 namespace {
 
 const char* const kBreak = "<BR></BR>\n";
+// The gauge's range while the hits are sorted and the citations written.
+constexpr long kOutputRange = 15000;
+// Records read back in file order are read this much at a time.
+constexpr long kRecordBlock = 1 << 20;
 
 // The wrap width of the index layout: the leading digits of the option, 80 when they give
 // less than 1.
@@ -103,19 +109,33 @@ void ConcordanceEngine::appendRecord(const std::string& bytes) {
 
 void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
                                         const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
     pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
 }
 
 void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
                                         const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
     pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+}
+
+void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
+                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+    PageSink sink(page);
+    pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+}
+
+void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
+                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+    PageSink sink(page);
+    pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
 void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
                              const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                             bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+                             bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
     outputStopped = stopSeen = noFile = recordsLost = false;
     hits.clear();
     recordStarts_.clear();
@@ -245,12 +265,27 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
         hits.clear();
         return;
     }
-    const long n = hits.count();
-    if (n > 0) {
-        if (indexLayout || lineEngine) hits.quickSortArray(0, n - 1, settings_.kwicOrder);
-        else hits.quickSortArrayKeys(0, n - 1, settings_.kwicOrder);
+    // The output phase: a Stop from here on ends the page where it has got to.
+    if (!sortHits(!indexLayout && !lineEngine)) {
+        outputStopped = true;
+        return;
     }
     output(lineEngine, mode, keys, indexLayout, citations, page);
+}
+
+bool ConcordanceEngine::sortHits(bool byKeys) {
+    const long n = hits.count();
+    if (n == 0) return true;
+    passHost_->status("Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"));
+    passHost_->progress(0, kOutputRange);
+    const bool sorted = hits.sortInSteps(byKeys, [this](long done, long total) {
+        passHost_->progress(static_cast<long>(static_cast<double>(done) / total * kOutputRange), kOutputRange);
+        clock().due();
+        return !pollStop();
+    });
+    // The output reads the records by offset: the sort keys have done their work.
+    std::vector<std::string>().swap(hits.hitSortKey);
+    return sorted;
 }
 
 void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys,
@@ -485,22 +520,42 @@ bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::str
     auto next = std::upper_bound(recordStarts_.begin(), recordStarts_.end(), offset);
     const long end = next == recordStarts_.end() ? recordsOffset_ : *next;
     if (end <= offset) return false;
-    recordBuffer_.resize(static_cast<size_t>(end - offset));
-    if (std::fseek(records_, offset, SEEK_SET) != 0) return false;
-    if (std::fread(&recordBuffer_[0], 1, recordBuffer_.size(), records_) != recordBuffer_.size()) return false;
-    const size_t lf1 = recordBuffer_.find('\n');
-    if (lf1 == std::string::npos) {
-        reference = recordBuffer_;
+    const int fd = ::fileno(records_);
+    const char* bytes = nullptr;
+    const long size = end - offset;
+    if (offset < recordBlockStart_ || end > recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
+        if (offset == recordReadEnd_ && size < kRecordBlock) {
+            // In file order (the hits of one key as they occur): the records that follow come
+            // with this one.
+            recordBlock_.resize(static_cast<size_t>(std::min(kRecordBlock, recordsOffset_ - offset)));
+            const ssize_t got = ::pread(fd, &recordBlock_[0], recordBlock_.size(), offset);
+            recordBlock_.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            recordBlockStart_ = offset;
+        }
+    }
+    if (offset >= recordBlockStart_ && end <= recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
+        bytes = recordBlock_.data() + (offset - recordBlockStart_);
+    } else {
+        recordBuffer_.resize(static_cast<size_t>(size));
+        if (::pread(fd, &recordBuffer_[0], recordBuffer_.size(), offset) != static_cast<ssize_t>(size)) return false;
+        bytes = recordBuffer_.data();
+    }
+    recordReadEnd_ = end;
+    const char* lf1 = static_cast<const char*>(std::memchr(bytes, '\n', static_cast<size_t>(size)));
+    if (!lf1) {
+        reference.assign(bytes, static_cast<size_t>(size));
         return true;
     }
-    reference.assign(recordBuffer_, 0, lf1);
-    const size_t lf2 = recordBuffer_.find('\n', lf1 + 1);
-    context.assign(recordBuffer_, lf1 + 1, (lf2 == std::string::npos ? recordBuffer_.size() : lf2) - lf1 - 1);
+    reference.assign(bytes, static_cast<size_t>(lf1 - bytes));
+    const char* rest = lf1 + 1;
+    const size_t restSize = static_cast<size_t>(bytes + size - rest);
+    const char* lf2 = static_cast<const char*>(std::memchr(rest, '\n', restSize));
+    context.assign(rest, lf2 ? static_cast<size_t>(lf2 - rest) : restSize);
     return true;
 }
 
 void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
-                               long& citations, std::string& page) {
+                               long& citations, PageSink& page) {
     const CommandOptions& o = settings_.options;
     const long n = hits.count();
     if (n == 0) return;
@@ -510,6 +565,11 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
         recordsLost = true;
         return;
     }
+    recordBlock_.clear();
+    recordBlockStart_ = 0;
+    recordReadEnd_ = -1;
+    passHost_->status("Writing citations");
+    passHost_->progress(0, kOutputRange);
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     std::string allHeading;
@@ -519,6 +579,8 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     long wrap = 0;
     std::string reference, context, previousCitation, citation, padded;
     for (long l = 0; l < n; ++l) {
+        if ((l & 4095) == 0 && l > 0)
+            passHost_->progress(static_cast<long>(static_cast<double>(l) / n * kOutputRange), kOutputRange);
         clock().tick();
         if (pollStop()) {
             outputStopped = true;
@@ -600,6 +662,8 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     }
     std::fclose(records_);
     records_ = nullptr;
+    std::string().swap(recordBlock_);
+    if (!outputStopped) passHost_->progress(kOutputRange, kOutputRange);
 }
 
 // ---- the reference-filtered vocabulary ----

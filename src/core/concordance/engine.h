@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app/options.h"
+#include "core/concordance/pagesink.h"
 #include "core/concordance/reader.h"
 #include "core/scanner/lookup.h"
 #include "core/selection/wildcard.h"
@@ -60,6 +61,12 @@ public:
     // to the end of `page`.
     void kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
                          const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
+                         PageSink& page);
+    void lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
+                         PageSink& page);
+    void kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
                          std::string& page);
     void lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
                          const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
@@ -98,10 +105,12 @@ public:
 private:
     void pass(bool lineEngine, const std::string& kind, const std::string& modifier,
               const std::vector<std::string>& keys, const std::vector<long>& keyIndices, bool fromKeywords,
-              bool indexLayout, long& citations, std::string& page);
+              bool indexLayout, long& citations, PageSink& page);
     void writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys, int type);
+    // Sorts the hits into output order; false when Stop ended the sort.
+    bool sortHits(bool byKeys);
     void output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout, long& citations,
-                std::string& page);
+                PageSink& page);
     bool readRecord(long offset, std::string& reference, std::string& context);
     bool pollStop();
     void clearStop();
@@ -135,6 +144,10 @@ private:
     bool recordsFailed_ = false;
     std::vector<long> recordStarts_;  // record offsets in file order, for their lengths
     std::string recordBuffer_;
+    // Records read back in file order come from one large read; others are read alone.
+    std::string recordBlock_;
+    long recordBlockStart_ = 0;
+    long recordReadEnd_ = -1;
     std::string scratch_;
     std::string primaryKeys_, secondaryKeys_;  // of the word PickoutWordSortkey reads
 };

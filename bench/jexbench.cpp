@@ -10,6 +10,8 @@ int benchVocab(int argc, char** argv);
 int benchCorpus(int argc, char** argv);
 int benchKwic(int argc, char** argv);
 int benchKeywords(int argc, char** argv);
+int benchWordlist(int argc, char** argv);
+int benchStatistics(int argc, char** argv);
 
 namespace {
 int usage() {
@@ -26,6 +28,11 @@ int usage() {
                          "                 text and time each conversion\n"
                          "  keywords [--stop N] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 the keyword dialog's selections, keyword files and a stop list of N words\n"
+                         "  wordlist [--layout 0-3] [--order 0-5] [--invert] [--no-frequencies] [--width N]\n"
+                         "           [--out TEXT] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 the word list of the whole vocabulary (after the vocabulary pass)\n"
+                         "  statistics [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 the statistics report and word profile of the whole vocabulary\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;
@@ -44,6 +51,14 @@ int main(int argc, char** argv) {
         return rc == 2 ? usage() : rc;
     }
     if (std::strcmp(argv[1], "keywords") == 0) return benchKeywords(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "wordlist") == 0) {
+        const int rc = benchWordlist(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
+    if (std::strcmp(argv[1], "statistics") == 0) {
+        const int rc = benchStatistics(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
     if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);
     std::fprintf(stderr, "jexbench: unknown command %s\n", argv[1]);
     return usage();

@@ -9,6 +9,9 @@
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
+#include "core/reports/saving.h"
+#include "core/reports/statistics.h"
+#include "core/reports/wordlist.h"
 #include "support/file_size_limit.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
@@ -275,4 +278,77 @@ TEST(ConverterFiles, BlocksGiveTheSameLines) {
     // CR LF is one line end: the line before it runs on into "b" (no <BR>), "c" follows a CR.
     EXPECT_BYTES_EQ(std::string(block - 1, 'a') + "b\nc\n", htmlPageToText(crlfAtEdge));
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A word list as File > Save writes it: the run's text in RTF in the project's font, as HTML with
+// its words escaped and as text, byte for byte.
+TEST(ReportExports, WordList) {
+    const int cp1251 = codePageIndexForShortName("CP1251");
+    WordListFormat format;
+    format.layout = kPacked;
+    format.maxwordwidth = 5;
+    format.charsetName = array[cp1251];
+    // дом, <a&b> and {x}, by descending frequency.
+    format.sortMode = 3;
+    const WordListFiles files = DoWordList({"\xE4\xEE\xEC", "<a&b>", "{x}"}, {3, 1, 12}, {0, 1, 2}, format);
+    EXPECT_BYTES_EQ("12 {x}, 3 \xE4\xEE\xEC, 1 <a&b>, \n", files.text);
+
+    EXPECT_BYTES_EQ(prologue("{\\f11\\fmodern\\fcharset204 Liberation Mono;}") +
+                        "12 \\{x\\}, 3 \\'E4\\'EE\\'EC, 1 <a&b>, \\par \n}\n",
+                    textToRtf(files.text, font("Liberation Mono", cp1251), kA4));
+    EXPECT_BYTES_EQ("<HTML><HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=WINDOWS-1251\">\n"
+                    "</HEAD><BODY><PRE>\n"
+                    "12 {x}, 3 \xE4\xEE\xEC, 1 &lt;a&amp;b&gt;, \n"
+                    "</PRE></BODY></HTML>\n",
+                    wordListHtml(files.text, array[cp1251]));
+    EXPECT_BYTES_EQ("12 {x}, 3 \xE4\xEE\xEC, 1 <a&b>, \n\n", wordListTextCopy(files.text));
+}
+
+// The three statistics pages of a real run as they are saved: the profile and the report in the
+// default face with character set 0, the letter tables in the project's font.
+TEST(ReportExports, StatisticsPages) {
+    project p;
+    p.vocabcount = 4;
+    p.wordcount = 5;
+    p.capital = "A\xC9";
+    p.smaller = "a\xE9";
+    p.others = "<&";
+    std::array<long, 256> distribution{};
+    distribution['A'] = 1;
+    distribution['a'] = 3;
+    distribution[0xE9] = 1;
+    distribution['<'] = 2;
+    const StatisticsPages pages = DoStatistics({1, 2, 1, 1}, StatisticsMode::All, p, distribution);
+    const RtfFont defaultFace{jex_default_facename, 0, kDefaultCodePage};
+
+    EXPECT_BYTES_EQ(prologue("{\\f11\\fmodern\\fcharset0 Courier New;}") +
+                        "     Word       Number    Cumulative    Cumulative    Percentage    Percentage\\par \n"
+                        "Frequency     of Words    Vocabulary    Word Count    Vocabulary    Word Count\\par \n"
+                        "        1            3             3             3      75.00000      60.00000\\par \n"
+                        "        2            1             4             5     100.00000     100.00000\\par \n"
+                        "\\par \n}\n",
+                    textToRtf(pages.profileText + "\n", defaultFace, kA4));
+    EXPECT_BYTES_EQ(prologue("{\\f11\\fmodern\\fcharset0 Courier New;}") +
+                        "Analysis based on the whole vocabulary\\par \n"
+                        "Total vocabulary = 4 types\\par \n"
+                        "Project wordcount = 5 tokens\\par \n"
+                        "Types/tokens = 0.80000000\\par \n"
+                        "Types/sqrt(tokens) = 1.78885438\\par \n"
+                        "Yule's k = 800.00000000\\par \n}\n",
+                    textToRtf(pages.reportText + "\n", defaultFace, kA4));
+    EXPECT_BYTES_EQ("<html><head></head><body><pre>\n"
+                    "Analysis based on the whole vocabulary\nTotal vocabulary = 4 types\nProject wordcount = 5 tokens\n"
+                    "Types/tokens = 0.80000000\nTypes/sqrt(tokens) = 1.78885438\nYule's k = 800.00000000\n"
+                    "</pre></body></html>\n",
+                    statisticsTextHtml(pages.reportText));
+
+    const LetterTables tables{pages.letterRows, pages.nonLetterRows};
+    const std::string text = letterFrequencyText(tables);
+    EXPECT_BYTES_EQ("LETTERS\nA\t1\ta\t3\n\xC9\t0\t\xE9\t1\nNON-LETTERS\n<\t2\n&\t0\n", text);
+    EXPECT_BYTES_EQ(prologue("{\\f11\\fmodern\\fcharset0 Liberation Mono;}") +
+                        "LETTERS\\par \nA\t1\ta\t3\\par \n\\'C9\t0\t\\'E9\t1\\par \nNON-LETTERS\\par \n<\t2\\par \n&\t0\\par \n}\n",
+                    textToRtf(text, font("Liberation Mono", kDefaultCodePage), kA4));
+    const std::string page = letterFrequencyPage(tables, array[kDefaultCodePage], "Liberation Mono");
+    EXPECT_NE(std::string::npos, page.find("<tr><td>\xC9</td><td>0</td><td>\xE9</td><td>1</td></tr>\n"));
+    EXPECT_NE(std::string::npos, page.find("<tr><td>&lt;</td><td>2</td></tr>\n<tr><td>&amp;</td><td>0</td></tr>\n"));
 }

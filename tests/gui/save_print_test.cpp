@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/generic/prntdlgg.h>
+#include <wx/grid.h>
 #include <wx/html/htmprint.h>
 #include <wx/notebook.h>
 #include <wx/prntbase.h>
@@ -15,11 +16,14 @@
 #include "core/alphabet/codepage.h"
 #include "core/app/host.h"
 #include "core/project/projectfile.h"
+#include "core/scanner/vocabulary.h"
 #include "core/reports/converters.h"
 #include "core/reports/saving.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"
 #include "gui/concordance/concordancepanel.h"
+#include "gui/reports/statisticspanel.h"
+#include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -45,7 +49,8 @@ std::string cyrillic(unsigned char first) {
 const std::string kRussianText = "\xCC\xE8\xF0 \xE8 \xE4\xEE\xEC.\n\xC4\xEE\xEC \xED\xE0 \xE3\xEE\xF0\xE5.\n";
 const std::string kDom = "\xE4\xEE\xEC";  // дом
 
-// Makes a project of one text in code page `cp` and opens it as File > Open does.
+// Makes a project of one text in code page `cp`, with its vocabulary, and opens it as File >
+// Open does.
 void OpenTextProject(const TempDir& dir, const std::string& text, const std::string& capital,
                      const std::string& smaller, int cp) {
     MyFrame* frame = Frame();
@@ -61,10 +66,13 @@ void OpenTextProject(const TempDir& dir, const std::string& text, const std::str
     p.encoding = arrayenc[cp];
     p.charset = charsetForCodePage(cp);
     p.eol = "/";
-    p.maxdigits = 1;
     NullHost host;
+    std::array<long, 256> distribution{};
+    std::array<bool, 256> letterFlag{};
+    Scanner scanner;
+    ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, dir.path(), host).completed);
     const std::string jex = dir.file("saving.jex");
-    ASSERT_TRUE(SaveProject(jex, p, {}, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
+    ASSERT_TRUE(SaveProject(jex, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
     ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
     frame->ResetResultPages();
 }
@@ -212,6 +220,93 @@ TEST_F(SaveResults, FailedWriteKeepsTheOldFile) {
     }
 }
 
+// The Word List page saved after a run: its text as RTF in the project's font and character set,
+// as HTML (".HTM" too) and as text; ".html" is refused.
+TEST_F(SaveResults, WordListInEveryFormat) {
+    TempDir dir;
+    OpenRussianProject(dir);
+    MyFrame* frame = Frame();
+    const int cp = codePageIndexForShortName("CP1251");
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    EXPECT_FALSE(frame->ResultReady(kWordListPage));
+    ExpectNoDialog([&] { frame->ProcessCommand(wxID_SAVE); });
+
+    WordlistPanel* page = frame->frontPanel->wordlistPanel;
+    page->layoutCombo->SetSelection(2);
+    Click(page->wordListButton);
+    const std::string text = readFileBytes(WxToUtf8(wxGetApp().tempText));
+    ASSERT_NE(std::string::npos, text.find("2 \xE4\xEE\xEC, ")) << text;
+
+    SaveAs(dir.file("words.rtf"));
+    const std::string rtf = readFileBytes(dir.file("words.rtf"));
+    EXPECT_BYTES_EQ(textToRtf(text, RtfFont{"Liberation Mono", 204, cp}, frame->GetPaperSize()), rtf);
+    EXPECT_NE(std::string::npos, rtf.find("2 \\'E4\\'EE\\'EC, ")) << rtf;
+    SaveAs(dir.file("words.htm"));
+    EXPECT_BYTES_EQ(wordListHtml(text, "WINDOWS-1251"), readFileBytes(dir.file("words.htm")));
+    SaveAs(dir.file("upper.HTM"));
+    EXPECT_BYTES_EQ(wordListHtml(text, "WINDOWS-1251"), readFileBytes(dir.file("upper.HTM")));
+    SaveAs(dir.file("words.txt"));
+    EXPECT_BYTES_EQ(text + "\n", readFileBytes(dir.file("words.txt")));
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_SAVE), ExpectFile(dir.file("long.html")),
+                  ExpectMessage(wxS("File extension not allowed")));
+    EXPECT_FALSE(exists(dir.file("long.html")));
+}
+
+// Each Statistics page after a run in each format: the profile and the report in the default
+// face with character set 0, the letter tables in the project's font and character set, the
+// letter page declaring its charset; an unknown extension is refused there too.
+TEST_F(SaveResults, StatisticsPagesInEveryFormat) {
+    TempDir dir;
+    OpenRussianProject(dir);
+    MyFrame* frame = Frame();
+    const int cp = codePageIndexForShortName("CP1251");
+    StatisticsPanel* statistics = frame->frontPanel->statisticsPanel;
+    frame->frontPanel->notebook->SetSelection(kStatisticsPage);
+    Click(statistics->statisticsButton);
+    const PaperTwips paper = frame->GetPaperSize();
+
+    for (int shown : {kWordProfilePage, kProjectStatisticsPage}) {
+        SCOPED_TRACE(shown);
+        statistics->statisticsNotebook->SetSelection(shown);
+        const wxTextCtrl* box = shown == kWordProfilePage ? statistics->wordProfile->profileText
+                                                          : statistics->projectStatistics->reportText;
+        const std::string text = FromWx(box->GetValue(), cp);
+        ASSERT_FALSE(text.empty());
+        SaveAs(dir.file("page.rtf"));
+        EXPECT_BYTES_EQ(textToRtf(text + "\n", RtfFont{"Courier New", 0, cp}, paper), readFileBytes(dir.file("page.rtf")));
+        SaveAs(dir.file("page.htm"));
+        EXPECT_BYTES_EQ(statisticsTextHtml(text), readFileBytes(dir.file("page.htm")));
+        SaveAs(dir.file("page.TXT"));
+        EXPECT_BYTES_EQ(text + "\n", readFileBytes(dir.file("page.TXT")));
+    }
+    EXPECT_NE(std::string::npos, readFileBytes(dir.file("page.htm")).find("Total vocabulary = 5 types"));
+
+    statistics->statisticsNotebook->SetSelection(kLetterFrequenciesPage);
+    SaveAs(dir.file("letters.txt"));
+    const std::string tables = readFileBytes(dir.file("letters.txt"));
+    EXPECT_EQ(0u, tables.find("LETTERS\n\xC0\t0\t\xE0\t1\n\xC1\t0\t\xE1\t0\n")) << tables;
+    SaveAs(dir.file("letters.rtf"));
+    EXPECT_BYTES_EQ(textToRtf(tables, RtfFont{"Liberation Mono", 204, cp}, paper), readFileBytes(dir.file("letters.rtf")));
+    SaveAs(dir.file("letters.htm"));
+    const std::string html = readFileBytes(dir.file("letters.htm"));
+    EXPECT_NE(std::string::npos, html.find("charset=WINDOWS-1251\">\n</HEAD><BODY><FONT FACE=\"Liberation Mono\">")) << html;
+    EXPECT_NE(std::string::npos, html.find("<tr><td>\xC0</td><td>0</td><td>\xE0</td><td>1</td></tr>\n")) << html;
+
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_SAVE), ExpectFile(dir.file("letters.csv")),
+                  ExpectMessage(wxS("File extension not allowed")));
+    EXPECT_FALSE(exists(dir.file("letters.csv")));
+
+    // The statistics scratch file holds what was converted last: a preview of the letter page,
+    // then the profile saved as RTF.
+    ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
+    EXPECT_EQ(0u, readFileBytes(WxToUtf8(wxGetApp().tempStatistics)).find("<HTML><HEAD>\n<TITLE>jex letter frequencies"));
+    closePreviews();
+    statistics->statisticsNotebook->SetSelection(kWordProfilePage);
+    SaveAs(dir.file("profile.rtf"));
+    EXPECT_BYTES_EQ(FromWx(statistics->wordProfile->profileText->GetValue(), cp) + "\n",
+                    readFileBytes(WxToUtf8(wxGetApp().tempStatistics)));
+}
+
 // Page Setup: the generic dialog with margins; its orientation and margins reach the RTF.
 TEST_F(SaveResults, PageSetupReachesTheRtf) {
     TempDir dir;
@@ -271,6 +366,16 @@ TEST_F(PrintResults, PreviewOpensAPreviewWindow) {
     ASSERT_NE(nullptr, preview);
     EXPECT_TRUE(preview->IsOk());
     EXPECT_GE(preview->GetMaxPage(), 1);
+    closePreviews();
+
+    // The Word List page after a run.
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
+    EXPECT_TRUE(previewFrames().empty());
+    Click(frame->frontPanel->wordlistPanel->wordListButton);
+    ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
+    PumpEvents();
+    EXPECT_EQ(1u, previewFrames().size());
     closePreviews();
 
     // The statistics pages are written into the scratch file for the occasion.

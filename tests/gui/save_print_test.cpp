@@ -53,7 +53,6 @@ const std::string kDom = "\xE4\xEE\xEC";  // дом
 // Open does.
 void OpenTextProject(const TempDir& dir, const std::string& text, const std::string& capital,
                      const std::string& smaller, int cp) {
-    MyFrame* frame = Frame();
     project p;
     p.title = "Saving";
     p.filelist = {dir.write("text.txt", text)};
@@ -66,15 +65,7 @@ void OpenTextProject(const TempDir& dir, const std::string& text, const std::str
     p.encoding = arrayenc[cp];
     p.charset = charsetForCodePage(cp);
     p.eol = "/";
-    NullHost host;
-    std::array<long, 256> distribution{};
-    std::array<bool, 256> letterFlag{};
-    Scanner scanner;
-    ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, dir.path(), host).completed);
-    const std::string jex = dir.file("saving.jex");
-    ASSERT_TRUE(SaveProject(jex, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
-    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
-    frame->ResetResultPages();
+    OpenBuiltProject(Frame(), p, dir.path(), dir.file("saving.jex"));
 }
 
 void OpenRussianProject(const TempDir& dir) {

@@ -67,15 +67,7 @@ protected:
         p.end = ">";
         p.encoding = arrayenc[kDefaultCodePage];
         p.charset = charsetForCodePage(kDefaultCodePage);
-        std::array<long, 256> distribution{};
-        std::array<bool, 256> letterFlag{};
-        Scanner scanner;
-        NullHost host;
-        ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, dir.path(), host).completed);
-        const std::string jex = dir.file("reports.jex");
-        ASSERT_TRUE(SaveProject(jex, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
-        ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
-        frame->ResetResultPages();
+        OpenBuiltProject(frame, p, dir.path(), dir.file("reports.jex"));
         frame->sortOrder->SetSelection(0);
         frame->invert->SetValue(false);
         frame->isFiltered = false;

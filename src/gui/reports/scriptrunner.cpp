@@ -135,10 +135,8 @@ public:
         return bar ? PathFromWx(bar->GetStatusText(1)) : std::string();
     }
 
-    void save([[maybe_unused]] const std::string& path) override {
-#ifdef JEX_HAVE_REPORTS
+    void save(const std::string& path) override {
         if (alive()) frame_->DoOnFileSave1(PathToWx(path), false);
-#endif
     }
 
     void exit() override {

@@ -174,15 +174,21 @@ inline JexProject* NewProjectDialog(MyFrame* frame) {
     return d;
 }
 
-// Builds the vocabulary of `p` (relative file names taken in `folder`), saves the project as
-// `jexPath` and opens that file as File > Open does, with the result pages set back.
-inline void OpenBuiltProject(MyFrame* frame, project p, const std::string& folder, const std::string& jexPath) {
+// Builds the vocabulary of `p` (relative file names taken in `folder`) and saves the project as
+// `jexPath`.
+inline void SaveBuiltProject(project p, const std::string& folder, const std::string& jexPath) {
     NullHost host;
     std::array<long, 256> distribution{};
     std::array<bool, 256> letterFlag{};
     Scanner scanner;
     ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, folder, host).completed);
     ASSERT_TRUE(SaveProject(jexPath, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
+}
+
+// The same, then opens that file as File > Open does, with the result pages set back.
+inline void OpenBuiltProject(MyFrame* frame, project p, const std::string& folder, const std::string& jexPath) {
+    SaveBuiltProject(std::move(p), folder, jexPath);
+    if (testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jexPath)));
     frame->ResetResultPages();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/grid.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -15,6 +16,7 @@
 #include <wx/toolbar.h>
 
 #include "core/app/paths.h"
+#include "core/reports/converters.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
@@ -195,6 +197,23 @@ TEST_F(ScriptRunner, WordListAndStatisticsFillTheirPages) {
                                wxS("Total vocabulary = 5 types")));
 }
 
+// A save with a text writes that name in the format its extension names, beside the project
+// file; the project file itself is never written.
+TEST_F(ScriptRunner, ASaveWithANameTakesItsFormatFromTheExtension) {
+    const TempDir dir;
+    const std::string jex = WriteFixtureProject(dir, "Poems.jex", kPoems);
+    const std::string projectBytes = readFileBytes(jex);
+    RunScript(WriteScript(dir, "named.ryk",
+                          "<open>Poems.jex</open><kwic/><save>out.htm</save><save>out.rtf</save>"
+                          "<save>Poems.jex</save><save>out.doc</save>"),
+              ExpectMessage(Utf8ToWx("The script's save command would overwrite the project file " + jex + ".")),
+              ExpectMessage(wxS("File extension not allowed")));
+    EXPECT_EQ(0u, readFileBytes(dir.file("out.htm")).find("<HTML>"));
+    EXPECT_EQ(0u, readFileBytes(dir.file("out.rtf")).find("{\\rtf1"));
+    EXPECT_FALSE(fileExists(dir.file("out.doc")));
+    EXPECT_BYTES_EQ(projectBytes, readFileBytes(jex));
+}
+
 TEST_F(ScriptRunner, AScriptNeverStartsWhileARunIsOn) {
     const TempDir dir;
     MyFrame* frame = Frame();
@@ -205,6 +224,74 @@ TEST_F(ScriptRunner, AScriptNeverStartsWhileARunIsOn) {
     frame->Evaluate(Utf8ToWx(script));
     PostCommand(frame, ID_TOOLS_RUN);
     noWindow.CheckUnmetExpectations();
+}
+
+// The whole road: the run command posted, a project opened, a concordance, a word list and the
+// statistics each saved beside it, and exit. What the pages hold when the script ends is what
+// the files hold.
+TEST_F(ScriptRunnerClosing, ASampleScriptSavesWhatThePagesHold) {
+    const TempDir dir;
+    MyFrame* frame = Frame();
+    WriteFixtureProject(dir, "Poems.jex", kPoems);
+    frame->frontPanel->wordlistPanel->layoutCombo->SetSelection(3);
+    const std::string script = WriteScript(dir, "sample.ryk",
+                                           "  <open>Poems.jex</open>\n"
+                                           "  <kwic/>\n"
+                                           "  <save prefix=\"p1-\" suffix=\"-final\"/>\n"
+                                           "  <wordlist/>\n"
+                                           "  <save/>\n"
+                                           "  <statistics/>\n"
+                                           "  <save/>\n"
+                                           "  <echo>saved</echo>\n"
+                                           "  <exit/>\n"
+                                           "  <echo>never</echo>");
+    // The pages as they stand before exit closes the window.
+    std::string concordancePage, wordList, profile, report;
+    std::vector<std::vector<wxString>> letterCells;
+    RunScript(script, ExpectWindow<wxMessageDialog>([&](wxMessageDialog* box) {
+                  EXPECT_EQ(wxS("saved"), box->GetMessage());
+                  concordancePage = readFileBytes(WxToUtf8(wxGetApp().tempConcordance));
+                  FrontPanel* front = frame->frontPanel;
+                  wordList = WxToUtf8(front->wordlistPanel->wordListText->GetValue());
+                  profile = WxToUtf8(front->statisticsPanel->wordProfile->profileText->GetValue());
+                  report = WxToUtf8(front->statisticsPanel->projectStatistics->reportText->GetValue());
+                  wxGrid* letters = front->statisticsPanel->letterFrequencies->letterGrid;
+                  for (int r = 0; r < letters->GetNumberRows(); ++r) {
+                      letterCells.emplace_back();
+                      for (int c = 0; c < letters->GetNumberCols(); ++c) letterCells.back().push_back(letters->GetCellValue(r, c));
+                  }
+                  EXPECT_EQ(2, front->statisticsPanel->statisticsNotebook->GetSelection());  // left on Letter Frequencies
+                  return wxID_OK;
+              }));
+    PumpEvents();
+    EXPECT_EQ(nullptr, wxGetApp().frame);  // exit closed the window; nothing ran after it
+
+    // The concordance of every keyword as text, in the page's order.
+    const std::string concordance = readFileBytes(dir.file("Poems.p1-concordance-final.txt"));
+    EXPECT_BYTES_EQ(std::string("cat\n"
+                                "1 1                                The cat sat on the mat  \n\n"
+                                "mat\n"
+                                "2 2                 The cat sat on the mat  \n\n"
+                                "on\n"
+                                "2 2                        The cat sat on the mat  \n\n"
+                                "sat\n"
+                                "1 1                            The cat sat on the mat  \n\n"
+                                "the\n"
+                                "1 1                                    The cat sat on the mat  \n"
+                                "2 2                     The cat sat on the mat  \n\n"),
+                    concordance);
+    EXPECT_BYTES_EQ(htmlPageToText(concordancePage), concordance);
+    EXPECT_BYTES_EQ(std::string(" 1 cat\n 1 mat\n 1 on\n 1 sat\n 2 the\n"), wordList);
+    EXPECT_BYTES_EQ(wordList + "\n", readFileBytes(dir.file("Poems.wordlist.txt")));
+    EXPECT_NE(std::string::npos, report.find("Total vocabulary = 5 types\nProject wordcount = 6 tokens\n"));
+    EXPECT_BYTES_EQ(profile + "\n", readFileBytes(dir.file("Poems.statistics1.txt")));
+    EXPECT_BYTES_EQ(report + "\n", readFileBytes(dir.file("Poems.statistics2.txt")));
+    std::string letterTable = "LETTERS\n";
+    for (const auto& row : letterCells) letterTable += WxToUtf8(wxJoin(wxArrayString(row.size(), row.data()), '\t')) + "\n";
+    ASSERT_EQ(26u, letterCells.size());
+    EXPECT_EQ(0u, readFileBytes(dir.file("Poems.statistics3.txt")).find(letterTable + "NON-LETTERS\n"));
+    EXPECT_EQ(wxS("T"), letterCells[19][0]);
+    EXPECT_EQ(wxS("4"), letterCells[19][3]);
 }
 
 // While a script waits, the window repaints and nothing else may start; closing the window

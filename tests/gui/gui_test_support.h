@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 
+#include "core/alphabet/codepage.h"
 #include "core/app/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
@@ -172,6 +173,26 @@ inline JexProject* NewProjectDialog(MyFrame* frame) {
     d->PresetAlphabet();
     d->jexEnable(true);
     return d;
+}
+
+// A project of the Latin letters A to Z (capitals merged) over these files, references between
+// "<" and ">", in code page `codePage`.
+inline project LatinProject(const std::string& title, std::vector<std::string> files, int codePage = kDefaultCodePage) {
+    project p;
+    p.title = title;
+    p.filelist = std::move(files);
+    p.filecount = static_cast<int>(p.filelist.size());
+    p.name = "Liberation Mono";
+    p.capital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    p.smaller = "abcdefghijklmnopqrstuvwxyz";
+    p.codings = std::string(26, '1');
+    p.capitaloption = true;
+    p.referoption = true;
+    p.begin = "<";
+    p.end = ">";
+    p.encoding = arrayenc[codePage];
+    p.charset = charsetForCodePage(codePage);
+    return p;
 }
 
 // Builds the vocabulary of `p` (relative file names taken in `folder`) and saves the project as

@@ -109,22 +109,28 @@ void MyFrame::OnOpen(wxCommandEvent&) {
             SetTitle(titleFor(path));
         }
         break;
-    case OpenKind::Text: {
-        JexProject* dialog = newProjectDialog(this);
-        dialog->fileList->Append(path);
-        dialog->titleText->ChangeValue(Utf8ToWx(titleForTextFile(file)));
-        dialog->projectPathText->ChangeValue(Utf8ToWx(projectPathForTextFile(file)));
-        dialog->PresetAlphabet();
-        if (dialog->ShowModal() == wxID_OK) {
-            ResetResultPages();
-            SetTitle(titleFor(dialog->projectPathText->GetValue()));
-        }
-        closeDialog(dialog);
+    case OpenKind::Text:
+        NewProjectFromText(path);
         break;
-    }
     case OpenKind::Other:
         break;
     }
+}
+
+bool MyFrame::NewProjectFromText(const wxString& path) {
+    const std::string file = WxToUtf8(path);
+    JexProject* dialog = newProjectDialog(this);
+    dialog->fileList->Append(path);
+    dialog->titleText->ChangeValue(Utf8ToWx(titleForTextFile(file)));
+    dialog->projectPathText->ChangeValue(Utf8ToWx(projectPathForTextFile(file)));
+    dialog->PresetAlphabet();
+    const bool made = dialog->ShowModal() == wxID_OK;
+    if (made) {
+        ResetResultPages();
+        SetTitle(titleFor(dialog->projectPathText->GetValue()));
+    }
+    closeDialog(dialog);
+    return made;
 }
 
 void MyFrame::OnViewProject(wxCommandEvent&) {

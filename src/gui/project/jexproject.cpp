@@ -39,6 +39,7 @@
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/app/frontpanel.h"
@@ -447,9 +448,7 @@ bool JexProject::ValidateProject() {
         {"The end hyphen", endHyphenText},
     };
     for (const auto& [what, control] : typed) {
-        const std::string refusal = CodePageRefusal(what, ToU32(control->GetValue()), codePageIndex());
-        if (!refusal.empty()) {
-            wxMessageBox(Utf8ToWx(refusal), wxS("Message"), wxOK | wxCENTRE);
+        if (RefuseUnheldText(what, control->GetValue(), codePageIndex())) {
             control->SetFocus();
             return false;
         }

@@ -720,6 +720,9 @@ TEST_F(ProjectCommands, SaveKeepsTheDialogOpenAndWritesTheFile) {
     MyFrame* frame = Frame();
     TextFolder folder;
     const std::string jex = folder.dir.file("kept.jex");
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    frame->SetTitle(myTitle + wxS(" - [earlier.jex]"));
+    page->statusLabel->SetLabel(wxS(" 1 key, 3 citations"));
     wxTEST_DIALOG(frame->ProcessCommand(wxID_NEW),
                   ExpectProject([&](JexProject* d) {
                       ListFolder(d, folder.dir.path());
@@ -740,6 +743,20 @@ TEST_F(ProjectCommands, SaveKeepsTheDialogOpenAndWritesTheFile) {
     EXPECT_NE(bytes.find("<title>Kept</title>"), std::string::npos);
     EXPECT_NE(bytes.find("<row><symbol>B</symbol><value>2</value>"), std::string::npos);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), Utf8ToWx(jex));
+    EXPECT_EQ(frame->currentProject.title, "Kept");
+    // Cancelled after its Save, the dialog's project is the current one: the window names it
+    // and no longer shows the results of the one before.
+    EXPECT_EQ(frame->GetTitle(), myTitle + wxS(" - [kept.jex]"));
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" "));
+    EXPECT_EQ(page->referenceFormat->GetValue(), wxS("BL"));
+
+    // Cancel without a Save changes neither.
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_NEW), ExpectProject([&](JexProject* d) {
+                      Click(d->cancelButton);
+                      return d->GetReturnCode();
+                  }));
+    PumpEvents();
+    EXPECT_EQ(frame->GetTitle(), myTitle + wxS(" - [kept.jex]"));
     EXPECT_EQ(frame->currentProject.title, "Kept");
 }
 

@@ -766,6 +766,7 @@ bool JexProject::doOk(bool askSave) {
             return false;
         }
         // Only a project that was taken changes the main window.
+        committed_ = true;
         frame->MyEnable(true);
         frame->Setfont();
         const CommitResult result = FinishCommit(frame->session, passRan);

@@ -12,3 +12,5 @@ wxString HintToWx(const std::string& hint, int fallbackPage);
 std::string HintFromWx(const wxString& hint, int fallbackPage);
 // The page a hint is shown in.
 int HintPage(const std::string& hint, int fallbackPage);
+// The page a typed hint is read back in.
+int HintPage(const wxString& hint, int fallbackPage);

@@ -433,6 +433,24 @@ TEST_F(ReferenceLetters, OkKeepsAnOpenCellEditAndCancelKeepsTheLetters) {
                       return letters->GetReturnCode();
                   }));
     EXPECT_EQ(d->letters.value[1], "12");
+
+    // A value the project's code page cannot hold is refused, not kept as "?".
+    wxTEST_DIALOG(Click(d->letterButton), ExpectWindow<LetterDialog>([&](LetterDialog* letters) {
+                      wxGrid* grid = letters->referenceGrid;
+                      grid->SetCellValue(1, 0, wxS("13"));
+                      grid->SetCellValue(2, 1, wxString::FromUTF8("\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0"));
+                      wxTEST_DIALOG(Click(letters->FindWindow(wxID_OK)),
+                                    ExpectMessage(wxString::FromUTF8("The meaning of C holds \"\xD0\x93\", which the code "
+                                                                     "page Windows Western European (CP 1252) cannot hold.")));
+                      EXPECT_EQ(grid->GetGridCursorRow(), 2);
+                      EXPECT_EQ(grid->GetGridCursorCol(), 1);
+                      EXPECT_EQ(d->letters.value[1], "12");  // nothing written yet
+                      grid->SetCellValue(2, 1, wxS("Chapter"));
+                      Click(letters->FindWindow(wxID_OK));
+                      return letters->GetReturnCode();
+                  }));
+    EXPECT_EQ(d->letters.value[1], "13");
+    EXPECT_EQ(d->letters.meaning[2], "Chapter");
     d->Destroy();
     PumpEvents();
 }

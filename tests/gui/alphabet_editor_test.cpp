@@ -621,6 +621,22 @@ TEST_F(AlphabetChoice, AHintsCodePageIsSelectedWithItsAlphabet) {
     ChooseInCombo(d->alphabetCombo, wxS("English"));
     EXPECT_EQ(d->fontEncoding, wxFONTENCODING_CP1252);
     EXPECT_EQ(d->encodingText->GetValue(), wxS("Windows Western European (CP 1252)"));
+
+    // A hint longer than its line (Czech's, in the dialog as it opens) ends in an ellipsis and
+    // shows whole as the tooltip, instead of being cut off.
+    d->Show();
+    PumpEvents();
+    ChooseInCombo(d->alphabetCombo, wxS("Czech"));
+    PumpEvents();
+    const wxString czech = ToWx(frame->schemeHint[static_cast<size_t>(frame->catalogue.indexOf("Czech"))],
+                                codePageIndexForShortName("CP1250"));
+    EXPECT_EQ(d->hintLabel->GetLabel(), czech + wxS(" "));
+    EXPECT_GT(d->hintLabel->GetTextExtent(czech).x, d->hintLabel->GetSize().x);
+    EXPECT_TRUE(d->hintLabel->HasFlag(wxST_ELLIPSIZE_END));
+    EXPECT_EQ(d->hintLabel->GetToolTipText(), czech);
+    ChooseInCombo(d->alphabetCombo, wxS("English"));
+    EXPECT_EQ(d->hintLabel->GetToolTipText(), wxS("CP1252 - English: the letters A to Z"));
+    d->Hide();
     d->Destroy();
 
     // Every catalogue hint names a page, shown in it.

@@ -16,3 +16,12 @@ int HintPage(const wxString& hint, int fallbackPage) {
 }
 
 std::string HintFromWx(const wxString& hint, int fallbackPage) { return FromWx(hint, HintPage(hint, fallbackPage)); }
+
+HintLabel::HintLabel(wxWindow* parent)
+    : wxStaticText(parent, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
+                   wxALIGN_RIGHT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END) {}
+
+void HintLabel::SetLabel(const wxString& label) {
+    wxStaticText::SetLabel(label);
+    SetToolTip(label.Strip(wxString::both));
+}

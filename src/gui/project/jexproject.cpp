@@ -288,8 +288,7 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     alphabetCombo = new wxComboBox(rb, ID_PROJECT_ALPHABET, wxEmptyString, wxDefaultPosition,
                                    wxSize(120, -1), 0, nullptr, wxCB_READONLY);
     alphabetCombo->SetMinSize(wxSize(std::max(120, alphabetCombo->GetBestSize().x), -1));
-    hintLabel = new wxStaticText(rb, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
-                                 wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    hintLabel = new HintLabel(rb);
     fontNameText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1),
                                   wxTE_READONLY);
     fontButton = new wxButton(rb, ID_FONT, wxS("Font"));

@@ -381,12 +381,6 @@ TEST_F(AlphabetEditor, OkStoresTheAlphabetAndWritesBackIntoTheDialog) {
     EXPECT_EQ(d->alphabetCombo->GetSelection(), frame->catalogue.indexOf("russki"));
 }
 
-// A file dialog, cancelled.
-class CancelFileDialog : public wxExpectModalBase<wxFileDialog, CancelFileDialog> {
-protected:
-    int OnInvoked(wxFileDialog*) const override { return wxID_CANCEL; }
-};
-
 // A name or hint holding a character its code page cannot hold is refused by OK and by Save
 // Alphabet: stored, "Болгарс" and "Русский" both became "???????", the second replacing the
 // first in the catalogue.

@@ -640,4 +640,12 @@ TEST_F(KeysTableDialog, ToolsExportClearAndImportRoundTrip) {
     wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file, wxID_CANCEL));
     wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file));
     EXPECT_EQ(frame->keyTexts.size(), 4u);
+
+    // A typed key the code page cannot hold is not written as question marks (a wildcard when
+    // imported): the export is refused before a file is chosen.
+    page->keyEntry->ChangeValue(wxString::FromUTF8("\xD0\x96\xD1\x83\xD0\xBA"));
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_EXPORT_KEYS), CancelFileDialog().Optional(),
+                  ExpectMessage(wxString::FromUTF8("The key holds \"\xD0\x96\", which the code page "
+                                                   "Windows Western European (CP 1252) cannot hold.")));
+    EXPECT_EQ(readFileBytes(file), "Keys:prefix\nlove\nhate\nPhrase:word\nthe end\nKeys:word:\ndream\n");
 }

@@ -18,6 +18,9 @@
 
 #include <cstdlib>
 
+#include "core/app/host.h"
+#include "core/project/projectfile.h"
+#include "core/scanner/vocabulary.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
@@ -177,4 +180,17 @@ inline JexProject* NewProjectDialog(MyFrame* frame) {
     d->PresetAlphabet();
     d->jexEnable(true);
     return d;
+}
+
+// Builds the vocabulary of `p` (relative file names taken in `folder`), saves the project as
+// `jexPath` and opens that file as File > Open does, with the result pages set back.
+inline void OpenBuiltProject(MyFrame* frame, project p, const std::string& folder, const std::string& jexPath) {
+    NullHost host;
+    std::array<long, 256> distribution{};
+    std::array<bool, 256> letterFlag{};
+    Scanner scanner;
+    ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, folder, host).completed);
+    ASSERT_TRUE(SaveProject(jexPath, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
+    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jexPath)));
+    frame->ResetResultPages();
 }

@@ -166,6 +166,14 @@ private:
     std::function<void(wxFileDialog*)> check_;
 };
 
+// A file dialog, cancelled. Marked Optional() before the message a command should show instead
+// of asking for a file, it keeps a command that asks after all from waiting for a real answer.
+class CancelFileDialog : public wxExpectModalBase<wxFileDialog, CancelFileDialog> {
+protected:
+    int OnInvoked(wxFileDialog*) const override { return wxID_CANCEL; }
+    wxString GetDefaultDescription() const override { return wxS("a file dialog, cancelled"); }
+};
+
 // A new-project dialog as File > New builds it (not shown).
 inline JexProject* NewProjectDialog(MyFrame* frame) {
     auto* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);

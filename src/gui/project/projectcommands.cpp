@@ -82,7 +82,9 @@ void MyFrame::OnFileNew(wxCommandEvent&) {
     dialog->CentreOnParent(wxBOTH);
     dialog->Layout();
     dialog->jexEnable(true);
-    if (dialog->ShowModal() == wxID_OK) {
+    // Save commits too: a dialog cancelled after it leaves its project the current one, and the
+    // window must say so.
+    if (dialog->ShowModal() == wxID_OK || dialog->Committed()) {
         ResetResultPages();
         SetTitle(titleFor(dialog->projectPathText->GetValue()));
         currentProject.refsused['L'] = 1;
@@ -124,7 +126,8 @@ bool MyFrame::NewProjectFromText(const wxString& path) {
     dialog->titleText->ChangeValue(Utf8ToWx(titleForTextFile(file)));
     dialog->projectPathText->ChangeValue(Utf8ToWx(projectPathForTextFile(file)));
     dialog->PresetAlphabet();
-    const bool made = dialog->ShowModal() == wxID_OK;
+    // A dialog that committed through Save made the project current as OK does.
+    const bool made = dialog->ShowModal() == wxID_OK || dialog->Committed();
     if (made) {
         ResetResultPages();
         SetTitle(titleFor(dialog->projectPathText->GetValue()));

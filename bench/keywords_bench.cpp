@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/fileio.h"
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
+#include "core/base/paths.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keywordfiles.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 
 namespace {
 

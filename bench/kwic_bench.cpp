@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
+#include "core/session/session.h"
 
 // jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
 //                [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME] FILE...

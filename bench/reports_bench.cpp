@@ -7,12 +7,12 @@
 #include <string>
 
 #include "bench_project.h"
-#include "core/app/fileio.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
 #include "core/project/commit.h"
 #include "core/reports/statistics.h"
 #include "core/reports/wordlist.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 
 namespace {
 

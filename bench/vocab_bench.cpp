@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/scanner.h"
 #include "core/scanner/vocabulary.h"

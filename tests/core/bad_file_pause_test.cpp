@@ -2,9 +2,9 @@
 // still ends the pass meanwhile.
 #include <gtest/gtest.h>
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"

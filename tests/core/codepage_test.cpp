@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/selection/keystable.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"

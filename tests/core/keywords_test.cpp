@@ -5,11 +5,11 @@
 #include <climits>
 #include <sys/stat.h>
 
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keywordfiles.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/scanner/kpm.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"

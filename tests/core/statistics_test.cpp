@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "core/app/session.h"
 #include "core/project/project.h"
 #include "core/reports/statistics.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <random>
 
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 #include "support/temp_dir.h"

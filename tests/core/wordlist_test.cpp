@@ -2,11 +2,11 @@
 // page's count line, and the page and text bytes.
 #include <gtest/gtest.h>
 
-#include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/filteredvocab.h"
 #include "core/reports/wordlist.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"

@@ -22,7 +22,7 @@
 #include <wx/weakref.h>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/alphabet/alphabeteditor.h"
 #include "gui/alphabet/alphabetfiles.h"
 #include "gui/alphabet/alphapanel.h"

@@ -18,8 +18,8 @@
 
 #include <cstdlib>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
 #include "gui/app/myapp.h"

@@ -12,12 +12,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"

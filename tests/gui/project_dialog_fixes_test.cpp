@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/scanner/scanner.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"

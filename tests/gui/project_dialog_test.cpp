@@ -20,9 +20,9 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
 #include "core/project/fileselection.h"
 #include "core/project/projectfile.h"
 #include "gui/alphabet/alphapanel.h"

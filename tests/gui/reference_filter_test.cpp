@@ -10,7 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/selection/reference_filter.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"

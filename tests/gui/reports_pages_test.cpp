@@ -15,8 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
 #include "gui/alphabet/symbolview.h"

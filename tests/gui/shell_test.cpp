@@ -25,8 +25,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/paths.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"

@@ -1,10 +1,10 @@
 #include "core/alphabet/alphabetfile.h"
 
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
-#include "core/app/text.h"
-#include "core/project/xml.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/xml.h"
 
 namespace {
 

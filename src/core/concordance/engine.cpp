@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/base/xml.h"
 #include "core/project/project.h"
-#include "core/project/xml.h"
 #include "core/scanner/kpm.h"
 #include "core/scanner/readers.h"
 #include "core/scanner/scanner.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/app/options.h"
+#include "core/base/options.h"
 #include "core/concordance/pagesink.h"
 #include "core/concordance/reader.h"
 #include "core/scanner/lookup.h"

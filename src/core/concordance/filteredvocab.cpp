@@ -1,8 +1,8 @@
 #include "core/concordance/filteredvocab.h"
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/concordance/engine.h"
+#include "core/session/session.h"
 
 bool FilteredVocabulary(ConcordanceEngine& engine, Session& session, const FilteredVocabularySettings& settings,
                         Host& host, std::vector<std::string>& words, std::vector<long>& freqs,

@@ -1,6 +1,6 @@
 #include "core/concordance/reader.h"
 
-#include "core/app/paths.h"
+#include "core/base/paths.h"
 #include "core/project/project.h"
 #include "core/scanner/kpm.h"
 #include "core/scanner/scanner.h"

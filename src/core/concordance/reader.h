@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 #include "core/concordance/hits.h"
 #include "core/concordance/reference.h"
 #include "core/scanner/scanner.h"

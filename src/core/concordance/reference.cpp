@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/app/paths.h"
+#include "core/base/paths.h"
 #include "core/selection/reference_filter.h"
 
 std::string resolveProjectFile(const std::string& projectDir, const std::string& path) {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
-#include "core/app/settings.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/settings.h"
 #include "core/concordance/engine.h"
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
 #include "core/selection/keystable.h"
 #include "core/selection/reference_filter.h"
+#include "core/session/session.h"
 
 namespace {
 

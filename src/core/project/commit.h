@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/scanner.h"

@@ -4,14 +4,14 @@
 #include <climits>
 #include <cstdio>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
-#include "core/app/fileio.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
+#include "core/base/xml.h"
 #include "core/project/commit.h"
-#include "core/project/xml.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <climits>
 #include <cmath>
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/project/project.h"
 #include "core/reports/cformat.h"
+#include "core/session/session.h"
 
 namespace {
 

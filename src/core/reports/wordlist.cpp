@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
 #include "core/selection/reference_filter.h"
+#include "core/session/session.h"
 
 namespace {
 

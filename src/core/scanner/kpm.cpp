@@ -5,9 +5,9 @@
 
 #include <sys/stat.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/readers.h"
 #include "core/scanner/wordtree.h"
+#include "core/session/session.h"
 
 namespace {
 

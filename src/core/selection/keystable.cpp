@@ -4,11 +4,11 @@
 #include <array>
 #include <unordered_set>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
-#include "core/app/text.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/text.h"
+#include "core/session/session.h"
 
 namespace {
 

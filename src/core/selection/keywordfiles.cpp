@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 
 VocabularyLookup::VocabularyLookup(const project& p) {
     const size_t n = VocabularySize(p);

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 #include "core/selection/wildcard.h"
 
 namespace {

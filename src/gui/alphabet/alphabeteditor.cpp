@@ -13,7 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/alphabet/alphabetfiles.h"
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/fontchoice.h"

@@ -10,7 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"

@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/myapp.h"
 #include "gui/app/wxconv.h"
 

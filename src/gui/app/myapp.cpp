@@ -16,10 +16,10 @@
 #include <wx/splash.h>
 #include <wx/utils.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
-#include "core/app/settings.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
+#include "core/base/settings.h"
 #include "gui/app/gtkshell.h"
 #include "gui/app/images.h"
 #include "gui/app/myframe.h"

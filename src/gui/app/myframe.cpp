@@ -21,8 +21,8 @@
 #include <wx/toolbar.h>
 
 #include "core/alphabet/alphabetfile.h"
-#include "core/alphabet/codepage.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/paths.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/gtkshell.h"

@@ -8,7 +8,7 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 
-#include "core/app/session.h"
+#include "core/session/session.h"
 
 class FrontPanel;
 class wxButton;

@@ -24,9 +24,9 @@
 #include <wx/utils.h>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
 #include "core/project/fileselection.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"

@@ -11,7 +11,7 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/project/fileselection.h"
 #include "core/reports/script.h"
 #include "gui/app/frontpanel.h"

@@ -11,7 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/app/fileio.h"
+#include "core/base/fileio.h"
 #include "core/reports/wordlist.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/guihost.h"

@@ -7,7 +7,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "core/app/session.h"
+#include "core/session/session.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 

@@ -12,8 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "core/app/session.h"
 #include "core/project/project.h"
+#include "core/session/session.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/unheldtext.h"

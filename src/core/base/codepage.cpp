@@ -1,4 +1,4 @@
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 #include <algorithm>
 #include <cerrno>

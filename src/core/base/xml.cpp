@@ -1,4 +1,4 @@
-#include "core/project/xml.h"
+#include "core/base/xml.h"
 
 #include <cctype>
 #include <cstring>

@@ -46,15 +46,6 @@ std::string sortField(long value, int width) {
 
 }  // namespace
 
-int keyMode(const std::string& kind) {
-    if (kind == "Keys") return 1;
-    if (kind == "anyKey") return 2;
-    if (kind == "Phrase") return 3;
-    if (kind == "Series") return 4;
-    if (kind == "allKeys") return 5;
-    return 0;
-}
-
 const std::string* KeyHighlight::match(const std::string& word, int type) const {
     if (!keys || keys->empty()) return nullptr;
     if (only >= 0) {
@@ -147,7 +138,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     int type = positionTypeOf(modifier);
     ReaderSettings rs = settings_.reader;
     if (fromKeywords) {
-        mode = 1;
+        mode = kKeys;
         type = kWord;
         rs.let = false;
         // Keywords are spelt as the vocabulary spells them: as read where capital and small
@@ -165,7 +156,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     recordsOffset_ = 0;
     recordsFailed_ = false;
 
-    if (mode == 1 || mode == 2) {
+    if (mode == kKeys || mode == kAnyKey) {
         // Plain key words are looked up in the table; one that holds a wildcard is matched as
         // a pattern. Keywords are words of the vocabulary: never patterns.
         std::vector<std::string> plain, wild;
@@ -185,7 +176,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
         wildKeys_.assign(wild, type);
     }
     // Keys citations mark their own key; the other kinds every key, found through an index.
-    if (mode != 1) allKeys_.assign(keys, type);
+    if (mode != kKeys) allKeys_.assign(keys, type);
     KeyHighlight everyKey{&keys, &allKeys_, -1};
 
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
@@ -199,11 +190,11 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     std::vector<long> starts;
     std::string word, text;
     long j = ringReadIndex;
-    if (mode >= 4) {
+    if (mode == kSeries || mode == kAllKeys) {
         for (;;) {
             const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts);
             int first = 0;
-            const bool found = mode == 4 ? Series(keys, words, type, first) : allKeys(keys, words, type, first);
+            const bool found = mode == kSeries ? Series(keys, words, type, first) : allKeys(keys, words, type, first);
             if (found) writeHit(lineEngine, indexLayout, -1, starts[first], everyKey, type);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             if (wholeLine) ringStep(j);
@@ -219,7 +210,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
             const bool citable = PickoutWord(j, word);
             long keyIndex = 0;
             bool found = false;
-            if (citable && (mode == 1 || mode == 2)) {
+            if (citable && (mode == kKeys || mode == kAnyKey)) {
                 int value = -1;
                 found = LookupTable(table_, word, type, &value);
                 // The table's plain keys first, then the patterns in key order.
@@ -228,8 +219,8 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
                     found = true;
                     value = static_cast<int>(wildValues_[static_cast<size_t>(w)]);
                 }
-                keyIndex = mode == 2 ? -1 : value;
-            } else if (citable && mode == 3 && Matches(keys[0], word, type)) {
+                keyIndex = mode == kAnyKey ? -1 : value;
+            } else if (citable && mode == kPhrase && Matches(keys[0], word, type)) {
                 found = true;
                 keyIndex = keys.size() > 1 ? -1 : 0;
                 long ahead = j;
@@ -243,7 +234,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
                 }
             }
             if (found) {
-                if (mode == 1) {
+                if (mode == kKeys) {
                     KeyHighlight own{&keys, nullptr, keyIndex};
                     writeHit(lineEngine, indexLayout, keyIndex, h, own, type);
                 } else {
@@ -614,7 +605,7 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
                 page += std::to_string(count) + "&nbsp;";
             }
             if (o.bold) page += "<B>";
-            if (mode == 1) {
+            if (mode == kKeys) {
                 if (key >= 0 && key < static_cast<long>(keys.size())) page += StringToXMLwithNBSP(keys[key]);
             } else {
                 page += StringToXMLwithNBSP(allHeading);

@@ -14,6 +14,7 @@
 #include "core/concordance/pagesink.h"
 #include "core/concordance/reader.h"
 #include "core/scanner/lookup.h"
+#include "core/selection/keykinds.h"
 #include "core/selection/wildcard.h"
 
 // What a pass takes from the page and the options, fixed when the run starts.
@@ -32,9 +33,6 @@ struct KeyHighlight {
     // The key a word in its compared spelling matches (the first in key order), or null.
     const std::string* match(const std::string& word, int type) const;
 };
-
-// Key kinds by name: "Keys" 1, "anyKey" 2, "Phrase" 3, "Series" 4, "allKeys" 5, else 0.
-int keyMode(const std::string& kind);
 
 class ConcordanceEngine : public ConcordanceReader {
 public:

@@ -29,14 +29,14 @@ std::string countsLine(const RunSettings& rs, long number, long citations, bool 
     std::string citationNoun = citations == 1 ? "citation" : "citations";
     if (stopped) citationNoun += " STOPPED";
     const std::string cited = std::to_string(citations) + " " + citationNoun;
-    if (rs.kind == "Keys" || rs.keysTable) {
+    const int kind = keyMode(rs.kind);
+    if (kind == kKeys || rs.keysTable) {
         std::string noun;
         if (rs.keysTable) noun = number == 1 ? "Entry" : "Entries";
         else noun = number == 1 ? "key" : "keys";
         return " " + std::to_string(number) + " " + noun + ", " + cited;
     }
-    if (rs.kind == "anyKey" || rs.kind == "Phrase" || rs.kind == "Series" || rs.kind == "allKeys")
-        return " " + rs.kind + ", " + cited;
+    if (kind != kNoKind) return " " + rs.kind + ", " + cited;
     return " ";
 }
 

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/selection/keykinds.h"
+
 struct Host;
 struct Session;
 class ConcordanceEngine;
 
 // The page's controls, read once when the run starts.
 struct RunSettings {
-    std::string kind = "Keys";        // the kind box's text
-    std::string modifier = "prefix";  // "prefix", "suffix", "word", "anywhere"; "" with KeyWords
+    std::string kind = kKeyKindNames[0];      // the kind box's text
+    std::string modifier = kModifierNames[0]; // one of kModifierNames; "" with KeyWords
     bool keywords = false;            // the KeyWords radio
     bool keysTable = false;           // the keys-table check box
     std::string typedKey;

@@ -1,21 +1,14 @@
 #include "core/selection/keystable.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
 #include "core/base/host.h"
 #include "core/base/text.h"
+#include "core/selection/keykinds.h"
 #include "core/session/session.h"
-
-namespace {
-
-const std::array<const char*, 5> kKinds = {"Keys", "anyKey", "Phrase", "Series", "allKeys"};
-const std::array<const char*, 4> kModifiers = {"prefix", "suffix", "word", "anywhere"};
-
-}  // namespace
 
 bool TestKey(const Session& s, const std::string& kind, const std::string& modifier,
              const std::string& key) {
@@ -56,14 +49,14 @@ bool readKeyLine(const std::string& line, std::string& kind, std::string& modifi
         line.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
     // A header names a kind before a ':'; a key that only spells a kind is a key.
     bool header = false;
-    for (const char* k : kKinds)
+    for (const char* k : kKeyKindNames)
         if (equalsIgnoringAsciiCase(first, k)) {
             kind = k;
             header = true;
         }
     // The modifier is taken from every line with two fields, key lines included.
     if (!second.empty() || next != std::string::npos) {
-        for (const char* m : kModifiers)
+        for (const char* m : kModifierNames)
             if (equalsIgnoringAsciiCase(second, m)) modifier = m;
     }
     return header;
@@ -77,7 +70,7 @@ std::string ExportKeysText(const Session& s, const std::string& typedKey, const 
     // The reader's kind and modifier after what is written so far: a header is written
     // whenever a row needs others. Keys whose line the reader would take for a header, or
     // for a row of another modifier, cannot be written: they are left out and named.
-    std::string readKind = "Keys", readModifier = "prefix";
+    std::string readKind = kKeyKindNames[0], readModifier = kModifierNames[0];
     std::string lastHeader;
     bool any = false;
     auto writeRow = [&](const std::string& kind, const std::string& mod, const std::string& key,
@@ -105,8 +98,8 @@ std::string ExportKeysText(const Session& s, const std::string& typedKey, const 
     for (size_t i = 0; i < n; ++i)
         writeRow(s.keyChoices[i], s.keyModifiers[i], s.keyTexts[i], s.keyChoices[i] + ":" + s.keyModifiers[i], false);
     if (!typedKey.empty()) {
-        std::string mapped = kindBoxText;
-        if (mapped != "Keys" && mapped != "anyKey" && mapped != "Phrase") mapped = "Keys";
+        const int kind = keyMode(kindBoxText);
+        const std::string mapped = kind == kAnyKey || kind == kPhrase ? kindBoxText : kKeyKindNames[0];
         // Always under a header of its own, even after rows of the same kind.
         if (!TestKey(s, mapped, modifier, typedKey))
             writeRow(kindBoxText, modifier, typedKey, kindBoxText + ":" + modifier + ":", true);
@@ -129,8 +122,8 @@ bool ExportKeys(const Session& s, const std::string& path, const std::string& ty
 }
 
 int GetKeysFromText(Session& s, const std::string& bytes) {
-    std::string kind = "Keys";
-    std::string modifier = "prefix";
+    std::string kind = kKeyKindNames[0];
+    std::string modifier = kModifierNames[0];
     int added = 0;
     // The rows already present, so a long file is not checked against the table row by row.
     auto rowKey = [](const std::string& k, const std::string& m, const std::string& t) {

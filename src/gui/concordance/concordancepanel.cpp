@@ -17,6 +17,7 @@
 
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
+#include "core/selection/keykinds.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/guihost.h"
 #include "gui/app/htmlwindow.h"
@@ -60,10 +61,9 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     auto* progressPanel = new wxPanel(this, wxID_ANY);
 
     exactCheck = new wxCheckBox(keyPanel, ID_CONC_EXACT, wxS("Exact"));
-    const wxString kinds[] = {wxS("Keys"), wxS("anyKey"), wxS("Phrase"), wxS("Series"),
-                              wxS("allKeys")};
-    keyChoiceBox = new wxComboBox(keyPanel, wxID_ANY, wxS("Keys"), wxDefaultPosition,
-                                  wxDefaultSize, 5, kinds, wxCB_READONLY | wxBORDER_SIMPLE);
+    const wxArrayString kinds = NamesToWx(kKeyKindNames);
+    keyChoiceBox = new wxComboBox(keyPanel, wxID_ANY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
+                                  wxCB_READONLY | wxBORDER_SIMPLE);
     keyChoiceBox->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     keyChoiceBox->SetSelection(0);
     keyEntry = new MyTextCtrl1(keyPanel, ID_CONC_KEY, wxEmptyString);
@@ -74,10 +74,12 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     keyHint->Hide();
     keyWordsRadio = new wxRadioButton(keyPanel, ID_CONC_KEYWORDS, wxS("KeyWords"),
                                       wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    prefixRadio = new wxRadioButton(keyPanel, ID_CONC_PREFIX, wxS("prefix"));
-    suffixRadio = new wxRadioButton(keyPanel, ID_CONC_SUFFIX, wxS("suffix"));
-    wordRadio = new wxRadioButton(keyPanel, ID_CONC_WORD, wxS("word"));
-    anywhereRadio = new wxRadioButton(keyPanel, ID_CONC_ANYWHERE, wxS("anywhere"));
+    // One radio for each modifier, labelled with its name.
+    const wxArrayString modifiers = NamesToWx(kModifierNames);
+    prefixRadio = new wxRadioButton(keyPanel, ID_CONC_PREFIX, modifiers[0]);
+    suffixRadio = new wxRadioButton(keyPanel, ID_CONC_SUFFIX, modifiers[1]);
+    wordRadio = new wxRadioButton(keyPanel, ID_CONC_WORD, modifiers[2]);
+    anywhereRadio = new wxRadioButton(keyPanel, ID_CONC_ANYWHERE, modifiers[3]);
 
     auto* layoutPanel = new wxPanel(this, wxID_ANY);
     indexRadio = new wxRadioButton(layoutPanel, ID_CONC_INDEX, wxS("Index"), wxDefaultPosition,
@@ -196,7 +198,7 @@ void ConcordancePanel::CleanUp() {
     prefixRadio->SetValue(true);
     concordanceRadio->SetValue(true);
     savedExact = false;
-    keyChoiceBox->SetValue(wxS("Keys"));
+    keyChoiceBox->SetValue(Utf8ToWx(kKeyKindNames[0]));
     resultView->SetPage(wxS("<HTML><BODY></BODY></HTML>"));
     kwicOrderBox->SetValue(wxS("As it occurs"));
     statusLabel->SetLabel(wxS(" "));
@@ -256,11 +258,16 @@ void ConcordancePanel::OnConc(wxCommandEvent&) { layoutLabel->SetLabel(wxS("Conc
 
 void ConcordancePanel::OnKeyslistEmpty(wxCommandEvent&) { keyHint->Hide(); }
 
+static_assert(kModifierNames.size() == 4, "one radio per modifier");
+
+std::array<wxRadioButton*, 4> ConcordancePanel::modifierRadios() const {
+    return {prefixRadio, suffixRadio, wordRadio, anywhereRadio};
+}
+
 std::string ConcordancePanel::Modifier() const {
-    if (prefixRadio->GetValue()) return "prefix";
-    if (suffixRadio->GetValue()) return "suffix";
-    if (wordRadio->GetValue()) return "word";
-    if (anywhereRadio->GetValue()) return "anywhere";
+    const auto radios = modifierRadios();
+    for (size_t i = 0; i < radios.size(); ++i)
+        if (radios[i]->GetValue()) return kModifierNames[i];
     return std::string();
 }
 
@@ -275,8 +282,8 @@ void ConcordancePanel::OnKeysShow(wxCommandEvent&) {
     if (!f) return;
     KeysTable dialog(this, wxID_ANY, f->session);
     dialog.selectedKey = wxEmptyString;
-    dialog.selectedChoice = wxS("Keys");
-    dialog.selectedModifier = wxS("prefix");
+    dialog.selectedChoice = Utf8ToWx(kKeyKindNames[0]);
+    dialog.selectedModifier = Utf8ToWx(kModifierNames[0]);
     const wxString typed = keyEntry->GetValue();
     int marked = 0;
     for (int r = 0; r < dialog.grid->GetNumberRows(); ++r) {
@@ -289,10 +296,9 @@ void ConcordancePanel::OnKeysShow(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK) return;
     keyHint->Hide();
     keyChoiceBox->SetValue(dialog.selectedChoice);
-    if (dialog.selectedModifier == wxS("prefix")) prefixRadio->SetValue(true);
-    else if (dialog.selectedModifier == wxS("suffix")) suffixRadio->SetValue(true);
-    else if (dialog.selectedModifier == wxS("word")) wordRadio->SetValue(true);
-    else if (dialog.selectedModifier == wxS("anywhere")) anywhereRadio->SetValue(true);
+    const auto radios = modifierRadios();
+    for (size_t i = 0; i < radios.size(); ++i)
+        if (dialog.selectedModifier == Utf8ToWx(kModifierNames[i])) radios[i]->SetValue(true);
     keyEntry->ChangeValue(dialog.selectedKey);
     ShowKeysCount();
 }

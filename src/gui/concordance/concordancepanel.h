@@ -2,6 +2,7 @@
 // the run buttons, the progress line and the result view.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     ~ConcordancePanel() override;
 
     wxCheckBox* exactCheck = nullptr;
-    wxComboBox* keyChoiceBox = nullptr;   // "Keys", "anyKey", "Phrase", "Series", "allKeys"
+    wxComboBox* keyChoiceBox = nullptr;   // the key kinds (kKeyKindNames)
     MyTextCtrl1* keyEntry = nullptr;      // the typed key
     MyTextCtrl2* keyHint = nullptr;       // laid over keyEntry when a typed key gave no word
     wxRadioButton* keyWordsRadio = nullptr;
@@ -77,7 +78,7 @@ public:
     // guard. False, lists untouched, when the first file is missing or a run is on.
     bool VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices);
 
-    // The chosen modifier: "prefix", "suffix", "word", "anywhere"; empty with KeyWords.
+    // The chosen modifier (one of kModifierNames); empty with KeyWords.
     std::string Modifier() const;
     // Shows or hides runGauge under the status line.
     void ShowGauge(bool show);
@@ -101,6 +102,8 @@ public:
 
 private:
     MyFrame* frame() const;
+    // The modifier radios in the order of kModifierNames.
+    std::array<wxRadioButton*, 4> modifierRadios() const;
     void run(bool line);
     RunSettings readSettings() const;
     // Shows the run's page file in the result view, with the gauge moving as it is read.

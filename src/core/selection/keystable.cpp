@@ -10,23 +10,51 @@
 #include "core/selection/keykinds.h"
 #include "core/session/session.h"
 
+namespace {
+
+// The rows of a session's keys table, held as a set while rows are added, and the one rule of
+// what joins the table: a key that is not empty and not a row of it already. A file of many
+// keys is thus checked against the table once, not row by row.
+class KeyRows {
+public:
+    explicit KeyRows(const Session& s) {
+        const size_t n = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
+        for (size_t r = 0; r < n; ++r) rows_.insert(rowText(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]));
+    }
+    bool refuses(const std::string& kind, const std::string& modifier, const std::string& key) const {
+        return key.empty() || rows_.count(rowText(kind, modifier, key)) > 0;
+    }
+    // Appends the row unless the rule refuses it; true when it was appended.
+    bool add(Session& s, const std::string& kind, const std::string& modifier, const std::string& key) {
+        if (key.empty() || !rows_.insert(rowText(kind, modifier, key)).second) return false;
+        s.keyChoices.push_back(kind);
+        s.keyModifiers.push_back(modifier);
+        s.keyTexts.push_back(key);
+        return true;
+    }
+
+private:
+    static std::string rowText(const std::string& kind, const std::string& modifier, const std::string& key) {
+        std::string r = kind;
+        r += '\0';
+        r += modifier;
+        r += '\0';
+        r += key;
+        return r;
+    }
+    std::unordered_set<std::string> rows_;
+};
+
+}  // namespace
+
 bool TestKey(const Session& s, const std::string& kind, const std::string& modifier,
              const std::string& key) {
-    if (key.empty()) return true;
-    const size_t n = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
-    for (size_t i = 0; i < n; ++i)
-        if (s.keyTexts[i] == key && s.keyChoices[i] == kind && s.keyModifiers[i] == modifier)
-            return true;
-    return false;
+    return KeyRows(s).refuses(kind, modifier, key);
 }
 
 bool AddKey(Session& s, const std::string& kind, const std::string& modifier,
             const std::string& key) {
-    if (TestKey(s, kind, modifier, key)) return false;
-    s.keyChoices.push_back(kind);
-    s.keyModifiers.push_back(modifier);
-    s.keyTexts.push_back(key);
-    return true;
+    return KeyRows(s).add(s, kind, modifier, key);
 }
 
 void ClearKeys(Session& s) {
@@ -125,18 +153,7 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
     std::string kind = kKeyKindNames[0];
     std::string modifier = kModifierNames[0];
     int added = 0;
-    // The rows already present, so a long file is not checked against the table row by row.
-    auto rowKey = [](const std::string& k, const std::string& m, const std::string& t) {
-        std::string r = k;
-        r += '\0';
-        r += m;
-        r += '\0';
-        r += t;
-        return r;
-    };
-    std::unordered_set<std::string> present;
-    const size_t rows = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
-    for (size_t r = 0; r < rows; ++r) present.insert(rowKey(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]));
+    KeyRows rows(s);
     size_t i = 0;
     const size_t n = bytes.size();
     while (i < n) {
@@ -146,13 +163,7 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
         if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') i = end + 2;
         else i = end < n ? end + 1 : end;
         if (line.empty()) continue;
-        const bool header = readKeyLine(line, kind, modifier);
-        if (!header && present.insert(rowKey(kind, modifier, line)).second) {
-            s.keyChoices.push_back(kind);
-            s.keyModifiers.push_back(modifier);
-            s.keyTexts.push_back(line);
-            ++added;
-        }
+        if (!readKeyLine(line, kind, modifier) && rows.add(s, kind, modifier, line)) ++added;
     }
     return added;
 }

@@ -519,9 +519,7 @@ int KPM::runMachine(std::string& text, long* rank, long* code) {
                         runFlag = false;
                         break;
                     }
-                    *rank = SingleRank[cur];
-                    *code = classCodeOf(static_cast<int>(SingleSymbolType[cur]));
-                    if (classHasNoRank(*code)) *rank = 0;
+                    singleSymbolOf(cur, *rank, *code);
                     if (*rank != 0) ++position;
                     else runFlag = false;
                     break;

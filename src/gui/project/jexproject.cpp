@@ -35,6 +35,7 @@
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/fontchoice.h"
 #include "gui/alphabet/hinttext.h"
+#include "gui/app/fonts.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
@@ -46,16 +47,6 @@
 #include "gui/project/letterdialog.h"
 
 namespace {
-
-wxFont* projectFont(const wxString& face, wxFontEncoding encoding, int points = 12) {
-    return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                           wxFONTWEIGHT_NORMAL, false, face, encoding);
-}
-
-// Face names are stored as the toolkit gives them (UTF-8); older files may hold code-page bytes.
-wxString faceToWx(const std::string& face, int codePage) {
-    return isValidUtf8(face) ? Utf8ToWx(face) : ToWx(face, codePage);
-}
 
 wxString describe(int codePage) { return Utf8ToWx(encodingDescription[codePage]); }
 
@@ -352,11 +343,11 @@ void JexProject::SetDefault() {
 
     const wxString face = Utf8ToWx(jex_default_facename);
     if (parentFrame) {
-        wxFont* font = projectFont(face, fontEncoding);
+        wxFont* font = FixedFaceFont(face, fontEncoding);
         if (font && font->IsOk()) {
             parentFrame->chosenFont = font;
             parentFrame->fixedFont = font;
-            parentFrame->panelFont = projectFont(face, fontEncoding, 10);
+            parentFrame->panelFont = FixedFaceFont(face, fontEncoding, 10);
         }
     }
     fontNameText->ChangeValue(face);
@@ -369,7 +360,7 @@ void JexProject::SetDefault() {
 void JexProject::SetUp(const project& p) {
     const int cp = p.codePageIndex();
     titleText->ChangeValue(ToWx(p.title, cp));
-    fontNameText->ChangeValue(faceToWx(p.name, cp));
+    fontNameText->ChangeValue(FaceNameToWx(p.name, cp));
     for (const std::string& path : p.filelist) fileList->Append(PathToWx(path));
     buildVocabCheck->SetValue(p.buildvocabcheck);
     mergeCapsRadio->SetValue(p.capitaloption);
@@ -377,8 +368,8 @@ void JexProject::SetUp(const project& p) {
     alphabetCombo->Append(ToWx(p.alphabet, kDefaultCodePage));
     alphabetCombo->SetSelection(0);
     fontEncoding = static_cast<wxFontEncoding>(p.encoding);
-    const wxString face = faceToWx(p.name, cp);
-    wxFont* font = projectFont(face, fontEncoding);
+    const wxString face = FaceNameToWx(p.name, cp);
+    wxFont* font = FixedFaceFont(face, fontEncoding);
     alphaPanel->SetValues(p.capital, p.smaller, p.codings);
     alphaPanel->setfont(face, font ? *font : *wxNORMAL_FONT, fontEncoding);
     encodingText->ChangeValue(describe(cp));
@@ -479,7 +470,7 @@ void JexProject::PresetAlphabet() {
     }
     const auto encoding = static_cast<wxFontEncoding>(jex_default_encoding);
     wxFont* chosen = parentFrame ? parentFrame->chosenFont : nullptr;
-    if (!chosen || !chosen->IsOk()) chosen = projectFont(Utf8ToWx(jex_default_facename), encoding);
+    if (!chosen || !chosen->IsOk()) chosen = FixedFaceFont(Utf8ToWx(jex_default_facename), encoding);
     alphaPanel->setfont(chosen->GetFaceName(), *chosen, encoding);
     fontEncoding = encoding;
     hintLabel->SetLabel(wxS(" "));
@@ -493,7 +484,7 @@ void JexProject::useHintedCodePage(const std::string& hint) {
     if (page >= 0) {
         const auto encoding = static_cast<wxFontEncoding>(arrayenc[static_cast<size_t>(page)]);
         const wxString face = fontNameText->GetValue();
-        wxFont* font = projectFont(face, encoding);
+        wxFont* font = FixedFaceFont(face, encoding);
         if (font && font->IsOk()) {
             fontEncoding = encoding;
             charset = charsetForCodePage(page);
@@ -509,7 +500,7 @@ void JexProject::DoOnVEdit() {
     fontEncoding = alphaPanel->alphabetEncoding;
     auto* editor = new AlphabetEditorV(this, wxS("Alphabet Editor"), wxDefaultPosition, wxSize(278, 350));
     editor->model.ready = false;
-    wxFont* font = projectFont(alphaPanel->facename, fontEncoding);
+    wxFont* font = FixedFaceFont(alphaPanel->facename, fontEncoding);
     editor->aeSetffont(font && font->IsOk() ? *font : alphaPanel->alphabetFont, fontEncoding);
     editor->mainPanel->Layout();
     editor->fixedWidth = fixedWidth;
@@ -576,7 +567,7 @@ void JexProject::OnFont(wxCommandEvent&) {
     const wxString face = chooser.facenameText->GetValue();
     const int page = chooser.codePage;
     fontEncoding = static_cast<wxFontEncoding>(arrayenc[page]);
-    wxFont* font = projectFont(face, fontEncoding);
+    wxFont* font = FixedFaceFont(face, fontEncoding);
     if (!font || !font->IsOk()) return;
     if (parentFrame) parentFrame->chosenFont = font;
     fontNameText->ChangeValue(face);
@@ -750,7 +741,7 @@ bool JexProject::doOk(bool askSave) {
         CommitRollback rollback;
         bool passRan = false;
         try {
-            frame->chosenFont = projectFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
+            frame->chosenFont = FixedFaceFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
             if (!BeginCommit(frame->session, Values(), stamp, host, &rollback)) {
                 frame->chosenFont = previousFont;
                 return false;

@@ -43,14 +43,9 @@ std::string countsLine(const RunSettings& rs, long number, long citations, bool 
 RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunSettings& rs, Host& host) {
     RunResult r;
     ReferenceFilterSets& filters = s.referenceFilters;
-    if (filters.isFiltered) {
-        std::string letters;
-        if (!Testfilter(rs.filterText, letters)) {
-            host.message("Bad Filter");
-            r.filterRefused = true;
-            return r;
-        }
-        filters.Setfilter(rs.filterText, host);
+    if (!InstallRunFilter(filters, rs.filterText, host)) {
+        r.filterRefused = true;
+        return r;
     }
 
     const CommandOptions& o = s.options;

@@ -6,6 +6,7 @@
 
 #include "core/base/host.h"
 #include "core/project/project.h"
+#include "core/selection/reference_filter.h"
 #include "core/reports/cformat.h"
 #include "core/session/session.h"
 
@@ -166,21 +167,9 @@ StatisticsResult DoOnStatistics(Session& session, const StatisticsRequest& reque
         r.filterRefused = true;
         return r;
     }
-    const project& p = session.currentProject;
-    std::vector<long> frequencies;
-    if (filters.isFiltered) {
-        r.mode = StatisticsMode::Filter;
-        std::vector<std::string> words;
-        std::vector<long> indices;
-        if (filtered) filtered(words, frequencies, indices);
-    } else if (request.keywords) {
-        r.mode = StatisticsMode::KeyWords;
-        frequencies = p.keyWordFreq;
-    } else {
-        r.mode = StatisticsMode::All;
-        frequencies = p.vocabFreq;
-    }
-    r.types = static_cast<long>(frequencies.size());
-    r.pages = DoStatistics(frequencies, r.mode, p, session.distribution);
+    const ReportWords source(session, request.keywords, filtered);
+    r.mode = source.source();
+    r.types = static_cast<long>(source.freqs().size());
+    r.pages = DoStatistics(source.freqs(), r.mode, session.currentProject, session.distribution);
     return r;
 }

@@ -14,7 +14,7 @@ struct Host;
 struct Session;
 
 // Where a run's word set came from.
-enum class StatisticsMode { Filter, All, KeyWords };
+using StatisticsMode = WordSource;
 
 // One row of the profile: a frequency and the number of types that have it.
 struct ProfileEntry {

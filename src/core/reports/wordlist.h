@@ -9,7 +9,6 @@
 
 struct Host;
 struct Session;
-struct ReferenceFilterSets;
 
 // The layouts, in the order of the page's layout box.
 enum WordListLayout : int {
@@ -57,8 +56,31 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
 using FilteredVocabularySource =
     std::function<bool(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices)>;
 
-// Checks the filter text while filtering is on and installs it: false after "Bad Filter".
-bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host);
+// Where a Word List or Statistics run takes its words from.
+enum class WordSource { Filter, All, KeyWords };
+
+// The words a Word List or Statistics run reads: the filtered vocabulary while the session's
+// filtering is on (asked of `filtered`), else the keywords when they are chosen, else the whole
+// vocabulary. The project's own lists are read where they lie.
+class ReportWords {
+public:
+    ReportWords(const Session& session, bool keywords, const FilteredVocabularySource& filtered);
+    ReportWords(const ReportWords&) = delete;
+    ReportWords& operator=(const ReportWords&) = delete;
+
+    WordSource source() const { return source_; }
+    const std::vector<std::string>& words() const { return *words_; }
+    const std::vector<long>& freqs() const { return *freqs_; }
+    const std::vector<long>& indices() const { return *indices_; }
+
+private:
+    WordSource source_ = WordSource::All;
+    std::vector<std::string> filteredWords_;
+    std::vector<long> filteredFreqs_, filteredIndices_;
+    const std::vector<std::string>* words_ = nullptr;
+    const std::vector<long>* freqs_ = nullptr;
+    const std::vector<long>* indices_ = nullptr;
+};
 
 // What the Word List button reads from the page and the key bar.
 struct WordListRequest {

@@ -253,3 +253,14 @@ bool ReferenceFilterSets::stopAccepts(const std::string& format,
                                       const std::array<std::string, 256>& values) const {
     return setVerdict(format, values, stop) == 1;
 }
+
+bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host) {
+    if (!filters.isFiltered) return true;
+    std::string letters;
+    if (!Testfilter(filterText, letters)) {
+        host.message("Bad Filter");
+        return false;
+    }
+    filters.Setfilter(filterText, host);
+    return true;
+}

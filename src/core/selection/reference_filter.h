@@ -44,6 +44,10 @@ struct ReferenceFilterSets {
     bool stopAccepts(const std::string& format, const std::array<std::string, 256>& values) const;
 };
 
+// What every run does first while filtering is on: checks the filter text and installs it.
+// False, after "Bad Filter", when the text is refused; true at once while filtering is off.
+bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host);
+
 // Checks a filter text; `letters` gets the letter of each entry in text order. An empty text
 // is valid.
 bool Testfilter(const std::string& text, std::string& letters);

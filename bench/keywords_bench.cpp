@@ -49,7 +49,7 @@ int benchKeywords(int argc, char** argv) {
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
     auto t = std::chrono::steady_clock::now();
-    if (!GetVocabulary(session, std::string(), host).completed) {
+    if (GetVocabulary(session, std::string(), host).outcome != RunOutcome::Completed) {
         std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
         return 1;
     }

@@ -99,7 +99,7 @@ int benchKwic(int argc, char** argv) {
     std::remove(records.c_str());
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
     bool ok = true;
-    if ((!rtfOut.empty() || !textOut.empty()) && r.pageWritten) {
+    if ((!rtfOut.empty() || !textOut.empty()) && r.pageWritten()) {
         // The conversions read the page from its file, as the program's save does.
         const std::string& pagePath = page;
         const project& p = session.currentProject;

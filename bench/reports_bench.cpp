@@ -26,7 +26,7 @@ bool takeNumber(int argc, char** argv, int& i, long low, long high, long& value)
 // The bench project with its vocabulary, as a committed project holds it.
 bool projectWithVocabulary(Session& session, const BenchProjectSpec& spec, Host& host) {
     if (!MakeBenchProject(session, spec, host)) return false;
-    if (!GetVocabulary(session, std::string(), host).completed) {
+    if (GetVocabulary(session, std::string(), host).outcome != RunOutcome::Completed) {
         std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
         return false;
     }

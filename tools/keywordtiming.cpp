@@ -72,7 +72,7 @@ public:
         p.capitaloption = true;
         p.eol = "/";
         NullHost quiet;
-        if (!GetVocabulary(f->session, "", quiet).completed) return false;
+        if (GetVocabulary(f->session, "", quiet).outcome != RunOutcome::Completed) return false;
         f->MyEnable(true);
         settle(f);
         std::printf("vocabulary: %zu words\n", p.vocabWords.size());

@@ -58,7 +58,7 @@ struct PageRun {
     std::string page(bool line, const std::string& key) {
         rs.typedKey = key;
         const RunResult r = line ? DoOnLine(engine, s, rs, host) : DoOnKwic(engine, s, rs, host);
-        EXPECT_TRUE(r.pageWritten);
+        EXPECT_TRUE(r.pageWritten());
         return r.page;
     }
 };

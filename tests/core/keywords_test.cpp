@@ -50,7 +50,7 @@ struct Scanned {
         p.capitaloption = merged;
         p.filelist = {dir.write("text.txt", text)};
         p.filecount = 1;
-        EXPECT_TRUE(GetVocabulary(s, "", host).completed);
+        EXPECT_EQ(RunOutcome::Completed, GetVocabulary(s, "", host).outcome);
     }
     project& p() { return s.currentProject; }
     bool import(const std::string& bytes, KeywordImport how) {

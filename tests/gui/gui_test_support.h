@@ -210,7 +210,7 @@ inline void SaveBuiltProject(project p, const std::string& folder, const std::st
     std::array<long, 256> distribution{};
     std::array<bool, 256> letterFlag{};
     Scanner scanner;
-    ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, folder, host).completed);
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(p, distribution, letterFlag, scanner, folder, host).outcome);
     ASSERT_TRUE(SaveProject(jexPath, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
 }
 

@@ -65,7 +65,7 @@ void OpenProject(MyFrame* frame, const TempDir& dir, const std::string& text, bo
     p.begincomment = "{";
     p.endcomment = "}";
     NullHost host;
-    ASSERT_TRUE(GetVocabulary(s, "", host).completed);
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(s, "", host).outcome);
     const std::string jex = dir.file("keywords.jex");
     ASSERT_TRUE(SaveProject(jex, p, s.distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
     ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));

@@ -73,7 +73,7 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
 
 bool ConcordanceEngine::pollStop() {
     if (passHost_ && passHost_->stopRequested()) {
-        stopSeen = true;
+        stopSeen_ = true;
         return true;
     }
     return stopRequested;
@@ -98,41 +98,45 @@ void ConcordanceEngine::appendRecord(const std::string& bytes) {
 
 // ---- the passes ----
 
-void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
-    pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, PageSink& page) {
+    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
 }
 
-void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
-    pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, PageSink& page) {
+    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
 }
 
-void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
-void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
-void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
-                             const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                             bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
-    outputStopped = stopSeen = noFile = recordsLost = false;
+RunOutcome ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
+                                   const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                   bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
+    stopSeen_ = false;
     hits.clear();
     recordStarts_.clear();
     lineKnown_ = false;
     lineRecords_.clear();
-    if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return;
+    if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return RunOutcome::Completed;
 
     int mode = keyMode(kind);
     int type = positionTypeOf(modifier);
@@ -149,8 +153,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = std::fopen(settings_.contextPath.c_str(), "wb");
     if (!records_) {
         passHost_->message("Cannot write " + settings_.contextPath);
-        recordsLost = true;
-        return;
+        return RunOutcome::Failed;
     }
     std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
     recordsOffset_ = 0;
@@ -180,10 +183,9 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     KeyHighlight everyKey{&keys, &allKeys_, -1};
 
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
-        noFile = true;
         std::fclose(records_);
         records_ = nullptr;
-        return;
+        return RunOutcome::NoFile;
     }
 
     std::vector<std::string> words;
@@ -252,16 +254,13 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = nullptr;
     if (recordsFailed_) {
         passHost_->message("Cannot write " + settings_.contextPath);
-        recordsLost = true;
         hits.clear();
-        return;
+        return RunOutcome::Failed;
     }
     // The output phase: a Stop from here on ends the page where it has got to.
-    if (!sortHits(!indexLayout && !lineEngine)) {
-        outputStopped = true;
-        return;
-    }
-    output(lineEngine, mode, keys, indexLayout, citations, page);
+    if (!sortHits(!indexLayout && !lineEngine)) return RunOutcome::Stopped;
+    if (!output(lineEngine, mode, keys, indexLayout, citations, page)) return RunOutcome::Failed;
+    return stopSeen_ ? RunOutcome::Stopped : RunOutcome::Completed;
 }
 
 bool ConcordanceEngine::sortHits(bool byKeys) {
@@ -545,16 +544,15 @@ bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::str
     return true;
 }
 
-void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
+bool ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
                                long& citations, PageSink& page) {
     const CommandOptions& o = settings_.options;
     const long n = hits.count();
-    if (n == 0) return;
+    if (n == 0) return true;
     records_ = std::fopen(settings_.contextPath.c_str(), "rb");
     if (!records_) {
         passHost_->message("Cannot open file " + settings_.contextPath);
-        recordsLost = true;
-        return;
+        return false;
     }
     recordBlock_.clear();
     recordBlockStart_ = 0;
@@ -569,12 +567,13 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     long previousKey = -2;
     long wrap = 0;
     std::string reference, context, previousCitation, citation, padded;
+    bool stopped = false;
     for (long l = 0; l < n; ++l) {
         if ((l & 4095) == 0 && l > 0)
             passHost_->progress(static_cast<long>(static_cast<double>(l) / n * kOutputRange), kOutputRange);
         clock().tick();
         if (pollStop()) {
-            outputStopped = true;
+            stopped = true;
             break;
         }
         ++citations;
@@ -654,7 +653,8 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     std::fclose(records_);
     records_ = nullptr;
     std::string().swap(recordBlock_);
-    if (!outputStopped) passHost_->progress(kOutputRange, kOutputRange);
+    if (!stopped) passHost_->progress(kOutputRange, kOutputRange);
+    return true;
 }
 
 // ---- the reference-filtered vocabulary ----
@@ -690,16 +690,13 @@ void ConcordanceEngine::PickoutWordSortkey(long& pos, std::string& word, std::st
     key += word;
 }
 
-bool ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies,
-                                      std::vector<long>& indexes, const std::vector<std::string>& rankKeys) {
-    outputStopped = stopSeen = noFile = false;
-    if (!passScanner_ || !passProject_ || !passHost_) return false;
+RunOutcome ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies,
+                                            std::vector<long>& indexes, const std::vector<std::string>& rankKeys) {
+    stopSeen_ = false;
+    if (!passScanner_ || !passProject_ || !passHost_) return RunOutcome::Refused;
     ReaderSettings rs = settings_.reader;
     rs.projectStartValues = false;
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
-        noFile = true;
-        return false;
-    }
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) return RunOutcome::NoFile;
     WordTree tree;
     long pos = ringReadIndex;
     for (;;) {
@@ -720,5 +717,5 @@ bool ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vect
     treevocab(tree, words, frequencies);
     indexes.resize(words.size());
     for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = static_cast<long>(i);
-    return true;
+    return stopSeen_ ? RunOutcome::Stopped : RunOutcome::Completed;
 }

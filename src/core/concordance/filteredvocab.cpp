@@ -4,9 +4,9 @@
 #include "core/concordance/engine.h"
 #include "core/session/session.h"
 
-bool FilteredVocabulary(ConcordanceEngine& engine, Session& session, const FilteredVocabularySettings& settings,
-                        Host& host, std::vector<std::string>& words, std::vector<long>& freqs,
-                        std::vector<long>& indices) {
+RunOutcome FilteredVocabulary(ConcordanceEngine& engine, Session& session, const FilteredVocabularySettings& settings,
+                              Host& host, std::vector<std::string>& words, std::vector<long>& freqs,
+                              std::vector<long>& indices) {
     PassSettings ps;
     ps.reader.referenceFormat = settings.referenceFormat;
     ps.reader.leadingZero = session.options.leadingZero;

@@ -44,7 +44,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     RunResult r;
     ReferenceFilterSets& filters = s.referenceFilters;
     if (!InstallRunFilter(filters, rs.filterText, host)) {
-        r.filterRefused = true;
+        r.outcome = RunOutcome::Refused;
         return r;
     }
 
@@ -53,7 +53,6 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     e.codeEOLactive = true;
     e.eolCount = 1;
     e.stopRequested = false;
-    e.outputStopped = e.stopSeen = e.noFile = e.recordsLost = false;
     host.clearStop();
     const long context = std::clamp(o.context, 0L, kMaxContext);
     e.leftContext = context / 2;
@@ -84,11 +83,12 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     };
     long number = 0;
     long citations = 0;
+    RunOutcome outcome = RunOutcome::Completed;
     auto callEngine = [&](const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
                           bool fromKeywords) {
         const std::vector<long> indices = countingIndices(keys.size());
-        if (line) e.lineConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
-        else e.kwicConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
+        outcome = line ? e.lineConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page)
+                       : e.kwicConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
     };
 
     if (rs.keywords) {
@@ -139,7 +139,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
                     callEngine(s.keyChoices[j], s.keyModifiers[j], keys, false);
                     // Stop ends the whole table; a missing first file would be missing for
                     // every row, and records that cannot be written fail every row.
-                    if (e.noFile || e.stopSeen || e.recordsLost) break;
+                    if (outcome != RunOutcome::Completed) break;
                 }
             }
         } else {
@@ -154,15 +154,14 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
         }
     }
 
+    r.outcome = outcome;
     r.citations = citations;
     r.keyCount = number;
     // Cut short by Stop in its search or its output: the counts are partial.
-    r.stopped = e.stopSeen;
-    r.countsLine = countsLine(rs, number, citations, r.stopped);
+    r.countsLine = countsLine(rs, number, citations, outcome == RunOutcome::Stopped);
     // Counts of a run that could not keep its citations would pass for an empty result.
-    if (e.recordsLost) r.countsLine = " Cannot write " + rs.contextPath;
+    if (outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
     if (wrote) {
-        r.pageWritten = true;
         page += concordancePageFoot();
         if (!rs.pagePath.empty()) {
             const bool opened = pageFile.isOpen();

@@ -164,10 +164,11 @@ StatisticsResult DoOnStatistics(Session& session, const StatisticsRequest& reque
     StatisticsResult r;
     ReferenceFilterSets& filters = session.referenceFilters;
     if (!InstallRunFilter(filters, request.filterText, host)) {
-        r.filterRefused = true;
+        r.outcome = RunOutcome::Refused;
         return r;
     }
     const ReportWords source(session, request.keywords, filtered);
+    r.outcome = source.outcome();
     r.mode = source.source();
     r.types = static_cast<long>(source.freqs().size());
     r.pages = DoStatistics(source.freqs(), r.mode, session.currentProject, session.distribution);

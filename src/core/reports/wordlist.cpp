@@ -144,7 +144,7 @@ ReportWords::ReportWords(const Session& session, bool keywords, const FilteredVo
     const project& p = session.currentProject;
     if (session.referenceFilters.isFiltered) {
         source_ = WordSource::Filter;
-        if (filtered) filtered(filteredWords_, filteredFreqs_, filteredIndices_);
+        if (filtered) outcome_ = filtered(filteredWords_, filteredFreqs_, filteredIndices_);
         words_ = &filteredWords_;
         freqs_ = &filteredFreqs_;
         indices_ = &filteredIndices_;
@@ -166,7 +166,7 @@ WordListResult DoOnWordList(Session& session, const WordListRequest& request, Ho
     WordListResult r;
     ReferenceFilterSets& filters = session.referenceFilters;
     if (!InstallRunFilter(filters, request.filterText, host)) {
-        r.filterRefused = true;
+        r.outcome = RunOutcome::Refused;
         return r;
     }
     const project& p = session.currentProject;
@@ -175,6 +175,7 @@ WordListResult DoOnWordList(Session& session, const WordListRequest& request, Ho
 
     // Only the list handed on is a copy.
     const ReportWords source(session, request.keywords, filtered);
+    r.outcome = source.outcome();
     std::vector<std::string> words;
     std::vector<long> freqs, indices;
     if (request.invert) {

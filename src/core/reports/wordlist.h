@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/outcome.h"
+
 struct Host;
 struct Session;
 
@@ -51,10 +53,10 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
                          const WordListFormat& format);
 
 // The vocabulary of the passages the installed reference filter accepts: words in sort-key
-// order, their counts and the indices 0..n-1. False (lists untouched) when it could not be
-// read.
+// order, their counts and the indices 0..n-1, as FilteredVocabulary reads it (lists untouched
+// unless it completed or was stopped).
 using FilteredVocabularySource =
-    std::function<bool(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices)>;
+    std::function<RunOutcome(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices)>;
 
 // Where a Word List or Statistics run takes its words from.
 enum class WordSource { Filter, All, KeyWords };
@@ -69,12 +71,15 @@ public:
     ReportWords& operator=(const ReportWords&) = delete;
 
     WordSource source() const { return source_; }
+    // How reading the filtered vocabulary ended; Completed for the project's own lists.
+    RunOutcome outcome() const { return outcome_; }
     const std::vector<std::string>& words() const { return *words_; }
     const std::vector<long>& freqs() const { return *freqs_; }
     const std::vector<long>& indices() const { return *indices_; }
 
 private:
     WordSource source_ = WordSource::All;
+    RunOutcome outcome_ = RunOutcome::Completed;
     std::vector<std::string> filteredWords_;
     std::vector<long> filteredFreqs_, filteredIndices_;
     const std::vector<std::string>* words_ = nullptr;
@@ -93,7 +98,9 @@ struct WordListRequest {
 };
 
 struct WordListResult {
-    bool filterRefused = false;  // "Bad Filter" was shown; nothing else happened
+    // Refused: "Bad Filter" was shown and nothing else happened. Otherwise how reading the words
+    // ended (the filtered vocabulary may have been stopped or found no file).
+    RunOutcome outcome = RunOutcome::Completed;
     WordListFiles files;
     std::string label;           // "Word List:  ..."
     long entries = 0;            // words written

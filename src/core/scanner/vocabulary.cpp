@@ -56,6 +56,8 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     VocabularyPassResult result;
     if (!Create_code_tablesKPM(scanner, p, host)) return result;
     if (!scanner.KPMload()) return result;
+    // From here on only Stop ends the pass early.
+    result.outcome = RunOutcome::Stopped;
     KPMHostScope machineHost(scanner.kpm, host);
     YieldClock clock(host);
     if (clock.force()) return result;
@@ -145,7 +147,7 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     letterFlag = letters;
     p.others = OthersText(distribution, letterFlag);
 
-    result.completed = true;
+    result.outcome = RunOutcome::Completed;
     result.keywordSummary = KeywordSummary(p);
     result.referenceFormat = ReferenceFormatText(p);
     return result;

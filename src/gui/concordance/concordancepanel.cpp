@@ -369,10 +369,10 @@ void ConcordancePanel::run(bool line) {
         lastEngineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         // The page is complete: showing it cannot be stopped, but it yields, so the guard holds.
         stopButton->Disable();
-        if (!result.filterRefused && result.pageWritten) showPage(host);
+        if (result.pageWritten()) showPage(host);
     }
     running_ = false;
-    if (result.filterRefused) {
+    if (result.outcome == RunOutcome::Refused) {
         // Nothing ran: the page stays as it was.
         statusLabel->SetLabel(statusBefore);
         ShowGauge(gaugeBefore);

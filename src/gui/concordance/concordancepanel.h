@@ -8,6 +8,7 @@
 #include <vector>
 #include <wx/panel.h>
 
+#include "core/base/outcome.h"
 #include "gui/concordance/textcontrols.h"
 
 class ConcordanceEngine;
@@ -75,8 +76,8 @@ public:
     // The vocabulary of the passages the installed reference filter accepts, read with this
     // page's reference format and Exact box (for the Word List and Statistics pages): words in
     // sort-key order, their counts and the indices 0..n-1. Yields while it reads, under the run
-    // guard. False, lists untouched, when the first file is missing or a run is on.
-    bool VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices);
+    // guard. NoFile (lists untouched) when the first file is missing, Refused when a run is on.
+    RunOutcome VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices);
 
     // The chosen modifier (one of kModifierNames); empty with KeyWords.
     std::string Modifier() const;

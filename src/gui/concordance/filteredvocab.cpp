@@ -12,10 +12,10 @@
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 
-bool ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs,
-                                     std::vector<long>& indices) {
+RunOutcome ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs,
+                                           std::vector<long>& indices) {
     MyFrame* f = frame();
-    if (!f || running_) return false;
+    if (!f || running_) return RunOutcome::Refused;
     wxBusyCursor busy;
     const int cp = f->currentProject.codePageIndex();
     if (!engine_) engine_ = std::make_unique<ConcordanceEngine>();
@@ -30,7 +30,7 @@ bool ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std::vecto
     host.showProgressIn(statusLabel, runGauge);
     stopRequested = false;
     running_ = true;
-    bool read = false;
+    RunOutcome read = RunOutcome::Refused;
     {
         RunGuard guard(f, {}, &stopRequested);
         read = FilteredVocabulary(*engine_, f->session, settings, host, words, freqs, indices);

@@ -718,7 +718,7 @@ bool JexProject::GetVocabulary() {
         } lock(*this);
         result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
     }
-    if (!result.completed) return false;
+    if (result.outcome != RunOutcome::Completed) return false;
     const int projectCp = parentFrame->currentProject.codePageIndex();
     parentFrame->keyWordsField->SetValue(ToWx(result.keywordSummary, projectCp));
     parentFrame->frontPanel->concordancePanel->referenceFormat->ChangeValue(ToWx(result.referenceFormat, projectCp));

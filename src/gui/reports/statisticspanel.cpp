@@ -206,7 +206,7 @@ void StatisticsPanel::DoOnStatistics() {
     GuiHost host(cp);
     const StatisticsResult result =
         ::DoOnStatistics(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
-    if (!result.filterRefused) showPages(result.pages);
+    if (result.outcome != RunOutcome::Refused) showPages(result.pages);
 }
 
 void StatisticsPanel::showPages(const StatisticsPages& pages) {

@@ -85,7 +85,7 @@ void WordlistPanel::DoOnWordList() {
     GuiHost host(cp);
     const WordListResult result =
         ::DoOnWordList(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
-    if (result.filterRefused) return;
+    if (result.outcome == RunOutcome::Refused) return;
 
     writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);
     const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host);

@@ -120,7 +120,7 @@ int benchKeywords(int argc, char** argv) {
     std::printf("stop list of %-15ld seconds=%.3f words=%ld removed=%ld\n", listed, secondsSince(t),
                 static_cast<long>(p.keyWords.size()), r.removed);
     std::remove(file.c_str());
-    if (!imported || !r.applied) return 1;
+    if (!imported || r.outcome != RunOutcome::Completed) return 1;
     std::printf("summary %s\n", summary.c_str());
     return 0;
 }

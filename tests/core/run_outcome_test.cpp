@@ -10,6 +10,7 @@
 #include "core/reports/statistics.h"
 #include "core/reports/wordlist.h"
 #include "core/scanner/vocabulary.h"
+#include "core/selection/keywordfiles.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -100,6 +101,23 @@ TEST(RunOutcomes, TheReportRunsCarryTheirSourcesOutcome) {
     EXPECT_EQ(RunOutcome::Refused, DoOnWordList(f.s, words, f.host, source).outcome);
     EXPECT_EQ(RunOutcome::Refused, DoOnStatistics(f.s, statistics, f.host, source).outcome);
     EXPECT_EQ("Refused", std::string(outcomeName(RunOutcome::Refused)));
+}
+
+TEST(RunOutcomes, TheStopList) {
+    RunFixture f;
+    f.files({{"a.txt", "x y z\n"}});
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(f.s, f.dir.path(), f.host).outcome);
+    const std::string list = f.dir.write("stop.txt", "y\n");
+    EXPECT_EQ(RunOutcome::NoFile, ApplyStopList(f.s, f.dir.file("gone.txt"), f.host).outcome);
+    f.host.stopAfterYields = 1;
+    EXPECT_EQ(RunOutcome::Stopped, ApplyStopList(f.s, list, f.host).outcome);
+    f.host.stop = false;
+    EXPECT_EQ(RunOutcome::Completed, ApplyStopList(f.s, list, f.host).outcome);
+    EXPECT_EQ((std::vector<std::string>{"x", "z"}), f.s.currentProject.keyWords);
+    f.s.currentProject.capital = std::string(1000, 'A');
+    f.s.currentProject.smaller = std::string(1000, 'a');
+    f.s.currentProject.codings = std::string(1000, '1');
+    EXPECT_EQ(RunOutcome::Refused, ApplyStopList(f.s, list, f.host).outcome);
 }
 
 }  // namespace

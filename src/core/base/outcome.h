@@ -8,7 +8,8 @@
 enum class RunOutcome {
     Completed,  // it ran to its end
     Stopped,    // Stop cut it short; what it had found is kept (counts end in " STOPPED")
-    NoFile,     // the first project file was missing or could not be read: nothing was read
+    NoFile,     // the file it reads first (a project's first file, a stop list) was missing or
+                // could not be read: nothing was read
     Refused,    // it did not start: a bad filter, or a scanner that would not compile
     Failed,     // a file it needed could not be written or read back: nothing was cited
 };

@@ -33,5 +33,5 @@ void MyFrame::OnToolsStoplist(wxCommandEvent&) {
         RunGuard guard(this, {}, &stop);
         result = ApplyStopList(session, WxToUtf8(path), host);
     }
-    if (result.applied) keyWordsField->SetValue(ToWx(result.summary, cp));
+    if (result.outcome == RunOutcome::Completed) keyWordsField->SetValue(ToWx(result.summary, cp));
 }

@@ -139,8 +139,8 @@ TEST_F(SaveResults, NothingToSaveBeforeARun) {
     ExpectNoDialog([&] { frame->ProcessCommand(wxID_SAVE); });
 }
 
-// A Russian concordance saved in the three formats keeps its CP1251 bytes: raw in HTML and
-// text, \'XX under character set 204 in RTF.
+// A Russian concordance saved in the three formats keeps its letters: as references to the
+// characters in HTML, CP1251 bytes in text, \'XX under character set 204 in RTF.
 TEST_F(SaveResults, ConcordanceInEveryFormat) {
     TempDir dir;
     OpenRussianProject(dir);
@@ -150,8 +150,12 @@ TEST_F(SaveResults, ConcordanceInEveryFormat) {
     ASSERT_NE(std::string::npos, page.find("&#228;&#238;&#236;")) << page;
 
     SaveAs(dir.file("dom.htm"));
-    EXPECT_BYTES_EQ(concordanceHtmlCopy(page), readFileBytes(dir.file("dom.htm")));
-    EXPECT_EQ(std::string::npos, readFileBytes(dir.file("dom.htm")).find("\n\n"));
+    const std::string html = readFileBytes(dir.file("dom.htm"));
+    EXPECT_BYTES_EQ(concordanceHtmlCopy(page, cp), html);
+    EXPECT_EQ(std::string::npos, html.find("\n\n"));
+    // A browser reads the references as Unicode: they name the Cyrillic letters.
+    EXPECT_NE(std::string::npos, html.find("&#1076;&#1086;&#1084;")) << html;  // дом
+    EXPECT_EQ(std::string::npos, html.find("&#228;")) << html;
 
     SaveAs(dir.file("dom.txt"));
     const std::string text = readFileBytes(dir.file("dom.txt"));

@@ -167,7 +167,7 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
             htmlFile2TextFile(source, target, host);
         } else {
             std::string bytes;
-            if (readWholeFile(source, bytes)) writeFileAtomically(target, concordanceHtmlCopy(bytes), host);
+            if (readWholeFile(source, bytes)) writeFileAtomically(target, concordanceHtmlCopy(bytes, cp), host);
             else host.message("Cannot open file " + source);
         }
         return;

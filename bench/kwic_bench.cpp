@@ -12,7 +12,7 @@
 #include "core/reports/converters.h"
 
 // jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
-//                [--text OUT] [--alphabet NAME] [--codepage NAME] FILE...
+//                [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME] FILE...
 // --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
 // project's font and code page) and time each conversion, from the page file to the saved one.
 int benchKwic(int argc, char** argv) {
@@ -24,6 +24,8 @@ int benchKwic(int argc, char** argv) {
     std::string modifier = "word";
     bool line = false;
     bool index = false;
+    bool filtered = false;
+    std::string filter;
     for (int i = 3; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
@@ -35,6 +37,10 @@ int benchKwic(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) textOut = argv[++i];
         else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
         else if (std::strcmp(argv[i], "--modifier") == 0 && i + 1 < argc) modifier = argv[++i];
+        else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
+            filtered = true;
+            filter = argv[++i];
+        }
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
@@ -68,6 +74,9 @@ int benchKwic(int argc, char** argv) {
     rs.typedKey = key;
     rs.indexLayout = index;
     rs.referenceFormat = "L";
+    // A reference filter over the line numbers (letter L): every line's reference is tested.
+    session.referenceFilters.isFiltered = filtered;
+    rs.filterText = filter;
     rs.contextPath = records;
     rs.pagePath = page;
     ConcordanceEngine engine;

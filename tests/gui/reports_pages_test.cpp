@@ -53,20 +53,7 @@ protected:
     static void OpenFixture() {
         const TempDir& dir = scratch();
         MyFrame* frame = Frame();
-        project p;
-        p.title = "Reports";
-        p.filelist = {dir.write("text.txt", "Cat dog cat a\n<A q>a bird \xA7\n")};
-        p.filecount = 1;
-        p.name = "Liberation Mono";
-        p.capital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        p.smaller = "abcdefghijklmnopqrstuvwxyz";
-        p.codings = std::string(26, '1');
-        p.capitaloption = true;
-        p.referoption = true;
-        p.begin = "<";
-        p.end = ">";
-        p.encoding = arrayenc[kDefaultCodePage];
-        p.charset = charsetForCodePage(kDefaultCodePage);
+        const project p = LatinProject("Reports", {dir.write("text.txt", "Cat dog cat a\n<A q>a bird \xA7\n")});
         OpenBuiltProject(frame, p, dir.path(), dir.file("reports.jex"));
         frame->sortOrder->SetSelection(0);
         frame->invert->SetValue(false);

@@ -390,7 +390,3 @@ void MyFrame::OnAbout(wxCommandEvent&) {
     wxMessageBox(AboutText(), wxS("About Lumora"), wxOK | wxICON_INFORMATION, this);
 }
 
-// Commands of other parts of the program, bound here so menus and tools reach the frame.
-void MyFrame::OnToolsRun(wxCommandEvent&) {}
-void MyFrame::OnReferenceFilterClick(wxCommandEvent&) {}
-void MyFrame::OnIsFilteredClick(wxCommandEvent&) {}

@@ -122,6 +122,11 @@ public:
     bool GetJexFile(const wxString& path);
     // Empties the result pages and sets their choices back, for a new project.
     void ResetResultPages();
+    // Starts a new project from one text file through the new-project dialog (as File > Open
+    // of a text file does); true when the dialog made the project.
+    bool NewProjectFromText(const wxString& path);
+    // Runs the script at `path` (gui/reports/scriptrunner.cpp).
+    void Evaluate(const wxString& path);
     // The modifier chosen on the Concordance page: "prefix", "suffix", "word" or "anywhere"
     // ("prefix" while KeyWords is chosen). The keys-table commands are in gui/selection.
     wxString FindCode() const;

@@ -38,19 +38,23 @@ TEST(OptionTexts, ConvertedIntoThePageOfTheProject) {
     }
 }
 
+namespace {
+// A separator option and the bytes a page writes for it.
+struct SeparatorCase {
+    const char* page;
+    const char* separator;  // UTF-8, as the settings hold it
+    const char* written;    // in the page
+};
+}  // namespace
+
 TEST(OptionTexts, TheIndexSeparatorIsWrittenInTheProjectsCodePage) {
-    struct Case {
-        const char* page;
-        const char* separator;  // UTF-8, as the settings hold it
-        const char* written;    // in the page
-    };
-    const Case cases[] = {
+    const SeparatorCase cases[] = {
         {"CP1252", "\xE2\x82\xAC", "&#128;"},
         {"CP1251", "\xE2\x82\xAC", "&#136;"},
         {"CP1251", "\xD0\xB4", "&#228;"},
         {"CP1252", ";", ";"},
     };
-    for (const Case& c : cases) {
+    for (const SeparatorCase& c : cases) {
         TempDir dir;
         Session s;
         project& p = s.currentProject;
@@ -78,19 +82,14 @@ TEST(OptionTexts, TheIndexSeparatorIsWrittenInTheProjectsCodePage) {
 }
 
 TEST(OptionTexts, TheWordListSeparatorIsWrittenInTheProjectsCodePage) {
-    struct Case {
-        const char* page;
-        const char* separator;  // UTF-8, as the settings hold it
-        const char* written;    // in the page
-    };
-    const Case cases[] = {
+    const SeparatorCase cases[] = {
         {"CP1251", " \xE2\x80\x94 ", " \x97 "},  // em dash
         {"CP1251", "\xE2\x82\xAC", "\x88"},      // euro sign
         {"CP1252", "\xE2\x82\xAC", "\x80"},
         {"CP1252", "\xD0\xB4", "?"},             // not in the page
         {"CP1252", ", ", ", "},
     };
-    for (const Case& c : cases) {
+    for (const SeparatorCase& c : cases) {
         SCOPED_TRACE(c.page + std::string(" ") + c.separator);
         Session s;
         project& p = s.currentProject;

@@ -19,13 +19,12 @@
 #include "core/concordance/run.h"
 #include "core/selection/keykinds.h"
 #include "gui/app/frontpanel.h"
-#include "gui/app/guihost.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
-#include "gui/app/runguard.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/textcontrols.h"
@@ -345,33 +344,30 @@ void ConcordancePanel::run(bool line) {
         if (keyEntry->IsEnabled()) keyEntry->SetFocus();
         return;
     }
-    wxBusyCursor busy;
     const RunSettings settings = readSettings();
     if (!engine_) engine_ = std::make_unique<ConcordanceEngine>();
 
     const wxString statusBefore = statusLabel->GetLabel();
     const bool gaugeBefore = runGauge->IsShown();
-    stopButton->Enable();
-    stopRequested = false;
     statusLabel->SetLabel(wxS(" "));
     runGauge->SetValue(0);
     ShowGauge(true);
 
-    GuiHost host(cp);
-    host.watchStop(&stopRequested);
-    host.showProgressIn(statusLabel, runGauge);
     RunResult result;
-    running_ = true;
     {
-        RunGuard guard(f, {stopButton, resultView, statusLabel->GetParent()}, &stopRequested);
+        GuardedPass pass(PassSetup(f, cp)
+                             .stoppedBy(&stopRequested, stopButton)
+                             .progressIn(statusLabel, runGauge)
+                             .keepLive({resultView, statusLabel->GetParent()})
+                             .marks(&running_));
         const auto started = std::chrono::steady_clock::now();
-        result = line ? ::DoOnLine(*engine_, f->session, settings, host) : ::DoOnKwic(*engine_, f->session, settings, host);
+        result = line ? ::DoOnLine(*engine_, f->session, settings, pass.host())
+                      : ::DoOnKwic(*engine_, f->session, settings, pass.host());
         lastEngineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         // The page is complete: showing it cannot be stopped, but it yields, so the guard holds.
-        stopButton->Disable();
-        if (result.pageWritten()) showPage(host);
+        pass.endStoppable();
+        if (result.pageWritten()) showPage(pass.host());
     }
-    running_ = false;
     if (result.outcome == RunOutcome::Refused) {
         // Nothing ran: the page stays as it was.
         statusLabel->SetLabel(statusBefore);

@@ -36,6 +36,7 @@
 #include "gui/alphabet/fontchoice.h"
 #include "gui/alphabet/hinttext.h"
 #include "gui/app/fonts.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
@@ -98,7 +99,6 @@ wxBEGIN_EVENT_TABLE(JexProject, wxDialog)
     EVT_RADIOBUTTON(ID_PROJECT_REF_NONE, JexProject::OnRefClick)
     EVT_RADIOBUTTON(ID_PROJECT_REF_TYPE1, JexProject::OnRefType1Click)
     EVT_TEXT(ID_PROJECT_DIRECTORY, JexProject::OnTextChange)
-    EVT_CLOSE(JexProject::OnClose)
 wxEND_EVENT_TABLE()
 
 JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isNew)
@@ -690,33 +690,16 @@ wxString JexProject::askProjectPath() {
 
 bool JexProject::GetVocabulary() {
     if (!parentFrame) return false;
-    wxBusyCursor busy;
-    const int cp = codePageIndex();
-    GuiHost host(cp);
-    host.showProgressIn(progressText, progressGauge);
     VocabularyPassResult result;
     {
         // While the pass yields, nothing may end the dialog or start another commit; however
         // the pass ends (an exception included), the dialog is given back.
-        struct Lock {
-            JexProject& dialog;
-            wxWindow* guarded[6];
-            bool wasEnabled[6];
-            explicit Lock(JexProject& d)
-                : dialog(d),
-                  guarded{d.okButton, d.saveButton, d.save2Button, d.cancelButton, d.fontButton, d.letterButton} {
-                for (int i = 0; i < 6; ++i) {
-                    wasEnabled[i] = guarded[i]->IsThisEnabled();
-                    guarded[i]->Disable();
-                }
-                dialog.running_ = true;
-            }
-            ~Lock() {
-                dialog.running_ = false;
-                for (int i = 0; i < 6; ++i) guarded[i]->Enable(wasEnabled[i]);
-            }
-        } lock(*this);
-        result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
+        GuardedPass pass(
+            PassSetup(nullptr, codePageIndex())
+                .progressIn(progressText, progressGauge)
+                .inDialog(this, {okButton, saveButton, save2Button, cancelButton, fontButton, letterButton})
+                .marks(&running_));
+        result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, pass.host());
     }
     if (result.outcome != RunOutcome::Completed) return false;
     const int projectCp = parentFrame->currentProject.codePageIndex();
@@ -823,12 +806,4 @@ void JexProject::OnSave2(wxCommandEvent&) {
 
 void JexProject::OnCancel(wxCommandEvent&) {
     if (!running_) finish(wxID_CANCEL);
-}
-
-void JexProject::OnClose(wxCloseEvent& event) {
-    if (running_ && event.CanVeto()) {
-        event.Veto();
-        return;
-    }
-    event.Skip();
 }

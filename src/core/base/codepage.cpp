@@ -156,12 +156,6 @@ int codePageForCharset(int charset) {
     return i < 0 ? kDefaultCodePage : i;
 }
 
-std::string charsetNameForNumber(int charset) {
-    int i = codePageIndexForCharset(charset);
-    if (charset == 0) i = kDefaultCodePage;
-    return i < 0 ? std::string(jex_default_charsetname) : std::string(array[i]);
-}
-
 std::u32string toUnicode(int page, const std::string& bytes) {
     const CodePage& cp = codePage(page);
     std::u32string out;

@@ -76,11 +76,11 @@ bool ConcordanceEngine::pollStop() {
         stopSeen_ = true;
         return true;
     }
-    return stopRequested;
+    return stopFilterMet;
 }
 
 void ConcordanceEngine::clearStop() {
-    stopRequested = false;
+    stopFilterMet = false;
     if (passHost_) passHost_->clearStop();
 }
 

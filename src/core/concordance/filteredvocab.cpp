@@ -15,7 +15,7 @@ RunOutcome FilteredVocabulary(ConcordanceEngine& engine, Session& session, const
     ps.reader.projectDir = settings.projectDir;
     ps.options = session.options;
     engine.eolCount = 1;
-    engine.stopRequested = false;
+    engine.stopFilterMet = false;
     host.clearStop();
     engine.setUpPasses(session.scanner, session.currentProject, &session.referenceFilters, host, ps);
     return engine.VocabFiltered(words, freqs, indices, session.rankKeys);

@@ -138,5 +138,5 @@ void ReferenceBuilder::MakeReference(long lineNumber, std::string& reference, bo
         return;
     }
     selected = filters_->selectAccepts(runRefFormat, runRefValues);
-    if (filters_->stopAccepts(runRefFormat, runRefValues)) stopRequested = true;
+    if (filters_->stopAccepts(runRefFormat, runRefValues)) stopFilterMet = true;
 }

@@ -52,7 +52,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     e.totalReferenceLength = 0;
     e.codeEOLactive = true;
     e.eolCount = 1;
-    e.stopRequested = false;
+    e.stopFilterMet = false;
     host.clearStop();
     const long context = std::clamp(o.context, 0L, kMaxContext);
     e.leftContext = context / 2;
@@ -187,8 +187,8 @@ std::vector<std::string> scanKeyText(ConcordanceEngine& e, Session& s, const std
     // Every call takes at least one symbol of the line, so the line bounds the loop.
     for (size_t guard = 0; guard <= text.size() + 1; ++guard) {
         e.GetWord(scanner, word, code);
-        if (ISLETTER(code) && !word.empty()) words.push_back(word);
-        if (code >= CODE_ACTUAL_EOL || scanner.codetype >= CODE_ACTUAL_EOL) break;
+        if (code >= CODE_ACTUAL_EOL) break;
+        if (!word.empty()) words.push_back(word);
     }
     return words;
 }

@@ -126,7 +126,7 @@ bool MyApp::StartUp() {
     frame->Show(true);
     frame->Centre(wxBOTH);
     frame->Maximize(true);
-    frame->GetSchemes(frame);
+    frame->GetSchemes();
     frame->MyEnable(false);
     if (!frame->help.Initialize(GetBundleSharedSupportDir() + wxS("/jexhelp")))
         wxLogError(wxS("Cannot initialize the help system, aborting.1"));

@@ -310,7 +310,7 @@ void MyFrame::RecreateToolbar() {
     toolbar->SetRows(toolbarRows);
 }
 
-void MyFrame::GetSchemes(wxWindow*) {
+void MyFrame::GetSchemes() {
     GuiHost host(currentProject.codePageIndex());
     ::GetSchemes(session.catalogue, ::GetBundleSharedSupportDir(), host);
 }

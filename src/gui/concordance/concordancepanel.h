@@ -59,7 +59,7 @@ public:
     // The Exact box's value kept while KeyWords is chosen.
     bool savedExact = false;
     // Set by Stop while a run is on.
-    bool stopRequested = false;
+    bool stopPressed = false;
     // The seconds the engine took in the last run (without showing its page).
     double lastEngineSeconds = 0;
 

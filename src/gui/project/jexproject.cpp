@@ -708,11 +708,6 @@ bool JexProject::GetVocabulary() {
     return true;
 }
 
-bool JexProject::GetVocabulary2() {
-    wxBusyCursor busy;
-    return GetVocabulary();
-}
-
 bool JexProject::doOk(bool askSave) {
     if (!parentFrame) return false;
     MyFrame* frame = parentFrame;

@@ -129,7 +129,6 @@ public:
     // it runs (a GuardedPass), OK, Save, Cancel and the close box do nothing. True when it
     // completed.
     bool GetVocabulary();
-    bool GetVocabulary2();
     // True while the vocabulary pass runs.
     bool Running() const { return running_; }
     // True once a commit (OK, or Save) made this dialog's project the current one.

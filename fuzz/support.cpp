@@ -33,9 +33,10 @@ std::string FuzzInput::text() {
 }
 
 std::string FuzzInput::repeatedText(size_t limit) {
-    const int k = choice(64);
+    // Most count bytes mean once: a long text costs every run that meets it.
+    const int k = choice(256);
     std::string once = text();
-    size_t copies = k < 44 ? 1 : (size_t(1) << (k - 44));  // 1, or 2^0 .. 2^19
+    size_t copies = k < 236 ? 1 : (size_t(1) << (k - 236));  // 1, or 2^0 .. 2^19
     if (once.empty()) return once;
     if (copies > limit / once.size()) copies = limit / once.size();
     if (copies == 0) copies = 1;
@@ -68,7 +69,7 @@ FuzzOutput& FuzzOutput::text(const std::string& t) {
 FuzzOutput& FuzzOutput::repeatedText(const std::string& t, long copies) {
     int j = 0;
     while ((1L << j) < copies && j < 19) ++j;
-    choice(copies > 1 ? 44 + j : 0, 64);
+    choice(copies > 1 ? 236 + j : 0, 256);
     return text(t);
 }
 

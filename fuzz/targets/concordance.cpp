@@ -85,7 +85,7 @@ struct Case {
             r.text = in.text();
         }
         files.resize(1 + static_cast<size_t>(in.choice(3)));
-        for (std::string& f : files) f = in.repeatedText(4 << 20);
+        for (std::string& f : files) f = in.repeatedText(2 << 20);
     }
 
     // The same, as bytes FuzzInput reads back (files repeated `copies` times).
@@ -253,8 +253,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.line && !c.options.repeated)
         FUZZ_CHECK(r.citations <= std::max(keyWords, 1L) * segments, "a line cited twice for a key: " + detail);
 
-    // Exact counts where nothing but words and blanks can tell the runs and the pass apart.
-    const bool plain = !c.references && !c.comments && c.join.empty() && !c.filtered && !c.exact && !c.options.let;
+    // Exact counts where nothing but words and blanks can tell the runs and the pass apart. A
+    // zero byte is the machine's junk symbol: the ring drops it, joining the letters around
+    // it, where the word reader of the vocabulary pass ends a word.
+    bool zeroByte = false;
+    for (const std::string& f : c.files) zeroByte = zeroByte || f.find('\0') != std::string::npos;
+    const bool plain = !c.references && !c.comments && c.join.empty() && !c.filtered && !c.exact && !c.options.let &&
+                       !zeroByte;
     const bool everyHitListed = !c.line || c.options.repeated;
     if (plain && everyHitListed && c.source != 2 && (c.source == 1 || c.kind <= 1)) {
         std::vector<std::string> keys = c.source == 1 ? p.keyWords : scanKeyText(engine, s, c.key);
@@ -304,7 +309,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(engine.VocabFiltered(fw, ff, fi, s.rankKeys), "the filtered vocabulary found no file");
     FUZZ_CHECK(ff.size() == fw.size() && fi.size() == fw.size(), "the filtered vocabulary's arrays");
     if (plain && c.format.find_first_not_of("L#$~%@") == std::string::npos) {
-        FUZZ_CHECK(fw == vocabulary && ff == frequencies, "the filtered vocabulary without a filter differs");
+        auto list = [](const std::vector<std::string>& w, const std::vector<long>& f) {
+            std::string d;
+            for (size_t i = 0; i < w.size() && i < 60; ++i) d += shown(w[i], 40) + "=" + std::to_string(f[i]) + " ";
+            return d;
+        };
+        FUZZ_CHECK(fw == vocabulary && ff == frequencies, "the filtered vocabulary without a filter differs:\n" +
+                                                              list(fw, ff) + "\nthe vocabulary:\n" +
+                                                              list(vocabulary, frequencies));
     }
     return 0;
 }

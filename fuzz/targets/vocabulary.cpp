@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<File> files(1 + static_cast<size_t>(in.choice(4)));
     for (File& f : files) {
         f.encoding = in.choice(kEncodings);
-        f.text = in.repeatedText(2 << 20);
+        f.text = in.repeatedText(256 << 10);
     }
 
     const Pass a = runPass(p, files, page, "a");

@@ -13,6 +13,7 @@ struct Session;
 // Messages go to stderr; nothing yields and nothing stops.
 struct BenchHost : Host {
     void message(const std::string& text) override;
+    void pause(long) override {}  // messages go to stderr: nothing to wait for
 };
 
 struct BenchProjectSpec {

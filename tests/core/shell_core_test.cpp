@@ -15,15 +15,13 @@ namespace {
 
 const int cp1252 = kDefaultCodePage;
 
-CommandOptions readFrom(const std::map<std::string, std::string>& file, int cp = cp1252) {
-    return readOptionSettings(
-        [&](const std::string& key, std::string& value) {
-            auto it = file.find(key);
-            if (it == file.end()) return false;
-            value = it->second;
-            return true;
-        },
-        cp);
+CommandOptions readFrom(const std::map<std::string, std::string>& file) {
+    return readOptionSettings([&](const std::string& key, std::string& value) {
+        auto it = file.find(key);
+        if (it == file.end()) return false;
+        value = it->second;
+        return true;
+    });
 }
 
 TEST(OptionSettings, MissingFileGivesTheDefaults) {
@@ -76,10 +74,9 @@ TEST(OptionSettings, TextsAreTakenAsTheyAre) {
     EXPECT_EQ(o.refSep, "$HOME");
     EXPECT_EQ(o.sepWordlist, "");
     EXPECT_EQ(o.wordlistWidth, "abc");
-    // UTF-8 in the file, code-page bytes in the program.
-    EXPECT_EQ(readFrom({{"/options/RefSep", "\xC2\xA7"}}).refSep, "\xA7");
-    const int cp1251 = codePageIndexForShortName("CP1251");
-    EXPECT_EQ(readFrom({{"/options/RefSep", "\xD0\xB4"}}, cp1251).refSep, "\xE4");  // д
+    // Settings, not project text: UTF-8 in the file and in the program.
+    EXPECT_EQ(readFrom({{"/options/RefSep", "\xC2\xA7"}}).refSep, "\xC2\xA7");
+    EXPECT_EQ(readFrom({{"/options/SepWordlist", "\xD0\xB4 "}}).sepWordlist, "\xD0\xB4 ");  // д
 }
 
 TEST(OptionSettings, EntriesRoundTripInSaveOrder) {
@@ -87,11 +84,11 @@ TEST(OptionSettings, EntriesRoundTripInSaveOrder) {
     o.kdot = true;
     o.whole = false;
     o.context = 17;
-    o.refSep = ";\xA7";
+    o.refSep = ";\xC2\xA7";
     o.leadingZero = true;
     o.sepWordlist = " | ";
     o.wordlistWidth = "";
-    auto entries = optionSettingsEntries(o, cp1252);
+    auto entries = optionSettingsEntries(o);
     const char* order[] = {"Kdot",   "Bold",        "Let",     "Repeated",    "Whole",
                            "Context", "RefSep",     "LeadingZero", "OccFreq", "CitRefs",
                            "SepWordlist", "WordlistWidth"};

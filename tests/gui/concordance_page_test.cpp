@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -224,6 +225,10 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
     const std::string kwic = PageFile();
     EXPECT_EQ(kwic.rfind("<HTML>\n<HEAD>\n<TITLE>jex kwic results</TITLE>\n", 0), 0u);
+    // The reserved page stays readable by its owner only.
+    struct stat st;
+    ASSERT_EQ(::stat(WxToUtf8(wxGetApp().tempConcordance).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     const wxString shown = page->resultView->ToText();
     EXPECT_TRUE(shown.Contains(wxS("the cat sat"))) << shown;
     EXPECT_TRUE(shown.Contains(wxS("a cat and a dog"))) << shown;

@@ -468,7 +468,7 @@ TEST(ShellSettings, SettingsFileTable) {
         std::remove(path.c_str());
         if (c.file) dir.write("settings", std::string("[options]\n") + c.file);
         std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-        CommandOptions o = ReadOptionSettings(*config, kDefaultCodePage);
+        CommandOptions o = ReadOptionSettings(*config);
         EXPECT_EQ(o.whole, c.whole);
         EXPECT_EQ(o.kdot, c.kdot);
         EXPECT_EQ(o.context, c.context);
@@ -487,7 +487,7 @@ TEST(ShellSettings, SettingsFileTable) {
     o.sepWordlist = " ; ";
     {
         std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-        WriteOptionSettings(*config, o, kDefaultCodePage);
+        WriteOptionSettings(*config, o);
     }
     const std::string text = readFileBytes(path);
     EXPECT_NE(text.find("[options]"), std::string::npos) << text;
@@ -495,7 +495,7 @@ TEST(ShellSettings, SettingsFileTable) {
     EXPECT_NE(text.find("Whole=0"), std::string::npos) << text;
     EXPECT_NE(text.find("Context=33"), std::string::npos) << text;
     std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    CommandOptions back = ReadOptionSettings(*config, kDefaultCodePage);
+    CommandOptions back = ReadOptionSettings(*config);
     EXPECT_TRUE(back.bold);
     EXPECT_FALSE(back.whole);
     EXPECT_EQ(back.context, 33);
@@ -545,7 +545,7 @@ TEST(ShellOptions, WindowShowsTheFrameValuesAndOkAppliesAndSaves) {
 
     // Saved: a new read of the file gives the same values.
     std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    CommandOptions saved = ReadOptionSettings(*config, kDefaultCodePage);
+    CommandOptions saved = ReadOptionSettings(*config);
     EXPECT_TRUE(saved.kdot);
     EXPECT_FALSE(saved.whole);
     EXPECT_EQ(saved.context, 42);
@@ -613,7 +613,7 @@ TEST(ShellOptions, ApplyCancelDefaultAndUnsavedChanges) {
     PumpEvents();
     EXPECT_EQ(frame->context, 11);
     std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    EXPECT_EQ(ReadOptionSettings(*config, kDefaultCodePage).context, 11);
+    EXPECT_EQ(ReadOptionSettings(*config).context, 11);
     frame->session.options = CommandOptions();
 }
 

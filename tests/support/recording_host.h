@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/host.h"
@@ -10,6 +11,8 @@
 struct RecordingHost : Host {
     std::vector<std::string> messages;
     std::vector<std::string> statuses;
+    // Each pause asked for: its length and the status line it kept on show. No time passes.
+    std::vector<std::pair<long, std::string>> pauses;
     long yields = 0;
     long progressCalls = 0;
     long lastProgress = -1;
@@ -27,6 +30,9 @@ struct RecordingHost : Host {
         if (value > range || value < 0) progressBeyondRange = true;
         if (value < lastProgress && value != 0) progressBackwards = true;
         lastProgress = value;
+    }
+    void pause(long milliseconds) override {
+        pauses.emplace_back(milliseconds, statuses.empty() ? std::string() : statuses.back());
     }
     void yield() override {
         ++yields;

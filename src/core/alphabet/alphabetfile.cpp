@@ -27,6 +27,7 @@ void keepNonEmpty(AlphabetCatalogue& catalogue) {
 
 // The text of a header line found where another was expected, fit for a message box.
 std::string lineForMessage(const XmlReader& r) {
+    if (r.failed()) return toUtf8(kDefaultCodePage, r.firstError);
     if (r.atEnd()) return "unexpected end of file at line " + std::to_string(r.xmlLineNumber);
     if (r.xmlLine.empty()) return "Bad datafile at line " + std::to_string(r.xmlLineNumber) + ".";
     // A foreign file may hold one huge line: the box shows its start.
@@ -55,7 +56,7 @@ bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, b
     if (!equalsIgnoringAsciiCase(r.xmlLine, "<!doctype jexdata ["))
         return give_up(lineForMessage(r));
     for (int line = 3; line <= 11 && !r.atEnd(); ++line) r.xmlNextLine();
-    if (r.atEnd()) return give_up("unexpected end of file at line " + std::to_string(r.xmlLineNumber));
+    if (r.atEnd()) return give_up(lineForMessage(r));
 
     // No current character: the search for the first tag starts at the second character of
     // line 11, passing over the root start tag written in its first column.

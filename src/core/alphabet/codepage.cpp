@@ -170,18 +170,32 @@ std::u32string toUnicode(int page, const std::string& bytes) {
     return out;
 }
 
+namespace {
+
+bool holds(const CodePage& cp, char32_t ch, unsigned char& byte) {
+    if (cp.fromUnicode(ch, byte)) return true;
+    if (ch < kUndefinedBase || ch >= kUndefinedBase + 256) return false;
+    byte = static_cast<unsigned char>(ch - kUndefinedBase);
+    return true;
+}
+
+}  // namespace
+
+char32_t firstMissingCharacter(int page, const std::u32string& text) {
+    const CodePage& cp = codePage(page);
+    unsigned char b;
+    for (char32_t ch : text)
+        if (!holds(cp, ch, b)) return ch;
+    return 0;
+}
+
 std::string fromUnicode(int page, const std::u32string& text, char replacement) {
     const CodePage& cp = codePage(page);
     std::string out;
     out.reserve(text.size());
     for (char32_t ch : text) {
         unsigned char b;
-        if (cp.fromUnicode(ch, b))
-            out.push_back(static_cast<char>(b));
-        else if (ch >= kUndefinedBase && ch < kUndefinedBase + 256)
-            out.push_back(static_cast<char>(ch - kUndefinedBase));
-        else
-            out.push_back(replacement);
+        out.push_back(holds(cp, ch, b) ? static_cast<char>(b) : replacement);
     }
     return out;
 }

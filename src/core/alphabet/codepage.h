@@ -70,6 +70,9 @@ std::string charsetNameForNumber(int charset);
 std::u32string toUnicode(int page, const std::string& bytes);
 // Characters the page cannot hold become `replacement`.
 std::string fromUnicode(int page, const std::u32string& text, char replacement = '?');
+// The first character of `text` that the page cannot hold (fromUnicode would replace it); 0
+// when the page holds them all.
+char32_t firstMissingCharacter(int page, const std::u32string& text);
 std::string toUtf8(int page, const std::string& bytes);
 std::string fromUtf8(int page, const std::string& utf8, char replacement = '?');
 

@@ -2,8 +2,13 @@
 // progress, letting the event loop breathe, and learning that Stop was pressed.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
+
+// What a command that ran out of memory tells the user before it is abandoned.
+constexpr const char* kNotEnoughMemory = "There is not enough memory to finish this command.";
 
 struct Host {
     virtual ~Host() = default;
@@ -19,6 +24,19 @@ struct Host {
     // Let the user interface repaint and take clicks. Never called from inside a yield.
     virtual void yield() {}
 
+    // Keeps what the pass just showed readable for `milliseconds` while the interface stays
+    // live: yields at most every 50 ms and ends early once Stop is pressed.
+    virtual void pause(long milliseconds) {
+        using namespace std::chrono;
+        const auto end = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!stopRequested()) {
+            const auto now = steady_clock::now();
+            if (now >= end) break;
+            std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, std::chrono::milliseconds(20)));
+            yield();
+        }
+    }
+
     // True once the user asked the running pass to stop.
     virtual bool stopRequested() const { return false; }
     // Forgets a Stop that has been acted on (a search ended by Stop still writes its hits).
@@ -28,6 +46,7 @@ struct Host {
 // A host that drops everything: for passes whose caller has nothing to show.
 struct NullHost : Host {
     void message(const std::string&) override {}
+    void pause(long) override {}  // nobody to read anything
 };
 
 // Yields through the host at most every 50 ms while work is counted item by item: the clock

@@ -1,4 +1,8 @@
 // The twelve options that steer concordances and the word list.
+//
+// The three texts (refSep, sepWordlist, wordlistWidth) are settings, not project text: they are
+// held in UTF-8 whatever project is open, and converted into the project's code page where a
+// page uses them (optionsInCodePage in core/app/settings.h).
 #pragma once
 
 #include <string>

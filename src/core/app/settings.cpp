@@ -27,14 +27,14 @@ void readSwitch(const SettingsLookup& lookup, const char* key, bool& member) {
     if (lookup(key, text) && parseWholeNumber(text, v)) member = (v == 1);
 }
 
-void readText(const SettingsLookup& lookup, const char* key, int codePage, std::string& member) {
+void readText(const SettingsLookup& lookup, const char* key, std::string& member) {
     std::string text;
-    if (lookup(key, text)) member = fromUtf8(codePage, text);
+    if (lookup(key, text)) member = text;
 }
 
 }  // namespace
 
-CommandOptions readOptionSettings(const SettingsLookup& lookup, int codePage) {
+CommandOptions readOptionSettings(const SettingsLookup& lookup) {
     CommandOptions o;  // the defaults
     readSwitch(lookup, "/options/Kdot", o.kdot);
     readSwitch(lookup, "/options/Bold", o.bold);
@@ -45,17 +45,16 @@ CommandOptions readOptionSettings(const SettingsLookup& lookup, int codePage) {
     long v = 0;
     if (lookup("/options/Context", text) && parseWholeNumber(text, v))
         o.context = v < 0 ? 0 : (v > kMaxContext ? kMaxContext : v);
-    readText(lookup, "/options/RefSep", codePage, o.refSep);
+    readText(lookup, "/options/RefSep", o.refSep);
     readSwitch(lookup, "/options/OccFreq", o.occFreq);
     readSwitch(lookup, "/options/CitRefs", o.citRefs);
     readSwitch(lookup, "/options/LeadingZero", o.leadingZero);
-    readText(lookup, "/options/SepWordlist", codePage, o.sepWordlist);
-    readText(lookup, "/options/WordlistWidth", codePage, o.wordlistWidth);
+    readText(lookup, "/options/SepWordlist", o.sepWordlist);
+    readText(lookup, "/options/WordlistWidth", o.wordlistWidth);
     return o;
 }
 
-std::vector<std::pair<std::string, std::string>> optionSettingsEntries(const CommandOptions& o,
-                                                                       int codePage) {
+std::vector<std::pair<std::string, std::string>> optionSettingsEntries(const CommandOptions& o) {
     auto sw = [](bool b) { return std::string(b ? "1" : "0"); };
     return {
         {"/options/Kdot", sw(o.kdot)},
@@ -64,11 +63,19 @@ std::vector<std::pair<std::string, std::string>> optionSettingsEntries(const Com
         {"/options/Repeated", sw(o.repeated)},
         {"/options/Whole", sw(o.whole)},
         {"/options/Context", std::to_string(o.context)},
-        {"/options/RefSep", toUtf8(codePage, o.refSep)},
+        {"/options/RefSep", o.refSep},
         {"/options/LeadingZero", sw(o.leadingZero)},
         {"/options/OccFreq", sw(o.occFreq)},
         {"/options/CitRefs", sw(o.citRefs)},
-        {"/options/SepWordlist", toUtf8(codePage, o.sepWordlist)},
-        {"/options/WordlistWidth", toUtf8(codePage, o.wordlistWidth)},
+        {"/options/SepWordlist", o.sepWordlist},
+        {"/options/WordlistWidth", o.wordlistWidth},
     };
+}
+
+CommandOptions optionsInCodePage(const CommandOptions& o, int codePage) {
+    CommandOptions out = o;
+    out.refSep = fromUtf8(codePage, o.refSep);
+    out.sepWordlist = fromUtf8(codePage, o.sepWordlist);
+    out.wordlistWidth = fromUtf8(codePage, o.wordlistWidth);
+    return out;
 }

@@ -5,6 +5,7 @@
 #include "core/alphabet/codepage.h"
 #include "core/app/host.h"
 #include "core/app/session.h"
+#include "core/app/settings.h"
 #include "core/concordance/engine.h"
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
@@ -66,7 +67,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     ps.reader.let = o.let;
     ps.reader.exact = rs.exact;
     ps.reader.projectDir = rs.projectDir;
-    ps.options = o;
+    ps.options = optionsInCodePage(o, s.currentProject.codePageIndex());
     ps.kwicOrder = line ? 0 : std::clamp(rs.kwicOrder, 0, 2);
     ps.contextPath = rs.contextPath;
     e.setUpPasses(s.scanner, s.currentProject, &filters, host, ps);

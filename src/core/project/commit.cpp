@@ -57,6 +57,16 @@ std::string ValidateProjectValues(const ProjectDialogValues& v, int codePage) {
     return ValidateAlphabetMessage(v.capital, v.smaller, v.codings, codePage);
 }
 
+std::string CodePageRefusal(const std::string& what, const std::u32string& typed, int page) {
+    const int index = codePage(page).index();
+    const char32_t missing = firstMissingCharacter(index, typed);
+    if (missing == 0) return {};
+    std::string shown;
+    appendUtf8(shown, missing);
+    return what + " holds \"" + shown + "\", which the code page " + encodingDescription[index] +
+           " cannot hold.";
+}
+
 std::string DateText(const std::tm& when) {
     char buf[64];
     int month = when.tm_mon < 0 || when.tm_mon > 11 ? 0 : when.tm_mon;
@@ -149,12 +159,37 @@ void MarkReferenceLetters(project& p) {
 }
 
 bool BeginCommit(Session& session, const ProjectDialogValues& v, const SaveStamp& stamp,
-                 Host& host) {
+                 Host& host, CommitRollback* rollback) {
     project p = session.currentProject;
     FillProjectFromDialog(p, v, stamp);
+    if (rollback) {
+        rollback->taken = false;
+        rollback->scanner = session.scanner;
+        rollback->distribution = session.distribution;
+        rollback->letterFlag = session.letterFlag;
+    }
     if (!Create_code_tablesKPM(session.scanner, p, host)) return false;
+    if (rollback) {
+        rollback->previous = std::move(session.currentProject);
+        rollback->taken = true;
+    }
     session.currentProject = std::move(p);
     return true;
+}
+
+void RollBackCommit(Session& session, CommitRollback& rollback) {
+    if (!rollback.taken) return;
+    session.currentProject = std::move(rollback.previous);
+    Scanner& scanner = session.scanner;
+    static_cast<ScannerCompilation&>(scanner) = std::move(rollback.scanner);
+    scanner.kpm.KPMclose();
+    scanner.KPMload();
+    scanner.codetype = 0;
+    scanner.kpmrank = 0;
+    scanner.value.clear();
+    session.distribution = rollback.distribution;
+    session.letterFlag = rollback.letterFlag;
+    rollback.taken = false;
 }
 
 CommitResult FinishCommit(Session& session, bool vocabularyPassRan) {

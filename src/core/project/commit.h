@@ -11,6 +11,7 @@
 #include "core/alphabet/codepage.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
+#include "core/scanner/scanner.h"
 
 struct Host;
 struct Session;
@@ -53,6 +54,12 @@ int HintedCodePage(const std::string& hint);
 // (shown through code page `codePage`). The first problem's message (UTF-8), empty when none.
 std::string ValidateProjectValues(const ProjectDialogValues& v, int codePage);
 
+// A dialog text (the title, a marker) as typed, before it becomes project bytes: the refusal
+// when it holds a character the code page cannot hold (it would be stored as "?"), e.g.
+// "The title holds "Ж", which the code page Windows Western European (CP 1252) cannot hold."
+// Empty when every character fits. `what` names the text ("The title").
+std::string CodePageRefusal(const std::string& what, const std::u32string& typed, int page);
+
 // " 5 March 2011": the day right-aligned in two places, the English month name, the year.
 std::string DateText(const std::tm& when);
 // "14:03:59"
@@ -83,11 +90,26 @@ struct CommitResult {
     std::string keyWordsSummary;  // set when no vocabulary pass ran; else the pass's own
 };
 
+// What a commit replaced, so that one abandoned half-way (exhausted memory in its vocabulary
+// pass) can put the session back as it was.
+struct CommitRollback {
+    bool taken = false;  // set once the commit replaced the current project
+    project previous;
+    ScannerCompilation scanner;
+    std::array<long, 256> distribution{};
+    std::array<bool, 256> letterFlag{};
+};
+
 // The commit, first half: fills a copy of the current project from the dialog, compiles the
 // scanner for it and, when that succeeds, makes it the current project. False (with the
-// reason reported through the host) leaves the session as it was.
+// reason reported through the host) leaves the session as it was. With `rollback`, what it
+// replaced is kept there (the previous project is moved, not copied).
 bool BeginCommit(Session& session, const ProjectDialogValues& v, const SaveStamp& stamp,
-                 Host& host);
+                 Host& host, CommitRollback* rollback = nullptr);
+
+// Puts back what BeginCommit replaced: the project, the compiled scanner (reloaded, no file
+// open) and the byte statistics. Nothing happens when the commit had not replaced anything.
+void RollBackCommit(Session& session, CommitRollback& rollback);
 
 // The commit, second half, after the vocabulary pass ran (or was not asked for): without a
 // pass the byte counts, letter flags, vocabulary and keywords of an earlier project are

@@ -335,6 +335,7 @@ bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::strin
         return false;
     }
     auto lineMessage = [&]() -> std::string {
+        if (r.failed()) return shown(r.firstError);
         if (r.atEnd()) return "unexpected end of file at line " + std::to_string(r.xmlLineNumber);
         if (r.xmlLine.empty()) return "Bad datafile at line " + std::to_string(r.xmlLineNumber) + ".";
         return shown(r.xmlLine);

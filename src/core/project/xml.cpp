@@ -130,6 +130,7 @@ void XmlReader::close() {
     textPos_ = bufPos_ = bufLen_ = 0;
     pushed_ = -1;
     sourceEnd_ = atEnd_ = false;
+    bytesRead_ = 0;
     errorCount = 0;
     firstError.clear();
 }
@@ -142,6 +143,7 @@ int XmlReader::getByte() {
     }
     if (fromText_) {
         if (textPos_ >= text_.size()) return EOF;
+        ++bytesRead_;
         return static_cast<unsigned char>(text_[textPos_++]);
     }
     if (!file_) return EOF;
@@ -150,6 +152,7 @@ int XmlReader::getByte() {
         bufPos_ = 0;
         if (bufLen_ == 0) return EOF;
     }
+    ++bytesRead_;
     return static_cast<unsigned char>(buffer_[bufPos_++]);
 }
 
@@ -157,6 +160,14 @@ void XmlReader::ungetByte(int c) { pushed_ = c; }
 
 void XmlReader::fail(const std::string& message) {
     if (errorCount++ == 0) firstError = message;
+}
+
+void XmlReader::tooLong(const char* what) {
+    fail("Bad datafile at line " + std::to_string(xmlLineNumber) + ": " + what + " longer than " +
+         std::to_string(kMaxXmlLine) + " bytes");
+    xmlLine.clear();
+    xmlChar = 0;
+    sourceEnd_ = atEnd_ = true;
 }
 
 void XmlReader::xmlNextLine() {
@@ -179,6 +190,10 @@ void XmlReader::xmlNextLine() {
             int d = getByte();
             if (d != '\n' && d != EOF) ungetByte(d);
             if (d == EOF) sourceEnd_ = true;
+            return;
+        }
+        if (xmlLine.size() >= kMaxXmlLine) {
+            tooLong("a line");
             return;
         }
         xmlLine.push_back(static_cast<char>(c));
@@ -210,6 +225,10 @@ void XmlReader::xmlNextToken() {
             fail("unexpected end of file at line " + std::to_string(xmlLineNumber));
             return;
         }
+        if (xmlToken.size() >= kMaxXmlLine) {
+            tooLong("a tag");
+            return;
+        }
         xmlToken.push_back(xmlChar);
         xmlNextch();
     }
@@ -220,6 +239,10 @@ void XmlReader::xmlNextContent() {
     while (xmlChar != '<') {
         if (atEnd_) {
             fail("unexpected end of file at line " + std::to_string(xmlLineNumber));
+            break;
+        }
+        if (raw.size() >= kMaxXmlLine) {
+            tooLong("an element");
             break;
         }
         raw.push_back(xmlChar);

@@ -13,8 +13,15 @@ std::string XMLToRtfString(const std::string& text);
 // Reads a file line by line and yields tags and decoded element texts. A mismatched end tag
 // or the end of the file is recorded (the first one in `firstError`) instead of interrupting:
 // the caller reports one message for a damaged file and applies nothing.
+//
+// A line, a tag or an element text longer than kMaxXmlLine bytes is damage too, and reading
+// stops there (the reader then stands at the end of the file): a foreign file with no line
+// ends is refused after its first megabyte instead of being read whole.
 class XmlReader {
 public:
+    // Far beyond the longest line the program writes (a word of 25,000 characters escaped).
+    static constexpr size_t kMaxXmlLine = size_t(1) << 20;
+
     XmlReader() = default;
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
@@ -32,8 +39,10 @@ public:
     void xmlNextContent();
     void xmlPair(const std::string& open, const std::string& close);
 
-    // True once a read ran past the last line of the file.
+    // True once a read ran past the last line of the file, or stopped at an overlong line.
     bool atEnd() const { return atEnd_; }
+    // Bytes taken from the file or text so far.
+    unsigned long long bytesRead() const { return bytesRead_; }
     bool failed() const { return errorCount > 0; }
     void fail(const std::string& message);
 
@@ -50,6 +59,8 @@ public:
 private:
     int getByte();
     void ungetByte(int c);
+    // Records an overlong line, tag or text and stops reading.
+    void tooLong(const char* what);
 
     std::FILE* file_ = nullptr;
     std::string text_;         // in-memory source when not reading a file
@@ -61,4 +72,5 @@ private:
     int pushed_ = -1;
     bool sourceEnd_ = false;
     bool atEnd_ = false;
+    unsigned long long bytesRead_ = 0;
 };

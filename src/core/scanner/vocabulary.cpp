@@ -12,6 +12,7 @@
 namespace {
 
 constexpr long kGaugeRange = 15000;
+constexpr long kBadFilePause = 5000;  // milliseconds
 
 // The readers' policy for the pass: counts lines, bytes, letters and reference letters as
 // the words go by.
@@ -77,6 +78,9 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (name.empty()) {
             host.status(format("BAD File %d/%d ", i + 1, listed, name));
+            // Long enough to be read; the window stays live meanwhile.
+            host.pause(kBadFilePause);
+            if (host.stopRequested()) return result;
             continue;
         }
         if (path[0] != '/' && !projectFolder.empty())

@@ -17,8 +17,10 @@
 #include <wx/utils.h>
 
 #include "core/alphabet/codepage.h"
+#include "core/app/host.h"
 #include "core/app/paths.h"
 #include "core/app/settings.h"
+#include "gui/app/gtkshell.h"
 #include "gui/app/images.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
@@ -68,7 +70,7 @@ bool MyApp::OnExceptionInMainLoop() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        wxMessageBox(wxS("There is not enough memory to finish this command."), wxS("Message"), wxOK | wxCENTRE);
+        wxMessageBox(Utf8ToWx(kNotEnoughMemory), wxS("Message"), wxOK | wxCENTRE);
         return true;
     } catch (...) {
         return wxApp::OnExceptionInMainLoop();
@@ -80,6 +82,7 @@ bool MyApp::StartUp() {
     // Nothing but the Options window writes settings, and it writes its own file.
     wxConfigBase::DontCreateOnDemand();
 
+    ShowMessageBoxCaptions();
     defaultFont = defaultFaceFont();
     if (!wxHelpProvider::Get()) wxHelpProvider::Set(new wxHelpControllerHelpProvider);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);

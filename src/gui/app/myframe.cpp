@@ -25,6 +25,7 @@
 #include "core/app/paths.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
+#include "gui/app/gtkshell.h"
 #include "gui/app/guihost.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
@@ -84,7 +85,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
 
     {
         std::unique_ptr<wxFileConfig> settings = CreateSettingsConfig();
-        session.options = ReadOptionSettings(*settings, currentProject.codePageIndex());
+        session.options = ReadOptionSettings(*settings);
     }
     chosenFont = defaultFaceFont(12);
 
@@ -131,6 +132,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     menuBar->Append(toolsMenu, wxS("&Tools"));
     menuBar->Append(helpMenu, wxS("&Help"));
     SetMenuBar(menuBar);
+    // An accelerator is the one a label names: no stock Ctrl+Q on File > Exit.
+    DropUnlabelledAccelerators(menuBar);
     viewMenu->Check(ID_VIEW_TOOLBAR, true);
     viewMenu->Check(ID_VIEW_KEYWORDS, true);
 

@@ -41,7 +41,8 @@ public:
     wxMenu* fileMenu = nullptr;
     wxMenu* toolsMenu = nullptr;
 
-    // The options (read from the settings file at start, changed by the Options window).
+    // The options (read from the settings file at start, changed by the Options window). The
+    // three texts are UTF-8: optionsInCodePage gives them in the project's code page.
     bool& kdot = session.options.kdot;
     bool& bold = session.options.bold;
     bool& let = session.options.let;

@@ -27,15 +27,6 @@ wxBEGIN_EVENT_TABLE(Options, wxFrame)
     EVT_SPINCTRL(wxID_ANY, Options::OnCheckBox1)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-int projectCodePage() {
-    MyFrame* frame = wxGetApp().frame;
-    return frame ? frame->currentProject.codePageIndex() : 2;
-}
-
-}  // namespace
-
 Options::Options(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, wxS("Options for Commands"), wxDefaultPosition, wxSize(450, 330),
               wxCAPTION | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR) {
@@ -150,23 +141,21 @@ Options::Options(wxWindow* parent)
 Options::~Options() = default;
 
 void Options::SetControls(const CommandOptions& o) {
-    const int cp = projectCodePage();
     kdotCheck->SetValue(o.kdot);
     boldCheck->SetValue(o.bold);
     letCheck->SetValue(o.let);
     repeatedCheck->SetValue(o.repeated);
     wholeCheck->SetValue(o.whole);
     contextSpin->SetValue(static_cast<int>(o.context));
-    refSepText->ChangeValue(ToWx(o.refSep, cp));
+    refSepText->ChangeValue(Utf8ToWx(o.refSep));
     occFreqCheck->SetValue(o.occFreq);
     citRefsCheck->SetValue(o.citRefs);
     leadingZeroCheck->SetValue(o.leadingZero);
-    sepWordlistText->ChangeValue(ToWx(o.sepWordlist, cp));
-    wordlistWidthText->ChangeValue(ToWx(o.wordlistWidth, cp));
+    sepWordlistText->ChangeValue(Utf8ToWx(o.sepWordlist));
+    wordlistWidthText->ChangeValue(Utf8ToWx(o.wordlistWidth));
 }
 
 CommandOptions Options::ControlValues() const {
-    const int cp = projectCodePage();
     CommandOptions o;
     o.kdot = kdotCheck->GetValue();
     o.bold = boldCheck->GetValue();
@@ -174,12 +163,12 @@ CommandOptions Options::ControlValues() const {
     o.repeated = repeatedCheck->GetValue();
     o.whole = wholeCheck->GetValue();
     o.context = contextSpin->GetValue();
-    o.refSep = FromWx(refSepText->GetValue(), cp);
+    o.refSep = WxToUtf8(refSepText->GetValue());
     o.occFreq = occFreqCheck->GetValue();
     o.citRefs = citRefsCheck->GetValue();
     o.leadingZero = leadingZeroCheck->GetValue();
-    o.sepWordlist = FromWx(sepWordlistText->GetValue(), cp);
-    o.wordlistWidth = FromWx(wordlistWidthText->GetValue(), cp);
+    o.sepWordlist = WxToUtf8(sepWordlistText->GetValue());
+    o.wordlistWidth = WxToUtf8(wordlistWidthText->GetValue());
     return o;
 }
 
@@ -188,7 +177,7 @@ void Options::TakeValues() {
     if (!frame) return;
     frame->session.options = ControlValues();
     if (saveSettingsCheck->GetValue())
-        WriteOptionSettings(*optionsConfig, frame->session.options, projectCodePage());
+        WriteOptionSettings(*optionsConfig, frame->session.options);
 }
 
 void Options::OnOK(wxCommandEvent&) {

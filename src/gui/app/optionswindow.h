@@ -22,7 +22,7 @@ public:
 
     // Puts option values into the controls.
     void SetControls(const CommandOptions& options);
-    // The values the controls show (texts converted into the project's code page).
+    // The values the controls show.
     CommandOptions ControlValues() const;
 
     void OnOK(wxCommandEvent& event);

@@ -19,19 +19,18 @@ std::unique_ptr<wxFileConfig> CreateSettingsConfig() {
     return config;
 }
 
-CommandOptions ReadOptionSettings(wxConfigBase& config, int codePage) {
+CommandOptions ReadOptionSettings(wxConfigBase& config) {
     return readOptionSettings(
         [&config](const std::string& key, std::string& value) {
             wxString text;
             if (!config.Read(Utf8ToWx(key), &text)) return false;
             value = WxToUtf8(text);
             return true;
-        },
-        codePage);
+        });
 }
 
-void WriteOptionSettings(wxConfigBase& config, const CommandOptions& options, int codePage) {
-    for (const auto& entry : optionSettingsEntries(options, codePage))
+void WriteOptionSettings(wxConfigBase& config, const CommandOptions& options) {
+    for (const auto& entry : optionSettingsEntries(options))
         config.Write(Utf8ToWx(entry.first), Utf8ToWx(entry.second));
     config.Flush();
 }

@@ -10,7 +10,7 @@
 std::unique_ptr<wxFileConfig> CreateSettingsConfig();
 
 // The options stored in `config` (the defaults where a key is missing or unusable).
-CommandOptions ReadOptionSettings(wxConfigBase& config, int codePage);
+CommandOptions ReadOptionSettings(wxConfigBase& config);
 
 // Writes the twelve options and flushes, so the file holds them when this returns.
-void WriteOptionSettings(wxConfigBase& config, const CommandOptions& options, int codePage);
+void WriteOptionSettings(wxConfigBase& config, const CommandOptions& options);

@@ -11,3 +11,11 @@ std::string FromWx(const wxString& text, int codePageIndex);
 // File-system names and UTF-8 messages.
 wxString Utf8ToWx(const std::string& utf8);
 std::string WxToUtf8(const wxString& text);
+
+// File-system paths, whatever bytes they hold: a name that is not valid UTF-8 (made on another
+// system) is shown with its stray bytes as private-use characters and comes back byte for byte.
+wxString PathToWx(const std::string& path);
+std::string PathFromWx(const wxString& text);
+
+// The characters of a toolkit string.
+std::u32string ToU32(const wxString& text);

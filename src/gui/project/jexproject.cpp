@@ -1,6 +1,7 @@
 #include "gui/project/jexproject.h"
 
 #include <algorithm>
+#include <new>
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -23,6 +24,7 @@
 #include <wx/utils.h>
 
 #include "core/alphabet/codepage.h"
+#include "core/app/host.h"
 #include "core/app/paths.h"
 #include "core/project/fileselection.h"
 #include "core/project/project.h"
@@ -143,6 +145,8 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     cancelButton = new wxButton(panel, ID_DLG_CANCEL, wxS("Cancel"));
     okButton = new wxButton(panel, ID_DLG_OK, wxS("OK"));
     okButton->SetDefault();
+    // Escape presses Cancel (the button keeps its own id).
+    SetEscapeId(ID_DLG_CANCEL);
     auto* topBand = new wxBoxSizer(wxHORIZONTAL);
     topBand->Add(projectBox, 1, wxEXPAND | wxALL, 3);
     topBand->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
@@ -367,7 +371,7 @@ void JexProject::SetUp(const project& p) {
     const int cp = p.codePageIndex();
     titleText->ChangeValue(ToWx(p.title, cp));
     fontNameText->ChangeValue(faceToWx(p.name, cp));
-    for (const std::string& path : p.filelist) fileList->Append(Utf8ToWx(path));
+    for (const std::string& path : p.filelist) fileList->Append(PathToWx(path));
     buildVocabCheck->SetValue(p.buildvocabcheck);
     mergeCapsRadio->SetValue(p.capitaloption);
     separateCapsRadio->SetValue(!p.capitaloption);
@@ -399,7 +403,7 @@ ProjectDialogValues JexProject::Values() const {
     const int cp = codePageIndex();
     ProjectDialogValues v;
     v.title = FromWx(titleText->GetValue(), cp);
-    for (unsigned i = 0; i < fileList->GetCount(); ++i) v.files.push_back(WxToUtf8(fileList->GetString(i)));
+    for (unsigned i = 0; i < fileList->GetCount(); ++i) v.files.push_back(PathFromWx(fileList->GetString(i)));
     v.fontName = WxToUtf8(fontNameText->GetValue());
     v.encoding = static_cast<int>(fontEncoding);
     v.buildVocabulary = buildVocabCheck->GetValue();
@@ -431,6 +435,25 @@ bool JexProject::ValidateProject() {
     if (fileList->IsEmpty()) {
         wxMessageBox(wxS("No files in the project"), wxS("Message"), wxOK | wxCENTRE);
         return false;
+    }
+    // A character the project's code page cannot hold would be stored as "?".
+    const std::pair<const char*, wxTextCtrl*> typed[] = {
+        {"The title", titleText},
+        {"The reference start", refBeginText},
+        {"The reference end", refEndText},
+        {"The comment start", commentBeginText},
+        {"The comment end", commentEndText},
+        {"The end-of-line marker", eolText},
+        {"The join marker", joinText},
+        {"The end hyphen", endHyphenText},
+    };
+    for (const auto& [what, control] : typed) {
+        const std::string refusal = CodePageRefusal(what, ToU32(control->GetValue()), codePageIndex());
+        if (!refusal.empty()) {
+            wxMessageBox(Utf8ToWx(refusal), wxS("Message"), wxOK | wxCENTRE);
+            control->SetFocus();
+            return false;
+        }
     }
     return alphaPanel->ValidateAlphabet();
 }
@@ -538,7 +561,7 @@ void JexProject::TextChange() {
         return;
     }
     wxArrayString items;
-    for (const std::string& name : names) items.Add(Utf8ToWx(name));
+    for (const std::string& name : names) items.Add(PathToWx(name));
     dirFileList->Append(items);
 }
 
@@ -583,20 +606,20 @@ void JexProject::OnBrowse(wxCommandEvent&) {
 void JexProject::OnAdd(wxCommandEvent&) {
     if (listedDir_.empty()) return;
     std::vector<std::string> files;
-    for (unsigned i = 0; i < fileList->GetCount(); ++i) files.push_back(WxToUtf8(fileList->GetString(i)));
+    for (unsigned i = 0; i < fileList->GetCount(); ++i) files.push_back(PathFromWx(fileList->GetString(i)));
     for (unsigned i = 0; i < dirFileList->GetCount(); ++i)
         if (dirFileList->IsSelected(static_cast<int>(i)) &&
-            addProjectFile(files, listedDir_, WxToUtf8(dirFileList->GetString(i))))
-            fileList->Append(Utf8ToWx(files.back()));
+            addProjectFile(files, listedDir_, PathFromWx(dirFileList->GetString(i))))
+            fileList->Append(PathToWx(files.back()));
 }
 
 void JexProject::OnList(wxCommandEvent& event) {
     const int i = event.GetSelection();
     if (listedDir_.empty() || i < 0 || static_cast<unsigned>(i) >= dirFileList->GetCount()) return;
     std::vector<std::string> files;
-    for (unsigned k = 0; k < fileList->GetCount(); ++k) files.push_back(WxToUtf8(fileList->GetString(k)));
-    if (addProjectFile(files, listedDir_, WxToUtf8(dirFileList->GetString(i))))
-        fileList->Append(Utf8ToWx(files.back()));
+    for (unsigned k = 0; k < fileList->GetCount(); ++k) files.push_back(PathFromWx(fileList->GetString(k)));
+    if (addProjectFile(files, listedDir_, PathFromWx(dirFileList->GetString(i))))
+        fileList->Append(PathToWx(files.back()));
 }
 
 void JexProject::OnFilelist(wxCommandEvent& event) {
@@ -641,17 +664,30 @@ bool JexProject::GetVocabulary() {
     const int cp = codePageIndex();
     GuiHost host(cp);
     host.showProgressIn(progressText, progressGauge);
-    // While the pass yields, nothing may end the dialog or start another commit.
-    wxWindow* const guarded[] = {okButton, saveButton, save2Button, cancelButton, fontButton, letterButton};
-    bool wasEnabled[6];
-    for (int i = 0; i < 6; ++i) {
-        wasEnabled[i] = guarded[i]->IsThisEnabled();
-        guarded[i]->Disable();
+    VocabularyPassResult result;
+    {
+        // While the pass yields, nothing may end the dialog or start another commit; however
+        // the pass ends (an exception included), the dialog is given back.
+        struct Lock {
+            JexProject& dialog;
+            wxWindow* guarded[6];
+            bool wasEnabled[6];
+            explicit Lock(JexProject& d)
+                : dialog(d),
+                  guarded{d.okButton, d.saveButton, d.save2Button, d.cancelButton, d.fontButton, d.letterButton} {
+                for (int i = 0; i < 6; ++i) {
+                    wasEnabled[i] = guarded[i]->IsThisEnabled();
+                    guarded[i]->Disable();
+                }
+                dialog.running_ = true;
+            }
+            ~Lock() {
+                dialog.running_ = false;
+                for (int i = 0; i < 6; ++i) guarded[i]->Enable(wasEnabled[i]);
+            }
+        } lock(*this);
+        result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
     }
-    running_ = true;
-    const VocabularyPassResult result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
-    running_ = false;
-    for (int i = 0; i < 6; ++i) guarded[i]->Enable(wasEnabled[i]);
     if (!result.completed) return false;
     const int projectCp = parentFrame->currentProject.codePageIndex();
     parentFrame->keyWordsField->SetValue(ToWx(result.keywordSummary, projectCp));
@@ -670,13 +706,28 @@ bool JexProject::doOk(bool askSave) {
     const SaveStamp stamp = SaveStampNow(WxToUtf8(wxGetOsDescription()));
     {
         wxBusyCursor busy;
-        frame->chosenFont = projectFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
         GuiHost host(codePageIndex());
-        if (!BeginCommit(frame->session, Values(), stamp, host)) return false;
-        if (newProject) replaceReferenceLetters(frame->currentProject, letters);
+        wxFont* const previousFont = frame->chosenFont;
+        CommitRollback rollback;
+        bool passRan = false;
+        try {
+            frame->chosenFont = projectFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
+            if (!BeginCommit(frame->session, Values(), stamp, host, &rollback)) {
+                frame->chosenFont = previousFont;
+                return false;
+            }
+            if (newProject) replaceReferenceLetters(frame->currentProject, letters);
+            passRan = frame->currentProject.buildvocabcheck && GetVocabulary();
+        } catch (const std::bad_alloc&) {
+            // Abandoned: the previous project, scanner and window stay; the dialog keeps its edits.
+            RollBackCommit(frame->session, rollback);
+            frame->chosenFont = previousFont;
+            host.message(kNotEnoughMemory);
+            return false;
+        }
+        // Only a project that was taken changes the main window.
         frame->MyEnable(true);
         frame->Setfont();
-        const bool passRan = frame->currentProject.buildvocabcheck && GetVocabulary();
         const CommitResult result = FinishCommit(frame->session, passRan);
         const int cp = frame->currentProject.codePageIndex();
         if (!passRan) frame->keyWordsField->SetValue(ToWx(result.keyWordsSummary, cp));

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The set-up scripts as a fresh machine runs them, with the system's tools replaced by stubs
+# that log their calls: install-deps asks apt for everything the build, the program and the
+# tests need (the SVG pixbuf loader included, or GTK warns at every start), and scripts/run
+# builds the program and its data only (not the test programs), then starts it.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/repo/scripts" "$work/repo/build-release/bin" "$work/bin"
+cp "$src/scripts/install-deps" "$src/scripts/run" "$work/repo/scripts/"
+log="$work/log"
+stub() { printf '#!/usr/bin/env bash\n%s\n' "$2" > "$work/bin/$1"; chmod +x "$work/bin/$1"; }
+stub apt-get "echo \"apt-get \$*\" >> '$log'"
+stub sudo "\"\$@\""
+stub cmake "echo \"cmake \$*\" >> '$log'"
+printf '#!/usr/bin/env bash\necho "jex started" >> %q\n' "$log" > "$work/repo/build-release/bin/jex"
+chmod +x "$work/repo/build-release/bin/jex"
+fail() { echo "FAIL: $*"; echo "--- calls:"; cat "$log" 2>/dev/null || true; exit 1; }
+
+# A fresh machine: nothing installed yet.
+stub dpkg-query "exit 1"
+: > "$log"
+PATH="$work/bin:$PATH" "$work/repo/scripts/install-deps" > /dev/null
+install=$(grep '^apt-get .*install' "$log") || fail "install-deps installed nothing"
+for p in cmake ninja-build g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev xvfb xauth \
+         fonts-liberation librsvg2-common; do
+  [[ " $install " == *" $p "* ]] || fail "install-deps does not install $p"
+done
+
+# Everything there: scripts/run installs nothing, builds the program alone and starts it.
+stub dpkg-query "echo 'install ok installed'"
+: > "$log"
+PATH="$work/bin:$PATH" "$work/repo/scripts/run" > /dev/null
+grep -q '^apt-get' "$log" && fail "scripts/run installed packages that were there"
+builds=$(grep '^cmake --build' "$log") || fail "scripts/run built nothing"
+[ "$builds" = "cmake --build build-release --target jex" ] || fail "scripts/run builds: $builds"
+tail -n 1 "$log" | grep -qx 'jex started' || fail "scripts/run did not start the program"
+echo "set-up scripts: ok"

@@ -1,6 +1,6 @@
 // Option values read from the settings file: a switch is on exactly when it holds the number 1,
-// Context stays within 0..25000, texts arrive in the project's code page, and what the Options
-// window writes reads back into the same options.
+// Context stays within 0..25000, texts are kept as they are and reach a project's code page
+// through its tables, and what the Options window writes reads back into the same options.
 //
 // Input: a code page, then for each of the twelve keys whether it is present and its text.
 #include <cctype>
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         value = it->second;
         return true;
     };
-    const CommandOptions o = readOptionSettings(lookup, page);
+    const CommandOptions o = readOptionSettings(lookup);
 
     const CommandOptions defaults;
     auto switchOf = [&](const char* key, bool fallback) {
@@ -89,15 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(o.context == c, context + " expected context " + std::to_string(c));
     auto textOf = [&](const char* key, const std::string& fallback) {
         auto it = file.find(std::string("/options/") + key);
-        return it == file.end() ? fallback : fromUtf8(page, it->second);
+        return it == file.end() ? fallback : it->second;
     };
     FUZZ_CHECK(o.refSep == textOf("RefSep", defaults.refSep) && o.sepWordlist == textOf("SepWordlist", defaults.sepWordlist) &&
                    o.wordlistWidth == textOf("WordlistWidth", defaults.wordlistWidth),
                context);
+    const CommandOptions paged = optionsInCodePage(o, page);
+    FUZZ_CHECK(paged.refSep == fromUtf8(page, o.refSep) && paged.sepWordlist == fromUtf8(page, o.sepWordlist) &&
+                   paged.wordlistWidth == fromUtf8(page, o.wordlistWidth) && paged.context == o.context &&
+                   paged.repeated == o.repeated,
+               context + " in code page " + std::to_string(page) + ": " + describe(paged));
 
     // What the Options window saves reads back the same.
     std::map<std::string, std::string> saved;
-    for (const auto& [key, value] : optionSettingsEntries(o, page)) saved[key] = value;
+    for (const auto& [key, value] : optionSettingsEntries(o)) saved[key] = value;
     FUZZ_CHECK(saved.size() == 12, "entries");
     const CommandOptions back = readOptionSettings(
         [&](const std::string& key, std::string& value) {
@@ -105,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (it == saved.end()) return false;
             value = it->second;
             return true;
-        },
-        page);
+        });
     FUZZ_CHECK(same(back, o), context + " read back as " + describe(back));
     return 0;
 }
@@ -114,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 std::vector<FuzzSeed> fuzzSeeds() {
     std::vector<FuzzSeed> seeds;
     std::map<std::string, std::string> written;
-    for (const auto& [key, value] : optionSettingsEntries(CommandOptions(), kDefaultCodePage)) written[key] = value;
+    for (const auto& [key, value] : optionSettingsEntries(CommandOptions())) written[key] = value;
     FuzzOutput defaults;
     defaults.choice(kDefaultCodePage, kCodePageCount);
     for (const char* k : kKeys) defaults.flag(true).text(written[std::string("/options/") + k]);

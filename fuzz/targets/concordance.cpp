@@ -258,11 +258,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // it, where the word reader of the vocabulary pass ends a word.
     bool zeroByte = false;
     for (const std::string& f : c.files) zeroByte = zeroByte || f.find('\0') != std::string::npos;
-    const bool plain = !c.references && !c.comments && c.join.empty() && !c.filtered && !c.exact && !c.options.let &&
-                       !zeroByte;
+    const bool plainText = !c.references && !c.comments && c.join.empty() && !zeroByte;
+    const bool plain = plainText && !c.filtered && !c.exact && !c.options.let;
     const bool everyHitListed = !c.line || c.options.repeated;
-    if (plain && everyHitListed && c.source != 2 && (c.source == 1 || c.kind <= 1)) {
-        std::vector<std::string> keys = c.source == 1 ? p.keyWords : scanKeyText(engine, s, c.key);
+    // A Phrase of one word is matched as Keys are, but as a wildcard pattern.
+    const std::vector<std::string> typedKeys = scanKeyText(engine, s, c.key);
+    const bool oneWordPhrase = c.kind == 2 && typedKeys.size() == 1;
+    if (plain && everyHitListed && c.source != 2 && (c.source == 1 || c.kind <= 1 || oneWordPhrase)) {
+        const std::vector<std::string>& keys = c.source == 1 ? p.keyWords : typedKeys;
         const int type = c.source == 1 ? kWord : positionTypeOf(kModifiers[c.modifier]);
         long expected = 0;
         Scanner& scanner = s.scanner;
@@ -308,15 +311,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<long> ff, fi;
     FUZZ_CHECK(engine.VocabFiltered(fw, ff, fi, s.rankKeys), "the filtered vocabulary found no file");
     FUZZ_CHECK(ff.size() == fw.size() && fi.size() == fw.size(), "the filtered vocabulary's arrays");
-    if (plain && c.format.find_first_not_of("L#$~%@") == std::string::npos) {
-        auto list = [](const std::vector<std::string>& w, const std::vector<long>& f) {
-            std::string d;
-            for (size_t i = 0; i < w.size() && i < 60; ++i) d += shown(w[i], 40) + "=" + std::to_string(f[i]) + " ";
-            return d;
-        };
-        FUZZ_CHECK(fw == vocabulary && ff == frequencies, "the filtered vocabulary without a filter differs:\n" +
-                                                              list(fw, ff) + "\nthe vocabulary:\n" +
-                                                              list(vocabulary, frequencies));
+    auto list = [](const std::vector<std::string>& w, const std::vector<long>& f) {
+        std::string d;
+        for (size_t i = 0; i < w.size() && i < 60; ++i) d += shown(w[i], 40) + "=" + std::to_string(f[i]) + " ";
+        return d;
+    };
+    const std::string both = "\nfiltered:\n" + list(fw, ff) + "\nthe vocabulary:\n" + list(vocabulary, frequencies);
+    if (plain) FUZZ_CHECK(fw == vocabulary && ff == frequencies, "the filtered vocabulary without a filter differs" + both);
+    if (plainText) {
+        // A filter only leaves words out.
+        for (size_t i = 0; i < fw.size(); ++i) {
+            const auto at = std::find(vocabulary.begin(), vocabulary.end(), fw[i]);
+            FUZZ_CHECK(at != vocabulary.end() && ff[i] <= frequencies[static_cast<size_t>(at - vocabulary.begin())],
+                       "a filtered word the vocabulary has not, or not as often: " + shown(fw[i]) + both);
+        }
     }
     return 0;
 }

@@ -47,6 +47,7 @@ struct Case {
     };
     std::vector<Row> rows;
     std::vector<std::string> files;
+    int stopAt = 0;  // Stop is pressed at this question whether it was; 0: never
 
     void read(FuzzInput& in) {
         line = in.flag();
@@ -86,6 +87,7 @@ struct Case {
         }
         files.resize(1 + static_cast<size_t>(in.choice(3)));
         for (std::string& f : files) f = in.repeatedText(2 << 20);
+        stopAt = in.choice(64);
     }
 
     // The same, as bytes FuzzInput reads back (files repeated `copies` times).
@@ -102,6 +104,7 @@ struct Case {
         for (const Row& r : rows) o.choice(r.kind, 5).choice(r.modifier, 4).text(r.text);
         o.choice(static_cast<int>(files.size()) - 1, 3);
         for (const std::string& f : files) o.repeatedText(f, copies);
+        if (stopAt > 0) o.choice(stopAt, 64);
         return o.bytes();
     }
 };
@@ -215,12 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ConcordanceEngine engine;
     RecordingHost host;
+    if (c.stopAt > 0) host.stopAfterQueries = c.stopAt;
     const RunResult r = c.line ? DoOnLine(engine, s, rs, host) : DoOnKwic(engine, s, rs, host);
+    const bool stopPressed = c.stopAt > 0 && host.stopAfterQueries < 0;
     if (r.filterRefused) {
         FUZZ_CHECK(host.messages == std::vector<std::string>{"Bad Filter"} && !r.pageWritten, "a refused filter");
         return 0;
     }
-    FUZZ_CHECK(!r.stopped && r.citations >= 0, r.countsLine);
+    FUZZ_CHECK(r.citations >= 0 && (stopPressed || !r.stopped), r.countsLine);
     if (r.pageWritten) {
         const std::string head = concordancePageHead(c.line, "");
         const std::string foot = concordancePageFoot();
@@ -228,12 +233,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(r.page.size() >= foot.size() && r.page.compare(r.page.size() - foot.size(), foot.size(), foot) == 0,
                    "the page's foot");
     }
-    const std::string noun = r.citations == 1 ? " citation" : " citations";
-    FUZZ_CHECK(r.countsLine == " " || r.countsLine.size() >= noun.size() + 1, "counts line " + r.countsLine);
-    if (r.countsLine != " ")
-        FUZZ_CHECK(r.countsLine.compare(r.countsLine.size() - noun.size(), noun.size(), noun) == 0 &&
-                       r.countsLine.find(" " + std::to_string(r.citations) + noun) != std::string::npos,
-                   "counts line " + r.countsLine);
+    // " N keys, C citations", " Series, C citations", " STOPPED" after a count cut short.
+    std::string counts = r.countsLine;
+    if (r.stopped) {
+        FUZZ_CHECK(counts.size() > 8 && counts.substr(counts.size() - 8) == " STOPPED", counts);
+        counts.resize(counts.size() - 8);
+    }
+    const std::string noun = " " + std::to_string(r.citations) + (r.citations == 1 ? " citation" : " citations");
+    FUZZ_CHECK(counts == " " || (counts.size() > noun.size() && counts.substr(counts.size() - noun.size()) == noun),
+               "counts line " + r.countsLine);
 
     // Where a line ends: at every physical line end, and at the end-of-line marker.
     long segments = 0;
@@ -248,6 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         keyWords += static_cast<long>(words(c.key));
     }
     const std::string detail = r.countsLine + ", " + std::to_string(segments) + " lines";
+    // What a run cut short by Stop found is not counted.
     const bool lineKinds = c.source == 0 && (c.kind == 3 || c.kind == 4);
     if (lineKinds) FUZZ_CHECK(r.citations <= segments, "more than one citation a line: " + detail);
     if (c.line && !c.options.repeated)
@@ -260,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& f : c.files) zeroByte = zeroByte || f.find('\0') != std::string::npos;
     const bool plainText = !c.references && !c.comments && c.join.empty() && !zeroByte;
     const bool plain = plainText && !c.filtered && !c.exact && !c.options.let;
-    const bool everyHitListed = !c.line || c.options.repeated;
+    const bool everyHitListed = (!c.line || c.options.repeated) && !stopPressed;
     // A Phrase of one word is matched as Keys are, but as a wildcard pattern.
     const std::vector<std::string> typedKeys = scanKeyText(engine, s, c.key);
     const bool oneWordPhrase = c.kind == 2 && typedKeys.size() == 1;
@@ -306,7 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ps.reader.referenceFormat = c.format;
     ps.reader.projectDir = scratchDir();
     ps.contextPath = rs.contextPath;
-    engine.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, host, ps);
+    RecordingHost vocabularyHost;
+    engine.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, vocabularyHost, ps);
     std::vector<std::string> fw;
     std::vector<long> ff, fi;
     FUZZ_CHECK(engine.VocabFiltered(fw, ff, fi, s.rankKeys), "the filtered vocabulary found no file");
@@ -359,6 +369,10 @@ std::vector<FuzzSeed> fuzzSeeds() {
     table.index = true;
     table.options.occFreq = true;
     add("keys-table", table);
+    Case stopped = base;
+    stopped.files = {text, text};
+    stopped.stopAt = 3;
+    add("stopped", stopped);
     Case markers = base;
     markers.references = markers.comments = true;
     markers.eol = "/";

@@ -36,13 +36,18 @@ bool plainNumber(const std::string& t, long& value) {
     return true;
 }
 
-// Splits a comma list into its first piece and what follows the first ','; false without one.
-bool splitFirst(const std::string& list, std::string& piece, std::string& after) {
-    const size_t comma = list.find(',');
-    piece = list.substr(0, comma);
-    if (comma == std::string::npos) return false;
-    after = list.substr(comma + 1);
-    return true;
+// Walks a comma list as the language does: an empty list, or one that starts with ',', gives
+// `whenEmpty`; otherwise the first piece gives `verdict` when `decides(piece)`, the last piece
+// the opposite when it does not, and any other piece hands on to the text after its ','.
+template <class Decides>
+bool walkList(std::string list, bool whenEmpty, bool verdict, Decides decides) {
+    for (;;) {
+        if (list.empty() || list[0] == ',') return whenEmpty;
+        const size_t comma = list.find(',');
+        if (decides(list.substr(0, comma))) return verdict;
+        if (comma == std::string::npos) return !verdict;
+        list = list.substr(comma + 1);
+    }
 }
 
 bool plainPieceValid(const std::string& p) {
@@ -54,15 +59,8 @@ bool plainPieceValid(const std::string& p) {
     return plainNumber(p.substr(0, dash), v) && (high == "*" || plainNumber(high, v));
 }
 
-bool plainFormulaValid(std::string f) {
-    for (;;) {
-        if (f.empty() || f[0] == ',') return true;
-        std::string piece, after;
-        const bool more = splitFirst(f, piece, after);
-        if (!plainPieceValid(piece)) return false;
-        if (!more) return true;
-        f = after;
-    }
+bool plainFormulaValid(const std::string& f) {
+    return walkList(f, true, false, [](const std::string& piece) { return !plainPieceValid(piece); });
 }
 
 bool plainPieceAccepts(long v, const std::string& p) {
@@ -76,26 +74,12 @@ bool plainPieceAccepts(long v, const std::string& p) {
     return plainNumber(high, m) && n <= v && v <= m;
 }
 
-bool plainFormula(long v, std::string f) {
-    for (;;) {
-        if (f.empty() || f[0] == ',') return true;
-        std::string piece, after;
-        const bool more = splitFirst(f, piece, after);
-        if (plainPieceAccepts(v, piece)) return true;
-        if (!more) return false;
-        f = after;
-    }
+bool plainFormula(long v, const std::string& f) {
+    return walkList(f, true, true, [v](const std::string& piece) { return plainPieceAccepts(v, piece); });
 }
 
-bool plainPatterns(const std::string& value, std::string list) {
-    for (;;) {
-        if (list.empty() || list[0] == ',') return false;
-        std::string piece, after;
-        const bool more = splitFirst(list, piece, after);
-        if (plainGlob(piece, value)) return true;
-        if (!more) return false;
-        list = after;
-    }
+bool plainPatterns(const std::string& value, const std::string& list) {
+    return walkList(list, false, true, [&value](const std::string& piece) { return plainGlob(piece, value); });
 }
 
 long plainLeading(const std::string& t) {

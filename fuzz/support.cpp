@@ -79,8 +79,7 @@ FuzzOutput& FuzzOutput::rest(const std::string& t) {
 }
 
 void fuzzFailure(const char* condition, const char* file, int line, const std::string& detail) {
-    std::fprintf(stderr, "\n*** property failed: %s\n    at %s:%d\n    %s\n", condition, file, line,
-                 detail.c_str());
+    std::fprintf(stderr, "\n*** property failed: %s\n    at %s:%d\n    %s\n", condition, file, line, detail.c_str());
     std::fflush(stderr);
     std::abort();
 }

@@ -52,9 +52,9 @@ private:
 // A property that does not hold: says which and where, then aborts so the fuzzer keeps the
 // input.
 [[noreturn]] void fuzzFailure(const char* condition, const char* file, int line, const std::string& detail);
-#define FUZZ_CHECK(condition, detail)                                                   \
-    do {                                                                                \
-        if (!(condition)) fuzzFailure(#condition, __FILE__, __LINE__, (detail));        \
+#define FUZZ_CHECK(condition, detail)                                            \
+    do {                                                                         \
+        if (!(condition)) fuzzFailure(#condition, __FILE__, __LINE__, (detail)); \
     } while (0)
 
 // A folder of this process's own under $TMPDIR (or /tmp), removed at exit.

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool ok = GetSchemesFromFile(c, path, merge, host);
         checkCatalogue(c);
         if (!ok) {
-            FUZZ_CHECK(host.messages.size() == 1, std::to_string(host.messages.size()) + " messages for a refused file");
+            FUZZ_CHECK(host.messages.size() == 1,
+                       std::to_string(host.messages.size()) + " messages for a refused file");
             FUZZ_CHECK(fingerprint(c) == fingerprint(start), "a refused file changed the catalogue");
             return 0;
         }

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string before = sessionFingerprint(s);
         RecordingHost commit;
         if (!BeginCommit(s, v, SaveStamp{" 1 May 2020", "10:00:00", "Linux"}, commit)) {
-            FUZZ_CHECK(commit.messages.size() == 1, std::to_string(commit.messages.size()) + " messages, refused commit");
+            FUZZ_CHECK(commit.messages.size() == 1,
+                       std::to_string(commit.messages.size()) + " messages, refused commit");
             FUZZ_CHECK(sessionFingerprint(s) == before, "a refused commit changed the session");
             continue;
         }
@@ -86,7 +87,8 @@ std::vector<FuzzSeed> fuzzSeeds() {
         for (size_t i = 0; i < shipped.size(); ++i) all.push_back(shipped.entry(i));
         seeds.push_back({"jex-dat", AlphabetFileText(all)});
         // Each shipped alphabet alone, so each becomes the one a new project takes.
-        for (size_t i = 0; i < shipped.size(); ++i) seeds.push_back({"alphabet-" + std::to_string(i), AlphabetFileText({all[i]})});
+        for (size_t i = 0; i < shipped.size(); ++i)
+            seeds.push_back({"alphabet-" + std::to_string(i), AlphabetFileText({all[i]})});
     }
     seeds.push_back({"roman", AlphabetFileText({RomanAlphabet()})});
     return seeds;

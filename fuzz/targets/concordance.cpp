@@ -250,7 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (p.eol != " ") segments += static_cast<long>(occurrences(f, p.eol));
     }
     long keyWords = 0;
-    if (c.source == 1) keyWords = static_cast<long>(p.keyWords.size());
+    if (c.source == 1)
+        keyWords = static_cast<long>(p.keyWords.size());
     else {
         for (size_t i = 0; i < s.keyTexts.size(); ++i) keyWords += static_cast<long>(words(s.keyTexts[i]));
         keyWords += static_cast<long>(words(c.key));
@@ -327,7 +328,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return d;
     };
     const std::string both = "\nfiltered:\n" + list(fw, ff) + "\nthe vocabulary:\n" + list(vocabulary, frequencies);
-    if (plain) FUZZ_CHECK(fw == vocabulary && ff == frequencies, "the filtered vocabulary without a filter differs" + both);
+    if (plain)
+        FUZZ_CHECK(fw == vocabulary && ff == frequencies, "the filtered vocabulary without a filter differs" + both);
     if (plainText) {
         // A filter only leaves words out.
         for (size_t i = 0; i < fw.size(); ++i) {

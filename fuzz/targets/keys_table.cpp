@@ -101,9 +101,15 @@ std::vector<FuzzSeed> fuzzSeeds() {
     seeds.push_back({"table", FuzzOutput().choice(0, 4).choice(0, 5).choice(2, 4).text("").rest(table).bytes()});
     seeds.push_back({"typed", FuzzOutput()
                                   .choice(2, 4)
-                                  .choice(3, 5).choice(0, 4).text("a b")
-                                  .choice(1, 5).choice(3, 4).text("x")
-                                  .choice(4, 5).choice(1, 4).text("dream")
+                                  .choice(3, 5)
+                                  .choice(0, 4)
+                                  .text("a b")
+                                  .choice(1, 5)
+                                  .choice(3, 4)
+                                  .text("x")
+                                  .choice(4, 5)
+                                  .choice(1, 4)
+                                  .text("dream")
                                   .rest("KEYS:Word:\r\na:word\r\n\r\nseries\nPhrase:anywhere\n:x\n")
                                   .bytes()});
     return seeds;

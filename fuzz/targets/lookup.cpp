@@ -3,10 +3,11 @@
 // against the standard sort with the same order.
 //
 // Input: the position type (0..5), up to 24 keys each with a value byte, a sort mode, then words.
+#include "core/scanner/lookup.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include "core/scanner/lookup.h"
 #include "core/scanner/sorts.h"
 #include "support.h"
 
@@ -71,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::sort(kept.begin(), kept.end());
     FUZZ_CHECK(given == kept, "the table is not the keys and values given");
     for (size_t i = 1; i < n; ++i) {
-        if (type == 3) FUZZ_CHECK(t.table[i - 1] <= t.table[i], "whole-word table out of byte order");
-        else FUZZ_CHECK(t.table[i - 1].size() <= t.table[i].size(), "table out of length order");
+        if (type == 3)
+            FUZZ_CHECK(t.table[i - 1] <= t.table[i], "whole-word table out of byte order");
+        else
+            FUZZ_CHECK(t.table[i - 1].size() <= t.table[i].size(), "table out of length order");
     }
     for (const std::string& w : words) {
         int found = -2;

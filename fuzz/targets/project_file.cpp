@@ -19,21 +19,21 @@ const SaveStamp kStamp{" 5 March 2011", "14:03:59", "Linux"};
 
 // The project open before the file is read: something to lose.
 void openStartingProject(Session& session) {
-        project& p = session.currentProject;
-        p.title = "Before";
-        addLetters(p);
-        addMarkers(p);
-        p.filelist = {"/nowhere/a.txt"};
-        p.filecount = 1;
-        p.keyWords = p.vocabWords = {"alpha", "beta"};
-        p.keyWordFreq = p.vocabFreq = {2, 1};
-        p.keyWordIndex = p.vocabIndex = {0, 1};
-        p.vocabFlag = {1, 1};
-        p.refValue['B'] = "1";
-        session.distribution['a'] = 7;
-        session.letterFlag['a'] = true;
-        NullHost quiet;
-        Create_code_tablesKPM(session.scanner, p, quiet);
+    project& p = session.currentProject;
+    p.title = "Before";
+    addLetters(p);
+    addMarkers(p);
+    p.filelist = {"/nowhere/a.txt"};
+    p.filecount = 1;
+    p.keyWords = p.vocabWords = {"alpha", "beta"};
+    p.keyWordFreq = p.vocabFreq = {2, 1};
+    p.keyWordIndex = p.vocabIndex = {0, 1};
+    p.vocabFlag = {1, 1};
+    p.refValue['B'] = "1";
+    session.distribution['a'] = 7;
+    session.letterFlag['a'] = true;
+    NullHost quiet;
+    Create_code_tablesKPM(session.scanner, p, quiet);
 }
 
 void checkBounds(const project& p, const std::array<long, 256>& distribution) {
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string message;
     FUZZ_CHECK(ReadProjectFile(again, c, message), "the writer's file is refused: " + message);
     const std::string rewritten = ProjectFileText(c.record, c.distribution, kStamp);
-    FUZZ_CHECK(rewritten == written, "written " + shown(written, 4000) + "\nread back and written " +
-                                         shown(rewritten, 4000));
+    FUZZ_CHECK(rewritten == written,
+               "written " + shown(written, 4000) + "\nread back and written " + shown(rewritten, 4000));
     return 0;
 }
 

@@ -4,11 +4,12 @@
 //
 // Input: the filter text, a reference format, three letters with values, a pattern list, a
 // formula and a value to test them on.
+#include "core/selection/reference_filter.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdint>
 
-#include "core/selection/reference_filter.h"
 #include "glob.h"
 #include "support.h"
 #include "support/recording_host.h"
@@ -102,27 +103,46 @@ bool plainFilter(const std::string& text, std::string& letters, std::vector<Plai
     for (;;) {
         if (n - pos < 3) return pos == n;
         const unsigned char letter = static_cast<unsigned char>(text[pos]);
-        if (!((letter >= 'A' && letter <= 'Z') || std::string("#$~@%").find(static_cast<char>(letter)) != std::string::npos))
+        if (!((letter >= 'A' && letter <= 'Z') ||
+              std::string("#$~@%").find(static_cast<char>(letter)) != std::string::npos))
             return false;
         letters.push_back(static_cast<char>(letter));
         int style;
         size_t start = pos + 2;
         switch (text[pos + 1]) {
-            case ':': style = 1; break;
-            case '=': style = 2; break;
-            case '#': style = 0; break;
-            case '/': style = 8; break;
+            case ':':
+                style = 1;
+                break;
+            case '=':
+                style = 2;
+                break;
+            case '#':
+                style = 0;
+                break;
+            case '/':
+                style = 8;
+                break;
             case '!':
                 start = pos + 3;
                 switch (text[pos + 2]) {
-                    case ':': style = 3; break;
-                    case '=': style = 4; break;
-                    case '#': style = 0; break;
-                    case '/': style = 5; break;
-                    default: return false;
+                    case ':':
+                        style = 3;
+                        break;
+                    case '=':
+                        style = 4;
+                        break;
+                    case '#':
+                        style = 0;
+                        break;
+                    case '/':
+                        style = 5;
+                        break;
+                    default:
+                        return false;
                 }
                 break;
-            default: return false;
+            default:
+                return false;
         }
         const size_t amp = text.find('&', start);
         const std::string value = text.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
@@ -201,8 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(sets.selectAccepts(format, values) == accepted, context + " format " + shown(format));
         FUZZ_CHECK(!sets.stopAccepts(format, values), context);
     } else {
-        FUZZ_CHECK(host.messages.size() == 1 &&
-                       host.messages[0] == (filter.size() <= 2 ? "BAD FILTER" : "POOR FILTER"),
+        FUZZ_CHECK(host.messages.size() == 1 && host.messages[0] == (filter.size() <= 2 ? "BAD FILTER" : "POOR FILTER"),
                    context);
         FUZZ_CHECK(sets.select.rows == 0, context);
     }
@@ -211,7 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(leadingNumber(value) == plainLeading(value), context);
     FUZZ_CHECK(IsSameAsFormula(value, formula) == plainFormula(plainLeading(value), formula),
                context + " formula " + shown(formula));
-    FUZZ_CHECK(IsSameAsPattern(value, patterns) == plainPatterns(value, patterns), context + " patterns " + shown(patterns));
+    FUZZ_CHECK(IsSameAsPattern(value, patterns) == plainPatterns(value, patterns),
+               context + " patterns " + shown(patterns));
     return 0;
 }
 
@@ -236,9 +256,12 @@ std::vector<FuzzSeed> fuzzSeeds() {
         seeds.push_back({c.name, FuzzOutput()
                                      .text(c.filter)
                                      .text(c.format)
-                                     .choice(1, 26).text(c.b)
-                                     .choice(10, 26).text("x1")
-                                     .choice(0, 26).text("abc")
+                                     .choice(1, 26)
+                                     .text(c.b)
+                                     .choice(10, 26)
+                                     .text("x1")
+                                     .choice(0, 26)
+                                     .text("abc")
                                      .text(c.patterns)
                                      .text(c.formula)
                                      .rest(c.value)

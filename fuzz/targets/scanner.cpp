@@ -5,10 +5,11 @@
 //
 // Input: switches (merge, references, comments), the three alphabet strings, the seven marker
 // texts, then lines of text.
+#include "core/scanner/scanner.h"
+
 #include <cstdint>
 
 #include "core/app/session.h"
-#include "core/scanner/scanner.h"
 #include "support.h"
 #include "support/recording_host.h"
 #include "support/symbols.h"
@@ -17,7 +18,8 @@ namespace {
 
 std::string describe(const Syms& syms) {
     std::string d;
-    for (const Sym& y : syms) d += "{" + shown(y.text) + "," + std::to_string(y.code) + "," + std::to_string(y.rank) + "}";
+    for (const Sym& y : syms)
+        d += "{" + shown(y.text) + "," + std::to_string(y.code) + "," + std::to_string(y.rank) + "}";
     return d;
 }
 
@@ -50,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.capital = in.text();
     p.smaller = in.text();
     p.codings = in.text();
-    for (std::string* m : {&p.begin, &p.end, &p.begincomment, &p.endcomment, &p.eol, &p.join, &p.endhyphen}) *m = in.text();
+    for (std::string* m : {&p.begin, &p.end, &p.begincomment, &p.endcomment, &p.eol, &p.join, &p.endhyphen})
+        *m = in.text();
     const std::string text = in.rest();
 
     Scanner s;

@@ -3,18 +3,19 @@
 // through its tables, and what the Options window writes reads back into the same options.
 //
 // Input: a code page, then for each of the twelve keys whether it is present and its text.
+#include "core/app/settings.h"
+
 #include <cctype>
 #include <cstdint>
 #include <map>
 
 #include "core/alphabet/codepage.h"
-#include "core/app/settings.h"
 #include "support.h"
 
 namespace {
 
-const char* const kKeys[] = {"Kdot",        "Bold",       "Let",     "Repeated", "Whole",       "Context",
-                             "RefSep",      "OccFreq",    "CitRefs", "LeadingZero", "SepWordlist", "WordlistWidth"};
+const char* const kKeys[] = {"Kdot",   "Bold",    "Let",     "Repeated",    "Whole",       "Context",
+                             "RefSep", "OccFreq", "CitRefs", "LeadingZero", "SepWordlist", "WordlistWidth"};
 
 // Blanks, an optional sign, digits, trailing blanks or tabs: a number that fits a long.
 bool plainWhole(const std::string& t, long& value) {
@@ -84,14 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                context);
     long c = defaults.context;
     auto ctx = file.find("/options/Context");
-    if (ctx != file.end() && plainWhole(ctx->second, c)) c = c < 0 ? 0 : (c > 25000 ? 25000 : c);
-    else c = defaults.context;
+    if (ctx != file.end() && plainWhole(ctx->second, c))
+        c = c < 0 ? 0 : (c > 25000 ? 25000 : c);
+    else
+        c = defaults.context;
     FUZZ_CHECK(o.context == c, context + " expected context " + std::to_string(c));
     auto textOf = [&](const char* key, const std::string& fallback) {
         auto it = file.find(std::string("/options/") + key);
         return it == file.end() ? fallback : it->second;
     };
-    FUZZ_CHECK(o.refSep == textOf("RefSep", defaults.refSep) && o.sepWordlist == textOf("SepWordlist", defaults.sepWordlist) &&
+    FUZZ_CHECK(o.refSep == textOf("RefSep", defaults.refSep) &&
+                   o.sepWordlist == textOf("SepWordlist", defaults.sepWordlist) &&
                    o.wordlistWidth == textOf("WordlistWidth", defaults.wordlistWidth),
                context);
     const CommandOptions paged = optionsInCodePage(o, page);
@@ -104,13 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> saved;
     for (const auto& [key, value] : optionSettingsEntries(o)) saved[key] = value;
     FUZZ_CHECK(saved.size() == 12, "entries");
-    const CommandOptions back = readOptionSettings(
-        [&](const std::string& key, std::string& value) {
-            auto it = saved.find(key);
-            if (it == saved.end()) return false;
-            value = it->second;
-            return true;
-        });
+    const CommandOptions back = readOptionSettings([&](const std::string& key, std::string& value) {
+        auto it = saved.find(key);
+        if (it == saved.end()) return false;
+        value = it->second;
+        return true;
+    });
     FUZZ_CHECK(same(back, o), context + " read back as " + describe(back));
     return 0;
 }
@@ -126,8 +129,8 @@ std::vector<FuzzSeed> fuzzSeeds() {
 
     FuzzOutput odd;
     odd.choice(codePageIndexForShortName("CP1251"), kCodePageCount);
-    for (const char* v : {" 1 ", "+1", "2", "-1", "x", "99999999999999999999999", "\xE2\x82\xAC", "0", "", "1\t", "\xD0\xB4, ",
-                          "-40"})
+    for (const char* v :
+         {" 1 ", "+1", "2", "-1", "x", "99999999999999999999999", "\xE2\x82\xAC", "0", "", "1\t", "\xD0\xB4, ", "-40"})
         odd.flag(true).text(v);
     seeds.push_back({"odd-values", odd.bytes()});
     return seeds;

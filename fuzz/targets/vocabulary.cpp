@@ -5,13 +5,14 @@
 //
 // Input: switches (merge, markers), a code page, the alphabet (Latin, or three strings), then
 // up to four files, each an encoding and a text that may be repeated into long lines.
+#include "core/scanner/vocabulary.h"
+
 #include <cstdint>
 #include <numeric>
 
 #include "core/alphabet/codepage.h"
 #include "core/app/session.h"
 #include "core/project/commit.h"
-#include "core/scanner/vocabulary.h"
 #include "support.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
@@ -27,19 +28,24 @@ struct File {
 
 std::string encode(const File& f, int page) {
     switch (f.encoding) {
-        case kUtf8: return "\xEF\xBB\xBF" + toUtf8(page, f.text);
+        case kUtf8:
+            return "\xEF\xBB\xBF" + toUtf8(page, f.text);
         case kUtf16le:
         case kUtf16be: {
             std::string out = f.encoding == kUtf16le ? "\xFF\xFE" : "\xFE\xFF";
             for (char32_t ch : toUnicode(page, f.text)) {
                 const char lo = static_cast<char>(ch & 0xFF), hi = static_cast<char>((ch >> 8) & 0xFF);
-                if (f.encoding == kUtf16le) out += {lo, hi};
-                else out += {hi, lo};
+                if (f.encoding == kUtf16le)
+                    out += {lo, hi};
+                else
+                    out += {hi, lo};
             }
             return out;
         }
-        case kRawAfterMark: return "\xEF\xBB\xBF" + f.text;
-        default: return f.text;
+        case kRawAfterMark:
+            return "\xEF\xBB\xBF" + f.text;
+        default:
+            return f.text;
     }
 }
 
@@ -78,8 +84,8 @@ Pass runPass(const project& start, const std::vector<File>& files, int page, con
 void checkCounts(const Pass& r, const std::vector<File>& files) {
     const project& p = r.p;
     const size_t n = p.vocabWords.size();
-    FUZZ_CHECK(p.vocabFreq.size() == n && p.vocabIndex.size() == n && p.vocabFlag.size() == n && p.keyWords == p.vocabWords &&
-                   p.keyWordFreq == p.vocabFreq && p.keyWordIndex == p.vocabIndex,
+    FUZZ_CHECK(p.vocabFreq.size() == n && p.vocabIndex.size() == n && p.vocabFlag.size() == n &&
+                   p.keyWords == p.vocabWords && p.keyWordFreq == p.vocabFreq && p.keyWordIndex == p.vocabIndex,
                "the vocabulary's arrays");
     FUZZ_CHECK(p.vocabcount == static_cast<int>(n), "vocabcount");
     const long total = std::accumulate(p.vocabFreq.begin(), p.vocabFreq.end(), 0L);
@@ -105,13 +111,14 @@ void checkCounts(const Pass& r, const std::vector<File>& files) {
         cannotOpen += open;
         fileMessages += open || malformed;
         // Anything else is the compiler's word on an alphabet of strings that do not pair up.
-        FUZZ_CHECK(open || malformed || m.rfind("Length of capital", 0) == 0 || m.rfind("symbols differ in length", 0) == 0,
-                   "message " + m);
+        FUZZ_CHECK(
+            open || malformed || m.rfind("Length of capital", 0) == 0 || m.rfind("symbols differ in length", 0) == 0,
+            "message " + m);
     }
     FUZZ_CHECK(fileMessages <= files.size(),
                std::to_string(fileMessages) + " messages for " + std::to_string(files.size()) + " files");
-    FUZZ_CHECK(cannotOpen == missing, std::to_string(cannotOpen) + " files could not be opened, " +
-                                         std::to_string(missing) + " missing");
+    FUZZ_CHECK(cannotOpen == missing,
+               std::to_string(cannotOpen) + " files could not be opened, " + std::to_string(missing) + " missing");
 }
 
 std::string describe(const Pass& r) {
@@ -182,10 +189,14 @@ std::vector<FuzzSeed> fuzzSeeds() {
     std::vector<FuzzSeed> seeds;
     const std::string english = "The cat sat on the mat.\r\nThe dog, the cat\n\n\xC9t\xE9 l'\xE9t\xE9\rend";
     const std::string marked = "<B 1>The cat ((a comment)) sat-\non the\n<L 7>mat/and + joined\nlast";
-    auto seed = [&](const char* name, bool merge, bool markers, int page, std::vector<std::pair<int, std::string>> files,
-                    long copies = 1) {
+    auto seed = [&](const char* name, bool merge, bool markers, int page,
+                    std::vector<std::pair<int, std::string>> files, long copies = 1) {
         FuzzOutput o;
-        o.flag(merge).flag(markers).choice(page, kCodePageCount).flag(false).choice(static_cast<int>(files.size()) - 1, 4);
+        o.flag(merge)
+            .flag(markers)
+            .choice(page, kCodePageCount)
+            .flag(false)
+            .choice(static_cast<int>(files.size()) - 1, 4);
         for (const auto& [encoding, text] : files) o.choice(encoding, kEncodings).repeatedText(text, copies);
         seeds.push_back({name, o.bytes()});
     };
@@ -196,7 +207,13 @@ std::vector<FuzzSeed> fuzzSeeds() {
     seed("cyrillic", true, false, codePageIndexForShortName("CP1251"), {{kUtf8, "\xC4\xE0 \xE4\xE0 abc\n"}});
     seed("long-lines", true, false, kDefaultCodePage, {{kBytes, "abc defg "}}, 1 << 13);
     FuzzOutput own;
-    own.flag(false).flag(false).choice(kDefaultCodePage, kCodePageCount).flag(true).text("CHA^B").text("chab^").text("1~1^1");
+    own.flag(false)
+        .flag(false)
+        .choice(kDefaultCodePage, kCodePageCount)
+        .flag(true)
+        .text("CHA^B")
+        .text("chab^")
+        .text("1~1^1");
     own.choice(0, 4).choice(kUtf8, kEncodings).repeatedText("cha bach ABch\n", 1);
     seeds.push_back({"own-alphabet", own.bytes()});
     return seeds;

@@ -3,9 +3,10 @@
 // list form (PatternMatcher) that the concordance uses for many words.
 //
 // Input: the position type (0..5, two of them out of range), up to six patterns, then texts.
+#include "core/selection/wildcard.h"
+
 #include <cstdint>
 
-#include "core/selection/wildcard.h"
 #include "glob.h"
 #include "support.h"
 

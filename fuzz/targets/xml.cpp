@@ -4,6 +4,8 @@
 // and a file that ends in one huge line is never read whole.
 //
 // Input: a mode byte ('H': the text followed by 300 MB without a line end), then the text.
+#include "core/project/xml.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 
 #include "core/alphabet/alphabetfile.h"
 #include "core/project/projectfile.h"
-#include "core/project/xml.h"
 #include "support.h"
 #include "support/recording_host.h"
 
@@ -79,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string escaped = StringToXML(text);
     for (unsigned char b : escaped)
-        FUZZ_CHECK(b > 32 && b < 128 && b != '"' && b != '\'' && b != '<' && b != '>', "escaped byte " + std::to_string(b));
+        FUZZ_CHECK(b > 32 && b < 128 && b != '"' && b != '\'' && b != '<' && b != '>',
+                   "escaped byte " + std::to_string(b));
     FUZZ_CHECK(XMLToTextString(escaped) == text, "escaping does not decode back: " + shown(text));
-    FUZZ_CHECK(XMLToTextString(StringToXMLwithNBSP(text)) == text, "HTML escaping does not decode back: " + shown(text));
+    FUZZ_CHECK(XMLToTextString(StringToXMLwithNBSP(text)) == text,
+               "HTML escaping does not decode back: " + shown(text));
     for (unsigned char b : XMLToRtfString(text)) FUZZ_CHECK(b < 128, "an RTF byte " + std::to_string(b));
     FUZZ_CHECK(XMLToTextString(text).size() <= text.size(), "decoding grew the text");
 
@@ -127,6 +130,7 @@ std::vector<FuzzSeed> fuzzSeeds() {
     const std::string jex = ProjectFileText(p, {}, SaveStamp{" 1 May 2020", "10:00:00", "Linux"});
     seeds.push_back({"project", FuzzOutput().choice(0, 256).rest(jex).bytes()});
     seeds.push_back({"alphabet", FuzzOutput().choice(0, 256).rest(AlphabetFileText({RomanAlphabet()})).bytes()});
-    seeds.push_back({"references", FuzzOutput().choice(0, 256).rest("<a>&#65&#x4a;&#;&nbsp;&NBSP;&amp;&#300;\r<b\n>x&#").bytes()});
+    seeds.push_back(
+        {"references", FuzzOutput().choice(0, 256).rest("<a>&#65&#x4a;&#;&nbsp;&NBSP;&amp;&#300;\r<b\n>x&#").bytes()});
     return seeds;
 }

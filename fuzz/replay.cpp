@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
             ++count;
         }
     }
-    std::printf("%s: %ld inputs passed (%ld regression inputs wait for a fix, see PENDING)\n", JEX_FUZZ_TARGET, count,
-                held);
+    std::printf("%s: %ld inputs passed", JEX_FUZZ_TARGET, count);
+    if (held > 0) std::printf(" (%ld wait for a fix, see PENDING)", held);
+    std::printf("\n");
     return 0;
 }

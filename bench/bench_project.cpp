@@ -1,6 +1,7 @@
 #include "bench_project.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/alphabet/alphabetfile.h"
@@ -19,6 +20,14 @@ int takeProjectOption(int argc, char** argv, int& i, BenchProjectSpec& spec) {
     if (i + 1 >= argc) return -1;
     *target = argv[++i];
     return 1;
+}
+
+int takeCountOption(int argc, char** argv, int& i, const char* name, long& value) {
+    if (std::strcmp(argv[i], name) != 0) return 0;
+    if (i + 1 >= argc) return -1;
+    char* end = nullptr;
+    value = std::strtol(argv[++i], &end, 10);
+    return *end == '\0' && end != argv[i] && value >= 0 ? 1 : -1;
 }
 
 namespace {
@@ -54,7 +63,7 @@ bool MakeBenchProject(Session& session, const BenchProjectSpec& spec, Host& host
             return false;
         }
     } else {
-        const int hinted = HintedCodePage(alphabet.hint);
+        const int hinted = hintCodePage(alphabet.hint);
         if (hinted >= 0) page = hinted;
     }
 

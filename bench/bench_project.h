@@ -27,6 +27,9 @@ struct BenchProjectSpec {
 // Takes argv[i] (and its value) when it is --alphabet or --codepage: 1 taken, 0 not one of
 // these, -1 the value is missing.
 int takeProjectOption(int argc, char** argv, int& i, BenchProjectSpec& spec);
+// Takes argv[i] and its value when it is `name` followed by a count (a whole number, 0 or
+// more): 1 taken, 0 not this option, -1 the value is missing or not a count.
+int takeCountOption(int argc, char** argv, int& i, const char* name, long& value);
 
 // Loads the alphabet catalogue from the shared-support folder and commits a new project over
 // `spec.files` into `session` (scanner compiled, no vocabulary pass yet). False with the

@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/fileio.h"
 #include "core/app/paths.h"
 #include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 
-// jexbench kwic KEY [--line] [--index] [--out PAGE] [--alphabet NAME] [--codepage NAME] FILE...
+// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--alphabet NAME]
+//                [--codepage NAME] FILE...
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
     std::string key = argv[2];
     std::string out;
+    std::string kind = "Keys";
+    std::string modifier = "word";
     bool line = false;
     bool index = false;
     for (int i = 3; i < argc; ++i) {
@@ -26,9 +28,19 @@ int benchKwic(int argc, char** argv) {
         if (std::strcmp(argv[i], "--line") == 0) line = true;
         else if (std::strcmp(argv[i], "--index") == 0) index = true;
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
+        else if (std::strcmp(argv[i], "--modifier") == 0 && i + 1 < argc) modifier = argv[++i];
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
+    if (kind != "Keys" && kind != "anyKey" && kind != "Phrase" && kind != "Series" && kind != "allKeys") {
+        std::fprintf(stderr, "jexbench: --kind is one of Keys, anyKey, Phrase, Series, allKeys\n");
+        return 2;
+    }
+    if (modifier != "prefix" && modifier != "suffix" && modifier != "word" && modifier != "anywhere") {
+        std::fprintf(stderr, "jexbench: --modifier is one of prefix, suffix, word, anywhere\n");
+        return 2;
+    }
 
     BenchHost host;
     Session session;
@@ -38,19 +50,27 @@ int benchKwic(int argc, char** argv) {
         std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
         return 1;
     }
+    // The page goes to its file as it is written, as in the program.
+    const std::string page = out.empty() ? createTempFile("/tmp", "jexbench", ".htm") : out;
+    if (page.empty()) {
+        std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
+        std::remove(records.c_str());
+        return 1;
+    }
     RunSettings rs;
-    rs.kind = "Keys";
-    rs.modifier = "word";
+    rs.kind = kind;
+    rs.modifier = modifier;
     rs.typedKey = key;
     rs.indexLayout = index;
     rs.referenceFormat = "L";
     rs.contextPath = records;
+    rs.pagePath = page;
     ConcordanceEngine engine;
     const auto t0 = std::chrono::steady_clock::now();
     const RunResult r = line ? DoOnLine(engine, session, rs, host) : DoOnKwic(engine, session, rs, host);
     const double seconds = secondsSince(t0);
     std::remove(records.c_str());
-    if (!out.empty() && r.pageWritten && !writeFileAtomically(out, r.page, host)) return 1;
+    if (out.empty()) std::remove(page.c_str());
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
     std::printf("citations=%ld seconds=%.3f\n", r.citations, seconds);
     return 0;

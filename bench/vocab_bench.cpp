@@ -41,16 +41,11 @@ int benchVocab(int argc, char** argv) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return vocabUsage();
         if (taken > 0) continue;
-        if (std::strcmp(argv[i], "--top") == 0) {
-            char* end = nullptr;
-            if (i + 1 >= argc) return vocabUsage();
-            top = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || top < 0) return vocabUsage();
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            return vocabUsage();
-        } else {
-            spec.files.emplace_back(argv[i]);
-        }
+        const int count = takeCountOption(argc, argv, i, "--top", top);
+        if (count < 0) return vocabUsage();
+        if (count > 0) continue;
+        if (argv[i][0] == '-' && argv[i][1] == '-') return vocabUsage();
+        spec.files.emplace_back(argv[i]);
     }
     if (spec.files.empty()) return vocabUsage();
 

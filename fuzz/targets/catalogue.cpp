@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int index : {preset, static_cast<int>(s.catalogue.size()) - 1}) {
         const AlphabetEntry a = s.catalogue.entry(static_cast<size_t>(index));
         const std::string text = writeScratch("t.txt", textOf(a));
-        const int hinted = HintedCodePage(a.hint);
+        const int hinted = hintCodePage(a.hint);
         const int page = hinted >= 0 ? hinted : kDefaultCodePage;
         const ProjectDialogValues v = NewProjectValues(a, page, {text});
         if (!ValidateProjectValues(v, page).empty()) continue;  // the dialog refuses it

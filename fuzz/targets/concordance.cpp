@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "core/app/fileio.h"
 #include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/hits.h"
@@ -48,6 +49,7 @@ struct Case {
     std::vector<Row> rows;
     std::vector<std::string> files;
     int stopAt = 0;  // Stop is pressed at this question whether it was; 0: never
+    bool streamed = false;  // the page goes to its file as it grows, as the window has it
 
     void read(FuzzInput& in) {
         line = in.flag();
@@ -88,6 +90,7 @@ struct Case {
         files.resize(1 + static_cast<size_t>(in.choice(3)));
         for (std::string& f : files) f = in.repeatedText(2 << 20);
         stopAt = in.choice(64);
+        streamed = in.flag();
     }
 
     // The same, as bytes FuzzInput reads back (files repeated `copies` times).
@@ -104,7 +107,7 @@ struct Case {
         for (const Row& r : rows) o.choice(r.kind, 5).choice(r.modifier, 4).text(r.text);
         o.choice(static_cast<int>(files.size()) - 1, 3);
         for (const std::string& f : files) o.repeatedText(f, copies);
-        if (stopAt > 0) o.choice(stopAt, 64);
+        if (stopAt > 0 || streamed) o.choice(stopAt, 64).flag(streamed);
         return o.bytes();
     }
 };
@@ -215,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rs.filterText = c.filter;
     rs.contextPath = scratchDir() + "/context.txt";
     rs.projectDir = scratchDir();
+    if (c.streamed) rs.pagePath = writeScratch("page.htm", "an older page");
 
     ConcordanceEngine engine;
     RecordingHost host;
@@ -226,11 +230,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(r.citations >= 0 && (stopPressed || !r.stopped), r.countsLine);
+    std::string page = r.page;
+    if (c.streamed) {
+        FUZZ_CHECK(r.page.empty(), "a streamed page also returned whole");
+        FUZZ_CHECK(readWholeFile(rs.pagePath, page), "the page file is gone");
+        FUZZ_CHECK(r.pageWritten || page == "an older page", "the page file changed without a page");
+    }
     if (r.pageWritten) {
         const std::string head = concordancePageHead(c.line, "");
         const std::string foot = concordancePageFoot();
-        FUZZ_CHECK(r.page.compare(0, head.find("charset="), head, 0, head.find("charset=")) == 0, "the page's head");
-        FUZZ_CHECK(r.page.size() >= foot.size() && r.page.compare(r.page.size() - foot.size(), foot.size(), foot) == 0,
+        FUZZ_CHECK(page.compare(0, head.find("charset="), head, 0, head.find("charset=")) == 0, "the page's head");
+        FUZZ_CHECK(page.size() >= foot.size() && page.compare(page.size() - foot.size(), foot.size(), foot) == 0,
                    "the page's foot");
     }
     // " N keys, C citations", " Series, C citations", " STOPPED" after a count cut short.
@@ -268,7 +278,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // it, where the word reader of the vocabulary pass ends a word.
     bool zeroByte = false;
     for (const std::string& f : c.files) zeroByte = zeroByte || f.find('\0') != std::string::npos;
-    const bool plainText = !c.references && !c.comments && c.join.empty() && !zeroByte;
+    // A word whose letters, hyphens and line ends span more slots than a walk reaches is read
+    // but cannot be cited (nor one a hyphen per letter: four slots a letter at most).
+    const bool citable = c.endhyphen.empty() || 4L * p.maxwordwidth <= kWalkReach;
+    const bool plainText = !c.references && !c.comments && c.join.empty() && !zeroByte && citable;
     const bool plain = plainText && !c.filtered && !c.exact && !c.options.let;
     const bool everyHitListed = (!c.line || c.options.repeated) && !stopPressed;
     // A Phrase of one word is matched as Keys are, but as a wildcard pattern.
@@ -374,6 +387,7 @@ std::vector<FuzzSeed> fuzzSeeds() {
     Case stopped = base;
     stopped.files = {text, text};
     stopped.stopAt = 3;
+    stopped.streamed = true;
     add("stopped", stopped);
     Case markers = base;
     markers.references = markers.comments = true;

@@ -82,11 +82,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Row extra{kindBox, modifier, typedKey};
         if (std::find(expected.begin(), expected.end(), extra) == expected.end()) expected.push_back(extra);
     }
-    const std::string written = ExportKeysText(s, typedKey, kindBox, modifier);
+    std::vector<std::string> notWritten;
+    const std::string written = ExportKeysText(s, typedKey, kindBox, modifier, &notWritten);
     Session back;
     GetKeysFromText(back, written);
-    FUZZ_CHECK(rowsOf(back) == expected, "rows\n" + describe(expected) + "written as\n" + shown(written, 2000) +
-                                             "\nread back as\n" + describe(rowsOf(back)));
+    const std::vector<Row> read = rowsOf(back);
+    // The rows read back are the table's in order, but for the keys the writer says it could
+    // not write; only a key holding ':' can be one of those.
+    const std::string detail = "rows\n" + describe(expected) + "written as\n" + shown(written, 2000) +
+                               "\nread back as\n" + describe(read);
+    size_t r = 0, left = 0;
+    for (const Row& row : expected) {
+        if (r < read.size() && read[r] == row) {
+            ++r;
+            continue;
+        }
+        const std::string& key = std::get<2>(row);
+        FUZZ_CHECK(left < notWritten.size() && notWritten[left] == key, "a row lost without a word: " + detail);
+        FUZZ_CHECK(key.find(':') != std::string::npos, "a key without ':' not written: " + detail);
+        ++left;
+    }
+    FUZZ_CHECK(r == read.size() && left == notWritten.size(), "rows read back that were not written: " + detail);
     return 0;
 }
 

@@ -1,68 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/app/paths.h"
 #include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/selection/keystable.h"
 #include "support/recording_host.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
-
-namespace {
-
-// Letters a-z (positions 0..25) and the markers.
-struct RunFixture {
-    TempDir dir;
-    Session s;
-    RecordingHost host;
-    ConcordanceEngine engine;
-    RunSettings rs;
-
-    RunFixture() {
-        project& p = s.currentProject;
-        addLetters(p);
-        addMarkers(p);
-        p.maxdigits = 1;
-        s.options.whole = false;
-        rs.contextPath = dir.file("context.txt");
-        rs.projectDir = dir.path();
-        rs.referenceFormat = "L";
-    }
-    void files(const std::vector<std::pair<std::string, std::string>>& named) {
-        project& p = s.currentProject;
-        p.filelist.clear();
-        for (const auto& f : named) {
-            dir.write(f.first, f.second);
-            p.filelist.push_back(f.first);
-        }
-        p.filecount = static_cast<int>(p.filelist.size());
-        EXPECT_TRUE(Create_code_tablesKPM(s.scanner, p, host));
-    }
-    RunResult kwic(const std::string& key) {
-        rs.typedKey = key;
-        return DoOnKwic(engine, s, rs, host);
-    }
-    RunResult line(const std::string& key) {
-        rs.typedKey = key;
-        return DoOnLine(engine, s, rs, host);
-    }
-};
-
-std::string body(const RunResult& r) {
-    const std::string head = "</HEAD>\n<BODY><P><FONT><TT>\n";
-    const std::string foot = "\n</TT></FONT></P></BODY>\n</HTML>\n";
-    size_t at = r.page.find(head);
-    if (at == std::string::npos || r.page.size() < at + head.size() + foot.size()) return "<no page>";
-    return r.page.substr(at + head.size(), r.page.size() - at - head.size() - foot.size());
-}
-
-std::string nbsp(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "&nbsp;";
-    return s;
-}
-
-}  // namespace
 
 // The whole page of a typed-key KWIC run, byte for byte: head, heading, citations padded to
 // the longest reference, contexts that start in the ring's blanks and cross a line end.
@@ -325,15 +271,18 @@ TEST(KwicRun, StopDuringTheSearchAndDuringTheOutput) {
     ASSERT_EQ(5, full.citations);
     const long searchQueries = f.host.queries - full.citations;
 
-    // During the search: the hits found so far are written in full.
+    // During the search: the hits found so far are written in full, and the count says it is
+    // partial.
     f.host.queries = 0;
     f.host.stopAfterQueries = 2;
     RunResult r = f.kwic("x");
     EXPECT_GT(r.citations, 0);
     EXPECT_LT(r.citations, 5);
-    EXPECT_EQ(" 1 key, " + std::to_string(r.citations) + (r.citations == 1 ? " citation" : " citations"),
+    EXPECT_EQ(" 1 key, " + std::to_string(r.citations) + (r.citations == 1 ? " citation" : " citations") +
+                  " STOPPED",
               r.countsLine);
-    EXPECT_FALSE(r.stopped);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(std::string::npos, f.kwic("x").countsLine.find("STOPPED"));  // the next run is whole
 
     // During the output: the page ends after the last citation written.
     f.host.queries = 0;
@@ -342,6 +291,119 @@ TEST(KwicRun, StopDuringTheSearchAndDuringTheOutput) {
     EXPECT_EQ(1, r.citations);
     EXPECT_EQ(" 1 key, 1 citation STOPPED", r.countsLine);
     EXPECT_EQ("x<BR></BR>\n1,", body(r));
+}
+
+// The page streamed into its file as the passes write it has the bytes of the page the run
+// returns in memory, in every layout and key source.
+TEST(KwicRun, TheStreamedPageIsThePageInMemory) {
+    struct Case {
+        const char* what;
+        bool line, index, keysTable, bold, occFreq;
+        int order;
+    };
+    const Case cases[] = {
+        {"KWIC", false, false, false, false, false, 0},
+        {"KWIC, bold, counts, left order", false, false, false, true, true, 1},
+        {"line", true, false, false, true, true, 0},
+        {"index", false, true, false, false, true, 0},
+        {"keys table", false, false, true, true, false, 2},
+        {"keys table, index", true, true, true, false, true, 0},
+    };
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "the cat sat on the mat & the dog " + std::to_string(i % 7) + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunFixture f;
+        f.files({{"a.txt", text}});
+        AddKey(f.s, "Keys", "word", "the dog");
+        AddKey(f.s, "anyKey", "prefix", "ca sa");
+        f.rs.keysTable = c.keysTable;
+        f.rs.indexLayout = c.index;
+        f.rs.kwicOrder = c.order;
+        f.rs.modifier = "word";
+        f.s.options.bold = c.bold;
+        f.s.options.occFreq = c.occFreq;
+        const RunResult memory = c.line ? f.line("cat") : f.kwic("cat");
+        ASSERT_TRUE(memory.pageWritten);
+        f.rs.pagePath = f.dir.file("page.htm");
+        const RunResult streamed = c.line ? f.line("cat") : f.kwic("cat");
+        EXPECT_TRUE(streamed.pageWritten);
+        EXPECT_TRUE(streamed.page.empty());
+        EXPECT_EQ(memory.countsLine, streamed.countsLine);
+        EXPECT_BYTES_EQ(memory.page, readFileBytes(f.rs.pagePath));
+        EXPECT_TRUE(f.host.messages.empty());
+    }
+
+    // A page file that cannot be made is reported, and no page is left behind.
+    RunFixture f;
+    f.files({{"a.txt", text}});
+    f.rs.pagePath = f.dir.file("no/such/folder/page.htm");
+    const RunResult r = f.kwic("cat");
+    EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath}, f.host.messages);
+    EXPECT_EQ(" 1 key, 300 citations", r.countsLine);
+    EXPECT_TRUE(r.pageWritten);
+    EXPECT_TRUE(r.page.empty());
+    EXPECT_FALSE(fileExists(f.rs.pagePath));
+}
+
+namespace {
+
+// Stop is pressed as soon as the run says it is in a phase.
+struct PhaseStopHost : RecordingHost {
+    std::string phase;
+    bool stopRequested() const override {
+        if (!phase.empty() && !statuses.empty() && statuses.back().rfind(phase, 0) == 0) stop = true;
+        return RecordingHost::stopRequested();
+    }
+};
+
+}  // namespace
+
+// The output phase says what it does: the sort, then the citations. Stop during the sort ends
+// the page before any citation, as Stop while citations are written ends it after the last.
+TEST(KwicRun, TheOutputPhaseShowsItsStepsAndStopsInEach) {
+    std::string text;
+    for (int i = 0; i < 36000; ++i) text += std::string(1, static_cast<char>('a' + i % 26)) + " xy\n";
+    for (const char* phase : {"", "Sorting", "Writing"}) {
+        SCOPED_TRACE(phase);
+        TempDir dir;
+        Session s;
+        PhaseStopHost host;
+        host.phase = phase;
+        project& p = s.currentProject;
+        addLetters(p);
+        addMarkers(p);
+        p.maxdigits = 1;
+        p.filelist = {dir.write("a.txt", text)};
+        p.filecount = 1;
+        ASSERT_TRUE(Create_code_tablesKPM(s.scanner, p, host));
+        RunSettings rs;
+        rs.contextPath = dir.file("context.txt");
+        rs.pagePath = dir.file("page.htm");
+        rs.referenceFormat = "L";
+        rs.kwicOrder = 1;  // Left context: the hits need sorting
+        rs.modifier = "word";
+        rs.typedKey = "xy";
+        ConcordanceEngine engine;
+        const RunResult r = DoOnKwic(engine, s, rs, host);
+        const std::vector<std::string> steps(host.statuses.begin() + 1, host.statuses.end());
+        const std::string page = readFileBytes(rs.pagePath);
+        EXPECT_EQ("</BODY>\n</HTML>\n", page.substr(page.size() - 16));
+        if (std::string(phase).empty()) {
+            EXPECT_EQ((std::vector<std::string>{"Sorting 36000 hits", "Writing citations"}), steps);
+            EXPECT_EQ(" 1 key, 36000 citations", r.countsLine);
+            EXPECT_EQ(15000, host.lastProgress);
+            EXPECT_FALSE(host.progressBeyondRange);
+        } else if (std::string(phase) == "Sorting") {
+            EXPECT_EQ(std::vector<std::string>{"Sorting 36000 hits"}, steps);
+            EXPECT_EQ(" 1 key, 0 citations STOPPED", r.countsLine);
+            EXPECT_EQ(std::string::npos, page.find("<BR></BR>"));
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"Sorting 36000 hits", "Writing citations"}), steps);
+            EXPECT_EQ(" 1 key, 0 citations STOPPED", r.countsLine);
+        }
+        EXPECT_EQ("File 1/1 a.txt", host.statuses.front());
+    }
 }
 
 TEST(KwicRun, KeySources) {

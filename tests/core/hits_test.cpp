@@ -121,4 +121,66 @@ TEST(HitSorts, OneHitAndLargeInputs) {
     }
 }
 
+// The output sort goes in steps and gives what the quicksorts give for the hits a pass makes
+// (every sort key ends with its record's offset, so no two are equal).
+TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
+    for (long n : {0L, 1L, 7L, 40000L, 150001L}) {
+        SCOPED_TRACE(n);
+        HitList h;
+        std::mt19937 rng(static_cast<unsigned>(n));
+        for (long i = 0; i < n; ++i) {
+            h.hitKeyIndex.push_back(static_cast<long>(rng() % 5) - 1);
+            h.hitOffset.push_back(i * 3);
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%06u %012ld", static_cast<unsigned>(rng() % 2000), i * 3);
+            h.hitSortKey.push_back(buf);
+        }
+        for (bool byKeys : {true, false}) {
+            HitList quick = h, steps = h;
+            if (n > 0) {
+                if (byKeys) quick.quickSortArrayKeys(0, n - 1, 1);
+                else quick.quickSortArray(0, n - 1, 0);
+            }
+            long calls = 0, lastDone = 0, lastTotal = 0;
+            EXPECT_TRUE(steps.sortInSteps(byKeys, [&](long done, long total) {
+                EXPECT_GT(done, lastDone);
+                EXPECT_LT(done, total);
+                lastDone = done;
+                lastTotal = total;
+                ++calls;
+                return true;
+            }));
+            EXPECT_EQ(quick.hitKeyIndex, steps.hitKeyIndex);
+            EXPECT_EQ(quick.hitOffset, steps.hitOffset);
+            EXPECT_EQ(quick.hitSortKey, steps.hitSortKey);
+            // A list sorted in one step never waits between steps.
+            if (n <= 7) {
+                EXPECT_EQ(0, calls);
+            } else {
+                EXPECT_GE(calls, 2);
+            }
+
+            if (n >= 40000) {
+                // Abandoned at the second step: the lists stay in their old order.
+                HitList stopped = h;
+                int step = 0;
+                EXPECT_FALSE(stopped.sortInSteps(byKeys, [&](long, long) { return ++step < 2; }));
+                EXPECT_EQ(h.hitKeyIndex, stopped.hitKeyIndex);
+                EXPECT_EQ(h.hitOffset, stopped.hitOffset);
+                EXPECT_EQ(h.hitSortKey, stopped.hitSortKey);
+            }
+        }
+    }
+    // Hits already in order (one key, as it occurs) are left as they are at once.
+    HitList sorted;
+    for (long i = 0; i < 100000; ++i) {
+        sorted.hitKeyIndex.push_back(0);
+        sorted.hitOffset.push_back(i);
+        sorted.hitSortKey.push_back(std::to_string(1000000 + i));
+    }
+    long calls = 0;
+    EXPECT_TRUE(sorted.sortInSteps(true, [&](long, long) { return ++calls > 0; }));
+    EXPECT_EQ(0, calls);
+}
+
 }  // namespace

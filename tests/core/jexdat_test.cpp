@@ -190,9 +190,8 @@ TEST(JexDat, LoadsAtStartUpAndEveryAlphabetIsSound) {
         alphabet2symbols(e.capital, e.smaller, e.codings, caps, smalls, codes, error);
         EXPECT_EQ(error, 0) << e.name;
         // The hint begins with the name of a code page that can be used.
-        const int page = codePageIndexForShortName(e.hint.substr(0, e.hint.find(' ')));
+        const int page = hintCodePage(e.hint);
         ASSERT_GE(page, 0) << e.name;
-        EXPECT_TRUE(codePage(page).available()) << e.name;
         // Every symbol is a letter; no symbol is a marker or junk.
         for (const std::string& c : codes) EXPECT_TRUE(c == "1" || c == "2") << e.name;
         EXPECT_EQ(codes.front(), "1") << e.name;

@@ -86,3 +86,46 @@ TEST(KeysTable, FileRoundTripKeepsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys that hold ':' survive an export and import with the same rows, or are named as not
+// written; the rows after them keep their kind and modifier.
+TEST(KeysTable, KeysWithColonsRoundTripOrAreNamed) {
+    TempDir dir;
+    RecordingHost host;
+    Session s;
+    const std::vector<Row> table = {
+        {"Keys", "prefix", "love"},
+        {"Keys", "prefix", "Series:x"},   // would read as a header
+        {"Keys", "prefix", "a:word"},     // would read under the modifier word
+        {"Keys", "prefix", "hate"},
+        {"Phrase", "word", "a:word"},     // under its own modifier it reads back as it is
+        {"Keys", "word", "x:y:z"},
+        {"allKeys", "anywhere", "b:prefix"},
+        {"Series", "word", "keys:"},
+        {"Keys", "word", "c:WORD"},
+        {"Keys", "", "no modifier"},      // no header can name it
+    };
+    for (const Row& r : table) AddKey(s, r[0], r[1], r[2]);
+    const std::string path = dir.file("KeysTable.txt");
+    ASSERT_TRUE(ExportKeys(s, path, "Series:y", "Keys", "word", host));
+    EXPECT_EQ("Keys:prefix\nlove\nhate\nPhrase:word\na:word\nKeys:word\nx:y:z\nc:WORD\n", readFileBytes(path));
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_EQ("A keys table file cannot hold these keys; they were not written to " + path +
+                  ":\nSeries:x\na:word\nb:prefix\nkeys:\nno modifier\nSeries:y",
+              host.messages[0]);
+
+    Session back;
+    EXPECT_EQ(5, GetKeys(back, path, host));
+    EXPECT_EQ((std::vector<Row>{table[0], table[3], table[4], table[5], table[8]}), rows(back));
+
+    // A typed key that fits is written under its header, as before.
+    host.messages.clear();
+    ASSERT_TRUE(ExportKeys(back, path, "d:word", "Series", "word", host));
+    EXPECT_EQ("Keys:prefix\nlove\nhate\nPhrase:word\na:word\nKeys:word\nx:y:z\nc:WORD\nSeries:word:\nd:word\n",
+              readFileBytes(path));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace

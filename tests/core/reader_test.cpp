@@ -97,8 +97,7 @@ struct Fixture {
         for (;;) {
             reader.IgnoreSeparators(pos);
             if (reader.ringCode[pos] == CODE_FINAL_EOF) break;
-            reader.PickoutWord(pos, w);
-            out.push_back(w);
+            if (reader.PickoutWord(pos, w)) out.push_back(w);
         }
         return out;
     }
@@ -508,9 +507,9 @@ TEST(Ring, WrapsFromTheLastSlotToTheFirst) {
     EXPECT_EQ(0, ConcordanceReader::ringNext(kRingUsed - 1));
 }
 
-TEST(Ring, AJoinedRunOfThirtyThousandLettersEnds) {
+TEST(Ring, AJoinedRunLongerThanTheRingEnds) {
     std::string text;
-    for (int i = 0; i < 30000; ++i) text += "a+\n";
+    for (int i = 0; i < 60000; ++i) text += "a+\n";
     text += " end\n";
     Fixture f;
     f.files({{"t.txt", text}});
@@ -522,19 +521,20 @@ TEST(Ring, AJoinedRunOfThirtyThousandLettersEnds) {
     f.reader.PickoutWordForward(ahead, w);
     EXPECT_EQ(f.reader.newestSlot(), ahead);
     EXPECT_EQ(static_cast<size_t>(kRingUsed - 1 - kRingStart), w.size());
-    // Reading walkers cut the run so the word's start stays in the ring.
-    std::vector<std::string> words = f.words();
-    ASSERT_EQ(4u, words.size());
-    EXPECT_EQ(static_cast<size_t>(kWalkReach), words[0].size());
-    EXPECT_EQ(30000u, words[0].size() + words[1].size() + words[2].size());
-    EXPECT_EQ("end", words[3]);
+    // The reading walker takes the run whole, as one word that cannot be cited: its start has
+    // left the ring. Nothing of it becomes a second word.
+    ASSERT_FALSE(f.reader.PickoutWord(pos, w));
+    EXPECT_EQ("", w);
+    EXPECT_EQ(f.reader.ringReadIndex, pos);
+    EXPECT_EQ(60000u, f.reader.ringSteps);
+    EXPECT_EQ((std::vector<std::string>{"end"}), f.words());
 
     // With `whole`, contexts over such a run end at the edges of the valid window.
     ASSERT_TRUE(f.start());
     const long h = f.reader.ringReadIndex;
     EXPECT_EQ(f.reader.ringWriteIndex, f.reader.contextEnd(h, 30, true));
     pos = h;
-    for (int i = 0; i < 15000; ++i) f.reader.ringStep(pos);  // letters fill the whole window
+    for (long i = 0; i <= kRingStart; ++i) f.reader.ringStep(pos);  // letters fill the whole window
     EXPECT_EQ(f.reader.ringWriteIndex, f.reader.contextEnd(pos, 30, true));
     EXPECT_EQ(f.reader.oldestSlot(), f.reader.contextStart(pos, 30000, false));
     EXPECT_EQ(pos, f.reader.contextStart(pos, 30000, true));  // all letters: empty left context

@@ -273,6 +273,26 @@ TEST(InvertedReader, WorkedExampleKeysTable) {
     }
 }
 
+// A word of millions of letters (end hyphens make such words) is inverted in one pass over
+// its letters: moving the keys read so far for every letter would take hours here.
+TEST(InvertedReader, AVeryLongWordInOnePass) {
+    const size_t n = 8000000;
+    std::string text(n, 'a');
+    for (size_t i = 0; i < n; ++i) text[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    std::string primary;
+    primary.reserve(4 * n);
+    char buf[8];
+    for (size_t i = n; i-- > 0;) {
+        std::snprintf(buf, sizeof buf, "%04d", 10 * (text[i] - 'a' + 1) + 1);
+        primary += buf;
+    }
+    Scanner s;
+    const Word w = inverted(s, markerProject(false), text, false);
+    EXPECT_TRUE(w.word == text);
+    EXPECT_EQ(5 * n + 8, w.key.size());
+    EXPECT_TRUE(w.key == primary + "00000000" + text) << firstDifference(primary + "00000000" + text, w.key);
+}
+
 TEST(InvertedReader, LetterVariantsAsBaseLetters) {
     Scanner s;
     project p;

@@ -17,6 +17,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include "core/alphabet/codepage.h"
@@ -247,7 +248,7 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     // A key of no word: no page, the hint over the entry, the key still recorded.
     const wxString before = page->resultView->ToText();
     page->keyChoiceBox->SetValue(wxS("anyKey"));
-    page->keyEntry->ChangeValue(wxS("!?"));
+    page->keyEntry->ChangeValue(wxS("!;"));
     Click(page->kwicButton);
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" anyKey, 0 citations"));
     EXPECT_EQ(page->resultView->ToText(), before);
@@ -362,15 +363,63 @@ TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(wxID_OPEN));
     frame->menuBar->Enable(wxID_SAVE, true);
 
-    // Stop during the search of a typed key: what was found is written, with a plain counts line.
+    // Stop during the search of a typed key: what was found is written, and the counts line
+    // says that they are not all.
     Toggle(page->keysTableCheck);
     page->keyEntry->ChangeValue(wxS("cat"));
     page->CallAfter([page] { Click(page->stopButton); });
     Click(page->kwicButton);
-    const wxString plain = page->statusLabel->GetLabel();
-    EXPECT_TRUE(plain.StartsWith(wxS(" 1 key, "))) << plain;
-    EXPECT_FALSE(plain.Contains(wxS("STOPPED"))) << plain;
-    EXPECT_FALSE(plain.Contains(wxS(" 40000 "))) << plain;
+    const wxString partial = page->statusLabel->GetLabel();
+    EXPECT_TRUE(partial.StartsWith(wxS(" 1 key, "))) << partial;
+    EXPECT_TRUE(partial.EndsWith(wxS(" STOPPED"))) << partial;
+    EXPECT_FALSE(partial.Contains(wxS(" 40000 "))) << partial;
+}
+
+// Stop pressed while the citations are being written: the page file ends after the last one
+// written, with its foot, the view shows that page, and the counts line says so.
+TEST_F(ConcordanceRuns, APageWrittenInPartsByStop) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 200000; ++i) big += "a cat sat\n";
+    OpenLatinProject(frame, dir, {{{"big.txt", big}}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {});
+    if (page->keysTableCheck->GetValue()) Toggle(page->keysTableCheck);
+    frame->context = 20;
+    page->keyEntry->ChangeValue(wxS("cat"));
+    // The run yields to the event loop; a timer watches its progress line meanwhile.
+    std::vector<wxString> seen;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const wxString label = page->statusLabel->GetLabel();
+        if (seen.empty() || seen.back() != label) seen.push_back(label);
+        if (label == wxS("Writing citations") && page->stopButton->IsEnabled()) Click(page->stopButton);
+    });
+    watch.Start(2);
+    Click(page->kwicButton);
+    watch.Stop();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), wxS("File 1/1 big.txt")), seen.end());
+    ASSERT_NE(std::find(seen.begin(), seen.end(), wxS("Writing citations")), seen.end());
+
+    const wxString counts = page->statusLabel->GetLabel();
+    ASSERT_TRUE(counts.EndsWith(wxS(" citations STOPPED"))) << counts;
+    long citations = 0;
+    ASSERT_TRUE(counts.AfterFirst(',').Trim(false).BeforeFirst(' ').ToLong(&citations)) << counts;
+    EXPECT_GT(citations, 0);
+    EXPECT_LT(citations, 200000);
+    const std::string file = PageFile();
+    const std::string foot = "\n</TT></FONT></P></BODY>\n</HTML>\n";
+    ASSERT_GE(file.size(), foot.size());
+    EXPECT_EQ(file.substr(file.size() - foot.size()), foot);
+    size_t written = 0;
+    for (size_t at = file.find("<BR></BR>"); at != std::string::npos; at = file.find("<BR></BR>", at + 1)) ++written;
+    EXPECT_EQ(written, static_cast<size_t>(citations) + 1);  // the heading's break and one a citation
+    // The view shows that page: the heading, the citations, the line after the last.
+    EXPECT_EQ(page->resultView->GetLineCount(), static_cast<size_t>(citations) + 2);
+    EXPECT_TRUE(page->resultView->ToText().StartsWith(wxS("cat\n1 "))) << page->resultView->ToText().Left(40);
+    EXPECT_FALSE(page->runGauge->IsShown());
+    EXPECT_FALSE(page->stopButton->IsEnabled());
 }
 
 // Closing the window during a run stops the run and closes the window after it.

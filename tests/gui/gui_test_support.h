@@ -6,6 +6,8 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -19,6 +21,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
+#include "gui/project/jexproject.h"
 
 // Keeps logged messages for inspection instead of showing them.
 class CapturingLog : public wxLog {
@@ -80,6 +83,17 @@ private:
     wxString text_;
     int answer_;
 };
+
+// The text on the clipboard (not the primary selection).
+inline wxString ClipboardText() {
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
 
 // Sends a button's click from the button itself, as a press does.
 inline void Click(wxWindow* button) {
@@ -147,3 +161,12 @@ private:
     int answer_;
     std::function<void(wxFileDialog*)> check_;
 };
+
+// A new-project dialog as File > New builds it (not shown).
+inline JexProject* NewProjectDialog(MyFrame* frame) {
+    auto* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
+    d->SetDefault();
+    d->PresetAlphabet();
+    d->jexEnable(true);
+    return d;
+}

@@ -106,15 +106,6 @@ struct TextFolder {
     }
 };
 
-// A new-project dialog as File > New builds it.
-JexProject* NewDialog(MyFrame* frame) {
-    auto* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
-    d->SetDefault();
-    d->PresetAlphabet();
-    d->jexEnable(true);
-    return d;
-}
-
 void ListFolder(JexProject* d, const std::string& dir) { d->dirPathText->SetValue(Utf8ToWx(dir)); }
 
 void AddAll(JexProject* d) {
@@ -223,7 +214,7 @@ TEST_F(FontDialog, ListsThe31PagesInTableOrderAndRefusesAPageWithoutConverter) {
 
 TEST_F(FontDialog, TheProjectDialogTakesFaceEncodingAndThePagesOwnCharset) {
     MyFrame* frame = Frame();
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     struct Case {
         const char* page;
         int charset;
@@ -262,7 +253,7 @@ TEST_F(FontDialog, TheProjectDialogTakesFaceEncodingAndThePagesOwnCharset) {
 TEST_F(ProjectDialog, ANewProjectsDefaults) {
     MyFrame* frame = Frame();
     frame->selectRows = 4;
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     EXPECT_EQ(frame->selectRows, 1);
     EXPECT_EQ(frame->stopRows, 1);
     EXPECT_EQ(d->GetTitle(), wxS("New Jex Project"));
@@ -282,7 +273,7 @@ TEST_F(ProjectDialog, ANewProjectsDefaults) {
     EXPECT_TRUE(d->buildVocabCheck->GetValue());
     EXPECT_TRUE(d->mergeCapsRadio->GetValue());
     EXPECT_FALSE(d->save2Button->IsShown());
-    EXPECT_FALSE(d->editButton->IsThisEnabled());  // no alphabet editor yet
+    EXPECT_TRUE(d->editButton->IsThisEnabled());   // the alphabet editor
     EXPECT_EQ(d->charset, 0);                       // CP1252's own number
     EXPECT_EQ(d->fontEncoding, wxFONTENCODING_CP1252);
     EXPECT_EQ(d->fontNameText->GetValue(), wxS("Courier New"));
@@ -309,7 +300,7 @@ TEST_F(ProjectDialog, ANewProjectsDefaults) {
 
 TEST_F(ProjectDialog, ValidateMessagesAndTheEnableRules) {
     MyFrame* frame = Frame();
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     d->titleText->ChangeValue(wxEmptyString);
     wxTEST_DIALOG(EXPECT_FALSE(d->ValidateProject()), ExpectMessage(wxS("Please supply a title for this project")));
     d->titleText->ChangeValue(wxS("T"));
@@ -348,7 +339,7 @@ TEST_F(ProjectDialog, ValidateMessagesAndTheEnableRules) {
 TEST_F(ProjectDialog, FileSelectionListsTextFilesAndAddsEachOnce) {
     MyFrame* frame = Frame();
     TextFolder folder, other;
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     ListFolder(d, folder.dir.path());
     EXPECT_EQ(Items(d->dirFileList), (std::vector<std::string>{"a.txt", "B.TXT"}));
     EXPECT_EQ(d->dirTree->GetPath(), Utf8ToWx(folder.dir.path()));  // the tree followed
@@ -393,7 +384,7 @@ TEST_F(ProjectDialog, FileSelectionListsTextFilesAndAddsEachOnce) {
 TEST_F(ProjectDialog, BrowseAsksForAFolderAndCancelChangesNothing) {
     MyFrame* frame = Frame();
     TextFolder folder;
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     ListFolder(d, folder.dir.path());
     // (GTK's folder chooser tells its choice only after a real click on OK: that half is not
     // driven here.)
@@ -412,7 +403,7 @@ TEST_F(ProjectDialog, BrowseAsksForAFolderAndCancelChangesNothing) {
 
 TEST_F(ReferenceLetters, OkKeepsAnOpenCellEditAndCancelKeepsTheLetters) {
     MyFrame* frame = Frame();
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     Choose(d->refType1Radio);
     wxTEST_DIALOG(Click(d->letterButton), ExpectWindow<LetterDialog>([&](LetterDialog* letters) {
                       wxGrid* grid = letters->referenceGrid;
@@ -755,7 +746,7 @@ TEST_F(ProjectCommands, SaveKeepsTheDialogOpenAndWritesTheFile) {
 TEST_F(ProjectCommands, ASaveThatCannotBeWrittenIsReportedAndKeepsThePath) {
     MyFrame* frame = Frame();
     TextFolder folder;
-    JexProject* d = NewDialog(frame);
+    JexProject* d = NewProjectDialog(frame);
     ListFolder(d, folder.dir.path());
     AddAll(d);
     d->projectPathText->ChangeValue(wxS("/kept/path.jex"));

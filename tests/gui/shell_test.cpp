@@ -627,16 +627,6 @@ protected:
     void ShowViewerMenu(const wxPoint& where) override { popups.push_back(where); }
 };
 
-wxString ClipboardText() {
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
-}
-
 void MenuCommand(wxWindow* window, int id) {
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(window);
@@ -732,15 +722,21 @@ TEST_F(ViewerFixture, LinksAreNeverFollowed) {
     ClickFirstWord(plain);
     EXPECT_EQ(linkEvents, 1);
 
-    // ... the result viewer takes the click and raises nothing.
+    // ... the result viewer shows the link's text, takes the click and raises nothing.
     linkEvents = 0;
     viewer->Bind(wxEVT_HTML_LINK_CLICKED, countLinks);
     viewer->SetPage(page);
     PumpEvents();
-    ClickFirstWord(viewer);
+    const wxPoint at = viewer->CharPosition(0, 2) + wxPoint(1, viewer->LineHeight() / 2);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(viewer);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        viewer->GetEventHandler()->ProcessEvent(event);
+    }
     EXPECT_EQ(linkEvents, 0);
-    EXPECT_EQ(viewer->GetOpenedPage(), wxEmptyString);
-    EXPECT_TRUE(viewer->ToText().Contains(wxS("Followme")));
+    EXPECT_EQ(viewer->ToText(), wxS("Followme text"));
     EXPECT_TRUE(viewer->popups.empty());
 }
 

@@ -164,6 +164,15 @@ int AlphabetCatalogue::indexOf(const std::string& name) const {
     return static_cast<int>(it - schemeAlphabet.begin());
 }
 
+int AlphabetCatalogue::findName(const std::string& name) const {
+    const int exact = indexOf(name);
+    if (exact >= 0) return exact;
+    for (size_t i = 0; i < size(); ++i)
+        if (equalsIgnoringAsciiCase(schemeAlphabet[i], name.c_str()) && schemeAlphabet[i].size() == name.size())
+            return static_cast<int>(i);
+    return -1;
+}
+
 int AlphabetCatalogue::comboSelection(const std::string& name) const {
     if (empty()) return -1;
     int i = indexOf(name);
@@ -175,6 +184,13 @@ int AlphabetCatalogue::presetIndex() const {
     for (size_t i = 0; i < size(); ++i)
         if (equalsIgnoringAsciiCase(schemeAlphabet[i], "English")) return static_cast<int>(i);
     return 0;
+}
+
+int hintCodePage(const std::string& hint) {
+    const std::string word = hint.substr(0, hint.find(' '));
+    int page = codePageIndexForShortName(word);
+    if (page < 0) page = codePageIndexForName(word);
+    return page >= 0 && codePage(page).available() ? page : -1;
 }
 
 AlphabetEntry RomanAlphabet() {

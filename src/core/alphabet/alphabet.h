@@ -67,6 +67,8 @@ struct AlphabetCatalogue {
 
     // Index of the alphabet with exactly this name; -1 when absent.
     int indexOf(const std::string& name) const;
+    // The exact name, else the first name equal to it ignoring ASCII letter case; -1 when none.
+    int findName(const std::string& name) const;
     // What a combo box of the names selects for `name`: its index, else the first entry; -1
     // when the catalogue is empty.
     int comboSelection(const std::string& name) const;
@@ -74,6 +76,10 @@ struct AlphabetCatalogue {
     // entry; -1 when the catalogue is empty.
     int presetIndex() const;
 };
+
+// The code page a hint names with its first word, a page's short name ("CP1251 - Russian ...")
+// or charset name ("WINDOWS-1251 ..."); -1 when it names none that can be used.
+int hintCodePage(const std::string& hint);
 
 // The built-in alphabet added whenever a read would leave the catalogue empty.
 AlphabetEntry RomanAlphabet();

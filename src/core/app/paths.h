@@ -15,6 +15,8 @@ std::string joinPath(const std::string& dir, const std::string& name);
 
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
+// True when something of any kind is at the path.
+bool pathExists(const std::string& path);
 
 // Creates a new empty file "<dir>/<prefix>XXXXXX<extension>" (six characters chosen by the
 // system) and returns its path; the file reserves the name until it is removed. Empty on

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/project/project.h"
 #include "core/project/xml.h"
@@ -13,6 +15,10 @@
 namespace {
 
 const char* const kBreak = "<BR></BR>\n";
+// The gauge's range while the hits are sorted and the citations written.
+constexpr long kOutputRange = 15000;
+// Records read back in file order are read this much at a time.
+constexpr long kRecordBlock = 1 << 20;
 
 // The wrap width of the index layout: the leading digits of the option, 80 when they give
 // less than 1.
@@ -75,9 +81,11 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
 }
 
 bool ConcordanceEngine::pollStop() {
-    if (!stopped()) return false;
-    stopSeen = true;
-    return true;
+    if (passHost_ && passHost_->stopRequested()) {
+        stopSeen = true;
+        return true;
+    }
+    return stopRequested;
 }
 
 void ConcordanceEngine::clearStop() {
@@ -101,22 +109,38 @@ void ConcordanceEngine::appendRecord(const std::string& bytes) {
 
 void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
                                         const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
     pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
 }
 
 void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
                                         const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
     pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+}
+
+void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
+                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+    PageSink sink(page);
+    pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+}
+
+void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
+                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+    PageSink sink(page);
+    pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
 void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
                              const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                             bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
-    outputStopped = stopSeen = noFile = false;
+                             bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
+    outputStopped = stopSeen = noFile = recordsLost = false;
     hits.clear();
     recordStarts_.clear();
+    lineKnown_ = false;
+    lineRecords_.clear();
     if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return;
 
     int mode = keyMode(kind);
@@ -134,6 +158,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = std::fopen(settings_.contextPath.c_str(), "wb");
     if (!records_) {
         passHost_->message("Cannot write " + settings_.contextPath);
+        recordsLost = true;
         return;
     }
     std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
@@ -141,9 +166,23 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     recordsFailed_ = false;
 
     if (mode == 1 || mode == 2) {
-        std::vector<long> values(keyIndices.begin(), keyIndices.end());
-        values.resize(keys.size(), 0);
-        StoreTable(table_, keys, values, type);
+        // Plain key words are looked up in the table; one that holds a wildcard is matched as
+        // a pattern. Keywords are words of the vocabulary: never patterns.
+        std::vector<std::string> plain, wild;
+        std::vector<long> plainValues;
+        wildValues_.clear();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const long value = i < keyIndices.size() ? keyIndices[i] : 0;
+            if (!fromKeywords && hasWildcard(keys[i])) {
+                wild.push_back(keys[i]);
+                wildValues_.push_back(value);
+            } else {
+                plain.push_back(keys[i]);
+                plainValues.push_back(value);
+            }
+        }
+        StoreTable(table_, std::move(plain), std::move(plainValues), type);
+        wildKeys_.assign(wild, type);
     }
     // Keys citations mark their own key; the other kinds every key, found through an index.
     if (mode != 1) allKeys_.assign(keys, type);
@@ -176,14 +215,21 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
             IgnoreSeparators(j);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             const long h = j;
-            PickoutWord(j, word);
+            // A word too long to be cited is read past; it never matches.
+            const bool citable = PickoutWord(j, word);
             long keyIndex = 0;
             bool found = false;
-            if (mode == 1 || mode == 2) {
+            if (citable && (mode == 1 || mode == 2)) {
                 int value = -1;
                 found = LookupTable(table_, word, type, &value);
+                // The table's plain keys first, then the patterns in key order.
+                int w = 0;
+                if (!found && !wildKeys_.empty() && wildKeys_.match(word, w)) {
+                    found = true;
+                    value = static_cast<int>(wildValues_[static_cast<size_t>(w)]);
+                }
                 keyIndex = mode == 2 ? -1 : value;
-            } else if (mode == 3 && Matches(keys[0], word, type)) {
+            } else if (citable && mode == 3 && Matches(keys[0], word, type)) {
                 found = true;
                 keyIndex = keys.size() > 1 ? -1 : 0;
                 long ahead = j;
@@ -215,19 +261,50 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = nullptr;
     if (recordsFailed_) {
         passHost_->message("Cannot write " + settings_.contextPath);
+        recordsLost = true;
         hits.clear();
         return;
     }
-    const long n = hits.count();
-    if (n > 0) {
-        if (indexLayout || lineEngine) hits.quickSortArray(0, n - 1, settings_.kwicOrder);
-        else hits.quickSortArrayKeys(0, n - 1, settings_.kwicOrder);
+    // The output phase: a Stop from here on ends the page where it has got to.
+    if (!sortHits(!indexLayout && !lineEngine)) {
+        outputStopped = true;
+        return;
     }
     output(lineEngine, mode, keys, indexLayout, citations, page);
 }
 
+bool ConcordanceEngine::sortHits(bool byKeys) {
+    const long n = hits.count();
+    if (n == 0) return true;
+    passHost_->status("Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"));
+    passHost_->progress(0, kOutputRange);
+    const bool sorted = hits.sortInSteps(byKeys, [this](long done, long total) {
+        passHost_->progress(static_cast<long>(static_cast<double>(done) / total * kOutputRange), kOutputRange);
+        clock().due();
+        return !pollStop();
+    });
+    // The output reads the records by offset: the sort keys have done their work.
+    std::vector<std::string>().swap(hits.hitSortKey);
+    return sorted;
+}
+
 void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys,
                                  int type) {
+    // With Repeated off a line is cited once under its key: a hit whose record would repeat the
+    // one written for the same key, line and reference points to that record instead, which
+    // the output then drops as a repeat. A long line with many hits is thus written once.
+    const bool once = lineEngine && !settings_.options.repeated;
+    if (once) {
+        long start = 0, end = 0;
+        if (lineAround(h, start, end)) lineRecords_.clear();
+        auto it = lineRecords_.find(keyIndex);
+        if (it != lineRecords_.end() && it->second.reference == ringReference[h]) {
+            hits.hitKeyIndex.push_back(keyIndex);
+            hits.hitOffset.push_back(it->second.offset);
+            return;
+        }
+    }
+    const long offset = recordsOffset_;
     if (indexLayout) {
         beginRecord(keyIndex);
         scratch_.assign(ringReference[h]);
@@ -238,6 +315,7 @@ void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyInde
     } else {
         WriteContextXML(keyIndex, h, keys, type);
     }
+    if (once) lineRecords_[keyIndex] = LineRecord{ringReference[h], offset};
 }
 
 // ---- records ----
@@ -321,6 +399,27 @@ long ConcordanceEngine::lineEndOf(long h) const {
     return e;
 }
 
+bool ConcordanceEngine::lineAround(long h, long& start, long& end) {
+    if (lineKnown_) {
+        const long span = (lineEnd_ - lineStart_ + kRingUsed) % kRingUsed;
+        const long at = (h - lineStart_ + kRingUsed) % kRingUsed;
+        // The remembered slots hold the same symbols while the ring has not come round to them.
+        const bool intact = static_cast<unsigned long long>(lineReach_) + (ringSteps - lineTakenAt_) <
+                            static_cast<unsigned long long>(kRingUsed - 1);
+        if (intact && at < span) {
+            start = lineStart_;
+            end = lineEnd_;
+            return false;
+        }
+    }
+    start = lineStart_ = lineStartOf(h);
+    end = lineEnd_ = lineEndOf(h);
+    lineReach_ = (ringWriteIndex - lineStart_ + kRingUsed) % kRingUsed;
+    lineTakenAt_ = ringSteps;
+    lineKnown_ = true;
+    return true;
+}
+
 long ConcordanceEngine::lineStartOf(long h) const {
     long s = h;
     for (long n = 0; n < kRingUsed - 1; ++n) {
@@ -335,8 +434,10 @@ void ConcordanceEngine::WriteLineContextXML(long keyIndex, long h, const KeyHigh
     const std::string& reference = ringReference[h];
     totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
     std::string right, left;
-    ConstructXMLContextWithNBSP(h, lineEndOf(h), right, keys, type);
-    ConstructXMLContextWithNBSP(lineStartOf(h), h, left, keys, type);
+    long start = 0, end = 0;
+    lineAround(h, start, end);
+    ConstructXMLContextWithNBSP(h, end, right, keys, type);
+    ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
     beginRecord(keyIndex);
     std::string& record = scratch_;
@@ -419,30 +520,56 @@ bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::str
     auto next = std::upper_bound(recordStarts_.begin(), recordStarts_.end(), offset);
     const long end = next == recordStarts_.end() ? recordsOffset_ : *next;
     if (end <= offset) return false;
-    recordBuffer_.resize(static_cast<size_t>(end - offset));
-    if (std::fseek(records_, offset, SEEK_SET) != 0) return false;
-    if (std::fread(&recordBuffer_[0], 1, recordBuffer_.size(), records_) != recordBuffer_.size()) return false;
-    const size_t lf1 = recordBuffer_.find('\n');
-    if (lf1 == std::string::npos) {
-        reference = recordBuffer_;
+    const int fd = ::fileno(records_);
+    const char* bytes = nullptr;
+    const long size = end - offset;
+    if (offset < recordBlockStart_ || end > recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
+        if (offset == recordReadEnd_ && size < kRecordBlock) {
+            // In file order (the hits of one key as they occur): the records that follow come
+            // with this one.
+            recordBlock_.resize(static_cast<size_t>(std::min(kRecordBlock, recordsOffset_ - offset)));
+            const ssize_t got = ::pread(fd, &recordBlock_[0], recordBlock_.size(), offset);
+            recordBlock_.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            recordBlockStart_ = offset;
+        }
+    }
+    if (offset >= recordBlockStart_ && end <= recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
+        bytes = recordBlock_.data() + (offset - recordBlockStart_);
+    } else {
+        recordBuffer_.resize(static_cast<size_t>(size));
+        if (::pread(fd, &recordBuffer_[0], recordBuffer_.size(), offset) != static_cast<ssize_t>(size)) return false;
+        bytes = recordBuffer_.data();
+    }
+    recordReadEnd_ = end;
+    const char* lf1 = static_cast<const char*>(std::memchr(bytes, '\n', static_cast<size_t>(size)));
+    if (!lf1) {
+        reference.assign(bytes, static_cast<size_t>(size));
         return true;
     }
-    reference.assign(recordBuffer_, 0, lf1);
-    const size_t lf2 = recordBuffer_.find('\n', lf1 + 1);
-    context.assign(recordBuffer_, lf1 + 1, (lf2 == std::string::npos ? recordBuffer_.size() : lf2) - lf1 - 1);
+    reference.assign(bytes, static_cast<size_t>(lf1 - bytes));
+    const char* rest = lf1 + 1;
+    const size_t restSize = static_cast<size_t>(bytes + size - rest);
+    const char* lf2 = static_cast<const char*>(std::memchr(rest, '\n', restSize));
+    context.assign(rest, lf2 ? static_cast<size_t>(lf2 - rest) : restSize);
     return true;
 }
 
 void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
-                               long& citations, std::string& page) {
+                               long& citations, PageSink& page) {
     const CommandOptions& o = settings_.options;
     const long n = hits.count();
     if (n == 0) return;
     records_ = std::fopen(settings_.contextPath.c_str(), "rb");
     if (!records_) {
         passHost_->message("Cannot open file " + settings_.contextPath);
+        recordsLost = true;
         return;
     }
+    recordBlock_.clear();
+    recordBlockStart_ = 0;
+    recordReadEnd_ = -1;
+    passHost_->status("Writing citations");
+    passHost_->progress(0, kOutputRange);
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     std::string allHeading;
@@ -452,6 +579,8 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     long wrap = 0;
     std::string reference, context, previousCitation, citation, padded;
     for (long l = 0; l < n; ++l) {
+        if ((l & 4095) == 0 && l > 0)
+            passHost_->progress(static_cast<long>(static_cast<double>(l) / n * kOutputRange), kOutputRange);
         clock().tick();
         if (pollStop()) {
             outputStopped = true;
@@ -472,6 +601,11 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
                 for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
                     ++count;
                     if (lineEngine && !o.repeated) {
+                        // A hit sharing the record before it has its reference too.
+                        if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
+                            --count;
+                            continue;
+                        }
                         readRecord(hits.hitOffset[m], reference, context);
                         if (reference == previousReference) --count;
                         previousReference = reference;
@@ -490,6 +624,12 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
             wrap = 0;
         }
         if (!o.citRefs) continue;
+        if (lineEngine && !o.repeated && l > 0 && hits.hitKeyIndex[l - 1] == key &&
+            hits.hitOffset[l - 1] == hits.hitOffset[l]) {
+            // The record of the hit before: a repeat, known without reading it again.
+            --citations;
+            continue;
+        }
         readRecord(hits.hitOffset[l], reference, context);
         if (indexLayout) {
             citation = reference + context;
@@ -522,6 +662,8 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     }
     std::fclose(records_);
     records_ = nullptr;
+    std::string().swap(recordBlock_);
+    if (!outputStopped) passHost_->progress(kOutputRange, kOutputRange);
 }
 
 // ---- the reference-filtered vocabulary ----

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/app/options.h"
+#include "core/concordance/pagesink.h"
 #include "core/concordance/reader.h"
 #include "core/scanner/lookup.h"
 #include "core/selection/wildcard.h"
@@ -41,10 +43,13 @@ public:
     long rightContext = 30;
 
     // After a pass: Stop ended its output (the page then ends early), Stop was pressed at any
-    // time during it, and the first file was missing (nothing was read).
+    // time during it (a stop filter's end of the text is not a Stop), the first file was
+    // missing or unreadable (nothing was read), and the context records could not be written
+    // or read back (nothing of the pass was cited; the host was told).
     bool outputStopped = false;
     bool stopSeen = false;
     bool noFile = false;
+    bool recordsLost = false;
 
     // Makes the project, scanner, filters and settings the ones the following passes use. The
     // objects must outlive the passes.
@@ -54,6 +59,12 @@ public:
     // One KWIC pass and one line pass. `keys` are in the spelling the search compares words in,
     // one per entry of `keyIndices`. `citations` grows by the citations written; the body goes
     // to the end of `page`.
+    void kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
+                         PageSink& page);
+    void lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
+                         PageSink& page);
     void kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
                          const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
                          std::string& page);
@@ -86,14 +97,20 @@ public:
     // mark, never outside the valid window.
     long lineStartOf(long h) const;
     long lineEndOf(long h) const;
+    // The same for the hits of a pass, which come in text order: the line of the hit before
+    // is taken again while h lies in it, so many hits on one long line cost one walk. True
+    // when the line is another than the last one's.
+    bool lineAround(long h, long& start, long& end);
 
 private:
     void pass(bool lineEngine, const std::string& kind, const std::string& modifier,
               const std::vector<std::string>& keys, const std::vector<long>& keyIndices, bool fromKeywords,
-              bool indexLayout, long& citations, std::string& page);
+              bool indexLayout, long& citations, PageSink& page);
     void writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys, int type);
+    // Sorts the hits into output order; false when Stop ended the sort.
+    bool sortHits(bool byKeys);
     void output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout, long& citations,
-                std::string& page);
+                PageSink& page);
     bool readRecord(long offset, std::string& reference, std::string& context);
     bool pollStop();
     void clearStop();
@@ -109,11 +126,28 @@ private:
 
     AffixTable table_;
     PatternMatcher allKeys_;
+    // Keys and anyKey: the key words that hold a wildcard, matched as patterns, and their values.
+    PatternMatcher wildKeys_;
+    std::vector<long> wildValues_;
+    // The line of the last line record (lineAround), and the records written on it by key
+    // index, which hits repeating them point to while Repeated is off.
+    bool lineKnown_ = false;
+    long lineStart_ = 0, lineEnd_ = 0, lineReach_ = 0;
+    unsigned long long lineTakenAt_ = 0;
+    struct LineRecord {
+        std::string reference;
+        long offset;
+    };
+    std::unordered_map<long, LineRecord> lineRecords_;
     std::FILE* records_ = nullptr;
     long recordsOffset_ = 0;
     bool recordsFailed_ = false;
     std::vector<long> recordStarts_;  // record offsets in file order, for their lengths
     std::string recordBuffer_;
+    // Records read back in file order come from one large read; others are read alone.
+    std::string recordBlock_;
+    long recordBlockStart_ = 0;
+    long recordReadEnd_ = -1;
     std::string scratch_;
     std::string primaryKeys_, secondaryKeys_;  // of the word PickoutWordSortkey reads
 };

@@ -2,6 +2,7 @@
 // per-line key-sequence tests (Series, allKeys).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct HitList {
     void quickSortArrayKeys(long first, long last, int order);
     // Sorts entries first..last by key index, then offset, moving hitKeyIndex and hitOffset.
     void quickSortArray(long first, long last, int order);
+
+    // Puts all hits in output order: by sort-key text (`byKeys`) or by key index and offset,
+    // as the two sorts above do. A pass gives every hit its own place in these orders (each
+    // sort key ends with the record's offset), so the result is theirs; the work goes in steps
+    // of bounded size, for lists of any length. `between(done, total)` runs between steps and
+    // returns false to abandon the sort, which leaves the lists as they were.
+    bool sortInSteps(bool byKeys, const std::function<bool(long done, long total)>& between);
 };
 
 // True when (key1, offset1) comes before or equals (key2, offset2).

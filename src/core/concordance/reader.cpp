@@ -61,6 +61,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     }
     ringReference.reset(" ");
     ringReadIndex = ringWriteIndex = kRingStart;
+    ringSteps = 0;
     scanner.KPMload();
 
     fileCount = static_cast<long>(p.filelist.size());
@@ -76,12 +77,14 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
 
     filenumber = 0;
     const std::string path = fileCount > 0 ? resolveProjectFile(projectDir_, p.filelist[0]) : std::string();
-    if (fileCount == 0 || !fileExists(path)) {
+    if (fileCount == 0 || !pathExists(path)) {
         host.message("No such file as " + path);
         return false;
     }
     showFile(0, path);
-    scanner.kpm.KPMopen(path, 0);
+    // A first file that is there but cannot be read (a folder, no permission) ends the pass as
+    // a missing one does; the machine has said why.
+    if (scanner.kpm.KPMopen(path, 0) != 0) return false;
     fileLength = static_cast<long>(scanner.kpm.fileLength());
     gaugeScale = fileLength > 0 ? static_cast<double>(kGaugeRange) / fileLength : 0.0;
     scanner.value.clear();
@@ -92,7 +95,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     KPMscan();
     remakeScanReference(1);
 
-    // The first fill: 12,502 symbols ahead of the search position, or up to the end of text.
+    // The first fill: kRingStart symbols ahead of the search position, or up to the end of text.
     for (;;) {
         GetSymbolConc();
         const long slot = ringWriteIndex;
@@ -268,7 +271,7 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
             read();
             if (scanCode == CODE_EOL) read();
             if (scanCode == CODE_ACTUAL_EOL) {
-                ++lineCounter;
+                nextLineCounter();
                 remakeScanReference(lineCounter);
                 read();
             }
@@ -299,7 +302,7 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
                 read();
             }
             if (value.size() > kMaxReferenceValue) value.resize(kMaxReferenceValue);
-            if (letter == 'L') lineCounter = leadingNumber(value);
+            if (letter == 'L') lineCounter = lineNumberOf(value);
             runRefValues[letter] = std::move(value);
             remakeScanReference(lineCounter);
             continue;
@@ -312,7 +315,7 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
     if (scanCode == CODE_EOL) {
         ++eolCount;
         if (codeEOLactive) {
-            ++lineCounter;
+            nextLineCounter();
             codeEOLactive = false;
         }
         remakeScanReference(lineCounter);
@@ -354,6 +357,7 @@ void ConcordanceReader::ringStep(long& pos) {
     ringWriteIndex = ringNext(ringWriteIndex);
     ringReadIndex = ringNext(ringReadIndex);
     pos = ringNext(pos);
+    ++ringSteps;
 }
 
 // ---- reading walkers ----
@@ -367,19 +371,36 @@ void ConcordanceReader::IgnoreSeparatorsToEndOfLine(long& pos) {
         ringStep(pos);
 }
 
-void ConcordanceReader::pickoutWordBounded(long& pos, std::string& word, long maxSteps) {
+bool ConcordanceReader::PickoutWord(long& pos, std::string& word) {
     word.clear();
-    for (long steps = 0; steps < maxSteps; ++steps) {
+    long taken = 0;
+    for (;;) {
         const long code = ringCode[pos];
-        if (!ISLETTER(code) || pos == ringWriteIndex) return;
-        if (code != CODE_IGNORE) appendSpelling(word, ringRank[pos], ringText[pos]);
+        if (!ISLETTER(code) || pos == ringWriteIndex) break;
+        // Past the reach the word is only read to its end: it is never cited.
+        if (code != CODE_IGNORE && taken < kWalkReach) appendSpelling(word, ringRank[pos], ringText[pos]);
         ringStep(pos);
-        if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
-        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) return;
+        ++taken;
+        if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) break;
     }
+    if (taken <= kWalkReach) return true;
+    word.clear();
+    return false;
 }
 
-void ConcordanceReader::PickoutWord(long& pos, std::string& word) { pickoutWordBounded(pos, word, kWalkReach); }
+long ConcordanceReader::wordSpan(long pos, long limit) const {
+    long n = 0;
+    while (n <= limit) {
+        const long code = ringCode[pos];
+        if (!ISLETTER(code) || pos == ringWriteIndex) break;
+        ++n;
+        pos = ringNext(pos);
+        if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) break;
+    }
+    return n;
+}
 
 bool ConcordanceReader::GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
                                                  std::vector<long>& positions) {
@@ -387,19 +408,22 @@ bool ConcordanceReader::GetAllWordsUptoEndOfLine(long& pos, std::vector<std::str
     words.clear();
     positions.clear();
     // Separators before the first word cost nothing; from the first word on, the line must
-    // fit in the ring's look-behind so that every position handed back is still there.
+    // fit in the reach so that every position handed back is still in the ring.
     long firstRead = 0;
     std::string w;
     for (;;) {
         IgnoreSeparatorsToEndOfLine(pos);
         const long code = ringCode[pos];
         if (code == CODE_ACTUAL_EOL || code == CODE_FINAL_EOF) return true;
-        long used = 0;
-        if (positions.empty()) firstRead = ringReadIndex;
-        else used = (ringReadIndex - firstRead + kRingUsed) % kRingUsed;
-        if (used >= kWalkReach) return false;
-        positions.push_back(pos);
-        pickoutWordBounded(pos, w, kWalkReach - used);
+        if (positions.empty()) {
+            firstRead = ringReadIndex;
+        } else {
+            const long used = (ringReadIndex - firstRead + kRingUsed) % kRingUsed;
+            if (used + wordSpan(pos, kWalkReach - used) > kWalkReach) return false;
+        }
+        const long start = pos;
+        if (!PickoutWord(pos, w)) continue;
+        positions.push_back(start);
         words.push_back(w);
     }
 }
@@ -487,12 +511,17 @@ void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code)
         scanner.kpmrank = scanRank;
     };
 
+    // '*' and '?' are no alphabet's symbols, yet a key's wildcards: they stay in its words.
+    auto wildcard = [&] {
+        return !ISLETTER(type) && !value.empty() && value.find_first_not_of("*?") == std::string::npos;
+    };
+
     if (type == CODE_FINAL_EOF || type == CODE_ACTUAL_EOL) {
         value.clear();
         code = type;
         return;
     }
-    while (!ISLETTER(type)) {
+    while (!ISLETTER(type) && !wildcard()) {
         read();
         if (type == CODE_ACTUAL_EOL) {
             value.clear();
@@ -511,7 +540,12 @@ void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code)
         code = CODE_ALPHA;
         return;
     }
-    while (ISLETTER(type)) {
+    while (ISLETTER(type) || wildcard()) {
+        if (wildcard()) {
+            word += value;
+            read();
+            continue;
+        }
         if (type == CODE_DRIGHT) {
             // It ends the word before it (an empty one at the very start) and begins the next.
             type = CODE_ALPHA;

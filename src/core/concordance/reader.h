@@ -1,8 +1,8 @@
 // The symbol ring reader behind every concordance pass: it runs the parsing machine line by
 // line over each project file, turns the machine's symbols into one stream in which comments,
 // joins, end hyphens and in-text references have been dealt with, gives every symbol the
-// reference in force, and keeps the stream in a ring of 25,005 symbols so that a search
-// position has about 12,500 symbols of look-ahead and of look-behind. The walkers on top of
+// reference in force, and keeps the stream in a ring of about 50,000 symbols so that a search
+// position has a whole line's worth of look-ahead and of look-behind. The walkers on top of
 // the ring step over separators and pick out words in the compared or the exact spelling.
 //
 // A pass calls startRun(), then alternates reading walkers (which read one symbol into the
@@ -24,15 +24,18 @@
 class project;
 struct ReferenceFilterSets;
 
-// Ring geometry: slots 0..25,004 are in use (the position after 25,004 is 0); slot 25,005 is
-// set at the start of a pass and never written again. A pass starts reading at 12,502.
-constexpr long kRingSlots = 25006;
-constexpr long kRingUsed = 25005;
-constexpr long kRingStart = 12502;
-// How far a reading walker may advance in one call before it stops, so that the positions it
-// hands back (a word's start, the words of a line) are still in the ring when the caller uses
-// them: the ring keeps 12,502 symbols behind the read position.
-constexpr long kWalkReach = 12000;
+// How far a reading walker may advance in one call: the symbols of a line as long as the
+// machine keeps one (kLineCap characters), its end-of-line mark and its line end. A word or a
+// line within that reach is read whole and its start is still in the ring afterwards.
+constexpr long kWalkReach = kLineCap + 2;
+// Ring geometry: a search position has kRingStart slots behind it and as many ahead, more than
+// the reach both ways, so a record can take the whole line around a hit wherever the hit
+// stands in it. Slots 0..kRingUsed-1 are in use (the position after the last is 0); slot
+// kRingUsed is set at the start of a pass and never written again. A pass starts reading at
+// kRingStart.
+constexpr long kRingStart = kWalkReach + 3;
+constexpr long kRingUsed = 2 * kRingStart + 1;
+constexpr long kRingSlots = kRingUsed + 1;
 
 // What a pass takes from the page and the options, as plain values.
 struct ReaderSettings {
@@ -72,8 +75,9 @@ public:
     }
 
 private:
-    static constexpr unsigned kPool = 32768;
+    static constexpr unsigned kPool = 65536;
     static constexpr unsigned kMask = kPool - 1;
+    static_assert(kPool > kRingSlots, "a pool entry must outlive every slot that names it");
     std::vector<std::string> pool_;
     std::vector<unsigned> ids_;
     unsigned newest_ = 0;
@@ -96,7 +100,7 @@ public:
 
     static long ringNext(long pos) { return pos >= kRingUsed - 1 ? 0 : pos + 1; }
     static long ringPrev(long pos) { return pos <= 0 ? kRingUsed - 1 : pos - 1; }
-    // The valid window: the 25,004 slots that end just before ringWriteIndex. Walks forward
+    // The valid window: the kRingUsed - 1 slots that end just before ringWriteIndex. Walks forward
     // stop at the newest slot, walks backward at the oldest.
     long newestSlot() const { return ringPrev(ringWriteIndex); }
     long oldestSlot() const { return ringNext(ringWriteIndex); }
@@ -128,7 +132,8 @@ public:
     // Sets up a pass: clears the ring, the scan symbol and the counters, takes the reference
     // format, opens the first project file, reads its first line, builds the first reference
     // and fills the ring ahead of ringReadIndex. False (with "No such file as %s" through the
-    // host) when the project has no file or its first file does not exist: nothing to read.
+    // host) when the project has no file or its first file does not exist, and (with the
+    // machine's "Cannot open file %s") when it cannot be read as a text: nothing to read.
     bool startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
                   const ReaderSettings& settings);
 
@@ -151,24 +156,34 @@ public:
     // One ring step: reads a symbol into slot ringWriteIndex and advances ringWriteIndex,
     // ringReadIndex and `pos` by one.
     void ringStep(long& pos);
+    // Ring steps taken since the pass started: tells whether a slot remembered earlier still
+    // holds what it held.
+    unsigned long long ringSteps = 0;
 
     // ---- reading walkers (they read one symbol per position passed) ----
     // To the next letter symbol or CODE_FINAL_EOF; line and file ends are passed over.
     void IgnoreSeparators(long& pos);
     // The same, stopping also at a line end (CODE_ACTUAL_EOL).
     void IgnoreSeparatorsToEndOfLine(long& pos);
-    // The word at `pos`, `pos` left after it. A word longer than kWalkReach symbols is cut.
-    void PickoutWord(long& pos, std::string& word);
+    // The word at `pos`, read whole, `pos` left after it: true. False for a word longer than
+    // kWalkReach symbols (only joins and end hyphens make one): it is read to its end all the
+    // same, never split into a second word, but its start has left the ring, so it cannot be
+    // cited; `word` is then empty.
+    bool PickoutWord(long& pos, std::string& word);
     // The words of the rest of the line and their start positions; `text` is emptied. `pos` is
-    // left on the line end (or CODE_FINAL_EOF): true. False when the line ran past kWalkReach
-    // symbols and was cut between two words: `pos` is then on the first unread slot of the
-    // line, and the caller goes on from there without stepping past it.
+    // left on the line end (or CODE_FINAL_EOF): true. A line the machine keeps whole always
+    // fits. False when a longer line (made by joins or end hyphens) was cut before a word that
+    // would have taken it past kWalkReach symbols: `pos` is then on that word, and the caller
+    // goes on from there without stepping past it. A word longer than the reach by itself is
+    // read and left out.
     bool GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
                                   std::vector<long>& positions);
 
     // ---- look-ahead walkers (they read nothing and never move onto ringWriteIndex) ----
     void IgnoreSeparatorsForward(long& pos) const;
     void PickoutWordForward(long& pos, std::string& word) const;
+    // Slots of the word at `pos` as PickoutWord takes them, counted up to `limit` + 1 at most.
+    long wordSpan(long pos, long limit) const;
     // The word at `pos` up to `limit` at most: `word` in the compared spelling, `exactText` the
     // texts of its slots as shown.
     void PickoutWordForward2(long& pos, long limit, std::string& word, std::string& exactText) const;
@@ -218,7 +233,6 @@ private:
     // The next symbol of the machine's current line, the end-of-line marker put before its end.
     void lineSymbol(std::string& text, long& code, long& rank);
     void remakeScanReference(long lineNumber);
-    void pickoutWordBounded(long& pos, std::string& word, long maxSteps);
     void showFile(long index, const std::string& path);
 
     // Where the line being read stands: symbols still to come, the marker given (the line end

@@ -68,6 +68,17 @@ std::string ReferenceBuilder::formatLineNumber(long n) const {
     return out;
 }
 
+long ReferenceBuilder::lineNumberOf(const std::string& value) {
+    long n = 0;
+    for (char ch : value) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < '0' || c > '9') break;
+        if (n > (kMaxLineCounter - (c - '0')) / 10) return kMaxLineCounter;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 bool ReferenceBuilder::fileNameShown(size_t index) {
     if (index >= fileCount_) return false;
     if (fileExists_[index] < 0) {

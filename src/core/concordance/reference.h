@@ -17,6 +17,10 @@ std::string resolveProjectFile(const std::string& projectDir, const std::string&
 // The file's name with its extension, without folders ("" for a path ending in '/').
 std::string fileNameOf(const std::string& path);
 
+// The largest value of the L counter: 18 digits, the widest line number a reference shows. A
+// value read from the text is clamped to it and the counter stays there rather than overflow.
+constexpr long kMaxLineCounter = 999999999999999999L;
+
 class ReferenceBuilder {
 public:
     // The reference format of the run: letters A..Z and the specials # $ ~ % @; any other
@@ -57,6 +61,14 @@ public:
     void MakeReference(long lineNumber, std::string& reference, bool& selected);
 
     std::string formatLineNumber(long n) const;
+
+    // One more line for L.
+    void nextLineCounter() {
+        if (lineCounter < kMaxLineCounter) ++lineCounter;
+    }
+    // The L value of a reference: the decimal number at its start (0 when it begins with no
+    // digit), kMaxLineCounter at most.
+    static long lineNumberOf(const std::string& value);
 
 private:
     bool fileNameShown(size_t index);

@@ -1,8 +1,10 @@
 #include "core/concordance/run.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/alphabet/codepage.h"
+#include "core/app/fileio.h"
 #include "core/app/host.h"
 #include "core/app/session.h"
 #include "core/app/settings.h"
@@ -56,6 +58,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     e.codeEOLactive = true;
     e.eolCount = 1;
     e.stopRequested = false;
+    e.outputStopped = e.stopSeen = e.noFile = e.recordsLost = false;
     host.clearStop();
     const long context = std::clamp(o.context, 0L, kMaxContext);
     e.leftContext = context / 2;
@@ -75,16 +78,22 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     e.exactCheck = rs.exact;
     e.runLet = o.let && !rs.exact;
 
-    std::string body;
+    // The page: written into `r.page`, or streamed into its file as the passes write it.
+    AtomicFile pageFile;
+    PageSink page = rs.pagePath.empty() ? PageSink(r.page) : PageSink(pageFile);
     bool wrote = false;
-    bool rowsSkipped = false;
+    auto openPage = [&] {
+        wrote = true;
+        if (!rs.pagePath.empty() && !pageFile.open(rs.pagePath)) host.message("Cannot write " + rs.pagePath);
+        page += concordancePageHead(line, array[s.currentProject.codePageIndex()]);
+    };
     long number = 0;
     long citations = 0;
     auto callEngine = [&](const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
                           bool fromKeywords) {
         const std::vector<long> indices = countingIndices(keys.size());
-        if (line) e.lineConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, body);
-        else e.kwicConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, body);
+        if (line) e.lineConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
+        else e.kwicConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
     };
 
     if (rs.keywords) {
@@ -107,7 +116,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
                     quickSortArray(0, static_cast<int>(n) - 1, p.keyWords, p.keyWordFreq, p.keyWordIndex, rs.sortMode);
                 keys = p.keyWords;
             }
-            wrote = true;
+            openPage();
             if (!keys.empty()) callEngine(rs.kind, rs.modifier, keys, true);
         }
     } else {
@@ -124,21 +133,18 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
                 std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}));
             number = rows;
             if (rows >= 1) {
-                wrote = true;
+                openPage();
                 for (long j = 0; j < rows; ++j) {
                     const std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
                     if (keys.empty()) continue;
                     if (j > 0) {
-                        body += kBreak;
-                        if (rs.indexLayout) body += kBreak;
+                        page += kBreak;
+                        if (rs.indexLayout) page += kBreak;
                     }
                     callEngine(s.keyChoices[j], s.keyModifiers[j], keys, false);
-                    // Stop ends the whole table, and a missing first file would be missing
-                    // for every row.
-                    if (e.noFile || e.stopSeen) {
-                        rowsSkipped = e.stopSeen && j + 1 < rows;
-                        break;
-                    }
+                    // Stop ends the whole table; a missing first file would be missing for
+                    // every row, and records that cannot be written fail every row.
+                    if (e.noFile || e.stopSeen || e.recordsLost) break;
                 }
             }
         } else {
@@ -147,7 +153,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
             if (keys.empty()) {
                 r.showKeyHint = true;
             } else {
-                wrote = true;
+                openPage();
                 callEngine(rs.kind, rs.modifier, keys, false);
             }
         }
@@ -155,13 +161,22 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
 
     r.citations = citations;
     r.keyCount = number;
-    r.stopped = e.outputStopped || rowsSkipped;
+    // Cut short by Stop in its search or its output: the counts are partial.
+    r.stopped = e.stopSeen;
     r.countsLine = countsLine(rs, number, citations, r.stopped);
+    // Counts of a run that could not keep its citations would pass for an empty result.
+    if (e.recordsLost) r.countsLine = " Cannot write " + rs.contextPath;
     if (wrote) {
         r.pageWritten = true;
-        r.page = concordancePageHead(line, array[s.currentProject.codePageIndex()]);
-        r.page += body;
-        r.page += concordancePageFoot();
+        page += concordancePageFoot();
+        if (!rs.pagePath.empty()) {
+            const bool opened = pageFile.isOpen();
+            if (!opened || !pageFile.commit()) {
+                if (opened) host.message("Cannot write " + rs.pagePath);
+                // Neither the file nor a view of it may go on showing the previous run's page.
+                if (std::FILE* stale = std::fopen(rs.pagePath.c_str(), "wb")) std::fclose(stale);
+            }
+        }
     }
     return r;
 }

@@ -26,12 +26,17 @@ struct RunSettings {
     bool invert = false;              // the key bar's Invert
     std::string filterText;           // used while the session's filters are on
     std::string contextPath;          // the context-record file
+    // When set, the page is written to this file as it grows (and `RunResult::page` stays
+    // empty); otherwise it is returned whole in `RunResult::page`.
+    std::string pagePath;
     std::string projectDir;           // relative project files resolve against it
 };
 
 struct RunResult {
     bool filterRefused = false;  // "Bad Filter" was shown; nothing else happened
-    bool pageWritten = false;    // `page` holds a whole page
+    // The run made a new page: `page` holds it whole, or the page file does. A page file that
+    // could not be written was reported and left empty, so it never shows an older run's page.
+    bool pageWritten = false;
     std::string page;
     std::string countsLine = " ";
     long citations = 0;

@@ -44,13 +44,6 @@ ProjectDialogValues NewProjectValues(const AlphabetEntry& alphabet, int codePage
     return v;
 }
 
-int HintedCodePage(const std::string& hint) {
-    const std::string name = hint.substr(0, hint.find(' '));
-    int page = codePageIndexForShortName(name);
-    if (page < 0) page = codePageIndexForName(name);
-    return page >= 0 && codePage(page).available() ? page : -1;
-}
-
 std::string ValidateProjectValues(const ProjectDialogValues& v, int codePage) {
     if (v.title.empty()) return "Please supply a title for this project";
     if (v.files.empty()) return "No files in the project";

@@ -46,9 +46,6 @@ struct ProjectDialogValues {
 // merged, the vocabulary built, the default font in code page `codePage`.
 ProjectDialogValues NewProjectValues(const AlphabetEntry& alphabet, int codePage,
                                      const std::vector<std::string>& files);
-// The code page a catalogue hint names in its first word ("CP1251 - Cyrillic"), by short name
-// or charset name; -1 when it names none that can be used.
-int HintedCodePage(const std::string& hint);
 
 // The check before a commit or a save: a title, at least one file and a usable alphabet
 // (shown through code page `codePage`). The first problem's message (UTF-8), empty when none.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "core/alphabet/codepage.h"
 #include "core/app/host.h"
+#include "core/app/paths.h"
 
 namespace {
 
@@ -209,7 +212,9 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     path_ = path;
     unsigned char head[3] = {0, 0, 0};
     size_t got = 0;
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    // Only a regular file is a text: a folder would read as an empty one, and a pipe or a
+    // device might never end (or never begin: opening a pipe waits for its writer).
+    std::FILE* probe = fileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (!probe) {
         unicode = -1;
     } else {
@@ -228,6 +233,11 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
         return 1;
     }
     fpfile_ = std::fopen(path.c_str(), "rb");
+    struct stat st;
+    if (fpfile_ && (::fstat(fileno(fpfile_), &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fclose(fpfile_);
+        fpfile_ = nullptr;
+    }
     if (!fpfile_) {
         unicode = -1;
         message("Cannot open file " + path);

@@ -1,5 +1,7 @@
 #include "core/scanner/readers.h"
 
+#include <algorithm>
+
 void Scanner::jexGetSymbol(std::string& text, long* rank, long* code) {
     PlainReading plain;
     readSignificantSymbol(*this, plain, text, rank, code);
@@ -45,7 +47,8 @@ void Scanner::GetWord1(std::string& word, long& code, std::string& key, bool mer
         for (;;) {
             if (c == CODE_ALPHA) {
                 text();
-                primary.insert(0, readers::rankKey(r, merged));
+                // In reading order here; turned round once the word is complete.
+                primary += readers::rankKey(r, merged);
             } else if (c == CODE_DEFERRED || c == CODE_UNIQUE) {
                 text();
                 secondary += readers::rankKey(r, merged);
@@ -60,6 +63,10 @@ void Scanner::GetWord1(std::string& word, long& code, std::string& key, bool mer
         }
     }
     code = CODE_ALPHA;
+    // The primary keys from the last letter to the first: rank keys are four digits each.
+    const size_t n = primary.size() / 4;
+    char* const keys = &primary[0];
+    for (size_t i = 0; i < n / 2; ++i) std::swap_ranges(keys + 4 * i, keys + 4 * i + 4, keys + 4 * (n - 1 - i));
     key.clear();
     key.append(primary).append("0000").append(secondary).append("0000").append(word);
 }

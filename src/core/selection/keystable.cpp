@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "core/alphabet/codepage.h"
 #include "core/app/fileio.h"
 #include "core/app/host.h"
 #include "core/app/session.h"
@@ -41,33 +42,90 @@ void ClearKeys(Session& s) {
     s.keyTexts.clear();
 }
 
-std::string ExportKeysText(const Session& s, const std::string& typedKey,
-                           const std::string& kindBoxText, const std::string& modifier) {
+namespace {
+
+// What the reader makes of one line of a keys-table file, given the kind and modifier in force
+// before it (which it updates): true for a header, false for a key line.
+bool readKeyLine(const std::string& line, std::string& kind, std::string& modifier) {
+    // Fields end at every ':'; a last field counts only when it is not empty.
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string first = line.substr(0, colon);
+    const size_t next = line.find(':', colon + 1);
+    const std::string second =
+        line.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+    // A header names a kind before a ':'; a key that only spells a kind is a key.
+    bool header = false;
+    for (const char* k : kKinds)
+        if (equalsIgnoringAsciiCase(first, k)) {
+            kind = k;
+            header = true;
+        }
+    // The modifier is taken from every line with two fields, key lines included.
+    if (!second.empty() || next != std::string::npos) {
+        for (const char* m : kModifiers)
+            if (equalsIgnoringAsciiCase(second, m)) modifier = m;
+    }
+    return header;
+}
+
+}  // namespace
+
+std::string ExportKeysText(const Session& s, const std::string& typedKey, const std::string& kindBoxText,
+                           const std::string& modifier, std::vector<std::string>* notWritten) {
     std::string out;
+    // The reader's kind and modifier after what is written so far: a header is written
+    // whenever a row needs others. Keys whose line the reader would take for a header, or
+    // for a row of another modifier, cannot be written: they are left out and named.
+    std::string readKind = "Keys", readModifier = "prefix";
     std::string lastHeader;
     bool any = false;
-    const size_t n = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
-    for (size_t i = 0; i < n; ++i) {
-        std::string header = s.keyChoices[i] + ":" + s.keyModifiers[i];
-        if (!any || header != lastHeader) {
+    auto writeRow = [&](const std::string& kind, const std::string& mod, const std::string& key,
+                        const std::string& header, bool ownHeader) {
+        const bool withHeader =
+            ownHeader || !any || header != lastHeader || readKind != kind || readModifier != mod;
+        std::string k = readKind, m = readModifier;
+        if (withHeader) readKeyLine(header, k, m);
+        const bool fits = !key.empty() && key.find_first_of("\r\n") == std::string::npos &&
+                          !readKeyLine(key, k, m) && k == kind && m == mod;
+        if (!fits) {
+            if (notWritten) notWritten->push_back(key);
+            return;
+        }
+        if (withHeader) {
             out += header + "\n";
             lastHeader = header;
             any = true;
         }
-        out += s.keyTexts[i] + "\n";
-    }
+        out += key + "\n";
+        readKind = k;
+        readModifier = m;
+    };
+    const size_t n = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
+    for (size_t i = 0; i < n; ++i)
+        writeRow(s.keyChoices[i], s.keyModifiers[i], s.keyTexts[i], s.keyChoices[i] + ":" + s.keyModifiers[i], false);
     if (!typedKey.empty()) {
         std::string mapped = kindBoxText;
         if (mapped != "Keys" && mapped != "anyKey" && mapped != "Phrase") mapped = "Keys";
+        // Always under a header of its own, even after rows of the same kind.
         if (!TestKey(s, mapped, modifier, typedKey))
-            out += kindBoxText + ":" + modifier + ":\n" + typedKey + "\n";
+            writeRow(kindBoxText, modifier, typedKey, kindBoxText + ":" + modifier + ":", true);
     }
     return out;
 }
 
 bool ExportKeys(const Session& s, const std::string& path, const std::string& typedKey,
                 const std::string& kindBoxText, const std::string& modifier, Host& host) {
-    return writeFileAtomically(path, ExportKeysText(s, typedKey, kindBoxText, modifier), host);
+    std::vector<std::string> notWritten;
+    if (!writeFileAtomically(path, ExportKeysText(s, typedKey, kindBoxText, modifier, &notWritten), host))
+        return false;
+    if (!notWritten.empty()) {
+        std::string text = "A keys table file cannot hold these keys; they were not written to " + path + ":";
+        const int cp = s.currentProject.codePageIndex();
+        for (const std::string& key : notWritten) text += "\n" + toUtf8(cp, key);
+        host.message(text);
+    }
+    return true;
 }
 
 int GetKeysFromText(Session& s, const std::string& bytes) {
@@ -95,34 +153,8 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
         if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') i = end + 2;
         else i = end < n ? end + 1 : end;
         if (line.empty()) continue;
-
-        // Fields end at every ':'; a last field counts only when it is not empty.
-        std::string first, second;
-        size_t colon = line.find(':');
-        const bool hasColon = colon != std::string::npos;
-        first = line.substr(0, colon);
-        if (hasColon) {
-            size_t next = line.find(':', colon + 1);
-            second = line.substr(colon + 1, next == std::string::npos ? std::string::npos
-                                                                     : next - colon - 1);
-        }
-        const bool twoFields =
-            hasColon && (!second.empty() || line.find(':', colon + 1) != std::string::npos);
-
-        // A header names a kind before a ':'; a key that only spells a kind is a key.
-        bool header = false;
-        if (hasColon) {
-            for (const char* k : kKinds)
-                if (equalsIgnoringAsciiCase(first, k)) {
-                    kind = k;
-                    header = true;
-                }
-        }
-        if (twoFields) {
-            for (const char* m : kModifiers)
-                if (equalsIgnoringAsciiCase(second, m)) modifier = m;
-        }
-        if (!header && !line.empty() && present.insert(rowKey(kind, modifier, line)).second) {
+        const bool header = readKeyLine(line, kind, modifier);
+        if (!header && present.insert(rowKey(kind, modifier, line)).second) {
             s.keyChoices.push_back(kind);
             s.keyModifiers.push_back(modifier);
             s.keyTexts.push_back(line);

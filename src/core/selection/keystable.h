@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct Host;
 struct Session;
@@ -16,9 +17,13 @@ bool AddKey(Session& s, const std::string& kind, const std::string& modifier,
 void ClearKeys(Session& s);
 
 // The bytes of a keys-table file for the table and, when it is not in the table yet, the key
-// typed on the Concordance page under its own header.
+// typed on the Concordance page under its own header. The file reads back into the same rows:
+// a key whose line would read as a header or change the modifier (such as "Series:x" or, under
+// another modifier, "a:word") cannot be written and goes to `notWritten` instead.
 std::string ExportKeysText(const Session& s, const std::string& typedKey,
-                           const std::string& kindBoxText, const std::string& modifier);
+                           const std::string& kindBoxText, const std::string& modifier,
+                           std::vector<std::string>* notWritten = nullptr);
+// Writes the file; the keys it could not hold are named in a message.
 bool ExportKeys(const Session& s, const std::string& path, const std::string& typedKey,
                 const std::string& kindBoxText, const std::string& modifier, Host& host);
 

@@ -44,9 +44,9 @@ std::string widen(const std::string& pattern, int type) {
     }
 }
 
-bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
-
 }  // namespace
+
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 bool Matches(const std::string& pattern, const std::string& text, int type) {
     return wildcardMatch(widen(pattern, type), text);

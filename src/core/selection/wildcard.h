@@ -13,6 +13,9 @@ enum PositionType : int { kPrefix = 1, kSuffix = 2, kWord = 3, kAnywhere = 4 };
 // Position type of a keys-table modifier ("prefix" 1 ... "anywhere" 4); 3 for any other text.
 int positionTypeOf(const std::string& modifier);
 
+// True when the text holds '*' or '?'.
+bool hasWildcard(const std::string& s);
+
 // True when the whole text matches the pattern. Iterative, with backtracking to the last '*'
 // only, so it never recurses and costs at most pattern length times text length.
 bool wildcardMatch(std::string_view pattern, std::string_view text);

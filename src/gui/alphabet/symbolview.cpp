@@ -1,10 +1,12 @@
 #include "gui/alphabet/symbolview.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "core/alphabet/codepage.h"
 #include "gui/app/images.h"
 #include "gui/app/wxconv.h"
 
@@ -18,6 +20,8 @@ SymbolView::SymbolView(wxWindow* parent, int id)
     labelFont.SetPointSize(12);
     codeLabel->SetFont(labelFont);
     codeLabel->SetBackgroundColour(paleYellow);
+    // Room for the longest code line at 12 points.
+    codeLabel->SetMinSize(wxSize(std::max(49, codeLabel->GetTextExtent(wxS("888  ff")).x + 12), 18));
     lockButton = new wxBitmapButton(this, wxID_ANY, wxBitmap(lock_xpm));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -30,7 +34,16 @@ SymbolView::SymbolView(wxWindow* parent, int id)
 
 void SymbolView::ShowSymbol(const std::string& symbol, int codePage) {
     unsigned first = symbol.empty() ? 0u : static_cast<unsigned char>(symbol[0]);
-    glyphButton->SetLabel(ToWx(symbol, codePage));
+    // Control characters (a tab, a line end) and bytes the page leaves undefined have no glyph:
+    // they would break or garble the label.
+    wxString glyph;
+    for (wxUniChar c : ToWx(symbol, codePage)) {
+        const wxUint32 u = c.GetValue();
+        const bool control = u < 0x20 || (u >= 0x7F && u < 0xA0);
+        const bool undefined = u >= kUndefinedBase && u < kUndefinedBase + 256;
+        if (!control && !undefined) glyph += c;
+    }
+    glyphButton->SetLabel(glyph);
     codeLabel->SetLabel(wxString::Format(wxS("%u  %x"), first, first));
     lockButton->Hide();
     Layout();

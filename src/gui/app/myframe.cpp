@@ -151,6 +151,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     keyWordsField = new wxTextCtrl(contentPanel_, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                    wxSize(170, -1), wxTE_RICH2);
     keyWordsField->SetEditable(false);
+    keyWordsField->SetMaxSize(wxSize(640, -1));
     const wxString orders[] = {wxS("Ascending Alphabetic Order"), wxS("Descending Alphabetic Order"),
                                wxS("Increasing Frequency Order"), wxS("Decreasing Frequency Order"),
                                wxS("Increasing Length Order"),    wxS("Decreasing Length Order")};
@@ -172,7 +173,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     auto* keyRow = new wxBoxSizer(wxHORIZONTAL);
     for (wxWindow* w : std::initializer_list<wxWindow*>{keyWordsButton, keyWordsField, sortOrder,
                                                         invert, filtered, filterText, filterButton}) {
-        if (w == filterText)
+        // The keyword summary takes the row's free width, so its three words show.
+        if (w == filterText || w == keyWordsField)
             keyRow->Add(w, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
         else
             keyRow->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
@@ -390,9 +392,6 @@ void MyFrame::OnFileSave1(wxCommandEvent&) {}
 void MyFrame::OnFilePageSetup(wxCommandEvent&) {}
 void MyFrame::OnFilePreview(wxCommandEvent&) {}
 void MyFrame::OnFilePrint(wxCommandEvent&) {}
-void MyFrame::OnKeyPad(wxCommandEvent&) {}
-void MyFrame::OnToolsStoplist(wxCommandEvent&) {}
 void MyFrame::OnToolsRun(wxCommandEvent&) {}
-void MyFrame::Onkeyword1click(wxCommandEvent&) {}
 void MyFrame::OnReferenceFilterClick(wxCommandEvent&) {}
 void MyFrame::OnIsFilteredClick(wxCommandEvent&) {}

@@ -127,6 +127,9 @@ public:
     // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
     // leaves the catalogue empty).
     void GetSchemes(wxWindow* parent);
+    // Fills a read-only combo box with the catalogue's names in catalogue order and selects
+    // `name`, else the first entry (gui/alphabet/alphabetcommands.cpp).
+    void FillSchemesIntoComboBox(wxComboBox* combo, const std::string& name);
 
     void ShowHelp(int commandId, wxHtmlHelpController& controller);
 

@@ -1,7 +1,9 @@
 #include "gui/concordance/concordancepanel.h"
 
+#include <chrono>
 #include <cstdio>
 #include <wx/bmpbuttn.h>
+#include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -13,7 +15,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/app/fileio.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "gui/app/frontpanel.h"
@@ -27,6 +28,13 @@
 #include "gui/app/wxconv.h"
 #include "gui/concordance/textcontrols.h"
 #include "gui/selection/keystabledialog.h"
+
+namespace {
+
+// The gauge's range while the page is shown.
+constexpr long kShowRange = 15000;
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(ConcordancePanel, wxPanel)
     EVT_BUTTON(ID_CONC_KWIC, ConcordancePanel::OnKwic)
@@ -314,6 +322,7 @@ RunSettings ConcordancePanel::readSettings() const {
     rs.invert = f->invert->GetValue();
     rs.filterText = FromWx(f->filterText->GetValue(), cp);
     rs.contextPath = WxToUtf8(wxGetApp().tempContext);
+    rs.pagePath = WxToUtf8(wxGetApp().tempConcordance);
     rs.projectDir = f->openDir;
     return rs;
 }
@@ -342,10 +351,14 @@ void ConcordancePanel::run(bool line) {
     running_ = true;
     {
         RunGuard guard(f, {stopButton, resultView, statusLabel->GetParent()}, &stopRequested);
+        const auto started = std::chrono::steady_clock::now();
         result = line ? ::DoOnLine(*engine_, f->session, settings, host) : ::DoOnKwic(*engine_, f->session, settings, host);
+        lastEngineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        // The page is complete: showing it cannot be stopped, but it yields, so the guard holds.
+        stopButton->Disable();
+        if (!result.filterRefused && result.pageWritten) showPage(host);
     }
     running_ = false;
-    stopButton->Disable();
     if (result.filterRefused) {
         // Nothing ran: the page stays as it was.
         statusLabel->SetLabel(statusBefore);
@@ -356,23 +369,28 @@ void ConcordancePanel::run(bool line) {
     showResult(result);
 }
 
-void ConcordancePanel::showResult(const RunResult& result) {
+void ConcordancePanel::showPage(Host& host) {
     MyFrame* f = frame();
-    const int cp = f->currentProject.codePageIndex();
-    if (result.pageWritten) {
-        GuiHost host(cp);
-        if (writeFileAtomically(WxToUtf8(wxGetApp().tempConcordance), result.page, host)) {
-            const wxString face = f->ProjectFont()->GetFaceName();
-            resultView->SetFonts(face, face, fontsizes);
-            resultView->ShowResultPage(result.page, cp);
-            resultView->Scroll(0, 0);
-        } else {
-            // Neither the view nor the page file may go on showing the previous run's page as
-            // if it were this one's.
-            resultView->SetPage(wxEmptyString);
-            if (std::FILE* stale = std::fopen(WxToUtf8(wxGetApp().tempConcordance).c_str(), "wb")) std::fclose(stale);
-        }
+    const wxString path = wxGetApp().tempConcordance;
+    const wxString face = f->ProjectFont()->GetFaceName();
+    resultView->SetFonts(face, face, fontsizes);
+    resultView->SetPageCodePage(f->currentProject.codePageIndex());
+    // A page that could not be written was reported and left empty.
+    if (!wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0) {
+        resultView->SetPage(wxEmptyString);
+        return;
     }
+    host.status("Showing the page");
+    host.progress(0, kShowRange);
+    YieldClock clock(host);
+    resultView->LoadPage(path, [&host, &clock](uint64_t done, uint64_t total) {
+        host.progress(total > 0 ? static_cast<long>(static_cast<double>(done) / total * kShowRange) : kShowRange,
+                      kShowRange);
+        clock.due();
+    });
+}
+
+void ConcordancePanel::showResult(const RunResult& result) {
     statusLabel->SetLabel(Utf8ToWx(result.countsLine));
     if (result.keyAdded) ShowKeysCount();
     if (result.showKeyHint) {

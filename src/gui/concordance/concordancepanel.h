@@ -10,6 +10,7 @@
 
 class ConcordanceEngine;
 class HtmlWindow;
+struct Host;
 class MyFrame;
 struct RunResult;
 struct RunSettings;
@@ -56,6 +57,8 @@ public:
     bool savedExact = false;
     // Set by Stop while a run is on.
     bool stopRequested = false;
+    // The seconds the engine took in the last run (without showing its page).
+    double lastEngineSeconds = 0;
 
     // Sets the page back for a new project: typed prefix key, concordance layout, empty
     // page, no run shown.
@@ -93,6 +96,8 @@ private:
     MyFrame* frame() const;
     void run(bool line);
     RunSettings readSettings() const;
+    // Shows the run's page file in the result view, with the gauge moving as it is read.
+    void showPage(Host& host);
     void showResult(const RunResult& result);
     void typedKeyState();
 

@@ -23,6 +23,7 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "core/alphabet/alphabet.h"
 #include "core/alphabet/codepage.h"
 #include "core/app/host.h"
 #include "core/app/paths.h"
@@ -30,8 +31,10 @@
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
+#include "gui/alphabet/alphabeteditor.h"
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/fontchoice.h"
+#include "gui/alphabet/hinttext.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
@@ -42,9 +45,6 @@
 #include "gui/project/letterdialog.h"
 
 namespace {
-
-// The alphabet editor is not part of the program yet: its Edit button stays disabled.
-constexpr bool kAlphabetEditorBuilt = false;
 
 wxFont* projectFont(const wxString& face, wxFontEncoding encoding, int points = 12) {
     return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
@@ -223,7 +223,6 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     wxWindow* rb = rulesBox->GetStaticBox();
     alphaPanel = new AlphaPanel(rb, wxID_ANY);
     editButton = new wxButton(rb, ID_PROJECT_EDIT_ALPHABET, wxS("Edit"));
-    editButton->Enable(kAlphabetEditorBuilt);
     auto* alphabetRow = new wxBoxSizer(wxHORIZONTAL);
     alphabetRow->Add(alphaPanel, 1, wxEXPAND);
     alphabetRow->Add(editButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
@@ -384,7 +383,7 @@ void JexProject::SetUp(const project& p) {
     alphaPanel->setfont(face, font ? *font : *wxNORMAL_FONT, fontEncoding);
     encodingText->ChangeValue(describe(cp));
     charset = p.charset;
-    hintLabel->SetLabel(ToWx(p.hint, kDefaultCodePage));
+    hintLabel->SetLabel(HintToWx(p.hint, cp));
     commentOnRadio->SetValue(p.commentoption);
     commentNoneRadio->SetValue(!p.commentoption);
     commentBeginText->ChangeValue(ToWx(p.begincomment, cp));
@@ -412,7 +411,7 @@ ProjectDialogValues JexProject::Values() const {
     v.capital = alphaPanel->capital;
     v.smaller = alphaPanel->smaller;
     v.codings = alphaPanel->codings;
-    v.hintLabel = FromWx(hintLabel->GetLabel(), kDefaultCodePage);
+    v.hintLabel = HintFromWx(hintLabel->GetLabel(), cp);
     v.referencesOn = refType1Radio->GetValue();
     v.refBegin = FromWx(refBeginText->GetValue(), cp);
     v.refEnd = FromWx(refEndText->GetValue(), cp);
@@ -464,7 +463,7 @@ void JexProject::jexEnable(bool enable) {
              noneButton, mergeCapsRadio, refNoneRadio, commentOnRadio, allButton, separateCapsRadio,
              commentNoneRadio, refType1Radio, saveButton, save2Button, okButton, dirFileList})
         w->Enable(enable);
-    editButton->Enable(enable && kAlphabetEditorBuilt);
+    editButton->Enable(enable);
     if (refType1Radio->GetValue()) letterButton->Enable();
 }
 
@@ -485,13 +484,55 @@ void JexProject::PresetAlphabet() {
     if (!chosen || !chosen->IsOk()) chosen = projectFont(Utf8ToWx(jex_default_facename), encoding);
     alphaPanel->setfont(chosen->GetFaceName(), *chosen, encoding);
     fontEncoding = encoding;
-    hintLabel->SetLabel(i >= 0 ? ToWx(catalogue->schemeHint[i], kDefaultCodePage) + wxS(" ") : wxString(wxS(" ")));
+    hintLabel->SetLabel(wxS(" "));
+    if (i >= 0) useHintedCodePage(catalogue->schemeHint[i]);
+}
+
+void JexProject::useHintedCodePage(const std::string& hint) {
+    // A hint that names its alphabet's code page selects that page: the alphabet is then shown,
+    // stored and searched in it. Any other hint changes nothing.
+    const int page = hintCodePage(hint);
+    if (page >= 0) {
+        const auto encoding = static_cast<wxFontEncoding>(arrayenc[static_cast<size_t>(page)]);
+        const wxString face = fontNameText->GetValue();
+        wxFont* font = projectFont(face, encoding);
+        if (font && font->IsOk()) {
+            fontEncoding = encoding;
+            charset = charsetForCodePage(page);
+            encodingText->ChangeValue(describe(page));
+            alphaPanel->setfont(face, *font, fontEncoding);
+        }
+    }
+    hintLabel->SetLabel(HintToWx(hint, codePageIndex()) + wxS(" "));
 }
 
 void JexProject::DoOnVEdit() {
-    // The alphabet editor opens here once it exists; until then its button stays disabled
-    // and nothing is opened.
+    const std::string capital = alphaPanel->capital, smaller = alphaPanel->smaller, codings = alphaPanel->codings;
     fontEncoding = alphaPanel->alphabetEncoding;
+    auto* editor = new AlphabetEditorV(this, wxS("Alphabet Editor"), wxDefaultPosition, wxSize(278, 350));
+    editor->model.ready = false;
+    wxFont* font = projectFont(alphaPanel->facename, fontEncoding);
+    editor->aeSetffont(font && font->IsOk() ? *font : alphaPanel->alphabetFont, fontEncoding);
+    editor->mainPanel->Layout();
+    editor->fixedWidth = fixedWidth;
+    for (unsigned i = 0; i < alphabetCombo->GetCount(); ++i) editor->basedOnCombo->Append(alphabetCombo->GetString(i));
+    const int selection = alphabetCombo->GetSelection();
+    if (selection >= 0) editor->basedOnCombo->SetSelection(selection);
+    editor->encodingText->ChangeValue(encodingText->GetValue());
+    editor->DoOnBasedOn(selection);
+    editor->model.numberRows(capital.size());
+    editor->model.ready = true;
+    editor->SetSize(wxSize(698, 449));
+    editor->FitToContents();
+    editor->CentreOnParent(wxBOTH);
+    editor->Layout();
+    editor->Raise();
+    editor->Loadcsc(capital, smaller, codings);
+    for (wxTextCtrl* box : {static_cast<wxTextCtrl*>(editor->codesText), static_cast<wxTextCtrl*>(editor->smallText),
+                            static_cast<wxTextCtrl*>(editor->capitalText)})
+        box->SetInsertionPointEnd();
+    editor->Show(true);
+    editor->capitalText->SetFocus();
 }
 
 void JexProject::OnVEdit(wxCommandEvent&) { DoOnVEdit(); }
@@ -524,7 +565,7 @@ void JexProject::OnAlphabets(wxCommandEvent& event) {
     const int i = event.GetSelection();
     if (i < 0 || static_cast<size_t>(i) >= catalogue.size()) return;
     alphaPanel->SetValues(catalogue.schemeCapital[i], catalogue.schemeSmaller[i], catalogue.schemeCodings[i]);
-    hintLabel->SetLabel(ToWx(catalogue.schemeHint[i], kDefaultCodePage) + wxS(" "));
+    useHintedCodePage(catalogue.schemeHint[i]);
 }
 
 void JexProject::OnFont(wxCommandEvent&) {

@@ -80,7 +80,7 @@ public:
     wxButton* letterButton = nullptr;
     wxStaticText* refTextLabel = nullptr;
     wxTextCtrl* refEndText = nullptr;
-    wxButton* editButton = nullptr;         // the alphabet editor (not built yet: stays disabled)
+    wxButton* editButton = nullptr;         // opens the alphabet editor
     wxListBox* fileList = nullptr;          // full paths of the project's files
     wxCheckBox* buildVocabCheck = nullptr;
     wxRadioButton* mergeCapsRadio = nullptr;
@@ -108,7 +108,7 @@ public:
     // The alphabet a new project starts with: the catalogue in the combo, "English" (or the
     // first alphabet) chosen and shown in the default code page with the chosen font.
     void PresetAlphabet();
-    // Opens the alphabet editor on the panel's alphabet (the editor is not built yet).
+    // Opens the alphabet editor on the panel's alphabet; its OK writes back into this dialog.
     void DoOnVEdit();
     // Refills the folder's file list from the folder in dirPathText.
     void TextChange();
@@ -164,6 +164,8 @@ private:
     wxString askProjectPath();
     void setRefControls(bool on);
     void setCommentControls(bool on);
+    // Shows a chosen alphabet's hint; a hint naming a code page selects that page.
+    void useHintedCodePage(const std::string& hint);
 
     bool running_ = false;
     bool followingText_ = false;

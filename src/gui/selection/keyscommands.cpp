@@ -1,6 +1,5 @@
 // The Tools menu's keys-table commands: import a keys-table file, export the table, clear it.
 #include <wx/combobox.h>
-#include <wx/filedlg.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -11,19 +10,7 @@
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
-
-namespace {
-
-// The keys-table file chooser; the folder is the working one, which the dialog moves to the
-// folder last chosen.
-wxString chooseKeysFile(wxWindow* parent, long style) {
-    wxFileDialog chooser(parent, wxS("Choose a file"), wxEmptyString, wxS("KeysTable.txt"),
-                         wxS("Text files (*.txt)|*.txt"), style);
-    if (chooser.ShowModal() != wxID_OK) return wxEmptyString;
-    return chooser.GetPath();
-}
-
-}  // namespace
+#include "gui/selection/textfilechooser.h"
 
 wxString MyFrame::FindCode() const {
     const ConcordancePanel* page = frontPanel->concordancePanel;
@@ -31,14 +18,14 @@ wxString MyFrame::FindCode() const {
 }
 
 void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {
-    const wxString path = chooseKeysFile(this, wxFD_OPEN | wxFD_CHANGE_DIR);
+    const wxString path = ChooseTextFile(this, wxS("KeysTable.txt"), wxFD_OPEN);
     if (path.empty()) return;
     GuiHost host(currentProject.codePageIndex());
     if (GetKeys(session, WxToUtf8(path), host) > 0) frontPanel->concordancePanel->ShowKeysCount();
 }
 
 void MyFrame::OnToolsExportKeysTable(wxCommandEvent&) {
-    const wxString path = chooseKeysFile(this, wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR);
+    const wxString path = ChooseTextFile(this, wxS("KeysTable.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) return;
     const ConcordancePanel* page = frontPanel->concordancePanel;
     const int cp = currentProject.codePageIndex();

@@ -1,0 +1,166 @@
+// jexpagetiming: what a user waits for between pressing Kwic (or Line) and a result page that
+// can be scrolled to its last citation, in the real main frame on a display.
+//
+//   jexpagetiming KEY [--line] [--index] [--context N] [--bold] [--alphabet NAME] [--codepage NAME] FILE...
+//
+// It makes a project of the files as jexbench does, saves it and opens it as File > Open does,
+// chooses "word", types the key, presses the button, waits for the page, scrolls it to its end
+// and draws it there. It ends with
+//   citations=N engine_seconds=S total_seconds=S peak_mb=M
+// (engine: the core run alone; total: from the press to the page drawn at its end; peak: the
+// process's peak resident memory).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <wx/button.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
+#include "bench/bench_project.h"
+#include "core/app/paths.h"
+#include "core/app/session.h"
+#include "core/project/projectfile.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/htmlwindow.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
+
+namespace {
+
+struct Request {
+    std::string key;
+    bool line = false;
+    bool index = false;
+    bool bold = false;
+    long context = 60;
+    BenchProjectSpec spec;
+};
+
+bool parse(int argc, char** argv, Request& r) {
+    if (argc < 3) return false;
+    r.key = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const int taken = takeProjectOption(argc, argv, i, r.spec);
+        if (taken < 0) return false;
+        if (taken > 0) continue;
+        if (std::strcmp(argv[i], "--line") == 0) r.line = true;
+        else if (std::strcmp(argv[i], "--index") == 0) r.index = true;
+        else if (std::strcmp(argv[i], "--bold") == 0) r.bold = true;
+        else if (std::strcmp(argv[i], "--context") == 0 && i + 1 < argc) r.context = std::atol(argv[++i]);
+        else if (argv[i][0] == '-') return false;
+        else r.spec.files.push_back(argv[i]);
+    }
+    return !r.spec.files.empty();
+}
+
+// The process's peak resident memory, in megabytes.
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+void send(wxWindow* w, wxEventType type) {
+    wxCommandEvent event(type, w->GetId());
+    event.SetEventObject(w);
+    event.SetInt(1);
+    w->GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace
+
+class PageTimingApp : public MyApp {
+public:
+    PageTimingApp(Request request, std::string scratch) : request_(std::move(request)), scratch_(std::move(scratch)) {}
+
+    bool OnInit() override {
+        InstallLoggingAssertHandler();
+        if (!StartUp()) return false;
+        CallAfter([this] { exitCode_ = measure(); frame->Destroy(); });
+        return true;
+    }
+    int OnExit() override {
+        MyApp::OnExit();
+        return exitCode_;
+    }
+
+private:
+    int measure() {
+        BenchHost host;
+        // The project, made as jexbench makes it, saved and opened as File > Open opens it.
+        for (std::string& f : request_.spec.files) {
+            char* full = ::realpath(f.c_str(), nullptr);
+            if (full) {
+                f = full;
+                std::free(full);
+            }
+        }
+        Session made;
+        if (!MakeBenchProject(made, request_.spec, host)) return 1;
+        const std::string jex = joinPath(scratch_, "timing.jex");
+        if (!SaveProject(jex, made.currentProject, made.distribution, SaveStampNow("Linux"), host)) return 1;
+        if (!frame->GetJexFile(Utf8ToWx(jex))) return 1;
+        frame->Setfont();
+        frame->context = request_.context;
+        frame->bold = request_.bold;
+
+        ConcordancePanel* page = frame->frontPanel->concordancePanel;
+        page->wordRadio->SetValue(true);
+        send(page->wordRadio, wxEVT_RADIOBUTTON);
+        (request_.index ? page->indexRadio : page->concordanceRadio)->SetValue(true);
+        send(request_.index ? page->indexRadio : page->concordanceRadio, wxEVT_RADIOBUTTON);
+        page->keyEntry->ChangeValue(wxString::FromUTF8(request_.key.c_str()));
+        wxTheApp->Yield(true);
+
+        wxButton* button = request_.line ? page->lineButton : page->kwicButton;
+        const auto t0 = std::chrono::steady_clock::now();
+        send(button, wxEVT_BUTTON);
+        HtmlWindow* view = page->resultView;
+        view->Update();
+        view->Scroll(0, static_cast<int>(view->GetLineCount()));
+        view->Update();
+        const double total = secondsSince(t0);
+
+        // The counts line ends in ", N citations".
+        const std::string counts = WxToUtf8(page->statusLabel->GetLabel());
+        const size_t comma = counts.rfind(", ");
+        const long citations = comma == std::string::npos ? 0 : std::atol(counts.c_str() + comma + 2);
+        std::fprintf(stderr, "%s\n", counts.c_str());
+        std::printf("citations=%ld engine_seconds=%.3f total_seconds=%.3f peak_mb=%.0f\n", citations,
+                    page->lastEngineSeconds, total, peakMegabytes());
+        std::fflush(stdout);
+        return 0;
+    }
+
+    Request request_;
+    std::string scratch_;
+    int exitCode_ = 0;
+};
+
+int main(int argc, char** argv) {
+    Request request;
+    if (!parse(argc, argv, request)) {
+        std::fprintf(stderr,
+                     "usage: jexpagetiming KEY [--line] [--index] [--context N] [--bold] [--alphabet NAME] "
+                     "[--codepage NAME] FILE...\n");
+        return 2;
+    }
+    char scratch[] = "/tmp/jexpagetiming.XXXXXX";
+    if (!::mkdtemp(scratch)) return 1;
+    // The program's own defaults, whatever the user's settings say; no splash.
+    ::setenv("JEX_SETTINGS_FILE", joinPath(scratch, "settings").c_str(), 1);
+    ::setenv("JEX_SPLASH_SECONDS", "0", 1);
+    auto* app = new PageTimingApp(request, scratch);
+    wxApp::SetInstance(app);
+    const int code = wxEntry(argc, argv);
+    for (const char* name : {"timing.jex", "settings"}) std::remove(joinPath(scratch, name).c_str());
+    ::rmdir(scratch);
+    return code;
+}

@@ -1,0 +1,14 @@
+// What the program's floating windows need on GTK: input while a modal dialog runs, and a size
+// no smaller than GTK's controls need.
+#pragma once
+
+class wxTopLevelWindow;
+
+// GTK lets a modal dialog grab the input of every window of its window group. A modeless window
+// opened over a modal dialog (the alphabet editor over the project dialog, and the windows the
+// editor opens) is put in a group of its own so that it takes clicks and keys.
+void UseOwnWindowGroup(wxTopLevelWindow* window);
+
+// Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
+// smaller than that.
+void GrowToFit(wxTopLevelWindow* window);

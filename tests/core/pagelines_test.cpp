@@ -1,0 +1,137 @@
+// Result pages cut into the lines the viewer shows: what each line holds, in bold or not, read
+// from memory or from a file in blocks, and the plain text of any stretch of the page.
+#include <gtest/gtest.h>
+
+#include "core/alphabet/codepage.h"
+#include "core/reports/pagelines.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const int cp1252 = kDefaultCodePage;
+
+// A line as UTF-8 with its bold columns in brackets.
+std::string marked(const PageLine& line) {
+    std::string out;
+    size_t run = 0;
+    for (size_t c = 0; c <= line.text.size(); ++c) {
+        if (run < line.bold.size() && line.bold[run].second == c) {
+            out += ']';
+            ++run;
+        }
+        if (run < line.bold.size() && line.bold[run].first == c) out += '[';
+        if (c < line.text.size()) appendUtf8(out, line.text[c]);
+    }
+    return out;
+}
+
+std::vector<std::string> markedLines(const PageLines& page) {
+    std::vector<std::string> out;
+    for (const PageLine& l : page.lines(0, page.lineCount())) out.push_back(marked(l));
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(PageLines, TheProgramsPagesAndTheHtmlTheyUse) {
+    struct Case {
+        const char* what;
+        std::string page;
+        int codePage;
+        Lines lines;
+    };
+    const std::string head =
+        "<HTML>\n<HEAD>\n<TITLE>jex kwic results</TITLE>\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=WINDOWS-1252\">\n"
+        "</HEAD>\n<BODY><P><FONT><TT>\n";
+    const std::string foot = "\n</TT></FONT></P></BODY>\n</HTML>\n";
+    const int cp1251 = codePageIndexForShortName("CP1251");
+    const Case cases[] = {
+        {"a KWIC page: heading, citations, the blank line between keys, the empty last line",
+         head + "3&nbsp;<B>the</B><BR></BR>\n1&nbsp;&nbsp;&nbsp;<B>the</B>&nbsp;cat<BR></BR>\n<BR></BR>\nx<BR></BR>\n" +
+             foot,
+         cp1252,
+         {"3 [the]", "1   [the] cat", "", "x", ""}},
+        {"white space is one blank, never at a line's start", "a  \n b <BR>  c\n", cp1252, {"a b ", "c "}},
+        {"a paragraph breaks a line that holds something", "c<P>d</P>e<P></P><P>f", cp1252, {"c", "de", "f"}},
+        {"entities, references, and '&' that starts none",
+         "a&amp;b&lt;&#65;&#x42;&foo;&#9;z&#160;y &zz &#12 q&;", cp1252, {"a&b<AB&foo; z y &zz &#12 q&;"}},
+        {"'<' that opens no tag", "a < b x<3 <", cp1252, {"a < b x<3 <"}},
+        {"bold across a break, nested, empty", "<B>a<BR>b</B>c <b><B>d</b>e</B>f<B></B>g<STRONG>h</STRONG>", cp1252,
+         {"[a]", "[b]c [de]fg[h]"}},
+        {"tags unknown to the viewer show their content; quoted '>' stays in the tag",
+         "<FONT SIZE=\"3\">a</FONT><A HREF=\"x>y\">b</A><!-- c -->d<TT>e</TT>", cp1252, {"abde"}},
+        {"the title is not shown", "<HEAD><TITLE>T<BR>t</TITLE></HEAD><BODY>x", cp1252, {"x"}},
+        {"bytes and references above 127 are the code page's characters",
+         "\xE4\xE0 &#228;&#224;<BR>&#x416;&#8364;", cp1251, {"да да", "Ж€"}},
+        {"CP1252 quotation marks and the euro", "&#147;cat&#148;&nbsp;5&#128;\x80", cp1252, {"“cat” 5€€"}},
+        {"a UTF-8 page: references are Unicode", "д&#228;&#1078;\xD0", kUtf8Page, {"дäж\xEF\xBF\xBD"}},
+        {"an empty page has one empty line", "", cp1252, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = PageLines::fromBytes(c.page, c.codePage);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(c.lines, markedLines(*page));
+        size_t widest = 0;
+        for (const PageLine& l : page->lines(0, page->lineCount())) widest = std::max(widest, l.text.size());
+        EXPECT_EQ(widest, page->maxColumns());
+        EXPECT_EQ(c.page.size(), page->byteSize());
+    }
+}
+
+// A page file is read in blocks of a megabyte: lines, tags and entities that straddle a
+// block's end come out as they do from memory.
+TEST(PageLines, AFileReadInBlocksGivesWhatMemoryGives) {
+    std::string page = "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P><FONT><TT>\n";
+    for (int i = 0; page.size() < 2200000; ++i) {
+        page += std::to_string(i) + "&nbsp;" + std::string(static_cast<size_t>(i % 37), 'a') + "<B>k&#233;y</B>";
+        if (i % 5 == 0) page += "&#228;&amp;\xE9";
+        page += i % 11 == 0 ? "<B>open<BR></BR>\nstill</B><BR></BR>\n" : "<BR></BR>\n";
+    }
+    page += "\n</TT></FONT></P></BODY></HTML>\n";
+    TempDir dir;
+    const std::string path = dir.write("page.htm", page);
+    uint64_t lastDone = 0, lastTotal = 0;
+    int calls = 0;
+    auto file = PageLines::fromFile(path, cp1252, [&](uint64_t done, uint64_t total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+        ++calls;
+    });
+    auto memory = PageLines::fromBytes(page, cp1252);
+    ASSERT_TRUE(file && memory);
+    EXPECT_GE(calls, 3);
+    EXPECT_EQ(page.size(), lastDone);
+    EXPECT_EQ(page.size(), lastTotal);
+    ASSERT_EQ(memory->lineCount(), file->lineCount());
+    EXPECT_EQ(memory->maxColumns(), file->maxColumns());
+    EXPECT_EQ(markedLines(*memory), markedLines(*file));
+    EXPECT_EQ(memory->text(), file->text());
+    // A few lines from the middle, as a screen asks for them.
+    const size_t mid = file->lineCount() / 2;
+    const std::vector<PageLine> screen = file->lines(mid, 40);
+    ASSERT_EQ(40u, screen.size());
+    EXPECT_EQ(marked(memory->line(mid + 39)), marked(screen[39]));
+    EXPECT_TRUE(file->lines(file->lineCount(), 5).empty());
+
+    EXPECT_EQ(nullptr, PageLines::fromFile(dir.file("missing.htm"), cp1252));
+    EXPECT_EQ(nullptr, PageLines::fromFile(dir.path(), cp1252));
+}
+
+TEST(PageLines, TextOfAStretch) {
+    auto page = PageLines::fromBytes("ab<B>cd</B>ef<BR>&#228;gh<BR><BR>ij", cp1252);
+    ASSERT_EQ(4u, page->lineCount());
+    EXPECT_EQ("abcdef\nägh\n\nij", page->text());
+    EXPECT_EQ("cde", page->text(0, 2, 0, 5));
+    EXPECT_EQ("ef\nä", page->text(0, 4, 1, 1));
+    EXPECT_EQ("gh\n\ni", page->text(1, 1, 3, 1));
+    EXPECT_EQ("f\nägh\n", page->text(0, 5, 2, 99));  // past a line's end: its end
+    EXPECT_EQ("", page->text(1, 2, 1, 2));
+    EXPECT_EQ("", page->text(2, 0, 1, 0));
+    EXPECT_EQ("ij", page->text(3, 0, 99, 99));
+    EXPECT_EQ("", page->text(9, 0, 9, 9));
+}

@@ -1,0 +1,281 @@
+// The result viewer on its own: a golden page's lines and bold runs as drawn, long citations
+// unwrapped, the mouse selection and Copy, Select All and Copy of a hundred thousand lines,
+// characters of two code pages, and scrolling to the last citation.
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/frame.h>
+
+#include "core/alphabet/codepage.h"
+#include "gui/app/htmlwindow.h"
+#include "gui/app/ids.h"
+#include "gui/app/wxconv.h"
+#include "gui_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct ResultViewer : testing::Test {
+    void SetUp() override {
+        window = new wxFrame(nullptr, wxID_ANY, wxS("viewer"), wxDefaultPosition, wxSize(500, 300));
+        view = new HtmlWindow(window, wxID_ANY);
+        view->SetFonts(wxS("Liberation Mono"), wxS("Liberation Mono"), nullptr);
+        window->Show();
+        PumpEvents();
+    }
+    void TearDown() override {
+        window->Destroy();
+        PumpEvents();
+    }
+    // A point inside a character of the page, as the mouse gives it.
+    wxPoint At(size_t line, size_t column) { return view->CharPosition(line, column) + wxPoint(1, view->LineHeight() / 2); }
+    void Mouse(wxEventType type, const wxPoint& at, bool shift = false) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(view);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION || type == wxEVT_LEFT_DCLICK);
+        event.SetShiftDown(shift);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+    void Key(int code, bool control = false) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetControlDown(control);
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+    // The line as shown, with its bold columns in brackets.
+    std::string Shown(size_t line) {
+        const PageLine& l = view->ShownLine(line);
+        std::string out;
+        size_t run = 0;
+        for (size_t c = 0; c <= l.text.size(); ++c) {
+            if (run < l.bold.size() && l.bold[run].second == c) out += ']', ++run;
+            if (run < l.bold.size() && l.bold[run].first == c) out += '[';
+            if (c < l.text.size()) appendUtf8(out, l.text[c]);
+        }
+        return out;
+    }
+    wxFrame* window = nullptr;
+    HtmlWindow* view = nullptr;
+};
+
+const std::string kHead =
+    "<HTML>\n<HEAD>\n<TITLE>jex kwic results</TITLE>\n"
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=WINDOWS-1252\">\n"
+    "</HEAD>\n<BODY><P><FONT><TT>\n";
+const std::string kFoot = "\n</TT></FONT></P></BODY>\n</HTML>\n";
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+}  // namespace
+
+// A KWIC page with bold keys as the program writes it: the lines and bold runs shown, the keys
+// of every citation in one column, and a citation far wider than the window on one line.
+TEST_F(ResultViewer, AGoldenPageShowsItsLinesAndBoldRunsWithTheKeysInOneColumn) {
+    const std::string longRight = Repeat("&nbsp;and&nbsp;on", 40);
+    const std::string page = kHead +
+                             "2&nbsp;<B>cat</B><BR></BR>\n"
+                             "1&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;the&nbsp;<B>cat</B>&nbsp;sat<BR></BR>\n"
+                             "12&nbsp;my&nbsp;fat&nbsp;<B>cat</B>" + longRight + "<BR></BR>\n" + kFoot;
+    TempDir dir;
+    const std::string path = dir.write("page.htm", page);
+    view->SetPageCodePage(kDefaultCodePage);
+    ASSERT_TRUE(view->LoadPage(Utf8ToWx(path)));
+    PumpEvents();
+
+    ASSERT_EQ(view->GetLineCount(), 4u);
+    EXPECT_EQ(Shown(0), "2 [cat]");
+    EXPECT_EQ(Shown(1), "1     the [cat] sat");
+    EXPECT_EQ(Shown(2), "12 my fat [cat]" + Repeat(" and on", 40));
+    EXPECT_EQ(Shown(3), "");
+    EXPECT_TRUE(view->IsFixedPitch());
+    // The keys line up, and the columns after them too.
+    EXPECT_EQ(view->CharPosition(1, 10).x, view->CharPosition(2, 10).x);
+    EXPECT_EQ(view->CharPosition(1, 14).x, view->CharPosition(2, 14).x);
+    EXPECT_EQ(view->CharPosition(2, 10).x - view->CharPosition(2, 0).x, 10 * view->CharWidth());
+    // Lines follow each other a line apart: nothing wraps.
+    EXPECT_EQ(view->CharPosition(3, 0).y - view->CharPosition(2, 0).y, view->LineHeight());
+    // The horizontal scroll bar reaches the end of the long citation.
+    const size_t widest = 13 + 7 * 40;  // "12 my fat cat" and the rest
+    EXPECT_GE(static_cast<size_t>(view->GetScrollRange(wxHORIZONTAL)), widest);
+    Key(WXK_END);
+    EXPECT_GT(view->GetFirstColumn(), 0);
+    EXPECT_LE(view->CharPosition(2, widest).x, view->GetClientSize().x);
+    EXPECT_EQ(view->GetScrollPos(wxHORIZONTAL), view->GetFirstColumn());
+    Key(WXK_HOME);
+    EXPECT_EQ(view->GetFirstColumn(), 0);
+    // The page's text as Copy gives it.
+    EXPECT_EQ(view->ToText(), wxString::FromUTF8("2 cat\n1     the cat sat\n12 my fat cat" + Repeat(" and on", 40) + "\n"));
+}
+
+// In a fixed-width face and in a face of varying widths (a project may choose one for its
+// script), the mouse selects the characters under it.
+TEST_F(ResultViewer, MouseSelectionAndCopyGiveThePagesText) {
+    for (const wxString face : {wxS("Liberation Mono"), wxS("Liberation Serif")}) {
+        SCOPED_TRACE(face.utf8_string());
+        view->SetFonts(face, face, nullptr);
+        view->ShowResultPage("alpha <B>beta</B> gamma<BR>delta epsilon<BR>zeta eta theta", kDefaultCodePage);
+        PumpEvents();
+        EXPECT_EQ(view->IsFixedPitch(), face == wxS("Liberation Mono"));
+        // Columns move right character by character, bold ones too.
+        for (size_t c = 1; c <= 16; ++c) EXPECT_GT(view->CharPosition(0, c).x, view->CharPosition(0, c - 1).x) << c;
+
+        wxTheClipboard->UsePrimarySelection(false);
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(wxS("before")));
+            wxTheClipboard->Close();
+        }
+        // Nothing selected: Copy leaves the clipboard alone.
+        Command(ID_HTML_COPY);
+        EXPECT_EQ(ClipboardText(), wxS("before"));
+
+        // A drag from inside "beta" to inside "eta" of the third line.
+        Mouse(wxEVT_LEFT_DOWN, At(0, 8));
+        Mouse(wxEVT_MOTION, At(1, 3));
+        Mouse(wxEVT_MOTION, At(2, 6));
+        Mouse(wxEVT_LEFT_UP, At(2, 6));
+        EXPECT_EQ(view->SelectionToText(), wxS("ta gamma\ndelta epsilon\nzeta e"));
+        Command(ID_HTML_COPY);
+        EXPECT_EQ(ClipboardText(), wxS("ta gamma\ndelta epsilon\nzeta e"));
+
+        // Shift and a click move the selection's far end; dragging backwards selects too.
+        Mouse(wxEVT_LEFT_DOWN, At(1, 6), true);
+        Mouse(wxEVT_LEFT_UP, At(1, 6), true);
+        EXPECT_EQ(view->SelectionToText(), wxS("ta gamma\ndelta "));
+        Mouse(wxEVT_LEFT_DOWN, At(2, 4));
+        Mouse(wxEVT_MOTION, At(1, 6));
+        Mouse(wxEVT_LEFT_UP, At(1, 6));
+        EXPECT_EQ(view->SelectionToText(), wxS("epsilon\nzeta"));
+        // A double click takes a word; Ctrl+C copies it.
+        Mouse(wxEVT_LEFT_DCLICK, At(2, 10));
+        EXPECT_EQ(view->SelectionToText(), wxS("theta"));
+        Key('C', true);
+        EXPECT_EQ(ClipboardText(), wxS("theta"));
+        // Ctrl+A selects the page.
+        Key('A', true);
+        EXPECT_EQ(view->SelectionToText(), view->ToText());
+        EXPECT_EQ(view->ToText(), wxS("alpha beta gamma\ndelta epsilon\nzeta eta theta"));
+        // A plain click selects nothing.
+        Mouse(wxEVT_LEFT_DOWN, At(0, 2));
+        Mouse(wxEVT_LEFT_UP, At(0, 2));
+        EXPECT_FALSE(view->HasSelection());
+        EXPECT_EQ(view->SelectionToText(), wxEmptyString);
+    }
+}
+
+TEST_F(ResultViewer, SelectAllAndCopyOfAHundredThousandLines) {
+    std::string page = kHead;
+    wxString expected;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string n = std::to_string(i);
+        page += n + "&nbsp;&nbsp;the&nbsp;<B>cat</B>&nbsp;sat&nbsp;&#233;<BR></BR>\n";
+        expected += wxString::FromUTF8(n + "  the cat sat \xC3\xA9\n");
+    }
+    page += kFoot;
+    TempDir dir;
+    const std::string path = dir.write("big.htm", page);
+    uint64_t lastDone = 0, lastTotal = 0;
+    int calls = 0;
+    ASSERT_TRUE(view->LoadPage(Utf8ToWx(path), [&](uint64_t done, uint64_t total) {
+        EXPECT_GT(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+        ++calls;
+    }));
+    EXPECT_GE(calls, 2);
+    EXPECT_EQ(lastDone, page.size());
+    EXPECT_EQ(lastTotal, page.size());
+    ASSERT_EQ(view->GetLineCount(), 100001u);
+    Command(ID_HTML_SELECT_ALL);
+    Command(ID_HTML_COPY);
+    const wxString copied = ClipboardText();
+    ASSERT_EQ(copied.length(), expected.length());
+    EXPECT_TRUE(copied == expected);
+}
+
+TEST_F(ResultViewer, BytesAbove127ShowAsTheCodePagesCharacters) {
+    struct Case {
+        const char* page;
+        std::string bytes;
+        const char* shown;  // UTF-8
+    };
+    const Case cases[] = {
+        // "да" as bytes and as references, Ж, and the page's word in bold.
+        {"CP1251", "\xE4\xE0&nbsp;&#228;&#224;&nbsp;<B>&#198;\xC6</B>", "да да [ЖЖ]"},
+        // “cat” costs 5€, é as a byte and a reference.
+        {"CP1252", "&#147;cat&#148;&nbsp;costs&nbsp;5&#128;&nbsp;\xE9&#233;", "“cat” costs 5€ éé"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        TempDir dir;
+        const std::string path = dir.write("page.htm", kHead + c.bytes + "<BR></BR>\n" + kFoot);
+        view->SetPageCodePage(codePageIndexForShortName(c.page));
+        ASSERT_TRUE(view->LoadPage(Utf8ToWx(path)));
+        EXPECT_EQ(Shown(0), c.shown);
+        // The file keeps its bytes; only the view decodes them.
+        EXPECT_EQ(readFileBytes(path), kHead + c.bytes + "<BR></BR>\n" + kFoot);
+    }
+}
+
+TEST_F(ResultViewer, ScrollsToTheLastCitation) {
+    std::string page = kHead;
+    for (int i = 0; i < 5000; ++i) page += "citation&nbsp;" + std::to_string(i) + "<BR></BR>\n";
+    page += "the&nbsp;last<BR></BR>\n" + kFoot;
+    view->ShowResultPage(page, kDefaultCodePage);
+    PumpEvents();
+    const size_t lines = view->GetLineCount();
+    ASSERT_EQ(lines, 5002u);
+    const int rows = view->VisibleLines();
+    ASSERT_GT(rows, 3);
+    EXPECT_EQ(view->GetScrollRange(wxVERTICAL), 5002);
+    EXPECT_EQ(view->GetScrollThumb(wxVERTICAL), rows);
+
+    Key(WXK_DOWN);
+    EXPECT_EQ(view->GetTopLine(), 1u);
+    Key(WXK_PAGEDOWN);
+    EXPECT_EQ(view->GetTopLine(), 1u + static_cast<size_t>(rows - 1));
+    Key(WXK_UP);
+    EXPECT_EQ(view->GetTopLine(), static_cast<size_t>(rows - 1));
+    // The wheel: three lines a notch.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    view->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(view->GetTopLine(), static_cast<size_t>(rows + 2));
+    // Dragging the scroll bar's thumb.
+    wxScrollWinEvent thumb(wxEVT_SCROLLWIN_THUMBTRACK, 2500, wxVERTICAL);
+    view->GetEventHandler()->ProcessEvent(thumb);
+    EXPECT_EQ(view->GetTopLine(), 2500u);
+    EXPECT_EQ(Shown(2500), "citation 2500");
+
+    // Ctrl+End: the last citation is on screen, at the bottom.
+    Key(WXK_END, true);
+    EXPECT_EQ(view->GetTopLine(), lines - static_cast<size_t>(rows));
+    EXPECT_EQ(view->GetScrollPos(wxVERTICAL), static_cast<int>(lines) - rows);
+    EXPECT_EQ(Shown(lines - 2), "the last");
+    const wxPoint last = view->CharPosition(lines - 2, 0);
+    EXPECT_GE(last.y, 0);
+    EXPECT_LE(last.y + 2 * view->LineHeight(), view->GetClientSize().y + view->LineHeight());
+    // Further down is not possible; Ctrl+Home goes back to the start.
+    Key(WXK_PAGEDOWN);
+    EXPECT_EQ(view->GetTopLine(), lines - static_cast<size_t>(rows));
+    Key(WXK_HOME, true);
+    EXPECT_EQ(view->GetTopLine(), 0u);
+    // A new page starts at its top.
+    Key(WXK_END, true);
+    view->SetPage(wxS("<P>short</P>"));
+    EXPECT_EQ(view->GetTopLine(), 0u);
+    EXPECT_EQ(view->GetLineCount(), 1u);
+}

@@ -153,16 +153,25 @@ bool plainFilter(const std::string& text, std::string& letters, std::vector<Plai
     }
 }
 
+// Select row 0 as the entries fill it: a later entry for a letter replaces an earlier one.
+struct PlainRow {
+    std::array<int, 256> style;
+    std::array<std::string, 256> row;
+    explicit PlainRow(const std::vector<PlainEntry>& entries) {
+        style.fill(1);
+        row.fill("*");
+        for (const PlainEntry& e : entries) {
+            style[e.letter] = e.style;
+            row[e.letter] = e.value;
+        }
+    }
+};
+
 bool plainRowAccepts(const std::string& format, const std::array<std::string, 256>& values,
                      const std::vector<PlainEntry>& entries) {
-    std::array<int, 256> style;
-    style.fill(1);
-    std::array<std::string, 256> row;
-    row.fill("*");
-    for (const PlainEntry& e : entries) {
-        style[e.letter] = e.style;
-        row[e.letter] = e.value;
-    }
+    const PlainRow plain(entries);
+    const std::array<int, 256>& style = plain.style;
+    const std::array<std::string, 256>& row = plain.row;
     for (unsigned char c : format) {
         if (c < 'A' || c > 'Z') continue;
         const std::string& v = values[c];
@@ -205,17 +214,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (valid) {
         FUZZ_CHECK(host.messages.empty(), context);
         FUZZ_CHECK(sets.select.rows == (filter.empty() ? 0 : 1), context);
-        std::array<int, 256> style;
-        style.fill(1);
-        std::array<std::string, 256> row;
-        row.fill("*");
-        for (const PlainEntry& e : entries) {
-            style[e.letter] = e.style;
-            row[e.letter] = e.value;
-        }
+        const PlainRow plain(entries);
         for (int c = 0; c < 256; ++c) {
-            FUZZ_CHECK(sets.select.style[c] == style[c], context + " style of " + std::to_string(c));
-            FUZZ_CHECK(sets.select.filter[0][c] == row[c], context + " value of " + std::to_string(c));
+            FUZZ_CHECK(sets.select.style[c] == plain.style[c], context + " style of " + std::to_string(c));
+            FUZZ_CHECK(sets.select.filter[0][c] == plain.row[c], context + " value of " + std::to_string(c));
         }
         const bool accepted = entries.empty() || plainRowAccepts(format, values, entries);
         FUZZ_CHECK(sets.selectAccepts(format, values) == accepted, context + " format " + shown(format));

@@ -3,7 +3,8 @@
 // writes the seeds out as a starting corpus for the fuzzer.
 //
 //   fuzz_replay_T                      its seeds, then fuzz/regressions/T and the other targets'
-//                                      regression inputs (but those listed in PENDING)
+//                                      regression inputs (but those listed in PENDING), then the
+//                                      other targets' seeds in $JEX_FUZZ_SEEDS/NAME/ if set
 //   fuzz_replay_T PATH...              these files, and the files of these folders
 //   fuzz_replay_T --write-seeds DIR    the seeds as files in DIR
 //
@@ -141,6 +142,16 @@ int main(int argc, char** argv) {
             ++count;
         }
     }
+    // The other targets' seeds, where the test set-up wrote them (JEX_FUZZ_SEEDS=DIR/NAME/...).
+    const char* seeds = std::getenv("JEX_FUZZ_SEEDS");
+    if (seeds && *seeds && fs::is_directory(seeds))
+        for (const fs::path& folder : subfolders(seeds)) {
+            if (folder.filename() == JEX_FUZZ_TARGET) continue;
+            for (const fs::path& f : filesOf(folder)) {
+                run(f.string(), readFile(f), hangSeconds);
+                ++count;
+            }
+        }
     std::printf("%s: %ld inputs passed", JEX_FUZZ_TARGET, count);
     if (held > 0) std::printf(" (%ld wait for a fix, see PENDING)", held);
     std::printf("\n");

@@ -172,6 +172,12 @@ std::string sessionFingerprint(const Session& s) {
     return f.out_;
 }
 
+size_t reasons(const std::vector<std::string>& messages) {
+    size_t n = 0;
+    for (const std::string& m : messages) n += m.rfind("symbols differ in length ", 0) != 0;
+    return n;
+}
+
 std::string shown(const std::string& bytes, size_t most) {
     std::string out;
     for (size_t i = 0; i < bytes.size() && i < most; ++i) {

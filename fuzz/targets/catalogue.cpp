@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string before = sessionFingerprint(s);
         RecordingHost commit;
         if (!BeginCommit(s, v, SaveStamp{" 1 May 2020", "10:00:00", "Linux"}, commit)) {
-            FUZZ_CHECK(commit.messages.size() == 1,
+            FUZZ_CHECK(reasons(commit.messages) == 1,
                        std::to_string(commit.messages.size()) + " messages, refused commit");
             FUZZ_CHECK(sessionFingerprint(s) == before, "a refused commit changed the session");
             continue;
@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RecordingHost pass;
         const VocabularyPassResult r = GetVocabulary(s, scratchDir(), pass);
         FUZZ_CHECK(r.completed, "the pass did not complete");
-        FUZZ_CHECK(pass.messages.empty(), "the pass said " + pass.messages[0]);
+        // A symbol whose two forms differ in length ("SS" and "\xDF") is named at every
+        // compilation; nothing else has anything to say about a text that is there.
+        FUZZ_CHECK(reasons(pass.messages) == 0, "the pass said " + pass.messages.back());
         FinishCommit(s, true);
         checkVocabulary(s.currentProject);
     }

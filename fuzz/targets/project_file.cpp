@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingHost host;
     const ProjectLoadResult r = GetJexFile(s, path, host);
     if (!r.ok) {
-        FUZZ_CHECK(host.messages.size() == 1, std::to_string(host.messages.size()) + " messages for a refused file");
+        FUZZ_CHECK(reasons(host.messages) == 1, std::to_string(host.messages.size()) + " messages for a refused file");
         FUZZ_CHECK(sessionFingerprint(s) == before, "a refused file changed the session");
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -172,10 +173,11 @@ std::string sessionFingerprint(const Session& s) {
     return f.out_;
 }
 
-size_t reasons(const std::vector<std::string>& messages) {
-    size_t n = 0;
-    for (const std::string& m : messages) n += m.rfind("symbols differ in length ", 0) != 0;
-    return n;
+bool compilerNote(const std::string& message) { return message.rfind("symbols differ in length ", 0) == 0; }
+
+bool oneReasonAfterNotes(const std::vector<std::string>& messages) {
+    if (messages.empty() || compilerNote(messages.back())) return false;
+    return std::all_of(messages.begin(), messages.end() - 1, compilerNote);
 }
 
 std::string shown(const std::string& bytes, size_t most) {

@@ -68,9 +68,11 @@ std::string projectFingerprint(const project& p);
 // The project, byte statistics, keys table, catalogue and compiled program of a session.
 std::string sessionFingerprint(const Session& s);
 
-// The messages that say why something was refused or failed: all but the compiler's note on a
-// symbol whose forms differ in length, which every compilation of such an alphabet repeats.
-size_t reasons(const std::vector<std::string>& messages);
+// The compiler names every symbol whose two forms differ in length at every compilation,
+// before anything else it says: true for such a note.
+bool compilerNote(const std::string& message);
+// True when a compilation said exactly one thing besides such notes, last: why it refused.
+bool oneReasonAfterNotes(const std::vector<std::string>& messages);
 
 // A short, printable rendering of bytes for failure messages.
 std::string shown(const std::string& bytes, size_t most = 120);

@@ -1,6 +1,7 @@
 // The start-up catalogue (jex.dat) as a new project uses it: the catalogue is never left empty,
 // the alphabet a new project starts with either is refused by the project check or commits and
 // scans a text written in its own symbols, with counts that add up.
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string before = sessionFingerprint(s);
         RecordingHost commit;
         if (!BeginCommit(s, v, SaveStamp{" 1 May 2020", "10:00:00", "Linux"}, commit)) {
-            FUZZ_CHECK(reasons(commit.messages) == 1,
+            FUZZ_CHECK(oneReasonAfterNotes(commit.messages),
                        std::to_string(commit.messages.size()) + " messages, refused commit");
             FUZZ_CHECK(sessionFingerprint(s) == before, "a refused commit changed the session");
             continue;
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(r.completed, "the pass did not complete");
         // A symbol whose two forms differ in length ("SS" and "\xDF") is named at every
         // compilation; nothing else has anything to say about a text that is there.
-        FUZZ_CHECK(reasons(pass.messages) == 0, "the pass said " + pass.messages.back());
+        FUZZ_CHECK(std::all_of(pass.messages.begin(), pass.messages.end(), compilerNote),
+                   "the pass said " + pass.messages.back());
         FinishCommit(s, true);
         checkVocabulary(s.currentProject);
     }

@@ -72,7 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingHost host;
     const ProjectLoadResult r = GetJexFile(s, path, host);
     if (!r.ok) {
-        FUZZ_CHECK(reasons(host.messages) == 1, std::to_string(host.messages.size()) + " messages for a refused file");
+        // Refused by the reader: one message; by the compiler: its notes, then one reason.
+        ProjectFileContents probe;
+        std::string why;
+        const std::string said = host.messages.empty() ? "" : shown(host.messages.back());
+        if (!ReadProjectFile(path, probe, why))
+            FUZZ_CHECK(host.messages == std::vector<std::string>{why}, "messages for an unreadable file: " + said);
+        else
+            FUZZ_CHECK(oneReasonAfterNotes(host.messages), "messages for a refused alphabet: " + said);
         FUZZ_CHECK(sessionFingerprint(s) == before, "a refused file changed the session");
         return 0;
     }

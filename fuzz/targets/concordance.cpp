@@ -266,11 +266,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < s.keyTexts.size(); ++i) keyWords += static_cast<long>(words(s.keyTexts[i]));
         keyWords += static_cast<long>(words(c.key));
     }
-    const std::string detail = r.countsLine + ", " + std::to_string(segments) + " lines";
+    const std::string detail = r.countsLine + ", " + std::to_string(segments) + " lines, " + std::to_string(keyWords) +
+                               " key words, files " + shown(c.files[0], 200);
     // What a run cut short by Stop found is not counted.
     const bool lineKinds = c.source == 0 && (c.kind == 3 || c.kind == 4);
     if (lineKinds) FUZZ_CHECK(r.citations <= segments, "more than one citation a line: " + detail);
-    if (c.line && !c.options.repeated)
+    // Without citations the headings stand alone and every hit is counted, repeats included.
+    if (c.line && !c.options.repeated && c.options.citRefs)
         FUZZ_CHECK(r.citations <= std::max(keyWords, 1L) * segments, "a line cited twice for a key: " + detail);
 
     // Exact counts where nothing but words and blanks can tell the runs and the pass apart. A

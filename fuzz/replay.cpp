@@ -8,7 +8,8 @@
 //   fuzz_replay_T PATH...              these files, and the files of these folders
 //   fuzz_replay_T --write-seeds DIR    the seeds as files in DIR
 //
-// An input that runs longer than JEX_FUZZ_HANG_SECONDS (60 by default) counts as a hang.
+// An input that runs longer than JEX_FUZZ_HANG_SECONDS (60 by default; the CTest tests give 30)
+// counts as a hang: a quadratic fault that a regression input keeps out takes minutes on it.
 #include <signal.h>
 #include <unistd.h>
 

@@ -22,6 +22,7 @@
 #include "core/concordance/hits.h"
 #include "core/concordance/run.h"
 #include "core/scanner/vocabulary.h"
+#include "core/scanner/wordtree.h"
 #include "core/selection/keystable.h"
 #include "core/selection/wildcard.h"
 #include "support.h"
@@ -50,6 +51,9 @@ struct Case {
     std::vector<std::string> files;
     int stopAt = 0;  // Stop is pressed at this question whether it was; 0: never
     bool streamed = false;  // the page goes to its file as it grows, as the window has it
+    // A keyword for Invert alone: a word of a million letters costs the run nothing else.
+    std::string invertWord;
+    long invertCopies = 1;
 
     void read(FuzzInput& in) {
         line = in.flag();
@@ -88,9 +92,12 @@ struct Case {
             r.text = in.text();
         }
         files.resize(1 + static_cast<size_t>(in.choice(3)));
-        for (std::string& f : files) f = in.repeatedText(2 << 20);
+        // A text of 256 KB already makes a page of 10 MB; a larger one is honest work, but
+        // more than one input may take under the sanitizers.
+        for (std::string& f : files) f = in.repeatedText(256 << 10);
         stopAt = in.choice(64);
         streamed = in.flag();
+        invertWord = in.repeatedText(2 << 20);
     }
 
     // The same, as bytes FuzzInput reads back (files repeated `copies` times).
@@ -107,7 +114,8 @@ struct Case {
         for (const Row& r : rows) o.choice(r.kind, 5).choice(r.modifier, 4).text(r.text);
         o.choice(static_cast<int>(files.size()) - 1, 3);
         for (const std::string& f : files) o.repeatedText(f, copies);
-        if (stopAt > 0 || streamed) o.choice(stopAt, 64).flag(streamed);
+        if (stopAt > 0 || streamed || !invertWord.empty()) o.choice(stopAt, 64).flag(streamed);
+        if (!invertWord.empty()) o.repeatedText(invertWord, invertCopies);
         return o.bytes();
     }
 };
@@ -324,6 +332,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         if (!keys.empty())
             FUZZ_CHECK(r.citations == expected, "cited " + detail + ", lines that fit: " + std::to_string(expected));
+    }
+
+    // Invert spells a word of small letters as it is, however long (in time linear in it).
+    if (c.invert && !c.invertWord.empty() &&
+        c.invertWord.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) {
+        std::vector<std::string> inverted;
+        std::vector<long> counts;
+        MakeInvertedArray(s.scanner, {c.invertWord}, {7}, inverted, counts, c.merge, false);
+        FUZZ_CHECK(inverted == std::vector<std::string>{c.invertWord} && counts == std::vector<long>{7},
+                   "Invert lost the word of " + std::to_string(c.invertWord.size()) + " letters");
     }
 
     // The filtered vocabulary.

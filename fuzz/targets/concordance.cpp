@@ -251,9 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(page.size() >= foot.size() && page.compare(page.size() - foot.size(), foot.size(), foot) == 0,
                    "the page's foot");
     }
-    // " N keys, C citations", " Series, C citations", " STOPPED" after a count cut short.
+    // " N keys, C citations", " Series, C citations", " STOPPED" after a count cut short; a
+    // kind the kind box does not offer counts nothing (" ").
     std::string counts = r.countsLine;
-    if (r.stopped) {
+    if (r.stopped && counts != " ") {
         FUZZ_CHECK(counts.size() > 8 && counts.substr(counts.size() - 8) == " STOPPED", counts);
         counts.resize(counts.size() - 8);
     }

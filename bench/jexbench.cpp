@@ -10,6 +10,8 @@ int benchVocab(int argc, char** argv);
 int benchCorpus(int argc, char** argv);
 int benchKwic(int argc, char** argv);
 int benchKeywords(int argc, char** argv);
+int benchWordlist(int argc, char** argv);
+int benchStatistics(int argc, char** argv);
 
 namespace {
 int usage() {
@@ -19,12 +21,20 @@ int usage() {
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
                          "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE]\n"
-                         "       [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "       [--rtf OUT] [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME]\n"
+                         "       FILE...\n"
                          "                 a concordance of a typed key; kinds Keys (the default), anyKey,\n"
                          "                 Phrase, Series, allKeys; modifiers prefix, suffix, word (the\n"
-                         "                 default), anywhere\n"
+                         "                 default), anywhere; --rtf and --text save the page as RTF and\n"
+                         "                 text and time each conversion; --filter runs it with the\n"
+                         "                 reference filter TEXT on\n"
                          "  keywords [--stop N] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 the keyword dialog's selections, keyword files and a stop list of N words\n"
+                         "  wordlist [--layout 0-3] [--order 0-5] [--invert] [--no-frequencies] [--width N]\n"
+                         "           [--out TEXT] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 the word list of the whole vocabulary (after the vocabulary pass)\n"
+                         "  statistics [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 the statistics report and word profile of the whole vocabulary\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n");
     return 2;
@@ -43,6 +53,14 @@ int main(int argc, char** argv) {
         return rc == 2 ? usage() : rc;
     }
     if (std::strcmp(argv[1], "keywords") == 0) return benchKeywords(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "wordlist") == 0) {
+        const int rc = benchWordlist(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
+    if (std::strcmp(argv[1], "statistics") == 0) {
+        const int rc = benchStatistics(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
     if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);
     std::fprintf(stderr, "jexbench: unknown command %s\n", argv[1]);
     return usage();

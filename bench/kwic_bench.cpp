@@ -9,18 +9,23 @@
 #include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
+#include "core/reports/converters.h"
 
-// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--alphabet NAME]
-//                [--codepage NAME] FILE...
+// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
+//                [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME] FILE...
+// --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
+// project's font and code page) and time each conversion, from the page file to the saved one.
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
     std::string key = argv[2];
-    std::string out;
+    std::string out, rtfOut, textOut;
     std::string kind = "Keys";
     std::string modifier = "word";
     bool line = false;
     bool index = false;
+    bool filtered = false;
+    std::string filter;
     for (int i = 3; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
@@ -28,8 +33,14 @@ int benchKwic(int argc, char** argv) {
         if (std::strcmp(argv[i], "--line") == 0) line = true;
         else if (std::strcmp(argv[i], "--index") == 0) index = true;
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        else if (std::strcmp(argv[i], "--rtf") == 0 && i + 1 < argc) rtfOut = argv[++i];
+        else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) textOut = argv[++i];
         else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) kind = argv[++i];
         else if (std::strcmp(argv[i], "--modifier") == 0 && i + 1 < argc) modifier = argv[++i];
+        else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
+            filtered = true;
+            filter = argv[++i];
+        }
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
@@ -63,6 +74,9 @@ int benchKwic(int argc, char** argv) {
     rs.typedKey = key;
     rs.indexLayout = index;
     rs.referenceFormat = "L";
+    // A reference filter over the line numbers (letter L): every line's reference is tested.
+    session.referenceFilters.isFiltered = filtered;
+    rs.filterText = filter;
     rs.contextPath = records;
     rs.pagePath = page;
     ConcordanceEngine engine;
@@ -70,8 +84,29 @@ int benchKwic(int argc, char** argv) {
     const RunResult r = line ? DoOnLine(engine, session, rs, host) : DoOnKwic(engine, session, rs, host);
     const double seconds = secondsSince(t0);
     std::remove(records.c_str());
-    if (out.empty()) std::remove(page.c_str());
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
+    bool ok = true;
+    if ((!rtfOut.empty() || !textOut.empty()) && r.pageWritten) {
+        // The conversions read the page from its file, as the program's save does.
+        const std::string& pagePath = page;
+        const project& p = session.currentProject;
+        const RtfFont font{p.name, p.charset, p.codePageIndex()};
+        const PaperTwips a4 = GetPaperSize(PageSettings{1, 210, 297, 25, 25, 25, 25});
+        double rtfSeconds = 0, textSeconds = 0;
+        if (!rtfOut.empty()) {
+            const auto t = std::chrono::steady_clock::now();
+            ok = htmlFile2rtfFile(pagePath, rtfOut, font, a4, host) && ok;
+            rtfSeconds = secondsSince(t);
+        }
+        if (!textOut.empty()) {
+            const auto t = std::chrono::steady_clock::now();
+            ok = htmlFile2TextFile(pagePath, textOut, host) && ok;
+            textSeconds = secondsSince(t);
+        }
+        if (ok) std::printf("rtf_seconds=%.3f text_seconds=%.3f\n", rtfSeconds, textSeconds);
+    }
+    if (out.empty()) std::remove(page.c_str());
+    if (!ok) return 1;
     std::printf("citations=%ld seconds=%.3f\n", r.citations, seconds);
     return 0;
 }

@@ -381,6 +381,56 @@ TEST_F(AlphabetEditor, OkStoresTheAlphabetAndWritesBackIntoTheDialog) {
     EXPECT_EQ(d->alphabetCombo->GetSelection(), frame->catalogue.indexOf("russki"));
 }
 
+// A name or hint holding a character its code page cannot hold is refused by OK and by Save
+// Alphabet: stored, "Болгарс" and "Русский" both became "???????", the second replacing the
+// first in the catalogue.
+TEST_F(AlphabetEditor, ANameOrHintItsCodePageCannotHoldIsRefused) {
+    TempDir dir;
+    EditorOnNewProject opened;
+    ASSERT_NE(opened.ed, nullptr);
+    MyFrame* frame = opened.frame;
+    AlphabetEditorV* ed = opened.ed;
+    ChooseInCombo(ed->basedOnCombo, wxS("Russian"));
+    const size_t before = frame->catalogue.size();
+    wxWeakRef<AlphabetEditorV> ref(ed);
+
+    ed->nameText->SetValue(wxString::FromUTF8("\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"));
+    const wxString nameRefusal = wxString::FromUTF8(
+        "The name holds \"\xD0\xA0\", which the code page Windows Western European (CP 1252) cannot hold.");
+    wxTEST_DIALOG(Click(ed->okButton), ExpectMessage(nameRefusal));
+    PumpEvents();
+    ASSERT_TRUE(ref);
+    ed->ProcessCommand(wxID_SAVE);
+    AlphabetSave* save = Child<AlphabetSave>(ed);
+    ASSERT_NE(save, nullptr);
+    // Refused before any file is chosen (a file dialog shown instead is cancelled).
+    wxTEST_DIALOG(Click(save->okButton), CancelFileDialog().Optional(), ExpectMessage(nameRefusal));
+    PumpEvents();
+    ASSERT_EQ(Child<AlphabetSave>(ed), save);
+    EXPECT_EQ(frame->catalogue.size(), before);
+    EXPECT_EQ(frame->catalogue.indexOf("???????"), -1);
+
+    // A hint is held by the page it names: Cyrillic in a CP1251 hint, not in a CP1250 one.
+    ed->nameText->SetValue(wxS("Russkaya"));
+    ed->hintText->SetValue(wxString::FromUTF8("CP1250 - \xD0\xBC\xD0\xBE\xD0\xB9"));
+    wxTEST_DIALOG(Click(ed->okButton),
+                  ExpectMessage(wxString::FromUTF8(
+                      "The hint holds \"\xD0\xBC\", which the code page Windows Central European (CP 1250) cannot hold.")));
+    PumpEvents();
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(frame->catalogue.indexOf("Russkaya"), -1);
+
+    ed->hintText->SetValue(wxString::FromUTF8("CP1251 - \xD0\xBC\xD0\xBE\xD0\xB9"));
+    const std::string file = dir.file("russkaya.dat");
+    wxTEST_DIALOG(Click(save->okButton), ExpectFile(file));
+    PumpEvents();
+    EXPECT_NE(readFileBytes(file).find("<alphabet>Russkaya</alphabet>"), std::string::npos);
+    Click(ed->okButton);
+    PumpEvents();
+    EXPECT_FALSE(ref);
+    EXPECT_GE(frame->catalogue.indexOf("Russkaya"), 0);
+}
+
 // ---- Open and Save Alphabet ----
 
 TEST_F(AlphabetFiles, SaveAllThenOpenWithOverwriteRestoresTheCatalogue) {
@@ -565,6 +615,22 @@ TEST_F(AlphabetChoice, AHintsCodePageIsSelectedWithItsAlphabet) {
     ChooseInCombo(d->alphabetCombo, wxS("English"));
     EXPECT_EQ(d->fontEncoding, wxFONTENCODING_CP1252);
     EXPECT_EQ(d->encodingText->GetValue(), wxS("Windows Western European (CP 1252)"));
+
+    // A hint longer than its line (Czech's, in the dialog as it opens) ends in an ellipsis and
+    // shows whole as the tooltip, instead of being cut off.
+    d->Show();
+    PumpEvents();
+    ChooseInCombo(d->alphabetCombo, wxS("Czech"));
+    PumpEvents();
+    const wxString czech = ToWx(frame->schemeHint[static_cast<size_t>(frame->catalogue.indexOf("Czech"))],
+                                codePageIndexForShortName("CP1250"));
+    EXPECT_EQ(d->hintLabel->GetLabel(), czech + wxS(" "));
+    EXPECT_GT(d->hintLabel->GetTextExtent(czech).x, d->hintLabel->GetSize().x);
+    EXPECT_TRUE(d->hintLabel->HasFlag(wxST_ELLIPSIZE_END));
+    EXPECT_EQ(d->hintLabel->GetToolTipText(), czech);
+    ChooseInCombo(d->alphabetCombo, wxS("English"));
+    EXPECT_EQ(d->hintLabel->GetToolTipText(), wxS("CP1252 - English: the letters A to Z"));
+    d->Hide();
     d->Destroy();
 
     // Every catalogue hint names a page, shown in it.

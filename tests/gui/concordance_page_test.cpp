@@ -310,6 +310,60 @@ TEST_F(ConcordanceRuns, PagesInAnyCodePageShowTheirCharactersAndKeepTheirBytes) 
     }
 }
 
+// A key with a character the project's code page cannot hold is refused: turned into "?", a
+// wildcard, "Жук" found every word of three letters. Nothing runs, nothing is recorded.
+TEST_F(ConcordanceRuns, AKeyTheCodePageCannotHoldIsRefused) {
+    struct Case {
+        const char* page;
+        std::string capital, smaller, text;
+        const char* key;     // UTF-8, as typed
+        const char* held;    // a key of the same page that runs
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"CP1252", kLatinCapital, kLatinSmall, "the cat sat\n", "\xD0\x96\xD1\x83\xD0\xBA", "cat",
+         "The key holds \"\xD0\x96\", which the code page Windows Western European (CP 1252) cannot hold."},
+        // кот; café typed in it
+        {"CP1251", "\xCA\xCE\xD2", "\xEA\xEE\xF2", "\xEA\xEE\xF2 caf\n", "caf\xC3\xA9", "\xD0\xBA\xD0\xBE\xD1\x82",
+         "The key holds \"\xC3\xA9\", which the code page Windows Cyrillic (CP 1251) cannot hold."},
+    };
+    MyFrame* frame = Frame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        TempDir dir;
+        OpenProject(frame, dir, {{{"t.txt", c.text}}}, c.capital, c.smaller, codePageIndexForShortName(c.page));
+        SetKeysTable(frame, {});
+        if (page->keysTableCheck->GetValue()) Toggle(page->keysTableCheck);
+        Choose(page->wordRadio);
+        page->keyEntry->ChangeValue(wxString::FromUTF8(c.held));
+        Click(page->kwicButton);
+        ASSERT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 1 citation"));
+        const std::string before = PageFile();
+        const wxString shown = page->resultView->ToText();
+
+        page->keyEntry->ChangeValue(wxString::FromUTF8(c.key));
+        for (wxWindow* button : {page->kwicButton, page->lineButton}) {
+            wxTEST_DIALOG(Click(button), ExpectMessage(wxString::FromUTF8(c.refusal)));
+            EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 1 citation"));
+            EXPECT_EQ(PageFile(), before);
+            EXPECT_EQ(page->resultView->ToText(), shown);
+            EXPECT_EQ(frame->keyTexts.size(), 1u);
+        }
+        // Beside the keys table the typed key would be recorded and searched too.
+        Toggle(page->keysTableCheck);
+        wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(wxString::FromUTF8(c.refusal)));
+        EXPECT_EQ(frame->keyTexts.size(), 1u);
+        EXPECT_EQ(PageFile(), before);
+        Toggle(page->keysTableCheck);
+        // The keywords do not read the key entry.
+        Choose(page->keyWordsRadio);
+        Click(page->kwicButton);
+        EXPECT_TRUE(page->statusLabel->GetLabel().EndsWith(wxS(" citations"))) << page->statusLabel->GetLabel();
+        Choose(page->wordRadio);
+    }
+}
+
 // A long run over the keys table, stopped from inside its first yield: the guard holds while it
 // runs, Stop ends it with " STOPPED" and everything comes back as it was.
 TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
@@ -529,6 +583,34 @@ TEST_F(KeysTableDialog, AnEmptyTableShowsSevenRowsAndOkLeavesItEmpty) {
     EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS(" "));
 }
 
+// A key the project's code page cannot hold would become a wildcard in the table: OK refuses it
+// and leaves the table as it was, the dialog open at that key.
+TEST_F(KeysTableDialog, OkRefusesAKeyTheCodePageCannotHold) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    OpenLatinProject(frame, dir, {{{"t.txt", "the cat\n"}}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {{"Keys", "prefix", "cat"}});
+    page->keyEntry->ChangeValue(wxS("cat"));
+    bool refused = false;
+    wxTEST_DIALOG(Click(page->keysTableButton), ExpectWindow<KeysTable>([&](KeysTable* d) {
+                      d->grid->SetCellValue(2, 3, wxString::FromUTF8("\xD0\x96\xD1\x83\xD0\xBA"));
+                      wxTEST_DIALOG(Click(d->FindWindow(wxID_OK)),
+                                    ExpectMessage(wxString::FromUTF8("The key holds \"\xD0\x96\", which the code page "
+                                                                     "Windows Western European (CP 1252) cannot hold.")));
+                      refused = d->GetReturnCode() != wxID_OK;  // OK did not end the dialog
+                      EXPECT_EQ(d->grid->GetGridCursorRow(), 2);
+                      EXPECT_EQ(d->grid->GetGridCursorCol(), 3);
+                      EXPECT_EQ(KeysTableRows(frame), (std::vector<std::vector<std::string>>{{"Keys", "prefix", "cat"}}));
+                      d->grid->SetCellValue(2, 3, wxS("bug"));
+                      Click(d->FindWindow(wxID_OK));
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(KeysTableRows(frame), (std::vector<std::vector<std::string>>{{"Keys", "prefix", "cat"}, {"Keys", "prefix", "bug"}}));
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("2"));
+}
+
 TEST_F(KeysTableDialog, ToolsExportClearAndImportRoundTrip) {
     MyFrame* frame = Frame();
     frame->MyEnable(true);
@@ -558,4 +640,12 @@ TEST_F(KeysTableDialog, ToolsExportClearAndImportRoundTrip) {
     wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file, wxID_CANCEL));
     wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file));
     EXPECT_EQ(frame->keyTexts.size(), 4u);
+
+    // A typed key the code page cannot hold is not written as question marks (a wildcard when
+    // imported): the export is refused before a file is chosen.
+    page->keyEntry->ChangeValue(wxString::FromUTF8("\xD0\x96\xD1\x83\xD0\xBA"));
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_EXPORT_KEYS), CancelFileDialog().Optional(),
+                  ExpectMessage(wxString::FromUTF8("The key holds \"\xD0\x96\", which the code page "
+                                                   "Windows Western European (CP 1252) cannot hold.")));
+    EXPECT_EQ(readFileBytes(file), "Keys:prefix\nlove\nhate\nPhrase:word\nthe end\nKeys:word:\ndream\n");
 }

@@ -18,6 +18,10 @@
 
 #include <cstdlib>
 
+#include "core/alphabet/codepage.h"
+#include "core/app/host.h"
+#include "core/project/projectfile.h"
+#include "core/scanner/vocabulary.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
@@ -162,6 +166,14 @@ private:
     std::function<void(wxFileDialog*)> check_;
 };
 
+// A file dialog, cancelled. Marked Optional() before the message a command should show instead
+// of asking for a file, it keeps a command that asks after all from waiting for a real answer.
+class CancelFileDialog : public wxExpectModalBase<wxFileDialog, CancelFileDialog> {
+protected:
+    int OnInvoked(wxFileDialog*) const override { return wxID_CANCEL; }
+    wxString GetDefaultDescription() const override { return wxS("a file dialog, cancelled"); }
+};
+
 // A new-project dialog as File > New builds it (not shown).
 inline JexProject* NewProjectDialog(MyFrame* frame) {
     auto* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
@@ -169,4 +181,43 @@ inline JexProject* NewProjectDialog(MyFrame* frame) {
     d->PresetAlphabet();
     d->jexEnable(true);
     return d;
+}
+
+// A project of the Latin letters A to Z (capitals merged) over these files, references between
+// "<" and ">", in code page `codePage`.
+inline project LatinProject(const std::string& title, std::vector<std::string> files, int codePage = kDefaultCodePage) {
+    project p;
+    p.title = title;
+    p.filelist = std::move(files);
+    p.filecount = static_cast<int>(p.filelist.size());
+    p.name = "Liberation Mono";
+    p.capital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    p.smaller = "abcdefghijklmnopqrstuvwxyz";
+    p.codings = std::string(26, '1');
+    p.capitaloption = true;
+    p.referoption = true;
+    p.begin = "<";
+    p.end = ">";
+    p.encoding = arrayenc[codePage];
+    p.charset = charsetForCodePage(codePage);
+    return p;
+}
+
+// Builds the vocabulary of `p` (relative file names taken in `folder`) and saves the project as
+// `jexPath`.
+inline void SaveBuiltProject(project p, const std::string& folder, const std::string& jexPath) {
+    NullHost host;
+    std::array<long, 256> distribution{};
+    std::array<bool, 256> letterFlag{};
+    Scanner scanner;
+    ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, folder, host).completed);
+    ASSERT_TRUE(SaveProject(jexPath, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
+}
+
+// The same, then opens that file as File > Open does, with the result pages set back.
+inline void OpenBuiltProject(MyFrame* frame, project p, const std::string& folder, const std::string& jexPath) {
+    SaveBuiltProject(std::move(p), folder, jexPath);
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jexPath)));
+    frame->ResetResultPages();
 }

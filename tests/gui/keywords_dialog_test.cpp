@@ -307,6 +307,31 @@ TEST_F(KeywordDialog, ListsPatternsDoubleClicksAndFilter) {
     EXPECT_EQ(frame->keyWordsField->GetValue(), wxS("3 words: a,catalogue,tale,"));
 }
 
+// A pattern with a character the project's code page cannot hold is refused: made "???", it
+// chose every word of three letters or more. The number boxes keep reading their leading digits.
+TEST_F(KeywordDialog, APatternTheCodePageCannotHoldIsRefused) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    OpenProject(frame, dir, kText);
+    WithDialog(frame, [](KeyWords1* d) {
+        Click(d->clearButton);
+        const wxString refusal = wxString::FromUTF8(
+            "The pattern holds \"\xD0\x96\", which the code page Windows Western European (CP 1252) cannot hold.");
+        const std::pair<wxTextCtrl*, int> boxes[] = {{d->prefixText, 3}, {d->suffixText, 4}, {d->anywhereText, 5}};
+        for (const auto& [box, button] : boxes) {
+            box->ChangeValue(wxString::FromUTF8("\xD0\x96\xD1\x83\xD0\xBA"));
+            wxTEST_DIALOG(Click(d->doButtons[button]), ExpectMessage(refusal));
+            EXPECT_EQ(d->requiredCount->GetValue(), wxS("0 words"));
+            box->ChangeValue(wxEmptyString);
+        }
+        d->freqAboveText->ChangeValue(wxString::FromUTF8("0\xD0\x96"));
+        Click(d->doButtons[0]);
+        EXPECT_EQ(d->requiredCount->GetValue(), wxS("10 words"));
+        Click(d->cancelButton);
+        return wxID_CANCEL;
+    });
+}
+
 TEST_F(KeywordDialog, RowsAreSelectedByMouseAndKeys) {
     MyFrame* frame = Frame();
     TempDir dir;

@@ -433,6 +433,24 @@ TEST_F(ReferenceLetters, OkKeepsAnOpenCellEditAndCancelKeepsTheLetters) {
                       return letters->GetReturnCode();
                   }));
     EXPECT_EQ(d->letters.value[1], "12");
+
+    // A value the project's code page cannot hold is refused, not kept as "?".
+    wxTEST_DIALOG(Click(d->letterButton), ExpectWindow<LetterDialog>([&](LetterDialog* letters) {
+                      wxGrid* grid = letters->referenceGrid;
+                      grid->SetCellValue(1, 0, wxS("13"));
+                      grid->SetCellValue(2, 1, wxString::FromUTF8("\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0"));
+                      wxTEST_DIALOG(Click(letters->FindWindow(wxID_OK)),
+                                    ExpectMessage(wxString::FromUTF8("The meaning of C holds \"\xD0\x93\", which the code "
+                                                                     "page Windows Western European (CP 1252) cannot hold.")));
+                      EXPECT_EQ(grid->GetGridCursorRow(), 2);
+                      EXPECT_EQ(grid->GetGridCursorCol(), 1);
+                      EXPECT_EQ(d->letters.value[1], "12");  // nothing written yet
+                      grid->SetCellValue(2, 1, wxS("Chapter"));
+                      Click(letters->FindWindow(wxID_OK));
+                      return letters->GetReturnCode();
+                  }));
+    EXPECT_EQ(d->letters.value[1], "13");
+    EXPECT_EQ(d->letters.meaning[2], "Chapter");
     d->Destroy();
     PumpEvents();
 }
@@ -720,6 +738,9 @@ TEST_F(ProjectCommands, SaveKeepsTheDialogOpenAndWritesTheFile) {
     MyFrame* frame = Frame();
     TextFolder folder;
     const std::string jex = folder.dir.file("kept.jex");
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    frame->SetTitle(myTitle + wxS(" - [earlier.jex]"));
+    page->statusLabel->SetLabel(wxS(" 1 key, 3 citations"));
     wxTEST_DIALOG(frame->ProcessCommand(wxID_NEW),
                   ExpectProject([&](JexProject* d) {
                       ListFolder(d, folder.dir.path());
@@ -740,6 +761,20 @@ TEST_F(ProjectCommands, SaveKeepsTheDialogOpenAndWritesTheFile) {
     EXPECT_NE(bytes.find("<title>Kept</title>"), std::string::npos);
     EXPECT_NE(bytes.find("<row><symbol>B</symbol><value>2</value>"), std::string::npos);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), Utf8ToWx(jex));
+    EXPECT_EQ(frame->currentProject.title, "Kept");
+    // Cancelled after its Save, the dialog's project is the current one: the window names it
+    // and no longer shows the results of the one before.
+    EXPECT_EQ(frame->GetTitle(), myTitle + wxS(" - [kept.jex]"));
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" "));
+    EXPECT_EQ(page->referenceFormat->GetValue(), wxS("BL"));
+
+    // Cancel without a Save changes neither.
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_NEW), ExpectProject([&](JexProject* d) {
+                      Click(d->cancelButton);
+                      return d->GetReturnCode();
+                  }));
+    PumpEvents();
+    EXPECT_EQ(frame->GetTitle(), myTitle + wxS(" - [kept.jex]"));
     EXPECT_EQ(frame->currentProject.title, "Kept");
 }
 

@@ -154,6 +154,20 @@ TEST_F(ShellFixes, ExitHasNoHiddenAccelerator) {
     EXPECT_EQ(g_list_length(closures), 0u);
     g_list_free(closures);
     EXPECT_EQ(AcceleratorsFor(frame, GDK_KEY_q, GDK_CONTROL_MASK), 0u);
+    // Nor does it show one: a label whose closure has left its group reads "-/-".
+    for (size_t m = 0; m < frame->menuBar->GetMenuCount(); ++m) {
+        for (wxMenuItem* item : frame->menuBar->GetMenu(m)->GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            GtkWidget* label = gtk_bin_get_child(GTK_BIN(item->GetMenuItem()));
+            if (!label || !GTK_IS_ACCEL_LABEL(label)) continue;
+            GClosure* closure = nullptr;
+            g_object_get(label, "accel-closure", &closure, nullptr);
+            if (closure) {
+                EXPECT_NE(gtk_accel_group_from_accel_closure(closure), nullptr) << item->GetItemLabel().utf8_string();
+                g_closure_unref(closure);
+            }
+        }
+    }
     // The labelled ones: New, Open, Save, Print and the KeyPad.
     for (guint key : {GDK_KEY_n, GDK_KEY_o, GDK_KEY_s, GDK_KEY_p, GDK_KEY_y})
         EXPECT_EQ(AcceleratorsFor(frame, key, GDK_CONTROL_MASK), 1u) << gdk_keyval_name(key);

@@ -24,7 +24,7 @@ stub dpkg-query "exit 1"
 PATH="$work/bin:$PATH" "$work/repo/scripts/install-deps" > /dev/null
 install=$(grep '^apt-get .*install' "$log") || fail "install-deps installed nothing"
 for p in cmake ninja-build g++ pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev xvfb xauth \
-         fonts-liberation librsvg2-common; do
+         fonts-liberation librsvg2-common libexpat1-dev; do
   [[ " $install " == *" $p "* ]] || fail "install-deps does not install $p"
 done
 

@@ -37,65 +37,62 @@ void putRtfByte(std::string& out, unsigned value) {
     }
 }
 
-// The decoding walk shared by the element reader and both decoders.
+// The decoding walk shared by both decoders.
 std::string decode(const std::string& text, bool rtf) {
     std::string out;
     out.reserve(text.size());
-    const size_t n = text.size();
-    size_t i = 0;
-    auto put = [&](unsigned value) {
-        if (rtf) putRtfByte(out, value);
-        else out.push_back(static_cast<char>(value & 0xFF));
-    };
-    while (i < n) {
-        unsigned char c = text[i];
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
         if (c != '&') {
             if (rtf && c > 127) putRtfByte(out, c);
             else out.push_back(static_cast<char>(c));
-            ++i;
+            ++p;
             continue;
         }
-        if (i + 1 >= n || text[i + 1] != '#') {
-            size_t semi = text.find(';', i + 1);
-            size_t stop = semi == std::string::npos ? n : semi;
-            std::string name = text.substr(i + 1, stop - i - 1);
-            for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (name == "nbsp") out.push_back(' ');
-            i = semi == std::string::npos ? n : semi + 1;
-            continue;
-        }
-        // "&#..."
-        if (i + 2 < n && (text[i + 2] == 'x' || text[i + 2] == 'X')) {
-            unsigned value = 0;
-            size_t j = i + 3;
-            while (j < n && std::isxdigit(static_cast<unsigned char>(text[j]))) {
-                unsigned char d = text[j];
-                unsigned digit = std::isdigit(d) ? d - '0' : (std::tolower(d) - 'a' + 10);
-                value = (value * 16 + digit) & 0xFF;
-                ++j;
-            }
-            put(value);
-            i = j + 1;  // the byte that ended the digits is skipped
-            continue;
-        }
-        if (i + 2 < n && std::isdigit(static_cast<unsigned char>(text[i + 2]))) {
-            unsigned value = 0;
-            size_t j = i + 2;
-            while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) {
-                value = (value * 10 + (text[j] - '0')) & 0xFF;
-                ++j;
-            }
-            put(value);
-            i = j + 1;
-            continue;
-        }
-        put(0);
-        i += 3;
+        int value = 0;
+        p += readReference(p, end, value);
+        if (value < 0) continue;
+        if (rtf) putRtfByte(out, static_cast<unsigned>(value));
+        else out.push_back(static_cast<char>(value));
     }
     return out;
 }
 
 }  // namespace
+
+size_t readReference(const char* p, const char* end, int& value) {
+    const size_t n = static_cast<size_t>(end - p);
+    auto clamp = [n](size_t len) { return len < n ? len : n; };
+    if (n < 2 || p[1] != '#') {
+        // A named entity: "&nbsp;" is a blank, any other is dropped. Without a ';' it takes the
+        // rest of the text.
+        const char* semi = static_cast<const char*>(std::memchr(p + 1, ';', n > 1 ? n - 1 : 0));
+        const char* stop = semi ? semi : end;
+        bool nbsp = stop - (p + 1) == 4;
+        for (int k = 0; nbsp && k < 4; ++k)
+            nbsp = std::tolower(static_cast<unsigned char>(p[1 + k])) == "nbsp"[k];
+        value = nbsp ? ' ' : -1;
+        return semi ? static_cast<size_t>(semi + 1 - p) : n;
+    }
+    const bool hex = n > 2 && (p[2] == 'x' || p[2] == 'X');
+    size_t j = hex ? 3 : 2;
+    if (!hex && !(n > 2 && std::isdigit(static_cast<unsigned char>(p[2])))) {
+        value = 0;
+        return clamp(3);
+    }
+    unsigned v = 0;
+    while (j < n) {
+        const unsigned char d = static_cast<unsigned char>(p[j]);
+        if (hex ? !std::isxdigit(d) : !std::isdigit(d)) break;
+        const unsigned digit = std::isdigit(d) ? d - '0' : static_cast<unsigned>(std::tolower(d) - 'a' + 10);
+        v = (v * (hex ? 16 : 10) + digit) & 0xFF;
+        ++j;
+    }
+    value = static_cast<int>(v);
+    return clamp(j + 1);  // the byte that ended the digits is taken with them
+}
 
 std::string StringToXML(const std::string& text) { return escape(text, false); }
 std::string StringToXMLwithNBSP(const std::string& text) { return escape(text, true); }

@@ -9,6 +9,10 @@ std::string StringToXML(const std::string& text);
 std::string StringToXMLwithNBSP(const std::string& text);
 std::string XMLToTextString(const std::string& text);
 std::string XMLToRtfString(const std::string& text);
+// Reads the character reference or entity that starts with '&' at `p` (text ends at `end`) as
+// both decoders do and returns the number of bytes it takes. `value` receives its byte, a blank
+// for "&nbsp;", or -1 for another named entity, which is dropped.
+size_t readReference(const char* p, const char* end, int& value);
 
 // Reads a file line by line and yields tags and decoded element texts. A mismatched end tag
 // or the end of the file is recorded (the first one in `firstError`) instead of interrupting:

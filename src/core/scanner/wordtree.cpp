@@ -185,17 +185,42 @@ void WordTree::vocab(std::vector<std::string>& words, std::vector<long>& counts)
 void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
                        const std::vector<long>& counts, std::vector<std::string>& outWords,
                        std::vector<long>& outCounts, bool merged, bool let) {
-    WordTree tree;
     outWords.clear();
     outCounts.clear();
     if (!scanner.KPMload()) return;
+    // Every word is an entry of its own, so nothing is looked up: the words are read, then
+    // sorted once by key (16 bytes of it compared as numbers first), equal keys in input order.
+    struct Entry {
+        std::uint64_t high, low;
+        std::uint32_t at;
+    };
+    std::vector<std::string> keys, spelt;
+    std::vector<long> kept;
+    std::vector<Entry> order;
     std::string word, key;
     for (size_t i = 0; i < words.size(); ++i) {
         scanner.feedString(words[i]);
         long code = 0;
         word.clear();
         scanner.GetWord1(word, code, key, merged, let);
-        if (ISLETTER(code) && !word.empty()) tree.insertNew(word, key, i < counts.size() ? counts[i] : 0);
+        if (!ISLETTER(code) || word.empty()) continue;
+        const std::string_view k(key);
+        order.push_back(Entry{keyPrefix(k), keyPrefix(k.size() > 8 ? k.substr(8) : std::string_view()),
+                              static_cast<std::uint32_t>(keys.size())});
+        keys.push_back(key);
+        spelt.push_back(word);
+        kept.push_back(i < counts.size() ? counts[i] : 0);
     }
-    tree.vocab(outWords, outCounts);
+    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        const int c = keys[a.at].compare(keys[b.at]);
+        return c != 0 ? c < 0 : a.at < b.at;
+    });
+    outWords.reserve(order.size());
+    outCounts.reserve(order.size());
+    for (const Entry& e : order) {
+        outWords.push_back(std::move(spelt[e.at]));
+        outCounts.push_back(kept[e.at]);
+    }
 }

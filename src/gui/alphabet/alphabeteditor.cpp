@@ -26,6 +26,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/toplevel.h"
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/project/jexproject.h"
 
@@ -500,6 +501,19 @@ AlphabetEntry AlphabetEditorV::EditedAlphabet() const {
             model.codesText, HintFromWx(hintText->GetValue(), codePageIndex())};
 }
 
+bool AlphabetEditorV::RefuseUnheldNameOrHint() {
+    if (RefuseUnheldText("The name", nameText->GetValue(), kDefaultCodePage)) {
+        nameText->SetFocus();
+        return true;
+    }
+    const wxString hint = hintText->GetValue();
+    if (RefuseUnheldText("The hint", hint, HintPage(hint, codePageIndex()))) {
+        hintText->SetFocus();
+        return true;
+    }
+    return false;
+}
+
 // ---- the user's changes ----
 
 void AlphabetEditorV::boxChanged(View box, wxTextCtrl* control) {
@@ -601,6 +615,7 @@ void AlphabetEditorV::OnOK(wxCommandEvent&) {
     MyFrame* frame = wxGetApp().frame;
     JexProject* dialog = projectDialog();
     if (!frame || !dialog) return;
+    if (RefuseUnheldNameOrHint()) return;
     const int cp = codePageIndex();
     const AlphabetEntry edited = EditedAlphabet();
     GuiHost host(cp);

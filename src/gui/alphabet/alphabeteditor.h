@@ -134,6 +134,10 @@ public:
 
     // The alphabet as the editor holds it, for Save Alphabet: name, the boxes and the hint.
     AlphabetEntry EditedAlphabet() const;
+    // True, after saying which character, when the name or the hint holds one that its code
+    // page cannot hold (names are kept in the default page, a hint in the page it names):
+    // stored, it would turn into "?", and a name of question marks can replace another.
+    bool RefuseUnheldNameOrHint();
 
 private:
     void boxChanged(AlphabetEditorModel::View box, wxTextCtrl* control);

@@ -156,6 +156,7 @@ void AlphabetSave::OnOK(wxCommandEvent&) {
     MyFrame* frame = wxGetApp().frame;
     AlphabetEditorV* ed = editor();
     if (!frame || !ed) return;
+    if (ed->RefuseUnheldNameOrHint()) return;
     const wxString path = AskFile(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) {
         Destroy();

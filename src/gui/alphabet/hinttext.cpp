@@ -10,8 +10,18 @@ int HintPage(const std::string& hint, int fallbackPage) {
 
 wxString HintToWx(const std::string& hint, int fallbackPage) { return ToWx(hint, HintPage(hint, fallbackPage)); }
 
-std::string HintFromWx(const wxString& hint, int fallbackPage) {
+int HintPage(const wxString& hint, int fallbackPage) {
     // The page's name is plain ASCII in every page.
-    const std::string word = WxToUtf8(hint.BeforeFirst(wxUniChar(' ')));
-    return FromWx(hint, HintPage(word, fallbackPage));
+    return HintPage(WxToUtf8(hint.BeforeFirst(wxUniChar(' '))), fallbackPage);
+}
+
+std::string HintFromWx(const wxString& hint, int fallbackPage) { return FromWx(hint, HintPage(hint, fallbackPage)); }
+
+HintLabel::HintLabel(wxWindow* parent)
+    : wxStaticText(parent, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
+                   wxALIGN_RIGHT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END) {}
+
+void HintLabel::SetLabel(const wxString& label) {
+    wxStaticText::SetLabel(label);
+    SetToolTip(label.Strip(wxString::both));
 }

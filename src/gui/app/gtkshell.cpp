@@ -25,6 +25,9 @@ void dropAccelerators(wxMenu* menu) {
                 gtk_accel_group_disconnect(group, closure);
         }
         g_list_free(closures);
+        // The label still points at the closure; out of its group, GTK shows it as "-/-".
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+        if (label && GTK_IS_ACCEL_LABEL(label)) gtk_accel_label_set_accel_closure(GTK_ACCEL_LABEL(label), nullptr);
     }
 }
 

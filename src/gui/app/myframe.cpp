@@ -269,6 +269,7 @@ void MyFrame::Setfont() {
 
     concordance->resultView->SetPageCodePage(currentProject.codePageIndex());
     concordance->resultView->SetPage(wxEmptyString);
+    ForgetResultFiles();
     wordlist->wordListText->ChangeValue(wxEmptyString);
     concordance->keyEntry->ChangeValue(wxEmptyString);
     statistics->wordProfile->profileText->ChangeValue(wxEmptyString);
@@ -387,11 +388,3 @@ void MyFrame::OnAbout(wxCommandEvent&) {
     wxMessageBox(AboutText(), wxS("About Lumora"), wxOK | wxICON_INFORMATION, this);
 }
 
-// Commands of other parts of the program, bound here so menus and tools reach the frame.
-void MyFrame::OnFileSave1(wxCommandEvent&) {}
-void MyFrame::OnFilePageSetup(wxCommandEvent&) {}
-void MyFrame::OnFilePreview(wxCommandEvent&) {}
-void MyFrame::OnFilePrint(wxCommandEvent&) {}
-void MyFrame::OnToolsRun(wxCommandEvent&) {}
-void MyFrame::OnReferenceFilterClick(wxCommandEvent&) {}
-void MyFrame::OnIsFilteredClick(wxCommandEvent&) {}

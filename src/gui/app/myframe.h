@@ -17,6 +17,8 @@ class wxComboBox;
 class wxHtmlEasyPrinting;
 class wxPanel;
 class wxTextCtrl;
+struct PaperTwips;
+struct RtfFont;
 
 class MyFrame : public wxFrame {
 public:
@@ -120,9 +122,31 @@ public:
     bool GetJexFile(const wxString& path);
     // Empties the result pages and sets their choices back, for a new project.
     void ResetResultPages();
+    // Starts a new project from one text file through the new-project dialog (as File > Open
+    // of a text file does); true when the dialog made the project.
+    bool NewProjectFromText(const wxString& path);
+    // Runs the script at `path` (gui/reports/scriptrunner.cpp).
+    void Evaluate(const wxString& path);
     // The modifier chosen on the Concordance page: "prefix", "suffix", "word" or "anywhere"
     // ("prefix" while KeyWords is chosen). The keys-table commands are in gui/selection.
     wxString FindCode() const;
+
+    // Saving and printing results (gui/reports/savecommands.cpp).
+    // Exports the result page shown to `path` in the format its extension names, without a
+    // dialog; `flag` has no effect.
+    void DoOnFileSave1(const wxString& path, bool flag);
+    // The page set-up of `printer` in twips, as RTF files are laid out.
+    PaperTwips GetPaperSize() const;
+    // The project's font as RTF files name it.
+    RtfFont ResultRtfFont() const;
+    // True when the result page `page` (0 Concordance, 1 Word List, 2 Statistics) has
+    // something to save or print.
+    bool ResultReady(int page) const;
+    // Empties the result files of the views a new project empties, so that nothing of the
+    // previous project is saved or printed as this one's.
+    void ForgetResultFiles();
+    int SelectedResultPage() const;
+    int SelectedStatisticsPage() const;
 
     // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
     // leaves the catalogue empty).
@@ -164,6 +188,11 @@ public:
     static wxString AboutText();
 
 private:
+    // The page shown, as the HTML document preview and print put on paper (its bytes); false
+    // when there is nothing to print.
+    bool PrintDocument(std::string& bytes);
+    void PreviewOrPrint(bool print);
+
     wxPanel* contentPanel_ = nullptr;
     wxDECLARE_EVENT_TABLE();
 };

@@ -25,6 +25,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/textcontrols.h"
 #include "gui/selection/keystabledialog.h"
@@ -331,9 +332,15 @@ void ConcordancePanel::run(bool line) {
     MyFrame* f = frame();
     // A click that reached a button while a run was on starts nothing.
     if (!f || running_) return;
+    const int cp = f->currentProject.codePageIndex();
+    // A typed key is recorded and searched (also beside the keys table); one the project's code
+    // page cannot hold starts nothing.
+    if (!keyWordsRadio->GetValue() && RefuseUnheldText("The key", keyEntry->GetValue(), cp)) {
+        if (keyEntry->IsEnabled()) keyEntry->SetFocus();
+        return;
+    }
     wxBusyCursor busy;
     const RunSettings settings = readSettings();
-    const int cp = f->currentProject.codePageIndex();
     if (!engine_) engine_ = std::make_unique<ConcordanceEngine>();
 
     const wxString statusBefore = statusLabel->GetLabel();

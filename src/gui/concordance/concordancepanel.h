@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/panel.h>
 
 #include "gui/concordance/textcontrols.h"
@@ -69,6 +70,12 @@ public:
     void DoOnLine();
     // True while a run is on.
     bool Running() const { return running_; }
+
+    // The vocabulary of the passages the installed reference filter accepts, read with this
+    // page's reference format and Exact box (for the Word List and Statistics pages): words in
+    // sort-key order, their counts and the indices 0..n-1. Yields while it reads, under the run
+    // guard. False, lists untouched, when the first file is missing or a run is on.
+    bool VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices);
 
     // The chosen modifier: "prefix", "suffix", "word", "anywhere"; empty with KeyWords.
     std::string Modifier() const;

@@ -39,6 +39,7 @@
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/app/frontpanel.h"
@@ -287,8 +288,7 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     alphabetCombo = new wxComboBox(rb, ID_PROJECT_ALPHABET, wxEmptyString, wxDefaultPosition,
                                    wxSize(120, -1), 0, nullptr, wxCB_READONLY);
     alphabetCombo->SetMinSize(wxSize(std::max(120, alphabetCombo->GetBestSize().x), -1));
-    hintLabel = new wxStaticText(rb, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
-                                 wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    hintLabel = new HintLabel(rb);
     fontNameText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1),
                                   wxTE_READONLY);
     fontButton = new wxButton(rb, ID_FONT, wxS("Font"));
@@ -447,9 +447,7 @@ bool JexProject::ValidateProject() {
         {"The end hyphen", endHyphenText},
     };
     for (const auto& [what, control] : typed) {
-        const std::string refusal = CodePageRefusal(what, ToU32(control->GetValue()), codePageIndex());
-        if (!refusal.empty()) {
-            wxMessageBox(Utf8ToWx(refusal), wxS("Message"), wxOK | wxCENTRE);
+        if (RefuseUnheldText(what, control->GetValue(), codePageIndex())) {
             control->SetFocus();
             return false;
         }
@@ -767,6 +765,7 @@ bool JexProject::doOk(bool askSave) {
             return false;
         }
         // Only a project that was taken changes the main window.
+        committed_ = true;
         frame->MyEnable(true);
         frame->Setfont();
         const CommitResult result = FinishCommit(frame->session, passRan);

@@ -131,6 +131,8 @@ public:
     bool GetVocabulary2();
     // True while the vocabulary pass runs.
     bool Running() const { return running_; }
+    // True once a commit (OK, or Save) made this dialog's project the current one.
+    bool Committed() const { return committed_; }
 
     void OnSave(wxCommandEvent& event);
     void OnSave2(wxCommandEvent& event);
@@ -168,6 +170,7 @@ private:
     void useHintedCodePage(const std::string& hint);
 
     bool running_ = false;
+    bool committed_ = false;
     bool followingText_ = false;
     // The folder the file list was last filled from: files are added from there.
     std::string listedDir_;

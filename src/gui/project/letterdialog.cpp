@@ -5,6 +5,7 @@
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/project/jexproject.h"
 
@@ -57,6 +58,19 @@ void LetterDialog::OnOk(wxCommandEvent&) {
             referenceGrid->DisableCellEditControl();
         }
         const int cp = project_->codePageIndex();
+        // A character the code page cannot hold would be kept as "?": nothing is written then,
+        // and the dialog stays at that cell.
+        for (int r = 0; r < 26; ++r) {
+            for (int c = 0; c < 2; ++c) {
+                const std::string what = std::string(c == 0 ? "The value of " : "The meaning of ") +
+                                         static_cast<char>('A' + r);
+                if (RefuseUnheldText(what.c_str(), referenceGrid->GetCellValue(r, c), cp)) {
+                    referenceGrid->SetGridCursor(r, c);
+                    referenceGrid->MakeCellVisible(r, c);
+                    return;
+                }
+            }
+        }
         for (int r = 0; r < 26; ++r) {
             project_->letters.value[r] = FromWx(referenceGrid->GetCellValue(r, 0), cp);
             project_->letters.meaning[r] = FromWx(referenceGrid->GetCellValue(r, 1), cp);

@@ -82,7 +82,9 @@ void MyFrame::OnFileNew(wxCommandEvent&) {
     dialog->CentreOnParent(wxBOTH);
     dialog->Layout();
     dialog->jexEnable(true);
-    if (dialog->ShowModal() == wxID_OK) {
+    // Save commits too: a dialog cancelled after it leaves its project the current one, and the
+    // window must say so.
+    if (dialog->ShowModal() == wxID_OK || dialog->Committed()) {
         ResetResultPages();
         SetTitle(titleFor(dialog->projectPathText->GetValue()));
         currentProject.refsused['L'] = 1;
@@ -109,22 +111,29 @@ void MyFrame::OnOpen(wxCommandEvent&) {
             SetTitle(titleFor(path));
         }
         break;
-    case OpenKind::Text: {
-        JexProject* dialog = newProjectDialog(this);
-        dialog->fileList->Append(path);
-        dialog->titleText->ChangeValue(Utf8ToWx(titleForTextFile(file)));
-        dialog->projectPathText->ChangeValue(Utf8ToWx(projectPathForTextFile(file)));
-        dialog->PresetAlphabet();
-        if (dialog->ShowModal() == wxID_OK) {
-            ResetResultPages();
-            SetTitle(titleFor(dialog->projectPathText->GetValue()));
-        }
-        closeDialog(dialog);
+    case OpenKind::Text:
+        NewProjectFromText(path);
         break;
-    }
     case OpenKind::Other:
         break;
     }
+}
+
+bool MyFrame::NewProjectFromText(const wxString& path) {
+    const std::string file = WxToUtf8(path);
+    JexProject* dialog = newProjectDialog(this);
+    dialog->fileList->Append(path);
+    dialog->titleText->ChangeValue(Utf8ToWx(titleForTextFile(file)));
+    dialog->projectPathText->ChangeValue(Utf8ToWx(projectPathForTextFile(file)));
+    dialog->PresetAlphabet();
+    // A dialog that committed through Save made the project current as OK does.
+    const bool made = dialog->ShowModal() == wxID_OK || dialog->Committed();
+    if (made) {
+        ResetResultPages();
+        SetTitle(titleFor(dialog->projectPathText->GetValue()));
+    }
+    closeDialog(dialog);
+    return made;
 }
 
 void MyFrame::OnViewProject(wxCommandEvent&) {

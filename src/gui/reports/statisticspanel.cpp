@@ -1,15 +1,31 @@
 #include "gui/reports/statisticspanel.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include "core/reports/statistics.h"
 #include "gui/alphabet/symbolview.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/guihost.h"
 #include "gui/app/ids.h"
+#include "gui/app/myframe.h"
+#include "gui/app/runguard.h"
+#include "gui/app/wxconv.h"
+#include "gui/reports/filteredsource.h"
+
+wxBEGIN_EVENT_TABLE(StatisticsPanel, wxPanel)
+    EVT_BUTTON(ID_STATISTICS, StatisticsPanel::OnStatistics)
+    EVT_RADIOBUTTON(ID_STATISTICS_ALL, StatisticsPanel::OnRadio)
+    EVT_RADIOBUTTON(ID_STATISTICS_KEYWORDS, StatisticsPanel::OnRadio)
+wxEND_EVENT_TABLE()
 
 namespace {
 
@@ -18,8 +34,20 @@ wxTextCtrl* reportBox(wxWindow* parent) {
                           wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY | wxHSCROLL | wxTE_DONTWRAP);
 }
 
-wxGrid* frequencyGrid(wxWindow* parent, int id, int width, const wxString* titles, int columns) {
-    auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxSize(width, -1), wxSUNKEN_BORDER);
+// Columns are 70 pixels wide, or as wide as their title or widest cell needs; the grid is as
+// wide as its columns and a vertical scroll bar.
+void fitColumns(wxGrid* grid) {
+    int width = 0;
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+        grid->AutoSizeColumn(c, false);
+        grid->SetColSize(c, std::max(70, grid->GetColSize(c)));
+        width += grid->GetColSize(c);
+    }
+    grid->SetMinSize(wxSize(width + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) + 4, -1));
+}
+
+wxGrid* frequencyGrid(wxWindow* parent, int id, const wxString* titles, int columns) {
+    auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER);
     grid->CreateGrid(256, columns, wxGrid::wxGridSelectCells);
     grid->EnableEditing(false);
     grid->SetGridLineColour(wxColour(211, 211, 211));
@@ -27,11 +55,30 @@ wxGrid* frequencyGrid(wxWindow* parent, int id, int width, const wxString* title
     grid->EnableDragRowSize(false);
     grid->EnableDragColSize(false);
     grid->SetRowLabelSize(0);
-    for (int c = 0; c < columns; ++c) {
-        grid->SetColLabelValue(c, titles[c]);
-        grid->SetColSize(c, 70);
-    }
+    for (int c = 0; c < columns; ++c) grid->SetColLabelValue(c, titles[c]);
+    fitColumns(grid);
     return grid;
+}
+
+// Replaces a grid's rows by `rows`: characters in the project font, counts in the fixed font.
+template <size_t N>
+void fillGrid(wxGrid* grid, const std::vector<std::array<std::string, N>>& rows, const wxFont& projectFont,
+              const wxFont* fixedFont, int cp) {
+    grid->BeginBatch();
+    if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+    grid->SetDefaultCellFont(projectFont);
+    grid->AppendRows(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < N; ++c) {
+            const int row = static_cast<int>(r), col = static_cast<int>(c);
+            grid->SetCellValue(row, col, ToWx(rows[r][c], cp));
+            if (c % 2 == 1 && fixedFont) grid->SetCellFont(row, col, *fixedFont);
+        }
+    }
+    grid->EndBatch();
+    fitColumns(grid);
+    grid->AdjustScrollbars();
+    grid->ForceRefresh();
 }
 
 }  // namespace
@@ -62,8 +109,8 @@ LetterFrequencies::LetterFrequencies(wxWindow* parent, int id) : wxPanel(parent,
     const wxString letterTitles[] = {wxS("Capital"), wxS("Frequency"), wxS("Small"),
                                      wxS("Frequency")};
     const wxString symbolTitles[] = {wxS("Symbol"), wxS("Frequency")};
-    letterGrid = frequencyGrid(this, 1, 308, letterTitles, 4);
-    nonLetterGrid = frequencyGrid(this, 2, 175, symbolTitles, 2);
+    letterGrid = frequencyGrid(this, 1, letterTitles, 4);
+    nonLetterGrid = frequencyGrid(this, 2, symbolTitles, 2);
 
     auto column = [](wxStaticText* label, SymbolView* view, wxGrid* grid) {
         auto* head = new wxBoxSizer(wxHORIZONTAL);
@@ -78,6 +125,34 @@ LetterFrequencies::LetterFrequencies(wxWindow* parent, int id) : wxPanel(parent,
     page->Add(column(letterLabel, letterView, letterGrid), 1, wxEXPAND | wxALL, 5);
     page->Add(column(nonLetterLabel, nonLetterView, nonLetterGrid), 1, wxEXPAND | wxALL, 5);
     SetSizer(page);
+
+    for (wxGrid* grid : {letterGrid, nonLetterGrid})
+        grid->GetGridWindow()->Bind(wxEVT_MOTION, [this, grid](wxMouseEvent& event) { OnGridMotion(grid, event); });
+}
+
+void LetterFrequencies::OnGridMotion(wxGrid* grid, wxMouseEvent& event) {
+    event.Skip();
+    if (event.ButtonIsDown(wxMOUSE_BTN_ANY)) return;
+    const wxPoint at = grid->CalcUnscrolledPosition(event.GetPosition());
+    int row = grid->YToRow(at.y);
+    if (row == wxNOT_FOUND && at.y >= 0) row = grid->GetNumberRows();
+    OnGridCellMotion(grid->GetId(), row, grid->XToCol(at.x));
+}
+
+void LetterFrequencies::OnGridCellMotion(int gridId, int row, int col) {
+    const bool letters = gridId == 1;
+    wxGrid* grid = letters ? letterGrid : nonLetterGrid;
+    SymbolView* view = letters ? letterView : nonLetterView;
+    const bool characterColumn = letters ? (col == 0 || col == 2) : col == 0;
+    if (row < 0 || !characterColumn) {
+        view->Rest();
+        return;
+    }
+    const auto* f = dynamic_cast<const MyFrame*>(wxGetTopLevelParent(this));
+    const int cp = f ? f->currentProject.codePageIndex() : 2;
+    const wxString text = row < grid->GetNumberRows() && col < grid->GetNumberCols() ? grid->GetCellValue(row, col)
+                                                                                       : wxString();
+    view->ShowSymbol(FromWx(text, cp), cp);
 }
 
 StatisticsPanel::StatisticsPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
@@ -109,4 +184,52 @@ StatisticsPanel::StatisticsPanel(wxWindow* parent, int id) : wxPanel(parent, id)
     page->Add(row, 0, wxEXPAND);
     page->Add(statisticsNotebook, 1, wxEXPAND | wxALL, 5);
     SetSizerAndFit(page);
+}
+
+MyFrame* StatisticsPanel::frame() const {
+    return dynamic_cast<MyFrame*>(wxGetTopLevelParent(const_cast<StatisticsPanel*>(this)));
+}
+
+void StatisticsPanel::OnStatistics(wxCommandEvent&) { DoOnStatistics(); }
+
+void StatisticsPanel::OnRadio(wxCommandEvent&) {}
+
+void StatisticsPanel::DoOnStatistics() {
+    MyFrame* f = frame();
+    // A click that slipped in while another run yields starts nothing.
+    if (!f || RunGuard::Active()) return;
+    wxBusyCursor busy;
+    const int cp = f->currentProject.codePageIndex();
+    StatisticsRequest request;
+    request.keywords = !statisticsAllRadio->GetValue() && statisticsKeyWordsRadio->GetValue();
+    request.filterText = FromWx(f->filterText->GetValue(), cp);
+    GuiHost host(cp);
+    const StatisticsResult result =
+        ::DoOnStatistics(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
+    if (!result.filterRefused) showPages(result.pages);
+}
+
+void StatisticsPanel::showPages(const StatisticsPages& pages) {
+    MyFrame* f = frame();
+    const int cp = f->currentProject.codePageIndex();
+    const wxFont& projectFont = *f->ProjectFont();
+
+    wxTextCtrl* report = projectStatistics->reportText;
+    if (f->fixedFont) report->SetFont(*f->fixedFont);
+    report->ChangeValue(ToWx(pages.reportText, cp));
+    report->SetInsertionPoint(0);
+    projectStatistics->reportLabel->SetLabel(ToWx(pages.reportLabel, cp));
+
+    wxTextCtrl* profile = wordProfile->profileText;
+    if (f->fixedFont) profile->SetFont(*f->fixedFont);
+    profile->ChangeValue(ToWx(pages.profileText, cp));
+    profile->SetInsertionPoint(0);
+    wordProfile->profileLabel->SetLabel(ToWx(pages.profileLabel, cp));
+    // The captions grow with their numbers.
+    wordProfile->Layout();
+    projectStatistics->Layout();
+
+    fillGrid(letterFrequencies->letterGrid, pages.letterRows, projectFont, f->fixedFont, cp);
+    fillGrid(letterFrequencies->nonLetterGrid, pages.nonLetterRows, projectFont, f->fixedFont, cp);
+    letterFrequencies->Layout();
 }

@@ -4,7 +4,9 @@
 
 #include <wx/panel.h>
 
+class MyFrame;
 class SymbolView;
+struct StatisticsPages;
 class wxButton;
 class wxGrid;
 class wxNotebook;
@@ -35,6 +37,15 @@ public:
     SymbolView* nonLetterView = nullptr;
     wxGrid* letterGrid = nullptr;     // "Capital", "Frequency", "Small", "Frequency"
     wxGrid* nonLetterGrid = nullptr;  // "Symbol", "Frequency"
+
+    // The pointer over cell (row, col) of the grid with id 1 (letters) or another id
+    // (non-letters): a character column shows the cell's character and code in the grid's
+    // inspector (a row past the grid's rows counts as an empty cell), a count column rests it.
+    void OnGridCellMotion(int gridId, int row, int col);
+
+private:
+    // The grid window reports pointer motion; the grid has no event for a cell under it.
+    void OnGridMotion(wxGrid* grid, wxMouseEvent& event);
 };
 
 class StatisticsPanel : public wxPanel {
@@ -48,4 +59,16 @@ public:
     WordProfile* wordProfile = nullptr;
     ProjectStatistics* projectStatistics = nullptr;
     LetterFrequencies* letterFrequencies = nullptr;
+
+    void OnStatistics(wxCommandEvent& event);
+    // The radios are read when a run starts.
+    void OnRadio(wxCommandEvent& event);
+    // One run: the chosen word set's profile, report and letter tables, written into the
+    // three pages.
+    void DoOnStatistics();
+
+private:
+    MyFrame* frame() const;
+    void showPages(const StatisticsPages& pages);
+    wxDECLARE_EVENT_TABLE();
 };

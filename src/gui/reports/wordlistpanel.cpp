@@ -1,5 +1,7 @@
 #include "gui/reports/wordlistpanel.h"
 
+#include <algorithm>
+#include <wx/utils.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -9,7 +11,20 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/app/fileio.h"
+#include "core/reports/wordlist.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/guihost.h"
 #include "gui/app/ids.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/runguard.h"
+#include "gui/app/wxconv.h"
+#include "gui/reports/filteredsource.h"
+
+wxBEGIN_EVENT_TABLE(WordlistPanel, wxPanel)
+    EVT_BUTTON(ID_WORDLIST, WordlistPanel::OnWordList)
+wxEND_EVENT_TABLE()
 
 WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
     auto* layoutBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxS("Layout"));
@@ -44,4 +59,42 @@ WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
     page->Add(wordListLabel, 0, wxLEFT | wxTOP, 5);
     page->Add(wordListText, 1, wxEXPAND | wxALL, 5);
     SetSizer(page);
+}
+
+MyFrame* WordlistPanel::frame() const {
+    return dynamic_cast<MyFrame*>(wxGetTopLevelParent(const_cast<WordlistPanel*>(this)));
+}
+
+void WordlistPanel::OnWordList(wxCommandEvent&) { DoOnWordList(); }
+
+void WordlistPanel::DoOnWordList() {
+    MyFrame* f = frame();
+    // A click that slipped in while another run yields starts nothing.
+    if (!f || RunGuard::Active()) return;
+    wxBusyCursor busy;
+    const int cp = f->currentProject.codePageIndex();
+
+    WordListRequest request;
+    request.layout = layoutCombo->GetSelection();
+    request.frequencies = frequenciesCheck->GetValue();
+    request.keywords = !wordListAllRadio->GetValue() && wordListKeyWordsRadio->GetValue();
+    request.sortMode = std::max(0, f->sortOrder->GetSelection());
+    request.invert = f->invert->GetValue();
+    request.filterText = FromWx(f->filterText->GetValue(), cp);
+
+    GuiHost host(cp);
+    const WordListResult result =
+        ::DoOnWordList(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
+    if (result.filterRefused) return;
+
+    writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);
+    const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host);
+    // The font first, so the text is laid out once; the whole text in one call (a text that
+    // could not be written leaves the box empty).
+    wordListText->SetFont(*f->ProjectFont());
+    wordListText->ChangeValue(textWritten ? ToWx(result.files.text, cp) : wxString());
+    wordListText->SetInsertionPoint(0);
+    wordListText->ShowPosition(0);
+    wordListLabel->SetLabel(Utf8ToWx(result.label));
+    Layout();
 }

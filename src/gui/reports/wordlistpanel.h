@@ -3,6 +3,7 @@
 
 #include <wx/panel.h>
 
+class MyFrame;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
@@ -21,4 +22,13 @@ public:
     wxRadioButton* wordListKeyWordsRadio = nullptr;
     wxStaticText* wordListLabel = nullptr;  // "Word List:", then the counts of the last run
     wxTextCtrl* wordListText = nullptr;     // the word list, read-only
+
+    void OnWordList(wxCommandEvent& event);
+    // One run: the list of the chosen words in the key bar's order and the chosen layout,
+    // written to the word-list page and text files and shown in wordListText.
+    void DoOnWordList();
+
+private:
+    MyFrame* frame() const;
+    wxDECLARE_EVENT_TABLE();
 };

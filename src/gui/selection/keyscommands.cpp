@@ -8,6 +8,7 @@
 #include "gui/app/frontpanel.h"
 #include "gui/app/guihost.h"
 #include "gui/app/myframe.h"
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/selection/textfilechooser.h"
@@ -25,10 +26,12 @@ void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {
 }
 
 void MyFrame::OnToolsExportKeysTable(wxCommandEvent&) {
-    const wxString path = ChooseTextFile(this, wxS("KeysTable.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (path.empty()) return;
     const ConcordancePanel* page = frontPanel->concordancePanel;
     const int cp = currentProject.codePageIndex();
+    // The typed key is written too; as "?" it would come back a wildcard.
+    if (RefuseUnheldText("The key", page->keyEntry->GetValue(), cp)) return;
+    const wxString path = ChooseTextFile(this, wxS("KeysTable.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty()) return;
     GuiHost host(cp);
     ExportKeys(session, WxToUtf8(path), FromWx(page->keyEntry->GetValue(), cp),
                WxToUtf8(page->keyChoiceBox->GetValue()), WxToUtf8(FindCode()), host);

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include "core/app/session.h"
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 
 namespace {
@@ -101,6 +102,15 @@ void KeysTable::OnOK(wxCommandEvent&) {
     if (grid->IsCellEditControlEnabled()) {
         grid->SaveEditControlValue();
         grid->DisableCellEditControl();
+    }
+    // A key the code page cannot hold would become a wildcard: the table stays as it was and
+    // the dialog open at that key.
+    for (int r = 0; r < grid->GetNumberRows(); ++r) {
+        if (RefuseUnheldText("The key", grid->GetCellValue(r, COL_KEY), codePage_)) {
+            grid->SetGridCursor(r, COL_KEY);
+            grid->MakeCellVisible(r, COL_KEY);
+            return;
+        }
     }
     session_.keyChoices.clear();
     session_.keyModifiers.clear();

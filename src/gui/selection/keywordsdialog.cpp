@@ -16,6 +16,7 @@
 #include "core/project/project.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
+#include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/selection/textfilechooser.h"
 
@@ -402,6 +403,11 @@ void KeyWords1::refreshRequired() {
 }
 
 void KeyWords1::doTest(KeywordTest test, wxTextCtrl* box) {
+    const bool pattern = test == KeywordTest::Prefix || test == KeywordTest::Suffix || test == KeywordTest::Anywhere;
+    if (pattern && RefuseUnheldText("The pattern", box->GetValue(), codePage_)) {
+        box->SetFocus();
+        return;
+    }
     if (ApplyKeywordTest(project_, test, FromWx(box->GetValue(), codePage_), addRadio->GetValue()))
         refreshRequired();
 }

@@ -1,0 +1,221 @@
+#include "core/reports/wordlist.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/alphabet/codepage.h"
+#include "core/app/host.h"
+#include "core/app/session.h"
+#include "core/scanner/sorts.h"
+#include "core/scanner/wordtree.h"
+#include "core/selection/reference_filter.h"
+
+namespace {
+
+void appendEscaped(std::string& page, const std::string& entry) {
+    for (char c : entry) {
+        switch (c) {
+            case '&': page += "&amp;"; break;
+            case '<': page += "&lt;"; break;
+            case '>': page += "&gt;"; break;
+            default: page += c;
+        }
+    }
+}
+
+void appendPadded(std::string& out, const std::string& text, size_t width, bool right) {
+    const size_t pad = text.size() < width ? width - text.size() : 0;
+    if (right) out.append(pad, ' ');
+    out += text;
+    if (!right) out.append(pad, ' ');
+}
+
+std::string countText(long n) { return std::to_string(n); }
+
+}  // namespace
+
+long wordListLineWidth(const std::string& widthText) {
+    size_t i = 0;
+    while (i < widthText.size() && (widthText[i] == ' ' || widthText[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < widthText.size() && (widthText[i] == '+' || widthText[i] == '-')) negative = widthText[i++] == '-';
+    long value = 0;
+    for (; i < widthText.size() && widthText[i] >= '0' && widthText[i] <= '9'; ++i) {
+        value = value * 10 + (widthText[i] - '0');
+        if (value > kMaxWordListWidth) value = kMaxWordListWidth + 1;  // saturate: no overflow
+    }
+    if (negative || value < 1) return 80;
+    return std::min(value, kMaxWordListWidth);
+}
+
+WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs, std::vector<long> indices,
+                         const WordListFormat& format) {
+    const size_t n = std::min({words.size(), freqs.size(), indices.size()});
+    words.resize(n);
+    freqs.resize(n);
+    indices.resize(n);
+
+    long largest = 0;
+    for (long f : freqs) largest = std::max(largest, f);
+    const size_t digits = countText(largest).size();
+    const std::string& separator = format.separator;
+    const long lineWidth = wordListLineWidth(format.width);
+    const size_t column = static_cast<size_t>(std::clamp(format.maxwordwidth, 0L, kMaxWordListWidth)) + 3;
+
+    WordListFiles out;
+    out.page = "<HTML><HEAD>\n";
+    out.page += "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" + format.charsetName + "\">\n";
+    out.page += "</HEAD><BODY><PRE>\n";
+
+    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, words, freqs, indices, format.sortMode);
+
+    const int layout = format.layout;
+    if (layout >= kColumnsLeftAligned && layout <= kOneColumn) {
+        // About one word, a count and a separator per entry.
+        size_t estimate = 0;
+        for (const std::string& w : words) estimate += w.size();
+        estimate += n * (separator.size() + digits + 2 + (layout == kOneColumn ? 0 : column / 2));
+        out.text.reserve(estimate);
+        out.page.reserve(out.page.size() + estimate + estimate / 16 + 64);
+
+        std::string entry;
+        long running = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string& w = words[i];
+            entry.clear();
+            switch (layout) {
+                case kColumnsLeftAligned:
+                    if (format.frequencies) {
+                        appendPadded(entry, countText(freqs[i]), digits, true);
+                        entry += ' ';
+                    }
+                    appendPadded(entry, w, column, false);
+                    break;
+                case kColumnsRightAligned:
+                    // A word wider than the column (a stored longest width that is too small)
+                    // gets no leading blanks. The count field is as wide as the largest count,
+                    // as in the left-aligned layout: a two-place field would push every word
+                    // with a count of 100 or more out of its column.
+                    if (w.size() < column) entry.append(column - w.size(), ' ');
+                    if (format.frequencies) {
+                        appendPadded(entry, countText(freqs[i]), digits, true);
+                        entry += ' ';
+                    }
+                    entry += w;
+                    break;
+                case kPacked:
+                    if (format.frequencies) {
+                        entry += countText(freqs[i]);
+                        entry += ' ';
+                    }
+                    entry += w;
+                    entry += separator;
+                    break;
+                default:  // kOneColumn
+                    if (format.frequencies) {
+                        appendPadded(entry, countText(freqs[i]), 2, true);
+                        entry += ' ';
+                    }
+                    entry += w;
+                    entry += '\n';
+                    break;
+            }
+            out.text += entry;
+            appendEscaped(out.page, entry);
+            if (layout == kOneColumn) continue;
+            const long length = static_cast<long>(std::min<size_t>(entry.size(), LONG_MAX / 4));
+            running += length;
+            if (running > lineWidth) {
+                out.text += '\n';
+                out.page += '\n';
+                running = 0;
+            }
+        }
+        if (running > 0) {
+            out.text += '\n';
+            out.page += '\n';
+        }
+    }
+    out.page += "</PRE></BODY></HTML>\n";
+    return out;
+}
+
+bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host) {
+    if (!filters.isFiltered) return true;
+    std::string letters;
+    if (!Testfilter(filterText, letters)) {
+        host.message("Bad Filter");
+        return false;
+    }
+    filters.Setfilter(filterText, host);
+    return true;
+}
+
+WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
+                            const FilteredVocabularySource& filtered) {
+    WordListResult r;
+    ReferenceFilterSets& filters = session.referenceFilters;
+    if (!InstallRunFilter(filters, request.filterText, host)) {
+        r.filterRefused = true;
+        return r;
+    }
+    const project& p = session.currentProject;
+    const long vocabulary = static_cast<long>(p.vocabWords.size());
+    const long keywords = static_cast<long>(p.keyWords.size());
+
+    // The source is read where it lies; only the list handed on is a copy.
+    std::vector<std::string> filteredWords;
+    std::vector<long> filteredFreqs, filteredIndices;
+    const std::vector<std::string>* sourceWords = &p.vocabWords;
+    const std::vector<long>* sourceFreqs = &p.vocabFreq;
+    const std::vector<long>* sourceIndices = &p.vocabIndex;
+    if (filters.isFiltered) {
+        if (filtered) filtered(filteredWords, filteredFreqs, filteredIndices);
+        sourceWords = &filteredWords;
+        sourceFreqs = &filteredFreqs;
+        sourceIndices = &filteredIndices;
+    } else if (request.keywords) {
+        sourceWords = &p.keyWords;
+        sourceFreqs = &p.keyWordFreq;
+        sourceIndices = &p.keyWordIndex;
+    }
+
+    std::vector<std::string> words;
+    std::vector<long> freqs, indices;
+    if (request.invert) {
+        MakeInvertedArray(session.scanner, *sourceWords, *sourceFreqs, words, freqs, p.capitaloption,
+                          session.options.let);
+        indices.resize(words.size());
+        for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<long>(i);
+    } else {
+        words = *sourceWords;
+        freqs = *sourceFreqs;
+        indices = *sourceIndices;
+    }
+
+    WordListFormat format;
+    format.layout = request.layout;
+    format.frequencies = request.frequencies;
+    format.sortMode = request.sortMode;
+    format.separator = session.options.sepWordlist;
+    format.width = session.options.wordlistWidth;
+    format.maxwordwidth = p.maxwordwidth;
+    format.charsetName = array[p.codePageIndex()];
+    const long listed = static_cast<long>(std::min({words.size(), freqs.size(), indices.size()}));
+    r.entries = listed;
+    r.files = DoWordList(std::move(words), std::move(freqs), std::move(indices), format);
+
+    const std::string prefix = "Word List:  ";
+    if (filters.isFiltered) {
+        r.label = listed == vocabulary ? prefix + std::to_string(vocabulary) + " words Filtered"
+                                       : prefix + std::to_string(listed) + "/" + std::to_string(vocabulary) +
+                                             " words Filtered";
+    } else if (request.keywords) {
+        r.label = keywords == vocabulary ? prefix + std::to_string(keywords) + " words (KeyWords)"
+                                         : prefix + std::to_string(keywords) + "/" + std::to_string(vocabulary) +
+                                               " words (KeyWords)";
+    } else {
+        r.label = prefix + std::to_string(vocabulary) + " words";
+    }
+    return r;
+}

@@ -1,0 +1,83 @@
+// The Word List page without its windows: the whole vocabulary, the keywords or the
+// reference-filtered vocabulary, sorted in one of the six orders (by word endings with Invert)
+// and written in one of four layouts, as the result page and as plain text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Host;
+struct Session;
+struct ReferenceFilterSets;
+
+// The layouts, in the order of the page's layout box.
+enum WordListLayout : int {
+    kColumnsLeftAligned = 0,
+    kColumnsRightAligned = 1,
+    kPacked = 2,
+    kOneColumn = 3,
+};
+
+// How a list is written.
+struct WordListFormat {
+    int layout = kColumnsLeftAligned;  // another value writes no entries
+    bool frequencies = true;
+    int sortMode = 0;                  // the key bar's sort order, 0..5
+    std::string separator = ", ";      // after each entry of the packed layout (project bytes)
+    std::string width = "80";          // the line width as the options hold it
+    long maxwordwidth = 0;             // the project's longest word; a column is 3 wider
+    std::string charsetName = "WINDOWS-1252";  // declared in the page's META line
+};
+
+// The two files of a word list: the page (`tempWordlist`) and the entries as plain text
+// (`tempText`). The page escapes & < > (a word such as "<a" would otherwise vanish from view);
+// the text keeps the words' bytes.
+struct WordListFiles {
+    std::string page;
+    std::string text;
+};
+
+// Lines are kept to at most this width (and columns to at most this word width).
+constexpr long kMaxWordListWidth = 25000;
+
+// The line width of the width option: its leading number (blanks and a sign allowed, reading
+// stops at the first other character); 80 when that is below 1; at most kMaxWordListWidth.
+long wordListLineWidth(const std::string& widthText);
+
+// Sorts the three parallel lists (words, their frequencies and their positions in the list's
+// base order) in `format.sortMode` and writes both files. Lists of unequal length are cut to
+// the shortest.
+WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs, std::vector<long> indices,
+                         const WordListFormat& format);
+
+// The vocabulary of the passages the installed reference filter accepts: words in sort-key
+// order, their counts and the indices 0..n-1. False (lists untouched) when it could not be
+// read.
+using FilteredVocabularySource =
+    std::function<bool(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices)>;
+
+// Checks the filter text while filtering is on and installs it: false after "Bad Filter".
+bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host);
+
+// What the Word List button reads from the page and the key bar.
+struct WordListRequest {
+    int layout = kColumnsLeftAligned;
+    bool frequencies = true;
+    bool keywords = false;  // the KeyWords radio; All otherwise (not read while filtering)
+    int sortMode = 0;
+    bool invert = false;
+    std::string filterText;  // used while the session's filters are on
+};
+
+struct WordListResult {
+    bool filterRefused = false;  // "Bad Filter" was shown; nothing else happened
+    WordListFiles files;
+    std::string label;           // "Word List:  ..."
+    long entries = 0;            // words written
+};
+
+// One run of the Word List button: the filter check, the word source, Invert, the list and
+// the page's count line. `filtered` is asked for the words while filtering is on.
+WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
+                            const FilteredVocabularySource& filtered);

@@ -1,0 +1,286 @@
+// The Word List and Statistics pages driven through their real windows: the Word List button in
+// each layout and source, the Statistics button filling its three pages, the letter inspectors
+// following the pointer, the reference-filtered source under the run guard, and the font reset
+// clearing the pages.
+#include <gtest/gtest.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/alphabet/codepage.h"
+#include "core/app/host.h"
+#include "core/project/projectfile.h"
+#include "core/scanner/vocabulary.h"
+#include "gui/alphabet/symbolview.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/runguard.h"
+#include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
+#include "gui/concordance/textcontrols.h"
+#include "gui/reports/statisticspanel.h"
+#include "gui/reports/wordlistpanel.h"
+#include "gui_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const TempDir& scratch() {
+    static TempDir dir;
+    return dir;
+}
+
+MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
+WordlistPanel* WordPage() { return Frame()->frontPanel->wordlistPanel; }
+StatisticsPanel* StatsPage() { return Frame()->frontPanel->statisticsPanel; }
+
+class ReportPages : public FrameSuite {
+protected:
+    void SetUp() override { OpenFixture(); }
+
+    // The vocabulary a, bird, cat, dog (counts 2, 1, 2, 1; 6 tokens) of one CP1252 text with a
+    // reference "<A q>" before its second line and a non-letter byte 0xA7; opened as File >
+    // Open opens a project, its vocabulary read from the project file.
+    static void OpenFixture() {
+        const TempDir& dir = scratch();
+        MyFrame* frame = Frame();
+        const project p = LatinProject("Reports", {dir.write("text.txt", "Cat dog cat a\n<A q>a bird \xA7\n")});
+        OpenBuiltProject(frame, p, dir.path(), dir.file("reports.jex"));
+        frame->sortOrder->SetSelection(0);
+        frame->invert->SetValue(false);
+        frame->isFiltered = false;
+    }
+};
+
+std::string TextFile() { return readFileBytes(WxToUtf8(wxGetApp().tempText)); }
+std::string PageFile() { return readFileBytes(WxToUtf8(wxGetApp().tempWordlist)); }
+
+}  // namespace
+
+TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
+    WordlistPanel* page = WordPage();
+    ASSERT_EQ(4u, Frame()->currentProject.vocabWords.size());
+    struct Case {
+        int layout;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "2 a      1 bird   2 cat    1 dog    \n"},
+        {1, "      2 a   1 bird    2 cat    1 dog\n"},
+        {2, "2 a, 1 bird, 2 cat, 1 dog, \n"},
+        {3, " 2 a\n 1 bird\n 2 cat\n 1 dog\n"},
+    };
+    for (const Case& c : cases) {
+        page->layoutCombo->SetSelection(c.layout);
+        Click(page->wordListButton);
+        EXPECT_EQ(c.text, page->wordListText->GetValue().utf8_string()) << c.layout;
+        EXPECT_EQ(c.text, TextFile());
+        EXPECT_EQ(0, page->wordListText->GetInsertionPoint());
+        EXPECT_EQ("Word List:  4 words", page->wordListLabel->GetLabel().utf8_string());
+        const std::string html = PageFile();
+        EXPECT_EQ(0u, html.find("<HTML><HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                "charset=WINDOWS-1252\">\n</HEAD><BODY><PRE>\n"));
+        EXPECT_NE(std::string::npos, html.find(std::string(c.text) + "</PRE></BODY></HTML>\n"));
+    }
+
+    // The key bar's order and Invert, the Frequencies box and the KeyWords source.
+    Toggle(page->frequenciesCheck);
+    Frame()->sortOrder->SetSelection(3);
+    Click(page->wordListButton);
+    EXPECT_EQ("a\ncat\nbird\ndog\n", TextFile());
+    Frame()->sortOrder->SetSelection(0);
+    Frame()->invert->SetValue(true);
+    Click(page->wordListButton);
+    EXPECT_EQ("a\nbird\ndog\ncat\n", TextFile());  // by endings: a, d, g, t
+    Frame()->invert->SetValue(false);
+
+    project& p = Frame()->currentProject;
+    p.keyWords = {"bird"};
+    p.keyWordFreq = {1};
+    p.keyWordIndex = {1};
+    Choose(page->wordListKeyWordsRadio);
+    Click(page->wordListButton);
+    EXPECT_EQ("bird\n", page->wordListText->GetValue().utf8_string());
+    EXPECT_EQ("Word List:  1/4 words (KeyWords)", page->wordListLabel->GetLabel().utf8_string());
+    Choose(page->wordListAllRadio);
+}
+
+TEST_F(ReportPages, StatisticsButtonFillsTheThreePages) {
+    StatisticsPanel* page = StatsPage();
+    Click(page->statisticsButton);
+    EXPECT_EQ("Word Frequency Profile of 4 words based on the whole vocabulary",
+              page->wordProfile->profileLabel->GetLabel().utf8_string());
+    EXPECT_EQ("     Word       Number    Cumulative    Cumulative    Percentage    Percentage\n"
+              "Frequency     of Words    Vocabulary    Word Count    Vocabulary    Word Count\n"
+              "        1            2             2             2      50.00000      33.33333\n"
+              "        2            2             4             6     100.00000     100.00000\n",
+              page->wordProfile->profileText->GetValue().utf8_string());
+    EXPECT_EQ("Statistics of 4 words based on the whole vocabulary",
+              page->projectStatistics->reportLabel->GetLabel().utf8_string());
+    EXPECT_EQ("Analysis based on the whole vocabulary\n"
+              "Total vocabulary = 4 types\n"
+              "Project wordcount = 6 tokens\n"
+              "Types/tokens = 0.66666667\n"
+              "Types/sqrt(tokens) = 1.63299316\n"
+              "Yule's k = 1111.11111111",
+              page->projectStatistics->reportText->GetValue().utf8_string());
+
+    wxGrid* letters = page->letterFrequencies->letterGrid;
+    ASSERT_EQ(26, letters->GetNumberRows());
+    EXPECT_EQ("A", letters->GetCellValue(0, 0).utf8_string());
+    EXPECT_EQ("0", letters->GetCellValue(0, 1).utf8_string());
+    EXPECT_EQ("a", letters->GetCellValue(0, 2).utf8_string());
+    EXPECT_EQ("4", letters->GetCellValue(0, 3).utf8_string());  // a, a and the two of cat
+    EXPECT_EQ("1", letters->GetCellValue(2, 1).utf8_string());  // the capital of "Cat"
+    wxGrid* others = page->letterFrequencies->nonLetterGrid;
+    bool sawSection = false;
+    for (int r = 0; r < others->GetNumberRows(); ++r) {
+        if (others->GetCellValue(r, 0) != ToWx("\xA7", kDefaultCodePage)) continue;
+        sawSection = true;
+        EXPECT_EQ("1", others->GetCellValue(r, 1).utf8_string());
+    }
+    EXPECT_TRUE(sawSection);
+
+    // No column title and no count is cut off.
+    for (wxGrid* grid : {letters, others}) {
+        wxClientDC dc(grid);
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            dc.SetFont(grid->GetLabelFont());
+            EXPECT_GT(grid->GetColSize(c), dc.GetTextExtent(grid->GetColLabelValue(c)).x);
+            for (int r = 0; r < grid->GetNumberRows(); ++r) {
+                dc.SetFont(grid->GetCellFont(r, c));
+                EXPECT_GT(grid->GetColSize(c), dc.GetTextExtent(grid->GetCellValue(r, c)).x);
+            }
+        }
+    }
+
+    // The radios are read when the button is pressed.
+    Choose(page->statisticsKeyWordsRadio);
+    EXPECT_EQ("Statistics of 4 words based on the whole vocabulary",
+              page->projectStatistics->reportLabel->GetLabel().utf8_string());
+    Frame()->currentProject.keyWordFreq = {2, 2};
+    Click(page->statisticsButton);
+    EXPECT_EQ("Word Frequency Profile of 2/4 words based on the KeyWords",
+              page->wordProfile->profileLabel->GetLabel().utf8_string());
+    EXPECT_EQ(0u, page->projectStatistics->reportText->GetValue().find(wxS("Analysis based on the KeyWords\n")));
+    Choose(page->statisticsAllRadio);
+}
+
+TEST_F(ReportPages, LetterInspectorsFollowThePointer) {
+    StatisticsPanel* page = StatsPage();
+    LetterFrequencies* lf = page->letterFrequencies;
+    Frame()->frontPanel->notebook->SetSelection(FrontPanel::PAGE_STATISTICS);
+    page->statisticsNotebook->SetSelection(2);
+    PumpEvents();
+
+    // Before a run the cells are empty: code 0.
+    lf->OnGridCellMotion(1, 5, 0);
+    EXPECT_EQ("0  0", lf->letterView->codeLabel->GetLabel().utf8_string());
+    EXPECT_FALSE(lf->letterView->lockButton->IsShown());
+
+    Click(page->statisticsButton);
+    PumpEvents();
+    // A real pointer movement over the small letter of row 2.
+    wxGrid* grid = lf->letterGrid;
+    const wxRect cell = grid->CellToRect(2, 2);
+    wxMouseEvent motion(wxEVT_MOTION);
+    const wxPoint at = grid->CalcScrolledPosition(cell.GetPosition() + wxPoint(3, 3));
+    motion.m_x = at.x;
+    motion.m_y = at.y;
+    motion.SetEventObject(grid->GetGridWindow());
+    grid->GetGridWindow()->GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ("c", lf->letterView->glyphButton->GetLabel().utf8_string());
+    EXPECT_EQ("99  63", lf->letterView->codeLabel->GetLabel().utf8_string());
+    EXPECT_FALSE(lf->letterView->lockButton->IsShown());
+    // The widest code line fits its label.
+    EXPECT_GE(lf->letterView->codeLabel->GetSize().x, lf->letterView->codeLabel->GetTextExtent(wxS("255  ff")).x);
+
+    // Its Frequency cell shows the lock and keeps the letter.
+    lf->OnGridCellMotion(1, 2, 3);
+    EXPECT_TRUE(lf->letterView->lockButton->IsShown());
+    EXPECT_EQ("c", lf->letterView->glyphButton->GetLabel().utf8_string());
+    lf->OnGridCellMotion(1, 0, 0);
+    EXPECT_EQ("A", lf->letterView->glyphButton->GetLabel().utf8_string());
+    EXPECT_EQ("65  41", lf->letterView->codeLabel->GetLabel().utf8_string());
+    // Below the last row: an empty cell.
+    lf->OnGridCellMotion(1, grid->GetNumberRows(), 2);
+    EXPECT_EQ("0  0", lf->letterView->codeLabel->GetLabel().utf8_string());
+
+    // The non-letter grid has its own inspector; a byte above 127 shows its code.
+    wxGrid* others = lf->nonLetterGrid;
+    int row = -1;
+    for (int r = 0; r < others->GetNumberRows(); ++r)
+        if (others->GetCellValue(r, 0) == ToWx("\xA7", kDefaultCodePage)) row = r;
+    ASSERT_GE(row, 0);
+    lf->OnGridCellMotion(2, row, 0);
+    EXPECT_EQ("167  a7", lf->nonLetterView->codeLabel->GetLabel().utf8_string());
+    EXPECT_EQ(ToWx("\xA7", kDefaultCodePage), lf->nonLetterView->glyphButton->GetLabel());
+    lf->OnGridCellMotion(2, row, 1);
+    EXPECT_TRUE(lf->nonLetterView->lockButton->IsShown());
+    EXPECT_EQ("0  0", lf->letterView->codeLabel->GetLabel().utf8_string());
+}
+
+TEST_F(ReportPages, FilteredSourceRunsUnderTheGuard) {
+    MyFrame* frame = Frame();
+    WordlistPanel* words = WordPage();
+    StatisticsPanel* stats = StatsPage();
+    frame->frontPanel->concordancePanel->referenceFormat->ChangeValue(wxS("A"));
+    words->layoutCombo->SetSelection(3);
+    Click(words->wordListButton);
+    const wxString before = words->wordListText->GetValue();
+    frame->isFiltered = true;
+
+    frame->filterText->ChangeValue(wxS("A:"));
+    {
+        ExpectMessage box(wxS("Bad Filter"));
+        wxTEST_DIALOG(Click(words->wordListButton), box);
+    }
+    EXPECT_EQ(before, words->wordListText->GetValue());
+    EXPECT_EQ("Word List:  4 words", words->wordListLabel->GetLabel().utf8_string());
+
+    frame->filterText->ChangeValue(wxS("A:q"));
+    bool guarded = false;
+    frame->CallAfter([&] { guarded = RunGuard::Active() && !words->wordListButton->IsEnabled(); });
+    Click(words->wordListButton);
+    EXPECT_TRUE(guarded);
+    EXPECT_TRUE(words->wordListButton->IsEnabled());
+    EXPECT_EQ(" 1 a\n 1 bird\n", words->wordListText->GetValue().utf8_string());
+    EXPECT_EQ("Word List:  2/4 words Filtered", words->wordListLabel->GetLabel().utf8_string());
+
+    Click(stats->statisticsButton);
+    EXPECT_EQ("Statistics of 2/4 words based on the Filter",
+              stats->projectStatistics->reportLabel->GetLabel().utf8_string());
+    EXPECT_EQ(0u, stats->projectStatistics->reportText->GetValue().find(wxS("Analysis based on the Selection\n")));
+    frame->isFiltered = false;
+}
+
+TEST_F(ReportPages, SetfontClearsThePages) {
+    MyFrame* frame = Frame();
+    WordlistPanel* words = WordPage();
+    StatisticsPanel* stats = StatsPage();
+    Click(words->wordListButton);
+    Click(stats->statisticsButton);
+    ASSERT_FALSE(words->wordListText->GetValue().empty());
+    const wxString reportCaption = stats->projectStatistics->reportLabel->GetLabel();
+
+    frame->Setfont();
+    EXPECT_TRUE(words->wordListText->GetValue().empty());
+    EXPECT_EQ("Word List:  4 words", words->wordListLabel->GetLabel().utf8_string());
+    EXPECT_TRUE(stats->wordProfile->profileText->GetValue().empty());
+    EXPECT_EQ("Word Frequency Profile", stats->wordProfile->profileLabel->GetLabel().utf8_string());
+    EXPECT_TRUE(stats->projectStatistics->reportText->GetValue().empty());
+    EXPECT_EQ(reportCaption, stats->projectStatistics->reportLabel->GetLabel());
+    wxGrid* letters = stats->letterFrequencies->letterGrid;
+    EXPECT_EQ(26, letters->GetNumberRows());
+    for (int r = 0; r < letters->GetNumberRows(); ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_TRUE(letters->GetCellValue(r, c).empty());
+}

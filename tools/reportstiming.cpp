@@ -1,0 +1,144 @@
+// Times what a user waits for on the Word List and Statistics pages of a large project: from the
+// button press to the result drawn in the real main window. The project is made from the text
+// files given (English letters, capitals merged), saved and opened as File > Open opens it. Not
+// part of the build: after building,
+//   g++ -std=c++17 -O2 -DwxNO_IMPLICIT_WXSTRING_ENCODING -Isrc tools/reportstiming.cpp \
+//       build/libjexgui.a build/libjexcore.a $(wx-config --cxxflags --libs std,html,adv,xml) \
+//       $(pkg-config --cflags --libs gtk+-3.0) -o /tmp/reportstiming
+// and run it under a display: JEX_SPLASH_SECONDS=0 /tmp/reportstiming FILE...
+#include <wx/wx.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "core/alphabet/codepage.h"
+#include "core/app/host.h"
+#include "core/project/projectfile.h"
+#include "core/scanner/scanner.h"
+#include "core/scanner/vocabulary.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/reports/statisticspanel.h"
+#include "gui/reports/wordlistpanel.h"
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Lets the window draw what it was given.
+void Settle(wxWindow* w) {
+    for (int i = 0; i < 3; ++i) {
+        wxTheApp->Yield(true);
+        w->Update();
+    }
+}
+
+bool g_drawn = false;
+gboolean OnDraw(GtkWidget*, cairo_t*, gpointer) {
+    g_drawn = true;
+    return FALSE;
+}
+
+// Runs the event loop one dispatch at a time after a text box was given its text: when the box
+// is first drawn, when the toolkit has laid out every line, and the longest single dispatch
+// meanwhile (how long the window may not answer).
+struct TextTimes {
+    double drawn = 0, laidOut = 0, longestStall = 0;
+};
+TextTimes WatchText(wxTextCtrl* box, std::chrono::steady_clock::time_point start) {
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(box->GetHandle()));
+    g_drawn = false;
+    const gulong id = g_signal_connect_after(view, "draw", G_CALLBACK(OnDraw), nullptr);
+    TextTimes t;
+    for (;;) {
+        const auto before = std::chrono::steady_clock::now();
+        const bool busy = g_main_context_iteration(nullptr, FALSE);
+        t.longestStall = std::max(t.longestStall, secondsSince(before));
+        if (g_drawn && t.drawn == 0) t.drawn = secondsSince(start);
+        if (!busy && g_drawn) break;
+        if (!busy) gtk_widget_queue_draw(view);
+    }
+    t.laidOut = secondsSince(start);
+    g_signal_handler_disconnect(view, id);
+    return t;
+}
+
+}  // namespace
+
+class TimingApp : public MyApp {
+public:
+    bool OnInit() override {
+        if (!StartUp()) return false;
+        CallAfter([this] {
+            measure();
+            frame->Close(true);
+        });
+        return true;
+    }
+
+private:
+    void measure() {
+        project p;
+        p.title = "Timing";
+        for (int i = 1; i < argc; ++i) p.filelist.push_back(argv[i].utf8_string());
+        p.filecount = static_cast<int>(p.filelist.size());
+        p.name = "Liberation Mono";
+        p.capital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        p.smaller = "abcdefghijklmnopqrstuvwxyz";
+        p.codings = std::string(26, '1');
+        p.capitaloption = true;
+        p.encoding = arrayenc[kDefaultCodePage];
+        std::array<long, 256> distribution{};
+        std::array<bool, 256> letterFlag{};
+        Scanner scanner;
+        NullHost host;
+        if (!GetVocabulary(p, distribution, letterFlag, scanner, "", host).completed) return;
+        const std::string jex = "/tmp/reportstiming.jex";
+        if (!SaveProject(jex, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host)) return;
+        auto t = std::chrono::steady_clock::now();
+        if (!frame->GetJexFile(wxString::FromUTF8(jex))) return;
+        std::printf("project opened (%zu words) in %.2f s\n", frame->currentProject.vocabWords.size(), secondsSince(t));
+
+        WordlistPanel* words = frame->frontPanel->wordlistPanel;
+        frame->frontPanel->notebook->SetSelection(FrontPanel::PAGE_WORDLIST);
+        Settle(frame);
+        for (int layout : {0, 2, 3, 0, 1, 3}) {
+            words->layoutCombo->SetSelection(layout);
+            t = std::chrono::steady_clock::now();
+            words->DoOnWordList();
+            const double run = secondsSince(t);
+            const TextTimes shown = WatchText(words->wordListText, t);
+            t = std::chrono::steady_clock::now();
+            // Dragged to the end of its scroll bar, as a reader of the whole list would.
+            GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(words->wordListText->GetHandle()));
+            gtk_adjustment_set_value(v, gtk_adjustment_get_upper(v) - gtk_adjustment_get_page_size(v));
+            Settle(words);
+            std::printf("word list layout %d: run and text set %.2f s, first drawn %.2f s, every line laid out "
+                        "%.2f s (longest stall %.3f s); then scrolled to its end in %.2f s\n",
+                        layout, run, shown.drawn, shown.laidOut, shown.longestStall, secondsSince(t));
+        }
+
+        StatisticsPanel* stats = frame->frontPanel->statisticsPanel;
+        frame->frontPanel->notebook->SetSelection(FrontPanel::PAGE_STATISTICS);
+        Settle(frame);
+        t = std::chrono::steady_clock::now();
+        stats->DoOnStatistics();
+        const double run = secondsSince(t);
+        Settle(stats);
+        std::printf("statistics: run and pages set %.2f s, drawn %.2f s\n", run, secondsSince(t));
+    }
+};
+
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new TimingApp);
+    return wxEntry(argc, argv);
+}

@@ -86,6 +86,16 @@ TEST(RtfPrologue, PaperOrientationAndMargins) {
     EXPECT_NE(std::string::npos, head.find("}\n\\landscape\\margl1440\\margr1440\\margt1440\\margb1440\n"));
     EXPECT_EQ(std::string::npos, head.find("\\paperw"));
 
+    // Papers measured in tenths of a millimetre keep their exact size: Letter (215.9 x 279.4 mm)
+    // is 12,240 by 15,840 twips, Legal 12,240 by 20,160; 9.9 mm margins 570 twips.
+    const PaperTwips letter = GetPaperSize(PageSettings{1, 215.9, 279.4, 9.9, 25, 25, 25});
+    EXPECT_EQ(12240, letter.paperWidth);
+    EXPECT_EQ(15840, letter.paperHeight);
+    EXPECT_EQ(570, letter.left);
+    const PaperTwips legal = GetPaperSize(PageSettings{2, 215.9, 355.6, 25, 25, 25, 25});
+    EXPECT_EQ(20160, legal.paperWidth);
+    EXPECT_EQ(12240, legal.paperHeight);
+
     // A face name cannot break the font table.
     EXPECT_NE(std::string::npos, rtfPrologue(font("A\\B{C};D\xE9", 1), kA4)
                                      .find("{\\f11\\fmodern\\fcharset204 A\\'5CB\\'7BC\\'7D\\'3BD\\'E9;}\n"));

@@ -7,6 +7,7 @@
 #include "core/app/settings.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
+#include "core/reports/wordlist.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
@@ -37,19 +38,23 @@ TEST(OptionTexts, ConvertedIntoThePageOfTheProject) {
     }
 }
 
+namespace {
+// A separator option and the bytes a page writes for it.
+struct SeparatorCase {
+    const char* page;
+    const char* separator;  // UTF-8, as the settings hold it
+    const char* written;    // in the page
+};
+}  // namespace
+
 TEST(OptionTexts, TheIndexSeparatorIsWrittenInTheProjectsCodePage) {
-    struct Case {
-        const char* page;
-        const char* separator;  // UTF-8, as the settings hold it
-        const char* written;    // in the page
-    };
-    const Case cases[] = {
+    const SeparatorCase cases[] = {
         {"CP1252", "\xE2\x82\xAC", "&#128;"},
         {"CP1251", "\xE2\x82\xAC", "&#136;"},
         {"CP1251", "\xD0\xB4", "&#228;"},
         {"CP1252", ";", ";"},
     };
-    for (const Case& c : cases) {
+    for (const SeparatorCase& c : cases) {
         TempDir dir;
         Session s;
         project& p = s.currentProject;
@@ -73,5 +78,36 @@ TEST(OptionTexts, TheIndexSeparatorIsWrittenInTheProjectsCodePage) {
         const std::string citations = std::string("1") + c.written + "2" + c.written;
         EXPECT_NE(r.page.find("x<BR></BR>\n" + citations), std::string::npos) << c.page << "\n" << r.page;
         EXPECT_EQ(s.options.refSep, c.separator);
+    }
+}
+
+TEST(OptionTexts, TheWordListSeparatorIsWrittenInTheProjectsCodePage) {
+    const SeparatorCase cases[] = {
+        {"CP1251", " \xE2\x80\x94 ", " \x97 "},  // em dash
+        {"CP1251", "\xE2\x82\xAC", "\x88"},      // euro sign
+        {"CP1252", "\xE2\x82\xAC", "\x80"},
+        {"CP1252", "\xD0\xB4", "?"},             // not in the page
+        {"CP1252", ", ", ", "},
+    };
+    for (const SeparatorCase& c : cases) {
+        SCOPED_TRACE(c.page + std::string(" ") + c.separator);
+        Session s;
+        project& p = s.currentProject;
+        addLetters(p);
+        p.encoding = arrayenc[codePageIndexForShortName(c.page)];
+        p.vocabWords = {"ab", "cd"};
+        p.vocabFreq = {1, 2};
+        p.vocabIndex = {0, 1};
+        p.maxwordwidth = 2;
+        s.options.sepWordlist = c.separator;
+        s.options.wordlistWidth = "1";  // every entry ends its line
+        RecordingHost host;
+        WordListRequest rq;
+        rq.layout = kPacked;
+        const WordListResult r = DoOnWordList(s, rq, host, {});
+        const std::string sep = c.written;
+        EXPECT_EQ("1 ab" + sep + "\n2 cd" + sep + "\n", r.files.text);
+        EXPECT_NE(r.files.page.find("1 ab" + sep + "\n2 cd" + sep + "\n"), std::string::npos);
+        EXPECT_EQ(s.options.sepWordlist, c.separator);
     }
 }

@@ -2,6 +2,7 @@
 // export writes itself.
 #include <gtest/gtest.h>
 
+#include "core/alphabet/codepage.h"
 #include "core/reports/saving.h"
 #include "support/temp_dir.h"
 
@@ -38,8 +39,28 @@ TEST(SaveDispatch, PageAndExtension) {
 
 TEST(SaveWriters, ConcordanceAndWordListCopies) {
     // The concordance page loses its empty lines; every line ends with a line feed.
-    EXPECT_BYTES_EQ("a\nb\n", concordanceHtmlCopy("a\n\nb\n"));
-    EXPECT_BYTES_EQ("a\nb\nc\n", concordanceHtmlCopy("a\r\n\r\nb\rc"));
+    const int cp1252 = codePageIndexForShortName("CP1252");
+    EXPECT_BYTES_EQ("a\nb\n", concordanceHtmlCopy("a\n\nb\n", cp1252));
+    EXPECT_BYTES_EQ("a\nb\nc\n", concordanceHtmlCopy("a\r\n\r\nb\rc", cp1252));
+
+    // The page writes a byte of its code page as &#N;, which a browser reads as Unicode: the
+    // copy names the character instead. ASCII references, bytes the page leaves undefined and
+    // anything that is not a whole reference stay as they are.
+    struct Case {
+        const char* page;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"CP1251", "&#184;&#230;<BR></BR>\n", "&#1105;&#1078;<BR></BR>\n"},  // ёж
+        {"CP1251", "&#x80;&#X80;&#128;\n", "&#1026;&#1026;&#1026;\n"},        // Ђ
+        {"CP1251", "&#152;&#65;&#38;&nbsp;\n", "&#152;&#65;&#38;&nbsp;\n"},   // 152 undefined
+        {"CP1252", "&#233;&#128;&#159;\n", "&#233;&#8364;&#376;\n"},          // é € Ÿ
+        {"ISO8859_7", "&#225;&#193;\n", "&#945;&#913;\n"},                    // α Α
+        {"CP1251", "&#184 &#;&#x;&#1840;&#184\n", "&#184 &#;&#x;&#1840;&#184\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_BYTES_EQ(c.to, concordanceHtmlCopy(c.from, codePageIndexForShortName(c.page))) << c.page << " " << c.from;
 
     // The word-list text is copied whole (an empty line is not its end) and ends with an empty
     // line.

@@ -123,13 +123,54 @@ TEST(VocabularyPass, ReferencesCommentsAndByteStatistics) {
     EXPECT_EQ(d[' '], 3 + 2);
     EXPECT_EQ(d[')'], 2);
     EXPECT_EQ(d['<'] + d['>'] + d['1'] + d['2'] + d['x'] + d['('] + d['Z'] + d['a'], 0);
-    // The line of the final line end holds the character 0, a junk symbol of its own.
-    EXPECT_EQ(d[0], 1);
+    // The character 0 the machine ends the last line with is no byte of the text.
+    EXPECT_EQ(d[0], 0);
     EXPECT_TRUE(pass.session.letterFlag['w']);
     EXPECT_TRUE(pass.session.letterFlag['o']);
     EXPECT_FALSE(pass.session.letterFlag['x']);
     EXPECT_FALSE(pass.session.letterFlag[' ']);
-    EXPECT_EQ(p.others, std::string("\0 )", 3));
+    EXPECT_EQ(p.others, " )");
+}
+
+// Byte 0 is counted where the text holds one, never for the end of a file.
+TEST(VocabularyPass, ByteZeroOnlyWhereTheTextHoldsOne) {
+    const std::string longLine(kLineCap + 10, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long zeros;
+    };
+    const Case cases[] = {
+        {"no final line end", "ab cd", 0},
+        {"final LF", "ab cd\n", 0},
+        {"final CR LF", "ab\r\ncd\r\n", 0},
+        {"final bare CR", "ab\rcd\r", 0},
+        {"empty file", "", 0},
+        {"NUL inside a line", std::string("ab\0cd\n", 6), 1},
+        {"NUL ending the file", std::string("ab cd\0", 6), 1},
+        {"NUL then LF", std::string("ab\0\n\0", 5), 2},
+        {"unclosed comment", "ab ((cd", 0},
+        {"unclosed comment, LF", "ab ((cd\n", 0},
+        {"open reference", "ab <A 1", 0},
+        {"line past the cap", longLine, 0},
+        {"UTF-16 with a BOM", std::string("\xFF\xFE" "a\0b\0\n\0", 8), 0},
+        {"UTF-8 with a BOM", "\xEF\xBB\xBF" "ab\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Pass pass;
+        // Two files, so a count per file would show.
+        pass.session.currentProject =
+            letterProject({dir.write("one.txt", c.bytes), dir.write("two.txt", c.bytes)});
+        pass.session.currentProject.referoption = true;
+        pass.session.currentProject.commentoption = true;
+        pass.run();
+        ASSERT_TRUE(pass.result.completed);
+        EXPECT_EQ(pass.session.distribution[0], 2 * c.zeros);
+        for (long n : pass.session.distribution) EXPECT_GE(n, 0);
+        EXPECT_EQ(pass.p().others.find('\0') != std::string::npos, c.zeros > 0);
+    }
 }
 
 TEST(VocabularyPass, EndHyphensJoinAcrossTheEndOfLineMarker) {

@@ -184,7 +184,7 @@ struct ListFixture {
         addLetters(p);
         addMarkers(p);
         for (size_t i = 0; i < n; ++i) {
-            char w[8];
+            char w[24];
             std::snprintf(w, sizeof w, "w%03zu", i);
             p.vocabWords.push_back(w);
             p.vocabFreq.push_back(static_cast<long>(i + 1));

@@ -61,6 +61,14 @@ protected:
     }
 };
 
+// The row of the non-letter grid that shows `symbol` (bytes of the fixture's CP1252); -1 when none.
+int NonLetterRow(LetterFrequencies* lf, const std::string& symbol) {
+    const wxGrid* others = lf->nonLetterGrid;
+    for (int r = 0; r < others->GetNumberRows(); ++r)
+        if (others->GetCellValue(r, 0) == ToWx(symbol, kDefaultCodePage)) return r;
+    return -1;
+}
+
 std::string TextFile() { return readFileBytes(WxToUtf8(wxGetApp().tempText)); }
 std::string PageFile() { return readFileBytes(WxToUtf8(wxGetApp().tempWordlist)); }
 
@@ -216,10 +224,7 @@ TEST_F(ReportPages, LetterInspectorsFollowThePointer) {
     EXPECT_EQ("0  0", lf->letterView->codeLabel->GetLabel().utf8_string());
 
     // The non-letter grid has its own inspector; a byte above 127 shows its code.
-    wxGrid* others = lf->nonLetterGrid;
-    int row = -1;
-    for (int r = 0; r < others->GetNumberRows(); ++r)
-        if (others->GetCellValue(r, 0) == ToWx("\xA7", kDefaultCodePage)) row = r;
+    const int row = NonLetterRow(lf, "\xA7");
     ASSERT_GE(row, 0);
     lf->OnGridCellMotion(2, row, 0);
     EXPECT_EQ("167  a7", lf->nonLetterView->codeLabel->GetLabel().utf8_string());
@@ -227,6 +232,30 @@ TEST_F(ReportPages, LetterInspectorsFollowThePointer) {
     lf->OnGridCellMotion(2, row, 1);
     EXPECT_TRUE(lf->nonLetterView->lockButton->IsShown());
     EXPECT_EQ("0  0", lf->letterView->codeLabel->GetLabel().utf8_string());
+}
+
+// An inspector keeps the byte it shows: when another project's code page is applied, the glyph
+// is that byte in the new page, as its code line says (not a character of the old page).
+TEST_F(ReportPages, InspectorsShowTheirByteInTheProjectsCodePage) {
+    MyFrame* frame = Frame();
+    StatisticsPanel* page = StatsPage();
+    LetterFrequencies* lf = page->letterFrequencies;
+    Click(page->statisticsButton);
+    const int row = NonLetterRow(lf, "\xA7");
+    ASSERT_GE(row, 0);
+    lf->OnGridCellMotion(2, row, 0);
+    lf->OnGridCellMotion(1, 0, 0);
+    lf->OnGridCellMotion(1, 0, 1);  // the lock shown, the letter kept
+    ASSERT_EQ(wxString(wxS("\u00A7")), lf->nonLetterView->glyphButton->GetLabel());
+
+    const int cp866 = codePageIndexForShortName("CP866");
+    frame->currentProject.encoding = arrayenc[cp866];
+    frame->Setfont();
+    EXPECT_EQ(wxString(wxS("\u0437")), lf->nonLetterView->glyphButton->GetLabel());  // з
+    EXPECT_EQ("167  a7", lf->nonLetterView->codeLabel->GetLabel().utf8_string());
+    EXPECT_FALSE(lf->nonLetterView->lockButton->IsShown());
+    EXPECT_EQ("A", lf->letterView->glyphButton->GetLabel().utf8_string());
+    EXPECT_TRUE(lf->letterView->lockButton->IsShown());
 }
 
 TEST_F(ReportPages, FilteredSourceRunsUnderTheGuard) {

@@ -9,6 +9,7 @@
 #include <wx/grid.h>
 #include <wx/html/htmprint.h>
 #include <wx/notebook.h>
+#include <wx/paper.h>
 #include <wx/prntbase.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
@@ -139,8 +140,8 @@ TEST_F(SaveResults, NothingToSaveBeforeARun) {
     ExpectNoDialog([&] { frame->ProcessCommand(wxID_SAVE); });
 }
 
-// A Russian concordance saved in the three formats keeps its CP1251 bytes: raw in HTML and
-// text, \'XX under character set 204 in RTF.
+// A Russian concordance saved in the three formats keeps its letters: as references to the
+// characters in HTML, CP1251 bytes in text, \'XX under character set 204 in RTF.
 TEST_F(SaveResults, ConcordanceInEveryFormat) {
     TempDir dir;
     OpenRussianProject(dir);
@@ -150,8 +151,12 @@ TEST_F(SaveResults, ConcordanceInEveryFormat) {
     ASSERT_NE(std::string::npos, page.find("&#228;&#238;&#236;")) << page;
 
     SaveAs(dir.file("dom.htm"));
-    EXPECT_BYTES_EQ(concordanceHtmlCopy(page), readFileBytes(dir.file("dom.htm")));
-    EXPECT_EQ(std::string::npos, readFileBytes(dir.file("dom.htm")).find("\n\n"));
+    const std::string html = readFileBytes(dir.file("dom.htm"));
+    EXPECT_BYTES_EQ(concordanceHtmlCopy(page, cp), html);
+    EXPECT_EQ(std::string::npos, html.find("\n\n"));
+    // A browser reads the references as Unicode: they name the Cyrillic letters.
+    EXPECT_NE(std::string::npos, html.find("&#1076;&#1086;&#1084;")) << html;  // дом
+    EXPECT_EQ(std::string::npos, html.find("&#228;")) << html;
 
     SaveAs(dir.file("dom.txt"));
     const std::string text = readFileBytes(dir.file("dom.txt"));
@@ -337,6 +342,42 @@ TEST_F(SaveResults, PageSetupReachesTheRtf) {
                       return wxID_CANCEL;
                   }));
     EXPECT_EQ(576, frame->GetPaperSize().left);
+}
+
+// The paper chosen in Page Setup reaches the RTF at its own size: Letter is 8 1/2 by 11 inches,
+// 12,240 by 15,840 twips, not the whole millimetres below it.
+TEST_F(SaveResults, PaperSizeOfThePageSetup) {
+    MyFrame* frame = Frame();
+    auto choosePaper = [frame](wxPaperSize id, bool landscape) {
+        wxTEST_DIALOG(frame->ProcessCommand(wxID_PRINT_SETUP),
+                      ExpectWindow<wxGenericPageSetupDialog>([id, landscape](wxGenericPageSetupDialog* d) {
+                          d->TransferDataToWindow();
+                          d->m_paperTypeChoice->SetStringSelection(
+                              wxGetTranslation(wxThePrintPaperDatabase->FindPaperType(id)->GetName()));
+                          d->m_orientationRadioBox->SetSelection(landscape ? 1 : 0);
+                          d->TransferDataFromWindow();
+                          return wxID_OK;
+                      }));
+    };
+    struct Case {
+        wxPaperSize paper;
+        bool landscape;
+        int width, height;
+    };
+    const Case cases[] = {
+        {wxPAPER_LETTER, false, 12240, 15840},
+        {wxPAPER_LETTER, true, 15840, 12240},
+        {wxPAPER_LEGAL, false, 12240, 20160},
+        {wxPAPER_A4, false, 11905, 16837},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        choosePaper(c.paper, c.landscape);
+        ASSERT_EQ(c.paper, frame->printer->GetPrintData()->GetPaperId());
+        const PaperTwips paper = frame->GetPaperSize();
+        EXPECT_EQ(c.width, paper.paperWidth);
+        EXPECT_EQ(c.height, paper.paperHeight);
+    }
 }
 
 // Preview opens the toolkit's preview window over the page shown; print would open the print

@@ -1,5 +1,6 @@
 #include "core/reports/converters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -232,16 +233,29 @@ bool convertFile(const std::string& source, const std::string& target, Host& hos
 
 }  // namespace
 
+namespace {
+
+// Millimetres to twips, truncated toward zero: `millimetresPerUnit` is 25.4 for the paper, 25.0
+// for the margins. Taken through hundredths of a millimetre in integers, so that a size such as
+// Letter's 279.4 mm (11 inches) is not cut to a twip short by the rounding of a double.
+int twips(double millimetres, long long hundredthsPerUnit) {
+    if (!(std::fabs(millimetres) < 1e9)) return 0;
+    const long long hundredths = std::llround(millimetres * 100);
+    return static_cast<int>(hundredths * 1440 / hundredthsPerUnit);
+}
+
+}  // namespace
+
 PaperTwips GetPaperSize(const PageSettings& s) {
     PaperTwips t;
     t.orientation = s.orientation;
     const bool landscape = s.orientation == 2;
-    t.paperWidth = static_cast<int>((landscape ? s.paperHeight : s.paperWidth) * 1440 / 25.4);
-    t.paperHeight = static_cast<int>((landscape ? s.paperWidth : s.paperHeight) * 1440 / 25.4);
-    t.left = static_cast<int>(s.left * 1440 / 25.0);
-    t.top = static_cast<int>(s.top * 1440 / 25.0);
-    t.right = static_cast<int>(s.right * 1440 / 25.0);
-    t.bottom = static_cast<int>(s.bottom * 1440 / 25.0);
+    t.paperWidth = twips(landscape ? s.paperHeight : s.paperWidth, 2540);
+    t.paperHeight = twips(landscape ? s.paperWidth : s.paperHeight, 2540);
+    t.left = twips(s.left, 2500);
+    t.top = twips(s.top, 2500);
+    t.right = twips(s.right, 2500);
+    t.bottom = twips(s.bottom, 2500);
     return t;
 }
 

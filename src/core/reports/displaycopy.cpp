@@ -95,3 +95,27 @@ std::string htmlDisplayCopy(const std::string& page, int codePage) {
     }
     return declareUtf8(out);
 }
+
+std::string unicodeCharacterReferences(const std::string& page, int codePage) {
+    const CodePage& cp = ::codePage(codePage);
+    std::string out;
+    out.reserve(page.size() + page.size() / 8);
+    size_t copied = 0;
+    for (size_t i = page.find('&'); i != std::string::npos; i = page.find('&', i)) {
+        long value = 0;
+        const size_t len = characterReference(page, i, value);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        const char32_t ch = value >= 128 && value <= 255 ? cp.toUnicode(static_cast<unsigned char>(value)) : 0;
+        if (ch != 0 && !(ch >= kUndefinedBase && ch < kUndefinedBase + 256)) {
+            out.append(page, copied, i - copied);
+            out += "&#" + std::to_string(static_cast<unsigned long>(ch)) + ";";
+            copied = i + len;
+        }
+        i += len;
+    }
+    out.append(page, copied, std::string::npos);
+    return out;
+}

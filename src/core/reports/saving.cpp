@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/reports/displaycopy.h"
 #include "core/reports/lines.h"
 
 namespace {
@@ -51,11 +52,11 @@ std::string htmlEscapeText(const std::string& text) {
     return out;
 }
 
-std::string concordanceHtmlCopy(const std::string& page) {
+std::string concordanceHtmlCopy(const std::string& page, int codePage) {
     std::string out;
     out.reserve(page.size());
     forEachLine(page, [&](const char* p, const char* e) {
-        if (p != e) out.append(p, e).append(1, '\n');
+        if (p != e) out.append(unicodeCharacterReferences(std::string(p, e), codePage)).append(1, '\n');
         return true;
     });
     return out;

@@ -25,8 +25,9 @@ std::string filterExtension(int filterIndex);
 // Escapes '&', '<' and '>' for an HTML page.
 std::string htmlEscapeText(const std::string& text);
 
-// The concordance page without its empty lines, each line ending with a line feed.
-std::string concordanceHtmlCopy(const std::string& page);
+// The concordance page without its empty lines, each line ending with a line feed, its
+// references to bytes of `codePage` naming their characters (unicodeCharacterReferences).
+std::string concordanceHtmlCopy(const std::string& page, int codePage);
 
 // The word list (its text) as an HTML page: the words escaped inside a PRE element, the page's
 // charset declared.

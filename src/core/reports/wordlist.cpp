@@ -6,6 +6,7 @@
 #include "core/alphabet/codepage.h"
 #include "core/app/host.h"
 #include "core/app/session.h"
+#include "core/app/settings.h"
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
 #include "core/selection/reference_filter.h"
@@ -197,8 +198,10 @@ WordListResult DoOnWordList(Session& session, const WordListRequest& request, Ho
     format.layout = request.layout;
     format.frequencies = request.frequencies;
     format.sortMode = request.sortMode;
-    format.separator = session.options.sepWordlist;
-    format.width = session.options.wordlistWidth;
+    // The option texts are settings in UTF-8; the list is in the project's code page.
+    const CommandOptions options = optionsInCodePage(session.options, p.codePageIndex());
+    format.separator = options.sepWordlist;
+    format.width = options.wordlistWidth;
     format.maxwordwidth = p.maxwordwidth;
     format.charsetName = array[p.codePageIndex()];
     const long listed = static_cast<long>(std::min({words.size(), freqs.size(), indices.size()}));

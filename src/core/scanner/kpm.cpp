@@ -104,6 +104,7 @@ long KPM::programWords(const std::string& program) {
 
 bool KPM::KPMload(const std::string& program) {
     eof1 = false;
+    addedZero_ = false;
     long words = programWords(program);
     if (10 + words - 1 > kProgramLimit) {
         programEnd = lineEnd = position = 10;
@@ -227,6 +228,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     }
     lineLength = 0;
     keeping = true;
+    addedZero_ = false;
     if (unicode == -1) {
         message("Cannot open file " + path);
         eof1 = true;
@@ -368,6 +370,7 @@ int KPM::readChar(bool& hitEnd) {
 int KPM::KPMlinein() {
     lineLength = 0;
     keeping = true;
+    addedZero_ = false;
     if (eof1) return 1;
     if (streamEnded_ || !fpfile_) {
         reportMalformed();
@@ -402,7 +405,10 @@ int KPM::KPMlinein() {
             memory[lineEnd] = 0;
             memory[lineEnd + 1] = 0;
             ++lineLength;
-            if (keeping && lineLength <= kLineCap) ++lineEnd;
+            if (keeping && lineLength <= kLineCap) {
+                ++lineEnd;
+                addedZero_ = true;
+            }
             break;
         }
         ++lineLength;
@@ -432,6 +438,7 @@ void KPM::KPMstringin(const std::string& text) {
     ensureMemory(static_cast<size_t>(programEnd) + text.size() + 8);
     for (unsigned char c : text) memory[lineEnd++] = c;
     memory[lineEnd++] = 0;
+    addedZero_ = true;
     position = programEnd;
     eof1 = false;
 }

@@ -119,6 +119,10 @@ public:
         byte = first;
         return true;
     }
+    // True when the symbol just read ended with the character 0 that the machine puts at the end
+    // of a file's last line and of a fed string: a character of no text, which counts of the
+    // text's bytes leave out. A 0 byte the text really holds is never taken for it.
+    bool endsAtAddedZero() const { return addedZero_ && position == lineEnd; }
     // Closes the current file, reporting malformed UTF-8 met in it.
     void KPMclose();
     // Byte length of the open file (0 when none).
@@ -168,6 +172,7 @@ private:
     void reportMalformed();
     void message(const std::string& text);
 
+    bool addedZero_ = false;  // the current line's last character is the added 0
     std::FILE* fpfile_ = nullptr;
     std::string path_;
     std::vector<unsigned char> buffer_;

@@ -5,7 +5,9 @@
 //   static constexpr bool referenceEndAsBlank;   // a reference's closing delimiter reads as " "
 //   static constexpr bool eolMarkerAfterHyphen;  // "-" then the end-of-line marker joins words
 //   void referenceLetter(unsigned char letter);  // first byte after a reference start
-//   void symbolReturned(const std::string& text, long code);
+//   void symbolReturned(const std::string& text, long code, bool addedZero);
+//                                                // addedZero: text's last byte is the 0 the
+//                                                // machine added, no byte of the text
 //   void lineRead();                             // a new line read at a word boundary
 //   void wordRead(const std::string& word);      // a word (code CODE_ALPHA) handed back
 #pragma once
@@ -20,7 +22,7 @@ struct PlainReading {
     static constexpr bool referenceEndAsBlank = false;
     static constexpr bool eolMarkerAfterHyphen = false;
     void referenceLetter(unsigned char) {}
-    void symbolReturned(const std::string&, long) {}
+    void symbolReturned(const std::string&, long, bool) {}
     void lineRead() {}
     void wordRead(const std::string&) {}
 };
@@ -116,7 +118,7 @@ void readSignificantSymbol(Scanner& s, Policy& policy, std::string& text, long* 
         *code = CODE_SPACE;
         *rank = 0;
     }
-    policy.symbolReturned(text, *code);
+    policy.symbolReturned(text, *code, !text.empty() && text.back() == '\0' && k.endsAtAddedZero());
 }
 
 // The word reader over the scanner's look-ahead (codetype, kpmrank, value).

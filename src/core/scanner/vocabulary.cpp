@@ -27,8 +27,9 @@ struct VocabularyCounting {
     long maxwordwidth = 0;
 
     void referenceLetter(unsigned char letter) { refsused[letter] = 1; }
-    void symbolReturned(const std::string& text, long code) {
-        for (unsigned char b : text) ++distribution[b];
+    void symbolReturned(const std::string& text, long code, bool addedZero) {
+        const size_t real = text.size() - (addedZero ? 1 : 0);
+        for (size_t i = 0; i < real; ++i) ++distribution[static_cast<unsigned char>(text[i])];
         if (!text.empty() && ISLETTER(code)) letterFlag[static_cast<unsigned char>(text[0])] = true;
     }
     void lineRead() { ++lines; }

@@ -34,19 +34,24 @@ SymbolView::SymbolView(wxWindow* parent, int id)
 
 void SymbolView::ShowSymbol(const std::string& symbol, int codePage) {
     unsigned first = symbol.empty() ? 0u : static_cast<unsigned char>(symbol[0]);
+    symbol_ = symbol;
+    ShowInCodePage(codePage);
+    codeLabel->SetLabel(wxString::Format(wxS("%u  %x"), first, first));
+    lockButton->Hide();
+    Layout();
+}
+
+void SymbolView::ShowInCodePage(int codePage) {
     // Control characters (a tab, a line end) and bytes the page leaves undefined have no glyph:
     // they would break or garble the label.
     wxString glyph;
-    for (wxUniChar c : ToWx(symbol, codePage)) {
+    for (wxUniChar c : ToWx(symbol_, codePage)) {
         const wxUint32 u = c.GetValue();
         const bool control = u < 0x20 || (u >= 0x7F && u < 0xA0);
         const bool undefined = u >= kUndefinedBase && u < kUndefinedBase + 256;
         if (!control && !undefined) glyph += c;
     }
     glyphButton->SetLabel(glyph);
-    codeLabel->SetLabel(wxString::Format(wxS("%u  %x"), first, first));
-    lockButton->Hide();
-    Layout();
 }
 
 void SymbolView::Rest() {

@@ -17,9 +17,15 @@ public:
     void ShowSymbol(const std::string& symbol, int codePage);
     // Shows the lock; the glyph and the code line keep what they showed.
     void Rest();
+    // Shows the symbol shown last as its bytes read in another code page (a project with
+    // another page was opened); the code line and the lock stay as they are.
+    void ShowInCodePage(int codePage);
 
     // Its users set the font of the glyph button (the project's or the alphabet's).
     wxButton* glyphButton = nullptr;
     wxStaticText* codeLabel = nullptr;
     wxBitmapButton* lockButton = nullptr;
+
+private:
+    std::string symbol_;  // the bytes shown
 };

@@ -285,6 +285,8 @@ void MyFrame::Setfont() {
     concordance->keyEntry->SetFont(font);
     letters->letterView->glyphButton->SetFont(font);
     letters->nonLetterView->glyphButton->SetFont(font);
+    letters->letterView->ShowInCodePage(currentProject.codePageIndex());
+    letters->nonLetterView->ShowInCodePage(currentProject.codePageIndex());
     // Written again so the text already shown takes the new font.
     const wxString summary = keyWordsField->GetValue();
     keyWordsField->SetFont(font);

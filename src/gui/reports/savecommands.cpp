@@ -75,18 +75,21 @@ PaperTwips MyFrame::GetPaperSize() const {
     const wxPageSetupDialogData& setup = *printer->GetPageSetupData();
     const wxPrintData& print = *printer->GetPrintData();
     settings.orientation = print.GetOrientation() == wxLANDSCAPE ? 2 : 1;
-    // The paper as it stands in portrait, in millimetres.
-    wxSize paper;
-    if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(print.GetPaperId()))
-        paper = wxSize(type->GetWidth() / 10, type->GetHeight() / 10);
-    else if (print.GetPaperSize().x > 0 && print.GetPaperSize().y > 0)
-        paper = print.GetPaperSize();
-    else if (setup.GetPaperSize().x > 0 && setup.GetPaperSize().y > 0)
-        paper = setup.GetPaperSize();
-    else
-        paper = wxSize(210, 297);  // no paper chosen yet: A4
-    settings.paperWidth = std::max(0, std::min(paper.x, paper.y));
-    settings.paperHeight = std::max(0, std::max(paper.x, paper.y));
+    // The paper as it stands in portrait, in millimetres (the paper table holds tenths: Letter
+    // is 215.9 by 279.4).
+    double width = 210, height = 297;  // no paper chosen yet: A4
+    if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(print.GetPaperId())) {
+        width = type->GetWidth() / 10.0;
+        height = type->GetHeight() / 10.0;
+    } else if (print.GetPaperSize().x > 0 && print.GetPaperSize().y > 0) {
+        width = print.GetPaperSize().x;
+        height = print.GetPaperSize().y;
+    } else if (setup.GetPaperSize().x > 0 && setup.GetPaperSize().y > 0) {
+        width = setup.GetPaperSize().x;
+        height = setup.GetPaperSize().y;
+    }
+    settings.paperWidth = std::max(0.0, std::min(width, height));
+    settings.paperHeight = std::max(0.0, std::max(width, height));
     settings.left = setup.GetMarginTopLeft().x;
     settings.top = setup.GetMarginTopLeft().y;
     settings.right = setup.GetMarginBottomRight().x;
@@ -167,7 +170,7 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
             htmlFile2TextFile(source, target, host);
         } else {
             std::string bytes;
-            if (readWholeFile(source, bytes)) writeFileAtomically(target, concordanceHtmlCopy(bytes), host);
+            if (readWholeFile(source, bytes)) writeFileAtomically(target, concordanceHtmlCopy(bytes, cp), host);
             else host.message("Cannot open file " + source);
         }
         return;

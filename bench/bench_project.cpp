@@ -67,27 +67,7 @@ bool MakeBenchProject(Session& session, const BenchProjectSpec& spec, Host& host
         if (hinted >= 0) page = hinted;
     }
 
-    // A new project as the project dialog starts it: references and comments off with their
-    // default markers, "/" ending lines, capitals merged, the vocabulary built.
-    ProjectDialogValues v;
-    v.title = "Project1";
-    v.files = spec.files;
-    v.fontName = jex_default_facename;
-    v.encoding = arrayenc[static_cast<size_t>(page)];
-    v.buildVocabulary = true;
-    v.mergeCaps = true;
-    v.alphabet = alphabet.name;
-    v.capital = alphabet.capital;
-    v.smaller = alphabet.smaller;
-    v.codings = alphabet.codings;
-    v.hintLabel = alphabet.hint + " ";
-    v.referencesOn = false;
-    v.refBegin = "<";
-    v.refEnd = ">";
-    v.commentsOn = false;
-    v.commentBegin = "((";
-    v.commentEnd = "))";
-    v.eol = "/";
+    const ProjectDialogValues v = NewProjectValues(alphabet, page, spec.files);
 
     const std::string problem = ValidateProjectValues(v, page);
     if (!problem.empty()) {

@@ -538,6 +538,9 @@ TEST(ProjectFile, DamagedFilesChangeNothingWithOneMessage) {
          "Bad datafile at line 78. Found filecount -1 unexpectedly."},
         {"huge maxdigits", editedFile({{"<maxdigits>2</maxdigits>", "<maxdigits>99999999999</maxdigits>"}}),
          "Bad datafile at line 88. Found maxdigits 99999999999 unexpectedly."},
+        // Twenty digits, far past any count, must not overflow the number reader on the way.
+        {"twenty-digit count", editedFile({{"<wordcount>57</wordcount>", "<wordcount>99999999999999999999</wordcount>"}}),
+         "Bad datafile at line 85. Found wordcount 99999999999999999999 unexpectedly."},
         {"byte value 300", editedFile({{"<a>97</a>", "<a>300</a>"}}),
          "Bad datafile at line 132. Found a 300 unexpectedly."},
         {"negative count", editedFile({{"<b>20</b>", "<b>-20</b>"}}),

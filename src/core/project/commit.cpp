@@ -20,6 +20,30 @@ void appendCount(std::string& s, long n, const char* noun) {
 
 }  // namespace
 
+ProjectDialogValues NewProjectValues(const AlphabetEntry& alphabet, int codePage,
+                                     const std::vector<std::string>& files) {
+    ProjectDialogValues v;
+    v.title = "Project1";
+    v.files = files;
+    v.fontName = jex_default_facename;
+    v.encoding = arrayenc[static_cast<size_t>(codePage < 0 || codePage >= kCodePageCount ? kDefaultCodePage : codePage)];
+    v.buildVocabulary = true;
+    v.mergeCaps = true;
+    v.alphabet = alphabet.name;
+    v.capital = alphabet.capital;
+    v.smaller = alphabet.smaller;
+    v.codings = alphabet.codings;
+    v.hintLabel = alphabet.hint + " ";
+    v.referencesOn = false;
+    v.refBegin = "<";
+    v.refEnd = ">";
+    v.commentsOn = false;
+    v.commentBegin = "((";
+    v.commentEnd = "))";
+    v.eol = "/";
+    return v;
+}
+
 std::string ValidateProjectValues(const ProjectDialogValues& v, int codePage) {
     if (v.title.empty()) return "Please supply a title for this project";
     if (v.files.empty()) return "No files in the project";

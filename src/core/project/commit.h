@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alphabet/alphabet.h"
 #include "core/base/codepage.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
@@ -39,6 +40,12 @@ struct ProjectDialogValues {
     std::string join;                      // joinText
     std::string endHyphen;                 // endHyphenText
 };
+
+// The values a new project starts with when it takes a catalogue alphabet: references and
+// comments off with their default markers, "/" ending lines, capital and small letters
+// merged, the vocabulary built, the default font in code page `codePage`.
+ProjectDialogValues NewProjectValues(const AlphabetEntry& alphabet, int codePage,
+                                     const std::vector<std::string>& files);
 
 // The check before a commit or a save: a title, at least one file and a usable alphabet
 // (shown through code page `codePage`). The first problem's message (UTF-8), empty when none.

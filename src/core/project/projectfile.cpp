@@ -78,7 +78,7 @@ long long parseNumber(const std::string& text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long v = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (v < 1000000000000000000LL) v = v * 10 + (text[i] - '0');
+        if (v < 100000000000000000LL) v = v * 10 + (text[i] - '0');
     }
     return negative ? -v : v;
 }

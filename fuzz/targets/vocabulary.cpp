@@ -1,0 +1,220 @@
+// The vocabulary pass over texts in 8 bits, UTF-8 and UTF-16 with a byte-order mark, raw bytes
+// after a mark, and missing files: counts add up, each file says at most one thing (a missing
+// file, or its malformed UTF-8 once), and the same texts in other encodings give the same
+// vocabulary, counts and byte statistics.
+//
+// Input: switches (merge, markers), a code page, the alphabet (Latin, or three strings), then
+// up to four files, each an encoding and a text that may be repeated into long lines.
+#include "core/scanner/vocabulary.h"
+
+#include <cstdint>
+#include <numeric>
+
+#include "core/base/codepage.h"
+#include "core/project/commit.h"
+#include "core/session/session.h"
+#include "support.h"
+#include "support/recording_host.h"
+#include "support/test_projects.h"
+
+namespace {
+
+enum Encoding { kBytes, kUtf8, kUtf16le, kUtf16be, kRawAfterMark, kMissing, kEncodings };
+
+struct File {
+    int encoding = kBytes;
+    std::string text;  // in the project's code page (raw bytes for kRawAfterMark)
+};
+
+std::string encode(const File& f, int page) {
+    switch (f.encoding) {
+        case kUtf8:
+            return "\xEF\xBB\xBF" + toUtf8(page, f.text);
+        case kUtf16le:
+        case kUtf16be: {
+            std::string out = f.encoding == kUtf16le ? "\xFF\xFE" : "\xFE\xFF";
+            for (char32_t ch : toUnicode(page, f.text)) {
+                const char lo = static_cast<char>(ch & 0xFF), hi = static_cast<char>((ch >> 8) & 0xFF);
+                if (f.encoding == kUtf16le)
+                    out += {lo, hi};
+                else
+                    out += {hi, lo};
+            }
+            return out;
+        }
+        case kRawAfterMark:
+            return "\xEF\xBB\xBF" + f.text;
+        default:
+            return f.text;
+    }
+}
+
+bool startsLikeAMark(const std::string& t) {
+    return t.rfind("\xEF\xBB\xBF", 0) == 0 || t.rfind("\xFF\xFE", 0) == 0 || t.rfind("\xFE\xFF", 0) == 0;
+}
+
+struct Pass {
+    project p;
+    std::array<long, 256> distribution{};
+    std::array<bool, 256> letterFlag{};
+    VocabularyPassResult result;
+    std::vector<std::string> messages;
+    std::string before;  // the project as the pass got it
+};
+
+Pass runPass(const project& start, const std::vector<File>& files, int page, const std::string& tag) {
+    Pass r;
+    r.p = start;
+    r.p.filelist.clear();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = tag + std::to_string(i) + ".txt";
+        removeScratch(name);
+        if (files[i].encoding != kMissing) writeScratch(name, encode(files[i], page));
+        r.p.filelist.push_back(name);
+    }
+    r.p.filecount = static_cast<int>(files.size());
+    r.before = projectFingerprint(r.p);
+    Scanner scanner;
+    RecordingHost host;
+    r.result = GetVocabulary(r.p, r.distribution, r.letterFlag, scanner, scratchDir(), host);
+    r.messages = host.messages;
+    return r;
+}
+
+void checkCounts(const Pass& r, const std::vector<File>& files) {
+    const project& p = r.p;
+    const size_t n = p.vocabWords.size();
+    FUZZ_CHECK(p.vocabFreq.size() == n && p.vocabIndex.size() == n && p.vocabFlag.size() == n &&
+                   p.keyWords == p.vocabWords && p.keyWordFreq == p.vocabFreq && p.keyWordIndex == p.vocabIndex,
+               "the vocabulary's arrays");
+    FUZZ_CHECK(p.vocabcount == static_cast<int>(n), "vocabcount");
+    const long total = std::accumulate(p.vocabFreq.begin(), p.vocabFreq.end(), 0L);
+    FUZZ_CHECK(total == p.wordcount, std::to_string(total) + " counted, wordcount " + std::to_string(p.wordcount));
+    size_t widest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        FUZZ_CHECK(!p.vocabWords[i].empty() && p.vocabFreq[i] > 0 && p.vocabIndex[i] == static_cast<long>(i),
+                   "entry " + std::to_string(i));
+        widest = std::max(widest, p.vocabWords[i].size());
+    }
+    FUZZ_CHECK(static_cast<size_t>(p.maxwordwidth) == widest, "maxwordwidth " + std::to_string(p.maxwordwidth));
+    FUZZ_CHECK(p.refsused['L'] == 1, "L is always a reference letter");
+    for (int b = 0; b < 256; ++b) FUZZ_CHECK(!r.letterFlag[b] || r.distribution[b] > 0, "a letter never counted");
+    FUZZ_CHECK(p.others == OthersText(r.distribution, r.letterFlag), "others");
+
+    long missing = 0;
+    for (const File& f : files) missing += f.encoding == kMissing;
+    size_t fileMessages = 0;
+    long cannotOpen = 0;
+    for (const std::string& m : r.messages) {
+        const bool open = m.rfind("Cannot open file ", 0) == 0;
+        const bool malformed = m.rfind("unexpected byte ", 0) == 0;
+        cannotOpen += open;
+        fileMessages += open || malformed;
+        // Anything else is the compiler's word on an alphabet of strings that do not pair up.
+        FUZZ_CHECK(
+            open || malformed || m.rfind("Length of capital", 0) == 0 || m.rfind("symbols differ in length", 0) == 0,
+            "message " + m);
+    }
+    FUZZ_CHECK(fileMessages <= files.size(),
+               std::to_string(fileMessages) + " messages for " + std::to_string(files.size()) + " files");
+    FUZZ_CHECK(cannotOpen == missing,
+               std::to_string(cannotOpen) + " files could not be opened, " + std::to_string(missing) + " missing");
+}
+
+std::string describe(const Pass& r) {
+    std::string d = std::to_string(r.p.wordcount) + " words, " + std::to_string(r.p.totallinecount) + " lines: ";
+    for (size_t i = 0; i < r.p.vocabWords.size() && i < 40; ++i)
+        d += shown(r.p.vocabWords[i], 40) + "=" + std::to_string(r.p.vocabFreq[i]) + " ";
+    return d;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    project p;
+    p.capitaloption = in.flag();
+    if (in.flag()) addMarkers(p);
+    int page = in.choice(kCodePageCount);
+    if (!codePage(page).available()) page = kDefaultCodePage;
+    p.encoding = arrayenc[static_cast<size_t>(page)];
+    if (in.flag()) {
+        p.capital = in.text();
+        p.smaller = in.text();
+        p.codings = in.text();
+    } else {
+        addLetters(p);
+        p.capital += "\xC9";
+        p.smaller += "\xE9";
+        p.codings += "1";
+    }
+    std::vector<File> files(1 + static_cast<size_t>(in.choice(4)));
+    for (File& f : files) {
+        f.encoding = in.choice(kEncodings);
+        f.text = in.repeatedText(256 << 10);
+    }
+
+    const Pass a = runPass(p, files, page, "a");
+    if (a.result.outcome != RunOutcome::Completed) {
+        FUZZ_CHECK(!a.messages.empty(), "a pass refused without a message");
+        FUZZ_CHECK(projectFingerprint(a.p) == a.before, "a refused pass changed the project");
+        return 0;
+    }
+    checkCounts(a, files);
+
+    // The same texts, each in the next of the four encodings.
+    std::vector<File> other = files;
+    for (File& f : other) {
+        if (f.encoding == kRawAfterMark) return 0;
+        if (f.encoding != kMissing) {
+            if (startsLikeAMark(f.text)) return 0;  // in 8 bits it would read as marked text
+            f.encoding = (f.encoding + 1) % 4;
+        }
+    }
+    const Pass b = runPass(p, other, page, "b");
+    FUZZ_CHECK(b.result.outcome == RunOutcome::Completed, "the second pass did not complete");
+    checkCounts(b, other);
+    const std::string detail = "\nas given:   " + describe(a) + "\nre-encoded: " + describe(b);
+    FUZZ_CHECK(a.p.vocabWords == b.p.vocabWords && a.p.vocabFreq == b.p.vocabFreq, "vocabularies differ" + detail);
+    FUZZ_CHECK(a.p.wordcount == b.p.wordcount && a.p.totallinecount == b.p.totallinecount &&
+                   a.p.maxwordwidth == b.p.maxwordwidth && a.p.maxdigits == b.p.maxdigits,
+               "counts differ" + detail);
+    FUZZ_CHECK(a.distribution == b.distribution && a.letterFlag == b.letterFlag, "byte statistics differ" + detail);
+    FUZZ_CHECK(a.p.refsused == b.p.refsused && a.p.others == b.p.others, "reference letters or others differ" + detail);
+    FUZZ_CHECK(a.messages.size() == b.messages.size(), "messages for well-formed texts");
+    return 0;
+}
+
+std::vector<FuzzSeed> fuzzSeeds() {
+    std::vector<FuzzSeed> seeds;
+    const std::string english = "The cat sat on the mat.\r\nThe dog, the cat\n\n\xC9t\xE9 l'\xE9t\xE9\rend";
+    const std::string marked = "<B 1>The cat ((a comment)) sat-\non the\n<L 7>mat/and + joined\nlast";
+    auto seed = [&](const char* name, bool merge, bool markers, int page,
+                    std::vector<std::pair<int, std::string>> files, long copies = 1) {
+        FuzzOutput o;
+        o.flag(merge)
+            .flag(markers)
+            .choice(page, kCodePageCount)
+            .flag(false)
+            .choice(static_cast<int>(files.size()) - 1, 4);
+        for (const auto& [encoding, text] : files) o.choice(encoding, kEncodings).repeatedText(text, copies);
+        seeds.push_back({name, o.bytes()});
+    };
+    seed("bytes", true, false, kDefaultCodePage, {{kBytes, english}});
+    seed("utf8-utf16", false, true, kDefaultCodePage, {{kUtf8, english}, {kUtf16le, marked}, {kUtf16be, english}});
+    seed("missing-and-malformed", true, true, kDefaultCodePage,
+         {{kMissing, "x"}, {kRawAfterMark, "caf\xC3\xA9 \xC3(\n\xE2\x82 na\xEFve\n"}, {kBytes, marked}});
+    seed("cyrillic", true, false, codePageIndexForShortName("CP1251"), {{kUtf8, "\xC4\xE0 \xE4\xE0 abc\n"}});
+    seed("long-lines", true, false, kDefaultCodePage, {{kBytes, "abc defg "}}, 1 << 13);
+    FuzzOutput own;
+    own.flag(false)
+        .flag(false)
+        .choice(kDefaultCodePage, kCodePageCount)
+        .flag(true)
+        .text("CHA^B")
+        .text("chab^")
+        .text("1~1^1");
+    own.choice(0, 4).choice(kUtf8, kEncodings).repeatedText("cha bach ABch\n", 1);
+    seeds.push_back({"own-alphabet", own.bytes()});
+    return seeds;
+}

@@ -43,10 +43,8 @@ std::string countsLine(const RunSettings& rs, long number, long citations, bool 
 RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunSettings& rs, Host& host) {
     RunResult r;
     ReferenceFilterSets& filters = s.referenceFilters;
-    if (!InstallRunFilter(filters, rs.filterText, host)) {
-        r.outcome = RunOutcome::Refused;
-        return r;
-    }
+    r.outcome = InstallRunFilter(filters, rs.filterText, host);
+    if (r.outcome == RunOutcome::Refused) return r;
 
     const CommandOptions& o = s.options;
     e.totalReferenceLength = 0;

@@ -162,11 +162,8 @@ StatisticsPages DoStatistics(const std::vector<long>& frequencies, StatisticsMod
 StatisticsResult DoOnStatistics(Session& session, const StatisticsRequest& request, Host& host,
                                 const FilteredVocabularySource& filtered) {
     StatisticsResult r;
-    ReferenceFilterSets& filters = session.referenceFilters;
-    if (!InstallRunFilter(filters, request.filterText, host)) {
-        r.outcome = RunOutcome::Refused;
-        return r;
-    }
+    r.outcome = InstallRunFilter(session.referenceFilters, request.filterText, host);
+    if (r.outcome == RunOutcome::Refused) return r;
     const ReportWords source(session, request.keywords, filtered);
     r.outcome = source.outcome();
     r.mode = source.source();

@@ -165,11 +165,8 @@ ReportWords::ReportWords(const Session& session, bool keywords, const FilteredVo
 WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
                             const FilteredVocabularySource& filtered) {
     WordListResult r;
-    ReferenceFilterSets& filters = session.referenceFilters;
-    if (!InstallRunFilter(filters, request.filterText, host)) {
-        r.outcome = RunOutcome::Refused;
-        return r;
-    }
+    r.outcome = InstallRunFilter(session.referenceFilters, request.filterText, host);
+    if (r.outcome == RunOutcome::Refused) return r;
     const project& p = session.currentProject;
     const long vocabulary = static_cast<long>(p.vocabWords.size());
     const long keywords = static_cast<long>(p.keyWords.size());

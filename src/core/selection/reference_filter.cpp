@@ -254,13 +254,13 @@ bool ReferenceFilterSets::stopAccepts(const std::string& format,
     return setVerdict(format, values, stop) == 1;
 }
 
-bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host) {
-    if (!filters.isFiltered) return true;
+RunOutcome InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host) {
+    if (!filters.isFiltered) return RunOutcome::Completed;
     std::string letters;
     if (!Testfilter(filterText, letters)) {
         host.message("Bad Filter");
-        return false;
+        return RunOutcome::Refused;
     }
     filters.Setfilter(filterText, host);
-    return true;
+    return RunOutcome::Completed;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/outcome.h"
 #include "core/selection/filtersets.h"
 
 struct Host;
@@ -45,8 +46,9 @@ struct ReferenceFilterSets {
 };
 
 // What every run does first while filtering is on: checks the filter text and installs it.
-// False, after "Bad Filter", when the text is refused; true at once while filtering is off.
-bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host);
+// Refused, after "Bad Filter", when the text is refused; Completed otherwise (at once while
+// filtering is off).
+RunOutcome InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host);
 
 // Checks a filter text; `letters` gets the letter of each entry in text order. An empty text
 // is valid.

@@ -215,7 +215,7 @@ void ConcordancePanel::ShowGauge(bool show) {
 
 // ---- the key source ----
 
-void ConcordancePanel::OnStop(wxCommandEvent&) { stopPressed = true; }
+void ConcordancePanel::OnStop(wxCommandEvent&) { stopRequested = true; }
 
 void ConcordancePanel::OnExactCheck(wxCommandEvent&) { savedExact = exactCheck->GetValue(); }
 
@@ -356,7 +356,7 @@ void ConcordancePanel::run(bool line) {
     RunResult result;
     {
         GuardedPass pass(PassSetup(f, cp)
-                             .stoppedBy(&stopPressed, stopButton)
+                             .stoppedBy(&stopRequested, stopButton)
                              .progressIn(statusLabel, runGauge)
                              .keepLive({resultView, statusLabel->GetParent()})
                              .marks(&running_));

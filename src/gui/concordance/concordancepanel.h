@@ -58,8 +58,9 @@ public:
 
     // The Exact box's value kept while KeyWords is chosen.
     bool savedExact = false;
-    // Set by Stop while a run is on.
-    bool stopPressed = false;
+    // The page's Stop flag, set by Stop while a run is on; the run's host answers
+    // Host::stopRequested() from it.
+    bool stopRequested = false;
     // The seconds the engine took in the last run (without showing its page).
     double lastEngineSeconds = 0;
 

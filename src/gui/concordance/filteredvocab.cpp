@@ -24,6 +24,6 @@ RunOutcome ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std:
     settings.exact = exactCheck->GetValue();
     settings.projectDir = f->openDir;
 
-    GuardedPass pass(PassSetup(f, cp).stoppedBy(&stopPressed).progressIn(statusLabel, runGauge).marks(&running_));
+    GuardedPass pass(PassSetup(f, cp).stoppedBy(&stopRequested).progressIn(statusLabel, runGauge).marks(&running_));
     return FilteredVocabulary(*engine_, f->session, settings, pass.host(), words, freqs, indices);
 }

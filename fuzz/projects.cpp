@@ -12,8 +12,8 @@ struct Extra {
     const char* small;
 };
 const Extra kExtras[] = {
-    {"'", "'"},       {"CH", "ch"}, {"\xC4", "\xE4"}, {"\xDE", "\xFE"}, {"\x9F", "\xFF"}, {"7", "7"},
-    {"&", "&"},       {"_", "_"},   {"\xC9", "\xE9"}, {"\\", "\\"},     {"~", "~"},       {"\"", "\""},
+    {"'", "'"}, {"CH", "ch"}, {"\xC4", "\xE4"}, {"\xDE", "\xFE"}, {"\x9F", "\xFF"}, {"7", "7"},
+    {"&", "&"}, {"_", "_"},   {"\xC9", "\xE9"}, {"\\", "\\"},     {"~", "~"},       {"\"", "\""},
 };
 constexpr int kExtraCount = sizeof kExtras / sizeof kExtras[0];
 // Letters ('1', '2'), deferred, left and right dividers, unique, ignored, space.
@@ -63,8 +63,8 @@ void FuzzProjectShape::applyTo(project& p) const {
     p.eol = eol ? "/" : " ";
     p.join = join ? "+" : "";
     p.endhyphen = endhyphen ? "-" : "";
-    const int page = codePage >= 0 && codePage < kCodePageCount && ::codePage(codePage).available() ? codePage
-                                                                                                  : kDefaultCodePage;
+    const int page =
+        codePage >= 0 && codePage < kCodePageCount && ::codePage(codePage).available() ? codePage : kDefaultCodePage;
     p.encoding = arrayenc[static_cast<size_t>(page)];
     p.charset = charsetForCodePage(page);
 }
@@ -73,8 +73,7 @@ std::string FuzzProjectShape::describe() const {
     std::string d = std::string(merged ? "merged" : "apart") + (references ? " <refs>" : "") +
                     (comments ? " {comments}" : "") + (eol ? " eol/" : "") + (join ? " join+" : "") +
                     (endhyphen ? " hyphen-" : "") + " page " + std::to_string(codePage) + " extras";
-    for (const auto& e : extras)
-        d += " " + shown(kExtras[e.first].capital) + "=" + std::string(1, kClasses[e.second]);
+    for (const auto& e : extras) d += " " + shown(kExtras[e.first].capital) + "=" + std::string(1, kClasses[e.second]);
     return d;
 }
 

@@ -41,19 +41,33 @@
 
 namespace {
 
-const double kMillimetres[] = {0,   210, 297, 215.9, 279.4, 25,  10,  9.9, 0.01, -5, 1e6, 999999999,
-                               1e9, 1e12, std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+const double kMillimetres[] = {0,
+                               210,
+                               297,
+                               215.9,
+                               279.4,
+                               25,
+                               10,
+                               9.9,
+                               0.01,
+                               -5,
+                               1e6,
+                               999999999,
+                               1e9,
+                               1e12,
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
 constexpr int kMillimetreCount = sizeof kMillimetres / sizeof kMillimetres[0];
 const int kCharsets[] = {0, 238, 204, 161, 255, -1, 2147483647};
 
 // ---- reading RTF back ----
 
 struct RtfReading {
-    std::string text;                     // the characters, as bytes of the code page
+    std::string text;                                        // the characters, as bytes of the code page
     std::vector<std::pair<std::string, std::string>> words;  // control words and their numbers
     int depth = 0;
-    int semicolons = 0;                   // raw ';' (they end a font's name)
+    int semicolons = 0;  // raw ';' (they end a font's name)
     std::string error;
 };
 
@@ -62,11 +76,12 @@ struct RtfReading {
 // no text; in the body the one after "\par " is what the converters write as the paragraph's
 // end, and any other is kept, so the text can be compared byte for byte. `allowed` lists the control
 // words the part may hold; `body` allows only bold groups.
-void readRtf(const std::string& rtf, size_t from, size_t to, const std::set<std::string>& allowed, bool body,
-             int page, RtfReading& r) {
+void readRtf(const std::string& rtf, size_t from, size_t to, const std::set<std::string>& allowed, bool body, int page,
+             RtfReading& r) {
     size_t i = from;
     auto fail = [&](const std::string& why) {
-        if (r.error.empty()) r.error = why + " at " + std::to_string(i) + ": " + shown(rtf.substr(i > 20 ? i - 20 : 0, 60));
+        if (r.error.empty())
+            r.error = why + " at " + std::to_string(i) + ": " + shown(rtf.substr(i > 20 ? i - 20 : 0, 60));
     };
     while (i < to && r.error.empty()) {
         const unsigned char c = static_cast<unsigned char>(rtf[i]);
@@ -86,7 +101,9 @@ void readRtf(const std::string& rtf, size_t from, size_t to, const std::set<std:
                 r.text += d;
                 i += 2;
             } else if (d == '\'') {
-                auto hex = [](char h) { return (h >= '0' && h <= '9') ? h - '0' : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1; };
+                auto hex = [](char h) {
+                    return (h >= '0' && h <= '9') ? h - '0' : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
+                };
                 if (i + 3 >= to || hex(rtf[i + 2]) < 0 || hex(rtf[i + 3]) < 0) return fail("a bad \\'");
                 r.text += static_cast<char>(hex(rtf[i + 2]) * 16 + hex(rtf[i + 3]));
                 i += 4;
@@ -128,10 +145,9 @@ void readRtf(const std::string& rtf, size_t from, size_t to, const std::set<std:
     }
 }
 
-const std::set<std::string> kPrologueWords = {"rtf",   "ansi",      "deff",   "deflang", "fonttbl", "f",
-                                              "fswiss", "fcharset", "fprq",   "fmodern", "landscape",
-                                              "paperw", "paperh",   "margl",  "margr",   "margt",
-                                              "margb",  "pard",     "plain",  "fs"};
+const std::set<std::string> kPrologueWords = {
+    "rtf",       "ansi",   "deff",   "deflang", "fonttbl", "f",     "fswiss", "fcharset", "fprq",  "fmodern",
+    "landscape", "paperw", "paperh", "margl",   "margr",   "margt", "margb",  "pard",     "plain", "fs"};
 const std::set<std::string> kBodyWords = {"par", "b", "u"};
 
 std::string withoutZeros(std::string s) {
@@ -165,15 +181,18 @@ std::string checkRtf(const std::string& rtf, const RtfFont& font, const PaperTwi
                what + ": the font table names " + shown(prologue.text) + " for " + shown(font.faceName));
     std::vector<std::pair<std::string, std::string>> page;
     for (const auto& w : prologue.words)
-        if (w.first == "landscape" || w.first.rfind("paper", 0) == 0 || w.first.rfind("marg", 0) == 0) page.push_back(w);
+        if (w.first == "landscape" || w.first.rfind("paper", 0) == 0 || w.first.rfind("marg", 0) == 0)
+            page.push_back(w);
     decltype(page) expected;
     if (paper.orientation == 2) expected.emplace_back("landscape", "");
     if (paper.paperWidth > 0 && paper.paperHeight > 0) {
         expected.emplace_back("paperw", std::to_string(paper.paperWidth));
         expected.emplace_back("paperh", std::to_string(paper.paperHeight));
     }
-    for (const auto& [name, value] : {std::pair<const char*, int>{"margl", paper.left}, {"margr", paper.right},
-                                      {"margt", paper.top}, {"margb", paper.bottom}})
+    for (const auto& [name, value] : {std::pair<const char*, int>{"margl", paper.left},
+                                      {"margr", paper.right},
+                                      {"margt", paper.top},
+                                      {"margb", paper.bottom}})
         expected.emplace_back(name, std::to_string(value));
     FUZZ_CHECK(page == expected, what + ": the page set-up in the prologue");
 
@@ -204,11 +223,11 @@ std::vector<std::string> plainLines(const std::string& s) {
 // An engine's page as text: the head and closing lines left out, "</HTML>" its end, <BR> a
 // line end, bold marks dropped, the references the engine writes decoded.
 std::string plainPageText(const std::string& page) {
-    static const char* const kSkipped[] = {"<HTML>", "<HEAD>", "<TITLE>", "<META", "</HEAD>",
-                                           "<BODY>", "</BODY>", "</PRE>", "</TT>"};
-    static const std::pair<const char*, const char*> kReplaced[] = {
-        {"<BR>", "\n"}, {"</BR>", ""}, {"<B>", ""}, {"</B>", ""}, {"&nbsp;", " "},
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}};
+    static const char* const kSkipped[] = {"<HTML>", "<HEAD>",  "<TITLE>", "<META", "</HEAD>",
+                                           "<BODY>", "</BODY>", "</PRE>",  "</TT>"};
+    static const std::pair<const char*, const char*> kReplaced[] = {{"<BR>", "\n"}, {"</BR>", ""},   {"<B>", ""},
+                                                                    {"</B>", ""},   {"&nbsp;", " "}, {"&amp;", "&"},
+                                                                    {"&lt;", "<"},  {"&gt;", ">"},   {"&quot;", "\""}};
     std::string out;
     for (const std::string& line : plainLines(page)) {
         if (line.rfind("</HTML>", 0) == 0) break;
@@ -289,7 +308,8 @@ void concordancePage(FuzzInput& in, Sources& out) {
         for (const std::string& t : texts) {
             if (t.rfind("\xEF\xBB\xBF", 0) == 0 || t.rfind("\xFF\xFE", 0) == 0 || t.rfind("\xFE\xFF", 0) == 0) continue;
             for (const std::string& l : plainLines(t))
-                if (l.size() < 1000 && l.find('\0') == std::string::npos && hasPlainLetter(l)) out.citedLines.push_back(l);
+                if (l.size() < 1000 && l.find('\0') == std::string::npos && hasPlainLetter(l))
+                    out.citedLines.push_back(l);
         }
 }
 
@@ -333,7 +353,8 @@ std::string linkedTarget(const std::string& name) {
 }
 
 void checkWritten(const std::string& link, const std::string& bytes, const std::string& what) {
-    struct stat l {}, f {};
+    struct stat l = {};
+    struct stat f = {};
     FUZZ_CHECK(::lstat(link.c_str(), &l) == 0 && S_ISLNK(l.st_mode), what + ": the link was replaced");
     FUZZ_CHECK(::stat(link.c_str(), &f) == 0 && (f.st_mode & 0777) == 0640, what + ": the mode changed");
     FUZZ_CHECK(fileBytes(link) == bytes, what + ": the file differs from the string conversion");
@@ -359,7 +380,8 @@ void checkFiles(const Sources& s, const RtfFont& font, const PaperTwips& paper, 
     FUZZ_CHECK(!htmlFile2rtfFile(missing, rtfPath, font, paper, host) && !htmlFile2TextFile(missing, txtPath, host) &&
                    !TextFile2RtfFile(textRtfPath, missing, font, paper, host),
                "a missing source converted");
-    FUZZ_CHECK(host.messages == std::vector<std::string>(3, "Cannot open file " + missing), "a missing source's messages");
+    FUZZ_CHECK(host.messages == std::vector<std::string>(3, "Cannot open file " + missing),
+               "a missing source's messages");
     FUZZ_CHECK(fileBytes(rtfPath) == rtf && fileBytes(txtPath) == text && fileBytes(textRtfPath) == textRtf,
                "a missing source changed a target");
     host.messages.clear();

@@ -31,8 +31,8 @@ std::string plainColumns(const std::string& letters) {
 }
 
 std::string plainStyleName(int code) {
-    const char* const names[] = {"Ignore", "Pattern", "Formula", "NotPattern", "NotFormula", "RegExpression",
-                                 "Unknown", "Unknown", "NotRegExpression"};
+    const char* const names[] = {"Ignore",        "Pattern", "Formula", "NotPattern",      "NotFormula",
+                                 "RegExpression", "Unknown", "Unknown", "NotRegExpression"};
     return code >= 0 && code <= 8 ? names[code] : "Unknown";
 }
 
@@ -47,7 +47,8 @@ std::string describe(const FilterSet& s, const std::string& letters) {
     std::string d = "rows " + std::to_string(s.rows) + ":";
     for (size_t r = 0; r < static_cast<size_t>(kFilterRows); ++r) {
         d += "\n      " + std::string(s.state[r] ? "on " : "off");
-        for (char c : letters) d += " " + std::string(1, c) + "=" + shown(s.filter[r][static_cast<unsigned char>(c)], 30);
+        for (char c : letters)
+            d += " " + std::string(1, c) + "=" + shown(s.filter[r][static_cast<unsigned char>(c)], 30);
     }
     d += "\n      styles";
     for (char c : letters) d += " " + std::string(1, c) + std::to_string(s.style[static_cast<unsigned char>(c)]);
@@ -64,7 +65,8 @@ std::string describe(const FilterGrid& g) {
     return d;
 }
 
-const char* const kStyleNames[] = {"Pattern", "Formula", "NotPattern", "NotFormula", "Ignore", "RegExpression", "pattern", ""};
+const char* const kStyleNames[] = {"Pattern", "Formula",       "NotPattern", "NotFormula",
+                                   "Ignore",  "RegExpression", "pattern",    ""};
 
 }  // namespace
 
@@ -130,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (what == 0) {
             const FilterGrid before = edited;
             const bool added = newFilterRow(edited, stopPage);
-            FUZZ_CHECK(added == (before.rows.size() < kFilterGridRows), "New with " + std::to_string(before.rows.size()) +
-                                                                            " rows");
+            FUZZ_CHECK(added == (before.rows.size() < kFilterGridRows),
+                       "New with " + std::to_string(before.rows.size()) + " rows");
             if (!added) {
                 FUZZ_CHECK(edited.rows.size() == before.rows.size() && edited.styleRow == before.styleRow,
                            "New changed a full page");
@@ -168,12 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const size_t c = static_cast<unsigned char>(columns[k]);
             wanted.filter[r][c] = edited.rows[r].values[k];
             const std::string& name = edited.styleRow[k];
-            wanted.style[c] = name == "Pattern" ? 1 : name == "Formula" ? 2 : name == "NotPattern" ? 3
-                                                                           : name == "NotFormula" ? 4 : 0;
+            wanted.style[c] = name == "Pattern"      ? 1
+                              : name == "Formula"    ? 2
+                              : name == "NotPattern" ? 3
+                              : name == "NotFormula" ? 4
+                                                     : 0;
         }
     }
-    FUZZ_CHECK(sameSet(written, wanted), "an edited page written back as " + describe(written, columns) +
-                                             "\n    page " + describe(edited));
+    FUZZ_CHECK(sameSet(written, wanted),
+               "an edited page written back as " + describe(written, columns) + "\n    page " + describe(edited));
     const FilterGrid again = importFilterGrid(written, letters);
     FUZZ_CHECK(again.rows.size() == edited.rows.size(), "rows read back");
     for (size_t r = 0; r < again.rows.size(); ++r) {

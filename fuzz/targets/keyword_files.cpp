@@ -133,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ImportKeywords(s.scanner, q, exported, KeywordImport::Replace, host) && host.messages.empty(),
                    "Replace failed");
         const std::set<size_t> back = workingSet(q);
-        FUZZ_CHECK(back == selection, "exported " + describe(p, selection) + "read back " + describe(q, back) +
-                                          "; " + where);
+        FUZZ_CHECK(back == selection,
+                   "exported " + describe(p, selection) + "read back " + describe(q, back) + "; " + where);
         FUZZ_CHECK(committedBits(q) == committed, "Replace moved a committed bit");
         // Lines after the words cannot take one away.
         writeScratch("longer.txt", expected + c.keywordFile);
@@ -158,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::set<size_t> found = workingSet(replaced);
     std::set<size_t> joined = selection, left;
     joined.insert(found.begin(), found.end());
-    std::set_difference(selection.begin(), selection.end(), found.begin(), found.end(), std::inserter(left, left.end()));
+    std::set_difference(selection.begin(), selection.end(), found.begin(), found.end(),
+                        std::inserter(left, left.end()));
     const std::string detail = "file " + shown(c.keywordFile, 200) + " found " + describe(p, found) + "; " + where;
     FUZZ_CHECK(workingSet(added) == joined, "Add: " + describe(added, workingSet(added)) + "; " + detail);
     FUZZ_CHECK(workingSet(removed) == left, "Remove: " + describe(removed, workingSet(removed)) + "; " + detail);
@@ -237,9 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string stopDetail = "stop list " + shown(c.stopList, 200) + " words ";
     for (const std::string& w : stopWords) stopDetail += shown(w, 40) + " ";
-    FUZZ_CHECK(p.vocabFlag == flags && r.removed == takenOut,
-               "the stop list took out " + std::to_string(r.removed) + " of " + std::to_string(takenOut) + ": " +
-                   stopDetail + "; " + where);
+    FUZZ_CHECK(p.vocabFlag == flags && r.removed == takenOut, "the stop list took out " + std::to_string(r.removed) +
+                                                                  " of " + std::to_string(takenOut) + ": " +
+                                                                  stopDetail + "; " + where);
     project rebuilt = p;
     RebuildKeywordArrays(rebuilt);
     FUZZ_CHECK(r.summary == KeywordSummary(p) && projectFingerprint(rebuilt) == projectFingerprint(p),
@@ -258,7 +259,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 std::vector<FuzzSeed> fuzzSeeds() {
     std::vector<FuzzSeed> seeds;
-    const std::string text = "The cat sat on the mat.\nL'homme et la femme, CHAT \xC4rger\n{a comment} <B 2> the end-\nof it\n";
+    const std::string text =
+        "The cat sat on the mat.\nL'homme et la femme, CHAT \xC4rger\n{a comment} <B 2> the end-\nof it\n";
     // The keyword file a user exports: the program's own writer.
     Case base;
     base.text = text;
@@ -285,7 +287,10 @@ std::vector<FuzzSeed> fuzzSeeds() {
     markers.stopList = "{the} cat <B 3> sat+ on\nmat\n";
     seeds.push_back({"markers", markers.write()});
     Case utf16 = base;
-    utf16.keywordFile = std::string("\xFF\xFE" "c\0a\0t\0\n\0", 10);
+    utf16.keywordFile = std::string(
+        "\xFF\xFE"
+        "c\0a\0t\0\n\0",
+        10);
     utf16.stopList = "\xEF\xBB\xBFthe cat\r\n";
     utf16.stopAt = 1;
     seeds.push_back({"utf16-stopped", utf16.write()});

@@ -53,15 +53,15 @@ bool passes(KeywordTest test, const std::string& box, const std::string& word, l
     const long value = plainNumber(box);
     const long length = static_cast<long>(word.size());
     switch (test) {
-    case KeywordTest::FrequencyAbove: return frequency > value;
-    case KeywordTest::FrequencyBelow: return frequency < value;
-    case KeywordTest::FrequencyEqual: return frequency == value;
-    case KeywordTest::Prefix: return plainGlob(box + "*", word);
-    case KeywordTest::Suffix: return plainGlob("*" + box, word);
-    case KeywordTest::Anywhere: return plainGlob("*" + box + "*", word);
-    case KeywordTest::LengthAbove: return length > value;
-    case KeywordTest::LengthBelow: return length < value;
-    case KeywordTest::LengthEqual: return length == value;
+        case KeywordTest::FrequencyAbove: return frequency > value;
+        case KeywordTest::FrequencyBelow: return frequency < value;
+        case KeywordTest::FrequencyEqual: return frequency == value;
+        case KeywordTest::Prefix: return plainGlob(box + "*", word);
+        case KeywordTest::Suffix: return plainGlob("*" + box, word);
+        case KeywordTest::Anywhere: return plainGlob("*" + box + "*", word);
+        case KeywordTest::LengthAbove: return length > value;
+        case KeywordTest::LengthBelow: return length < value;
+        case KeywordTest::LengthEqual: return length == value;
     }
     return false;
 }
@@ -112,9 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(number == plainNumber(box), "box " + shown(box) + " read as " + std::to_string(number) +
                                                    ", plainly " + std::to_string(plainNumber(box)));
         const std::string upToZero = box.substr(0, box.find('\0'));
-        FUZZ_CHECK(ReadNumberBox(upToZero) == libraryNumber(upToZero),
-                   "box " + shown(box) + " read as " + std::to_string(number) + ", by strtol " +
-                       std::to_string(libraryNumber(upToZero)));
+        FUZZ_CHECK(ReadNumberBox(upToZero) == libraryNumber(upToZero), "box " + shown(box) + " read as " +
+                                                                           std::to_string(number) + ", by strtol " +
+                                                                           std::to_string(libraryNumber(upToZero)));
 
         std::vector<long> expected = p.vocabFlag;
         for (size_t i = 0; i < n; ++i) {
@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const bool applied = ApplyKeywordTest(p, test, box, add);
         FUZZ_CHECK(applied == !(isPattern(test) && box.empty()), "the test's answer");
-        FUZZ_CHECK(p.vocabFlag == expected, "row " + std::to_string(static_cast<int>(test)) + (add ? " add" : " remove") +
-                                                " box " + shown(box) + ": flags " + flagsText(p.vocabFlag) +
-                                                ", expected " + flagsText(expected));
+        FUZZ_CHECK(p.vocabFlag == expected, "row " + std::to_string(static_cast<int>(test)) +
+                                                (add ? " add" : " remove") + " box " + shown(box) + ": flags " +
+                                                flagsText(p.vocabFlag) + ", expected " + flagsText(expected));
     }
 
     std::vector<size_t> working;
@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(p.vocabFlag[i] == 0 || p.vocabFlag[i] == 1 || i >= n, "OK: flags " + flagsText(p.vocabFlag));
     } else {
         CancelKeywordSelection(p);
-        FUZZ_CHECK(p.vocabFlag == opened, "Cancel: flags " + flagsText(p.vocabFlag) + ", opened with " + flagsText(opened));
+        FUZZ_CHECK(p.vocabFlag == opened,
+                   "Cancel: flags " + flagsText(p.vocabFlag) + ", opened with " + flagsText(opened));
     }
     return 0;
 }
@@ -159,9 +160,10 @@ std::vector<FuzzSeed> fuzzSeeds() {
         int test;
         bool add;
         const char* box;
-    } rows[] = {{0, true, "1"},  {1, false, "10"}, {2, true, "  -5"}, {3, true, "a?c"}, {4, false, "*d?"},
-                {5, true, "C"},  {6, true, "5"},   {7, false, "3x"},  {8, true, "9223372036854775808"},
-                {3, true, ""},   {5, true, "**"},  {0, false, "+7"}};
+    } rows[] = {{0, true, "1"},   {1, false, "10"},  {2, true, "  -5"},
+                {3, true, "a?c"}, {4, false, "*d?"}, {5, true, "C"},
+                {6, true, "5"},   {7, false, "3x"},  {8, true, "9223372036854775808"},
+                {3, true, ""},    {5, true, "**"},   {0, false, "+7"}};
     for (const auto& r : rows) o.choice(r.test, 9).flag(r.add).text(r.box);
     seeds.push_back({"rows", o.bytes()});
     seeds.push_back({"numbers", FuzzOutput()

@@ -114,7 +114,8 @@ private:
 
 bool sameFileOnDisk(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    struct stat x {}, y {};
+    struct stat x = {};
+    struct stat y = {};
     return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
@@ -178,8 +179,10 @@ void plainRun(const ScriptDocument& d, const std::string& folder, Recorder& t) {
         if (name == "open") {
             const std::string path = joined(folder, e.text);
             const std::string ext = extension(path);
-            if (ext == "jex") project = t.openProject(path, e.text);
-            else if (ext == "txt" || ext == "ans" || ext == "asc") project = t.newProject(path);
+            if (ext == "jex")
+                project = t.openProject(path, e.text);
+            else if (ext == "txt" || ext == "ans" || ext == "asc")
+                project = t.newProject(path);
         } else if (name == "echo") {
             t.message(e.text);
         } else if (name == "line" || name == "kwic") {
@@ -258,8 +261,8 @@ void checkRun(const ScriptDocument& d, const std::string& folder, const Answers&
         FUZZ_CHECK(projectFile.empty() || !sameFileOnDisk(path, projectFile),
                    "a save over the project file " + projectFile + ":" + describe(calls));
     }
-    FUZZ_CHECK(calls == plain.calls, "the runner's calls:" + describe(calls) + "\n    a plain runner's:" +
-                                         describe(plain.calls));
+    FUZZ_CHECK(calls == plain.calls,
+               "the runner's calls:" + describe(calls) + "\n    a plain runner's:" + describe(plain.calls));
 }
 
 // ---- documents written here ----
@@ -288,10 +291,10 @@ public:
     bool holds(char32_t c) const {
         unsigned char b;
         switch (encoding_) {
-        case kLatin1: return c < 0x100;
-        case kAscii: return c < 0x80;
-        case kCodePage: return codePage(page_).fromUnicode(c, b);
-        default: return true;
+            case kLatin1: return c < 0x100;
+            case kAscii: return c < 0x80;
+            case kCodePage: return codePage(page_).fromUnicode(c, b);
+            default: return true;
         }
     }
     void markup(const std::string& ascii) {
@@ -374,8 +377,8 @@ bool whiteOnly(const std::u32string& t) {
     return true;
 }
 
-const char* const kNames[] = {"open", "echo", "line", "kwic", "delay", "wordlist", "statistics", "save",
-                              "exit", "Kwic", "other", "x-y.z"};
+const char* const kNames[] = {"open",       "echo", "line", "kwic", "delay", "wordlist",
+                              "statistics", "save", "exit", "Kwic", "other", "x-y.z"};
 const char* const kAttributes[] = {"scope", "prefix", "suffix", "other"};
 const char* const kRoots[] = {"ryk", "ryk", "ryk", "RYK", "script"};
 
@@ -461,8 +464,10 @@ struct Document {
                 w.markup("/>\n");
             } else {
                 w.markup(">");
-                if (e.form == 1 && w.fitsCdata(text)) w.cdata(text);
-                else w.escaped(text);
+                if (e.form == 1 && w.fitsCdata(text))
+                    w.cdata(text);
+                else
+                    w.escaped(text);
                 w.markup("</" + x.name + ">\n");
                 x.text = whiteOnly(text) ? "" : utf8(text);
             }
@@ -549,8 +554,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EvaluateScript(path, run);
         FUZZ_CHECK(!run.calls.empty() && run.calls[0] == "message " + path, "the script's path first");
         if (!ok) {
-            FUZZ_CHECK(run.calls.size() == 2 && run.calls[1] == "message " + error, "a refused script:" +
-                                                                                        describe(run.calls));
+            FUZZ_CHECK(run.calls.size() == 2 && run.calls[1] == "message " + error,
+                       "a refused script:" + describe(run.calls));
             return 0;
         }
         checkRun(d, scratchDir(), answers, run, 1);
@@ -564,8 +569,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptDocument d;
     std::string error;
     FUZZ_CHECK(ReadScript(bytes, d, error), "a written document refused: " + error + "\n    " + shown(bytes, 2000));
-    FUZZ_CHECK(same(d, expected), "read " + describe(d) + "\n    written " + describe(expected) + "\n    as " +
-                                      shown(bytes, 2000));
+    FUZZ_CHECK(same(d, expected),
+               "read " + describe(d) + "\n    written " + describe(expected) + "\n    as " + shown(bytes, 2000));
     Recorder run(answers);
     RunScript(d, folder, run);
     checkRun(d, folder, answers, run, 0);
@@ -582,10 +587,11 @@ std::vector<FuzzSeed> fuzzSeeds() {
         FuzzOutput o;
         o.flag(false);
         answers(o, true, 0, 0, 0, 0);
-        o.rest("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ryk>\n  <open>p.jex</open>\n  <delay>2</delay>\n"
-               "  <kwic scope=\"prefix\"/>\n  <echo>caf\xC3\xA9 &amp; <![CDATA[<raw>]]></echo>\n  <wordlist/>\n"
-               "  <save prefix=\"p1-\" suffix=\"-final\"/>\n  <statistics/>\n  <save/>\n  <save>link.jex</save>\n"
-               "  <delay>-3</delay>\n  <line scope=\"keywords\"/>\n  <exit/>\n  <echo>after</echo>\n</ryk>\n");
+        o.rest(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ryk>\n  <open>p.jex</open>\n  <delay>2</delay>\n"
+            "  <kwic scope=\"prefix\"/>\n  <echo>caf\xC3\xA9 &amp; <![CDATA[<raw>]]></echo>\n  <wordlist/>\n"
+            "  <save prefix=\"p1-\" suffix=\"-final\"/>\n  <statistics/>\n  <save/>\n  <save>link.jex</save>\n"
+            "  <delay>-3</delay>\n  <line scope=\"keywords\"/>\n  <exit/>\n  <echo>after</echo>\n</ryk>\n");
         seeds.push_back({"bytes", o.bytes()});
     }
     Document doc;
@@ -594,10 +600,18 @@ std::vector<FuzzSeed> fuzzSeeds() {
         const char* text;
         std::vector<std::pair<int, std::string>> attributes;
     } elements[] = {
-        {0, 0, "sub/q.jex", {}},        {4, 0, " 1", {}},         {3, 1, "", {{0, "page"}}},
-        {1, 2, "d\xC3\xA9j\xC3\xA0 <&>", {}}, {5, 0, "", {}},   {7, 0, "", {{1, "a/"}, {2, "-x"}}},
-        {6, 1, "", {}},                 {7, 0, "", {}},           {7, 0, "../p.jex", {}},
-        {0, 0, "notes.TXT", {}},        {9, 0, "", {}},           {8, 0, "", {}},
+        {0, 0, "sub/q.jex", {}},
+        {4, 0, " 1", {}},
+        {3, 1, "", {{0, "page"}}},
+        {1, 2, "d\xC3\xA9j\xC3\xA0 <&>", {}},
+        {5, 0, "", {}},
+        {7, 0, "", {{1, "a/"}, {2, "-x"}}},
+        {6, 1, "", {}},
+        {7, 0, "", {}},
+        {7, 0, "../p.jex", {}},
+        {0, 0, "notes.TXT", {}},
+        {9, 0, "", {}},
+        {8, 0, "", {}},
     };
     for (const auto& e : elements) doc.elements.push_back(Element{e.name, e.form, e.text, e.attributes});
     for (int encoding = 0; encoding < kEncodings; ++encoding) {

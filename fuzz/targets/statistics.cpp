@@ -29,9 +29,8 @@
 
 namespace {
 
-const long kFrequencies[] = {0,          1,          2,          3,          5,         10,
-                             46340,      46341,      65535,      2147483647, 4294967296, 3037000499,
-                             3037000500, LONG_MAX,   -1,         -46341};
+const long kFrequencies[] = {0,     1,          2,          3,          5,          10,       46340, 46341,
+                             65535, 2147483647, 4294967296, 3037000499, 3037000500, LONG_MAX, -1,    -46341};
 constexpr int kFrequencyCount = sizeof kFrequencies / sizeof kFrequencies[0];
 const long kTotals[] = {0, 1, 4, 5, 100, 2147483647, LONG_MAX, -1};
 
@@ -161,11 +160,12 @@ void checkPages(const std::vector<long>& frequencies, StatisticsMode mode, const
 
     // The captions.
     const char* const based[] = {"based on the Filter", "based on the whole vocabulary", "based on the KeyWords"};
-    const std::string count = mode == StatisticsMode::All || t == v ? std::to_string(t)
-                                                                     : std::to_string(t) + "/" + std::to_string(v);
+    const std::string count =
+        mode == StatisticsMode::All || t == v ? std::to_string(t) : std::to_string(t) + "/" + std::to_string(v);
     const std::string tail = count + " words " + based[static_cast<int>(mode)];
-    FUZZ_CHECK(pages.profileLabel == "Word Frequency Profile of " + tail && pages.reportLabel == "Statistics of " + tail,
-               "the captions " + pages.profileLabel + " / " + pages.reportLabel);
+    FUZZ_CHECK(
+        pages.profileLabel == "Word Frequency Profile of " + tail && pages.reportLabel == "Statistics of " + tail,
+        "the captions " + pages.profileLabel + " / " + pages.reportLabel);
 
     // The letters.
     FUZZ_CHECK(pages.letterRows.size() == p.capital.size() && pages.nonLetterRows.size() == p.others.size(),
@@ -201,14 +201,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int vc = in.choice(10), wc = in.choice(10);
         long sum = 0;
         for (long f : frequencies) sum = f > 0 && sum > LONG_MAX - f ? LONG_MAX : sum + f;
-        p.vocabcount = vc < 8 ? kTotals[vc] : vc == 8 ? static_cast<long>(frequencies.size()) : 2 * static_cast<long>(frequencies.size());
+        p.vocabcount = vc < 8    ? kTotals[vc]
+                       : vc == 8 ? static_cast<long>(frequencies.size())
+                                 : 2 * static_cast<long>(frequencies.size());
         p.wordcount = wc < 8 ? kTotals[wc] : wc == 8 ? sum : sum / 2;
         p.capital = in.text();
         p.smaller = in.text();
         p.others = in.text();
         std::array<long, 256> distribution{};
         const std::string counts = in.text();
-        for (size_t i = 0; i < counts.size(); ++i) distribution[static_cast<unsigned char>(counts[i])] += static_cast<long>(i);
+        for (size_t i = 0; i < counts.size(); ++i)
+            distribution[static_cast<unsigned char>(counts[i])] += static_cast<long>(i);
         checkPages(frequencies, mode, p, distribution, DoStatistics(frequencies, mode, p, distribution));
         return 0;
     }

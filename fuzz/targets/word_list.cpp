@@ -49,12 +49,12 @@ std::vector<Entry> sorted(std::vector<Entry> list, int mode) {
     std::sort(list.begin(), list.end(), [mode](const Entry& a, const Entry& b) {
         const long la = static_cast<long>(a.word.size()), lb = static_cast<long>(b.word.size());
         switch (mode) {
-        case 1: return a.index > b.index;
-        case 2: return a.frequency != b.frequency ? a.frequency < b.frequency : a.index < b.index;
-        case 3: return a.frequency != b.frequency ? a.frequency > b.frequency : a.index < b.index;
-        case 4: return la != lb ? la < lb : a.index < b.index;
-        case 5: return la != lb ? la > lb : a.index < b.index;
-        default: return a.index < b.index;
+            case 1: return a.index > b.index;
+            case 2: return a.frequency != b.frequency ? a.frequency < b.frequency : a.index < b.index;
+            case 3: return a.frequency != b.frequency ? a.frequency > b.frequency : a.index < b.index;
+            case 4: return la != lb ? la < lb : a.index < b.index;
+            case 5: return la != lb ? la > lb : a.index < b.index;
+            default: return a.index < b.index;
         }
     });
     return list;
@@ -80,13 +80,15 @@ std::string plainText(const std::vector<Entry>& list, const WordListFormat& f, s
         const std::string count = std::to_string(e.frequency);
         std::string entry;
         switch (f.layout) {
-        case 0: entry = (f.frequencies ? padded(count, digits, true) + " " : "") + padded(e.word, column, false); break;
-        case 1:
-            entry = std::string(e.word.size() < column ? column - e.word.size() : 0, ' ') +
-                    (f.frequencies ? padded(count, digits, true) + " " : "") + e.word;
-            break;
-        case 2: entry = (f.frequencies ? count + " " : "") + e.word + f.separator; break;
-        default: entry = (f.frequencies ? padded(count, 2, true) + " " : "") + e.word + "\n"; break;
+            case 0:
+                entry = (f.frequencies ? padded(count, digits, true) + " " : "") + padded(e.word, column, false);
+                break;
+            case 1:
+                entry = std::string(e.word.size() < column ? column - e.word.size() : 0, ' ') +
+                        (f.frequencies ? padded(count, digits, true) + " " : "") + e.word;
+                break;
+            case 2: entry = (f.frequencies ? count + " " : "") + e.word + f.separator; break;
+            default: entry = (f.frequencies ? padded(count, 2, true) + " " : "") + e.word + "\n"; break;
         }
         text += entry;
         longest = std::max(longest, entry.size());
@@ -110,7 +112,8 @@ std::string escaped(const std::string& s) {
 std::string describe(const std::vector<Entry>& list) {
     std::string d;
     for (size_t i = 0; i < list.size() && i < 40; ++i)
-        d += shown(list[i].word, 30) + "=" + std::to_string(list[i].frequency) + "@" + std::to_string(list[i].index) + " ";
+        d += shown(list[i].word, 30) + "=" + std::to_string(list[i].frequency) + "@" + std::to_string(list[i].index) +
+             " ";
     return d;
 }
 
@@ -193,8 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                              " width " + shown(f.width) + " column " + std::to_string(f.maxwordwidth) +
                                              "\n    list " + describe(order) + "\n    text " + shown(out.text, 600) +
                                              "\n    expected " + shown(expected, 600));
-        const std::string head = "<HTML><HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" +
-                                 f.charsetName + "\">\n</HEAD><BODY><PRE>\n";
+        const std::string head =
+            "<HTML><HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" + f.charsetName +
+            "\">\n</HEAD><BODY><PRE>\n";
         FUZZ_CHECK(out.page == head + escaped(out.text) + "</PRE></BODY></HTML>\n", "the page of the text");
         bool lineEnds = f.separator.find_first_of("\n\r") != std::string::npos;
         for (const Entry& e : list) lineEnds = lineEnds || e.word.find('\n') != std::string::npos;
@@ -247,12 +251,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 std::vector<FuzzSeed> fuzzSeeds() {
     std::vector<FuzzSeed> seeds;
-    const std::vector<std::string> words = {"a", "and", "cat", "<dog>", "& co", "hat", "mat", "on", "sat", "the", "with"};
+    const std::vector<std::string> words = {"a",   "and", "cat", "<dog>", "& co", "hat",
+                                            "mat", "on",  "sat", "the",   "with"};
     for (int layout = 0; layout < 5; ++layout) {
         FuzzOutput o;
         o.flag(false).choice(static_cast<int>(words.size()), 40);
         for (size_t i = 0; i < words.size(); ++i)
-            o.text(words[i]).choice(static_cast<int>((i * 7 + static_cast<size_t>(layout)) % 20), 64)
+            o.text(words[i])
+                .choice(static_cast<int>((i * 7 + static_cast<size_t>(layout)) % 20), 64)
                 .choice(static_cast<int>((words.size() - i) * 3 % 256), 256);
         o.choice(0, 8).choice(layout, 5).flag(layout != 1).choice(layout % 6, 6).text(", ");
         o.text(layout == 2 ? "  +30xyz" : "40").choice(layout % 3, 4);

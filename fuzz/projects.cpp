@@ -54,15 +54,13 @@ void FuzzProjectShape::applyTo(project& p) const {
         p.codings.append(std::string(x.capital).size() - 1, '~');
     }
     p.capitaloption = merged;
+    // The test projects' markers, those switched off taken out again.
+    addMarkers(p);
     p.referoption = references;
-    p.begin = "<";
-    p.end = ">";
     p.commentoption = comments;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = eol ? "/" : " ";
-    p.join = join ? "+" : "";
-    p.endhyphen = endhyphen ? "-" : "";
+    if (!eol) p.eol = " ";
+    if (!join) p.join.clear();
+    if (!endhyphen) p.endhyphen.clear();
     const int page =
         codePage >= 0 && codePage < kCodePageCount && ::codePage(codePage).available() ? codePage : kDefaultCodePage;
     p.encoding = arrayenc[static_cast<size_t>(page)];

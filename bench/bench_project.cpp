@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "core/alphabet/alphabetfile.h"
-#include "core/alphabet/codepage.h"
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/base/paths.h"
 #include "core/project/commit.h"
+#include "core/session/session.h"
 
 void BenchHost::message(const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 
 struct Session;
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/fileio.h"
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
+#include "core/base/paths.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keywordfiles.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int benchKeywords(int argc, char** argv) {
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
     auto t = std::chrono::steady_clock::now();
-    if (!GetVocabulary(session, std::string(), host).completed) {
+    if (GetVocabulary(session, std::string(), host).outcome != RunOutcome::Completed) {
         std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
         return 1;
     }
@@ -120,7 +120,7 @@ int benchKeywords(int argc, char** argv) {
     std::printf("stop list of %-15ld seconds=%.3f words=%ld removed=%ld\n", listed, secondsSince(t),
                 static_cast<long>(p.keyWords.size()), r.removed);
     std::remove(file.c_str());
-    if (!imported || !r.applied) return 1;
+    if (!imported || r.outcome != RunOutcome::Completed) return 1;
     std::printf("summary %s\n", summary.c_str());
     return 0;
 }

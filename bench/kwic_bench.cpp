@@ -1,15 +1,28 @@
 // jexbench kwic: a KWIC (or line) concordance for a typed key over text files.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
+#include "core/selection/keykinds.h"
+#include "core/session/session.h"
+
+namespace {
+
+template <class Names>
+std::string namesOf(const Names& names) {
+    std::string list;
+    for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+    return list;
+}
+
+}  // namespace
 
 // jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
 //                [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME] FILE...
@@ -20,7 +33,7 @@ int benchKwic(int argc, char** argv) {
     BenchProjectSpec spec;
     std::string key = argv[2];
     std::string out, rtfOut, textOut;
-    std::string kind = "Keys";
+    std::string kind = kKeyKindNames[0];
     std::string modifier = "word";
     bool line = false;
     bool index = false;
@@ -44,12 +57,12 @@ int benchKwic(int argc, char** argv) {
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
-    if (kind != "Keys" && kind != "anyKey" && kind != "Phrase" && kind != "Series" && kind != "allKeys") {
-        std::fprintf(stderr, "jexbench: --kind is one of Keys, anyKey, Phrase, Series, allKeys\n");
+    if (keyMode(kind) == kNoKind) {
+        std::fprintf(stderr, "jexbench: --kind is one of %s\n", namesOf(kKeyKindNames).c_str());
         return 2;
     }
-    if (modifier != "prefix" && modifier != "suffix" && modifier != "word" && modifier != "anywhere") {
-        std::fprintf(stderr, "jexbench: --modifier is one of prefix, suffix, word, anywhere\n");
+    if (std::none_of(kModifierNames.begin(), kModifierNames.end(), [&](const char* m) { return modifier == m; })) {
+        std::fprintf(stderr, "jexbench: --modifier is one of %s\n", namesOf(kModifierNames).c_str());
         return 2;
     }
 
@@ -86,7 +99,7 @@ int benchKwic(int argc, char** argv) {
     std::remove(records.c_str());
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
     bool ok = true;
-    if ((!rtfOut.empty() || !textOut.empty()) && r.pageWritten) {
+    if ((!rtfOut.empty() || !textOut.empty()) && r.pageWritten()) {
         // The conversions read the page from its file, as the program's save does.
         const std::string& pagePath = page;
         const project& p = session.currentProject;

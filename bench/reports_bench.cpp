@@ -7,12 +7,12 @@
 #include <string>
 
 #include "bench_project.h"
-#include "core/app/fileio.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
 #include "core/project/commit.h"
 #include "core/reports/statistics.h"
 #include "core/reports/wordlist.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool takeNumber(int argc, char** argv, int& i, long low, long high, long& value)
 // The bench project with its vocabulary, as a committed project holds it.
 bool projectWithVocabulary(Session& session, const BenchProjectSpec& spec, Host& host) {
     if (!MakeBenchProject(session, spec, host)) return false;
-    if (!GetVocabulary(session, std::string(), host).completed) {
+    if (GetVocabulary(session, std::string(), host).outcome != RunOutcome::Completed) {
         std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
         return false;
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/session.h"
 #include "core/concordance/reader.h"
+#include "core/session/session.h"
 
 // Reads the files of the bench project through the concordance ring and counts the words a
 // search would see.

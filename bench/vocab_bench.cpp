@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_project.h"
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int benchVocab(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const VocabularyPassResult result = GetVocabulary(session, std::string(), host);
     const double seconds = secondsSince(start);
-    if (!result.completed) {
+    if (result.outcome != RunOutcome::Completed) {
         std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
         return 1;
     }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/session.h"
 #include "core/project/project.h"
+#include "core/session/session.h"
 
 int FuzzInput::choice(int n) {
     if (n <= 1 || i_ >= n_) return 0;

@@ -15,9 +15,9 @@
 #include <functional>
 #include <string>
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
@@ -72,7 +72,7 @@ public:
         p.capitaloption = true;
         p.eol = "/";
         NullHost quiet;
-        if (!GetVocabulary(f->session, "", quiet).completed) return false;
+        if (GetVocabulary(f->session, "", quiet).outcome != RunOutcome::Completed) return false;
         f->MyEnable(true);
         settle(f);
         std::printf("vocabulary: %zu words\n", p.vocabWords.size());

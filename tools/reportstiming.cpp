@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/scanner.h"
 #include "core/scanner/vocabulary.h"
@@ -101,7 +101,7 @@ private:
         std::array<bool, 256> letterFlag{};
         Scanner scanner;
         NullHost host;
-        if (!GetVocabulary(p, distribution, letterFlag, scanner, "", host).completed) return;
+        if (GetVocabulary(p, distribution, letterFlag, scanner, "", host).outcome != RunOutcome::Completed) return;
         const std::string jex = "/tmp/reportstiming.jex";
         if (!SaveProject(jex, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host)) return;
         auto t = std::chrono::steady_clock::now();

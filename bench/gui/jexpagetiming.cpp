@@ -20,9 +20,9 @@
 #include <wx/stattext.h>
 
 #include "bench/bench_project.h"
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/paths.h"
 #include "core/project/projectfile.h"
+#include "core/session/session.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/myapp.h"

@@ -6,9 +6,9 @@
 #include <numeric>
 
 #include "core/alphabet/alphabetfile.h"
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 #include "support.h"
 #include "support/recording_host.h"
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(s.currentProject.codePageIndex() == page, "the hint's code page is not the project's");
         RecordingHost pass;
         const VocabularyPassResult r = GetVocabulary(s, scratchDir(), pass);
-        FUZZ_CHECK(r.completed, "the pass did not complete");
+        FUZZ_CHECK(r.outcome == RunOutcome::Completed, "the pass did not complete");
         // A symbol whose two forms differ in length ("SS" and "\xDF") is named at every
         // compilation; nothing else has anything to say about a text that is there.
         FUZZ_CHECK(std::all_of(pass.messages.begin(), pass.messages.end(), compilerNote),

@@ -16,23 +16,27 @@
 #include <cstdint>
 #include <numeric>
 
-#include "core/app/fileio.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/hits.h"
 #include "core/concordance/run.h"
 #include "core/scanner/vocabulary.h"
 #include "core/scanner/wordtree.h"
+#include "core/selection/keykinds.h"
 #include "core/selection/keystable.h"
 #include "core/selection/wildcard.h"
+#include "core/session/session.h"
 #include "support.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 
 namespace {
 
-const char* const kKinds[] = {"Keys", "anyKey", "Phrase", "Series", "allKeys", "Other"};
-const char* const kModifiers[] = {"prefix", "suffix", "word", "anywhere"};
+// The kinds of the kind box (0..4), and one it does not offer (5).
+std::string kindName(int kind) {
+    return kind < static_cast<int>(kKeyKindNames.size()) ? kKeyKindNames[static_cast<size_t>(kind)] : "Other";
+}
+const char* modifierName(int modifier) { return kModifierNames[static_cast<size_t>(modifier)]; }
 
 struct Case {
     bool line = false, index = false, exact = false, invert = false;
@@ -203,17 +207,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     p.filecount = static_cast<int>(p.filelist.size());
     RecordingHost passHost;
-    if (!GetVocabulary(s, scratchDir(), passHost).completed) return 0;  // markers the compiler refuses
+    if (GetVocabulary(s, scratchDir(), passHost).outcome != RunOutcome::Completed) return 0;  // markers the compiler refuses
     s.options = c.options;
     const std::vector<std::string> vocabulary = p.vocabWords;
     const std::vector<long> frequencies = p.vocabFreq;
     const long wordcount = p.wordcount;
-    for (const Case::Row& r : c.rows) AddKey(s, kKinds[r.kind], kModifiers[r.modifier], r.text);
+    for (const Case::Row& r : c.rows) AddKey(s, kindName(r.kind), modifierName(r.modifier), r.text);
     s.referenceFilters.isFiltered = c.filtered;
 
     RunSettings rs;
-    rs.kind = kKinds[c.kind];
-    rs.modifier = c.source == 1 ? "" : kModifiers[c.modifier];
+    rs.kind = kindName(c.kind);
+    rs.modifier = c.source == 1 ? "" : modifierName(c.modifier);
     rs.keywords = c.source == 1;
     rs.keysTable = c.source == 2;
     rs.typedKey = c.key;
@@ -233,18 +237,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.stopAt > 0) host.stopAfterQueries = c.stopAt;
     const RunResult r = c.line ? DoOnLine(engine, s, rs, host) : DoOnKwic(engine, s, rs, host);
     const bool stopPressed = c.stopAt > 0 && host.stopAfterQueries < 0;
-    if (r.filterRefused) {
-        FUZZ_CHECK(host.messages == std::vector<std::string>{"Bad Filter"} && !r.pageWritten, "a refused filter");
+    if (r.outcome == RunOutcome::Refused) {
+        FUZZ_CHECK(host.messages == std::vector<std::string>{"Bad Filter"} && !r.pageWritten(), "a refused filter");
         return 0;
     }
-    FUZZ_CHECK(r.citations >= 0 && (stopPressed || !r.stopped), r.countsLine);
+    FUZZ_CHECK(r.citations >= 0 && (stopPressed || r.outcome != RunOutcome::Stopped), r.countsLine);
     std::string page = r.page;
     if (c.streamed) {
         FUZZ_CHECK(r.page.empty(), "a streamed page also returned whole");
         FUZZ_CHECK(readWholeFile(rs.pagePath, page), "the page file is gone");
-        FUZZ_CHECK(r.pageWritten || page == "an older page", "the page file changed without a page");
+        FUZZ_CHECK(r.pageWritten() || page == "an older page", "the page file changed without a page");
     }
-    if (r.pageWritten) {
+    if (r.pageWritten()) {
         const std::string head = concordancePageHead(c.line, "");
         const std::string foot = concordancePageFoot();
         FUZZ_CHECK(page.compare(0, head.find("charset="), head, 0, head.find("charset=")) == 0, "the page's head");
@@ -254,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // " N keys, C citations", " Series, C citations", " STOPPED" after a count cut short; a
     // kind the kind box does not offer counts nothing (" ").
     std::string counts = r.countsLine;
-    if (r.stopped && counts != " ") {
+    if (r.outcome == RunOutcome::Stopped && counts != " ") {
         FUZZ_CHECK(counts.size() > 8 && counts.substr(counts.size() - 8) == " STOPPED", counts);
         counts.resize(counts.size() - 8);
     }
@@ -300,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool oneWordPhrase = c.kind == 2 && typedKeys.size() == 1;
     if (plain && everyHitListed && c.source != 2 && (c.source == 1 || c.kind <= 1 || oneWordPhrase)) {
         const std::vector<std::string>& keys = c.source == 1 ? p.keyWords : typedKeys;
-        const int type = c.source == 1 ? kWord : positionTypeOf(kModifiers[c.modifier]);
+        const int type = c.source == 1 ? kWord : positionTypeOf(modifierName(c.modifier));
         long expected = 0;
         Scanner& scanner = s.scanner;
         scanner.KPMload();
@@ -323,7 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<std::string> keys = scanKeyText(engine, s, c.key);
         Scanner& scanner = s.scanner;
         scanner.KPMload();
-        const int type = positionTypeOf(kModifiers[c.modifier]);
+        const int type = positionTypeOf(modifierName(c.modifier));
         long expected = 0;
         for (const std::string& f : c.files)
             for (const std::string& l : physicalLines(f)) {
@@ -354,7 +358,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, vocabularyHost, ps);
     std::vector<std::string> fw;
     std::vector<long> ff, fi;
-    FUZZ_CHECK(engine.VocabFiltered(fw, ff, fi, s.rankKeys), "the filtered vocabulary found no file");
+    const RunOutcome filtered = engine.VocabFiltered(fw, ff, fi, s.rankKeys);
+    FUZZ_CHECK(filtered == RunOutcome::Completed || filtered == RunOutcome::Stopped,
+               "the filtered vocabulary found no file");
     FUZZ_CHECK(ff.size() == fw.size() && fi.size() == fw.size(), "the filtered vocabulary's arrays");
     auto list = [](const std::vector<std::string>& w, const std::vector<long>& f) {
         std::string d;
@@ -391,7 +397,7 @@ std::vector<FuzzSeed> fuzzSeeds() {
             c.kind = kind;
             c.line = line;
             c.modifier = kind % 4;
-            add((std::string("kind-") + kKinds[kind] + (line ? "-line" : "-kwic")).c_str(), c);
+            add(("kind-" + kindName(kind) + (line ? "-line" : "-kwic")).c_str(), c);
         }
     Case keywords = base;
     keywords.source = 1;

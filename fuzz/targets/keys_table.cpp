@@ -9,14 +9,13 @@
 #include <set>
 #include <tuple>
 
-#include "core/app/session.h"
+#include "core/selection/keykinds.h"
 #include "core/selection/keystable.h"
+#include "core/session/session.h"
 #include "support.h"
 
 namespace {
 
-const char* const kKinds[] = {"Keys", "anyKey", "Phrase", "Series", "allKeys"};
-const char* const kModifiers[] = {"prefix", "suffix", "word", "anywhere"};
 
 using Row = std::tuple<std::string, std::string, std::string>;
 
@@ -50,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     std::vector<Typed> typed(static_cast<size_t>(in.choice(4)));
     for (Typed& t : typed) {
-        t.kind = kKinds[in.choice(5)];
-        t.modifier = kModifiers[in.choice(4)];
+        t.kind = kKeyKindNames[static_cast<size_t>(in.choice(5))];
+        t.modifier = kModifierNames[static_cast<size_t>(in.choice(4))];
         t.key = oneLine(in.text());
     }
-    const std::string kindBox = kKinds[in.choice(5)];
-    const std::string modifier = kModifiers[in.choice(4)];
+    const std::string kindBox = kKeyKindNames[static_cast<size_t>(in.choice(5))];
+    const std::string modifier = kModifierNames[static_cast<size_t>(in.choice(4))];
     const std::string typedKey = oneLine(in.text());
     const std::string file = in.rest();
 
@@ -67,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Row& r : imported) {
         const auto& [kind, mod, key] = r;
         FUZZ_CHECK(!key.empty() && key.find_first_of("\r\n") == std::string::npos, "key " + shown(key));
-        FUZZ_CHECK(std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds), "kind " + shown(kind));
-        FUZZ_CHECK(std::find(std::begin(kModifiers), std::end(kModifiers), mod) != std::end(kModifiers),
+        FUZZ_CHECK(keyMode(kind) != kNoKind, "kind " + shown(kind));
+        FUZZ_CHECK(std::find(kModifierNames.begin(), kModifierNames.end(), mod) != kModifierNames.end(),
                    "modifier " + shown(mod));
         FUZZ_CHECK(distinct.insert(r).second, "a row twice: " + describe({r}));
     }
@@ -77,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const Typed& t : typed) AddKey(s, t.kind, t.modifier, t.key);
     std::vector<Row> expected = rowsOf(s);
-    const std::string mapped = kindBox == "Keys" || kindBox == "anyKey" || kindBox == "Phrase" ? kindBox : "Keys";
+    const int boxKind = keyMode(kindBox);
+    const std::string mapped = boxKind == kAnyKey || boxKind == kPhrase ? kindBox : kKeyKindNames[0];
     if (!TestKey(s, mapped, modifier, typedKey)) {
         const Row extra{kindBox, modifier, typedKey};
         if (std::find(expected.begin(), expected.end(), extra) == expected.end()) expected.push_back(extra);

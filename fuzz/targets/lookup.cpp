@@ -15,28 +15,28 @@ namespace {
 
 bool plainLookup(const AffixTable& t, const std::string& word, int type, long& found) {
     found = -1;
-    const size_t n = t.table.size();
+    const size_t n = t.table().size();
     if (type == 3) {
         if (n == 0) return false;
         long lo = 0, hi = static_cast<long>(n) - 1, mid = 0;
         do {
             mid = (lo + hi) / 2;
-            const std::string& e = t.table[static_cast<size_t>(mid)];
+            const std::string& e = t.table()[static_cast<size_t>(mid)];
             if (word <= e) hi = mid - 1;
             if (word >= e) lo = mid + 1;
         } while (lo <= hi);
-        if (word != t.table[static_cast<size_t>(mid)]) return false;
-        found = t.tableValue[static_cast<size_t>(mid)];
+        if (word != t.table()[static_cast<size_t>(mid)]) return false;
+        found = t.tableValue()[static_cast<size_t>(mid)];
         return true;
     }
     if (type != 1 && type != 2 && type != 4) return false;
-    for (size_t i = 0; i < n && t.table[i].size() <= word.size(); ++i) {
-        const std::string& k = t.table[i];
+    for (size_t i = 0; i < n && t.table()[i].size() <= word.size(); ++i) {
+        const std::string& k = t.table()[i];
         const bool fits = type == 1   ? word.compare(0, k.size(), k) == 0
                           : type == 2 ? word.compare(word.size() - k.size(), k.size(), k) == 0
                                       : word.find(k) != std::string::npos;
         if (fits) {
-            found = t.tableValue[i];
+            found = t.tableValue()[i];
             return true;
         }
     }
@@ -62,20 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AffixTable t;
     const int stored = StoreTable(t, keys, values, type);
     const size_t n = std::min(keys.size(), values.size());
-    FUZZ_CHECK(stored == static_cast<int>(n) && t.table.size() == n && t.tableValue.size() == n, "stored entries");
+    FUZZ_CHECK(stored == static_cast<int>(n) && t.table().size() == n && t.tableValue().size() == n, "stored entries");
     std::vector<std::pair<std::string, long>> given, kept;
     for (size_t i = 0; i < n; ++i) {
         given.emplace_back(keys[i], values[i]);
-        kept.emplace_back(t.table[i], t.tableValue[i]);
+        kept.emplace_back(t.table()[i], t.tableValue()[i]);
     }
     std::sort(given.begin(), given.end());
     std::sort(kept.begin(), kept.end());
     FUZZ_CHECK(given == kept, "the table is not the keys and values given");
     for (size_t i = 1; i < n; ++i) {
         if (type == 3)
-            FUZZ_CHECK(t.table[i - 1] <= t.table[i], "whole-word table out of byte order");
+            FUZZ_CHECK(t.table()[i - 1] <= t.table()[i], "whole-word table out of byte order");
         else
-            FUZZ_CHECK(t.table[i - 1].size() <= t.table[i].size(), "table out of length order");
+            FUZZ_CHECK(t.table()[i - 1].size() <= t.table()[i].size(), "table out of length order");
     }
     for (const std::string& w : words) {
         int found = -2;

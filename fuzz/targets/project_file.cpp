@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
 #include "core/project/commit.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 #include "support.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"

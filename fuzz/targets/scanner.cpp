@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/app/session.h"
+#include "core/session/session.h"
 #include "support.h"
 #include "support/recording_host.h"
 #include "support/symbols.h"

@@ -3,13 +3,13 @@
 // through its tables, and what the Options window writes reads back into the same options.
 //
 // Input: a code page, then for each of the twelve keys whether it is present and its text.
-#include "core/app/settings.h"
+#include "core/base/settings.h"
 
 #include <cctype>
 #include <cstdint>
 #include <map>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "support.h"
 
 namespace {

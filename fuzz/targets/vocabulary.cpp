@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <numeric>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
 #include "core/project/commit.h"
+#include "core/session/session.h"
 #include "support.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const Pass a = runPass(p, files, page, "a");
-    if (!a.result.completed) {
+    if (a.result.outcome != RunOutcome::Completed) {
         FUZZ_CHECK(!a.messages.empty(), "a pass refused without a message");
         FUZZ_CHECK(projectFingerprint(a.p) == a.before, "a refused pass changed the project");
         return 0;
@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const Pass b = runPass(p, other, page, "b");
-    FUZZ_CHECK(b.result.completed, "the second pass did not complete");
+    FUZZ_CHECK(b.result.outcome == RunOutcome::Completed, "the second pass did not complete");
     checkCounts(b, other);
     const std::string detail = "\nas given:   " + describe(a) + "\nre-encoded: " + describe(b);
     FUZZ_CHECK(a.p.vocabWords == b.p.vocabWords && a.p.vocabFreq == b.p.vocabFreq, "vocabularies differ" + detail);

@@ -4,7 +4,7 @@
 // and a file that ends in one huge line is never read whole.
 //
 // Input: a mode byte ('H': the text followed by 300 MB without a line end), then the text.
-#include "core/project/xml.h"
+#include "core/base/xml.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/alphabet/alphabeteditor.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "support/recording_host.h"
 
 namespace {

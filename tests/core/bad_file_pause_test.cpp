@@ -2,9 +2,9 @@
 // still ends the pass meanwhile.
 #include <gtest/gtest.h>
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
@@ -27,7 +27,7 @@ TEST(BadFilePause, TheMessageIsKeptOnShowForFiveSeconds) {
     badEntryProject(s, dir);
     RecordingHost host;
     const VocabularyPassResult result = GetVocabulary(s, "", host);
-    ASSERT_TRUE(result.completed);
+    ASSERT_EQ(RunOutcome::Completed, result.outcome);
     // One pause, with the BAD line showing; the other files are read as usual.
     EXPECT_EQ(host.pauses, (std::vector<std::pair<long, std::string>>{{5000, "BAD File 2/3 "}}));
     EXPECT_EQ(host.statuses, (std::vector<std::string>{"File 1/3 a.txt", "BAD File 2/3 ", "File 3/3 c.txt"}));
@@ -47,7 +47,7 @@ TEST(BadFilePause, StopDuringThePauseEndsThePassWithNothingChanged) {
         }
     } host;
     const VocabularyPassResult result = GetVocabulary(s, "", host);
-    EXPECT_FALSE(result.completed);
+    EXPECT_NE(RunOutcome::Completed, result.outcome);
     EXPECT_EQ(host.statuses.back(), "BAD File 2/3 ");
     EXPECT_EQ(s.currentProject.vocabWords, (std::vector<std::string>{"earlier"}));
 }

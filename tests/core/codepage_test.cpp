@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 namespace {
 
@@ -61,9 +61,10 @@ TEST(CodePages, TableLookups) {
     EXPECT_EQ(codePageForCharset(161), codePageIndexForShortName("CP1253"));
     EXPECT_EQ(codePageForCharset(238), codePageIndexForShortName("CP1250"));
     EXPECT_EQ(codePageForCharset(7), kDefaultCodePage);
-    EXPECT_EQ(charsetNameForNumber(204), "WINDOWS-1251");
-    EXPECT_EQ(charsetNameForNumber(7), "WINDOWS-1252");
-    EXPECT_EQ(charsetNameForNumber(0), "WINDOWS-1252");
+    // The charset name an HTML page of such a project declares.
+    EXPECT_EQ(std::string(array[codePageForCharset(204)]), "WINDOWS-1251");
+    EXPECT_EQ(std::string(array[codePageForCharset(7)]), "WINDOWS-1252");
+    EXPECT_EQ(std::string(array[codePageForCharset(0)]), "WINDOWS-1252");
 }
 
 TEST(CodePages, Utf8Helpers) {

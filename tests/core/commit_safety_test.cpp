@@ -2,9 +2,9 @@
 // page cannot hold are named before they turn into "?".
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
 #include "core/project/commit.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 

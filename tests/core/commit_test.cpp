@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/app/session.h"
 #include "core/project/commit.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 
 namespace {

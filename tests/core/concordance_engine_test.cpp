@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/app/paths.h"
-#include "core/app/session.h"
+#include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/selection/keystable.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"
@@ -281,7 +281,7 @@ TEST(KwicRun, StopDuringTheSearchAndDuringTheOutput) {
     EXPECT_EQ(" 1 key, " + std::to_string(r.citations) + (r.citations == 1 ? " citation" : " citations") +
                   " STOPPED",
               r.countsLine);
-    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(RunOutcome::Stopped, r.outcome);
     EXPECT_EQ(std::string::npos, f.kwic("x").countsLine.find("STOPPED"));  // the next run is whole
 
     // During the output: the page ends after the last citation written.
@@ -324,10 +324,10 @@ TEST(KwicRun, TheStreamedPageIsThePageInMemory) {
         f.s.options.bold = c.bold;
         f.s.options.occFreq = c.occFreq;
         const RunResult memory = c.line ? f.line("cat") : f.kwic("cat");
-        ASSERT_TRUE(memory.pageWritten);
+        ASSERT_TRUE(memory.pageWritten());
         f.rs.pagePath = f.dir.file("page.htm");
         const RunResult streamed = c.line ? f.line("cat") : f.kwic("cat");
-        EXPECT_TRUE(streamed.pageWritten);
+        EXPECT_TRUE(streamed.pageWritten());
         EXPECT_TRUE(streamed.page.empty());
         EXPECT_EQ(memory.countsLine, streamed.countsLine);
         EXPECT_BYTES_EQ(memory.page, readFileBytes(f.rs.pagePath));
@@ -341,7 +341,7 @@ TEST(KwicRun, TheStreamedPageIsThePageInMemory) {
     const RunResult r = f.kwic("cat");
     EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath}, f.host.messages);
     EXPECT_EQ(" 1 key, 300 citations", r.countsLine);
-    EXPECT_TRUE(r.pageWritten);
+    EXPECT_TRUE(r.pageWritten());
     EXPECT_TRUE(r.page.empty());
     EXPECT_FALSE(fileExists(f.rs.pagePath));
 }
@@ -412,7 +412,7 @@ TEST(KwicRun, KeySources) {
         RunFixture f;
         f.files({{"a.txt", "x\n"}});
         RunResult r = f.kwic("!! ");
-        EXPECT_FALSE(r.pageWritten);
+        EXPECT_FALSE(r.pageWritten());
         EXPECT_TRUE(r.showKeyHint);
         EXPECT_EQ(" 0 keys, 0 citations", r.countsLine);
         EXPECT_EQ(1u, f.s.keyTexts.size());
@@ -443,7 +443,7 @@ TEST(KwicRun, KeySources) {
         f.files({{"a.txt", "x\n"}});
         f.rs.keysTable = true;
         RunResult r = f.kwic("");
-        EXPECT_FALSE(r.pageWritten);
+        EXPECT_FALSE(r.pageWritten());
         EXPECT_EQ(" 0 Entries, 0 citations", r.countsLine);
         f.rs.kind = "Phrase";
         EXPECT_EQ(" 1 Entry, 1 citation", f.kwic("x").countsLine);
@@ -458,7 +458,7 @@ TEST(KwicRun, KeySources) {
         f.rs.keysTable = true;
         RunResult r = f.kwic("");
         EXPECT_EQ(std::vector<std::string>{"No such file as " + f.dir.file("gone.txt")}, f.host.messages);
-        EXPECT_TRUE(r.pageWritten);
+        EXPECT_TRUE(r.pageWritten());
         EXPECT_EQ("", body(r));
     }
     {
@@ -472,7 +472,7 @@ TEST(KwicRun, KeySources) {
         f.host.stopAfterQueries = 2;
         RunResult r = f.kwic("");
         EXPECT_EQ(std::string::npos, body(r).find("y<BR>"));
-        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(RunOutcome::Stopped, r.outcome);
         EXPECT_NE(std::string::npos, r.countsLine.find("STOPPED"));
     }
 }
@@ -524,26 +524,26 @@ TEST(FilteredVocabulary, WordsOfAcceptedPassages) {
     f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &f.s.referenceFilters, f.host, ps);
     std::vector<std::string> words;
     std::vector<long> counts, indexes;
-    ASSERT_TRUE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    ASSERT_EQ(RunOutcome::Completed, f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
     EXPECT_EQ((std::vector<std::string>{"cat", "dog", "The", "the"}), words);
     EXPECT_EQ((std::vector<long>{1, 1, 1, 2}), counts);
     EXPECT_EQ((std::vector<long>{0, 1, 2, 3}), indexes);
 
     f.s.referenceFilters.isFiltered = true;
     f.s.referenceFilters.Setfilter("A:q", f.host);
-    ASSERT_TRUE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    ASSERT_EQ(RunOutcome::Completed, f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
     EXPECT_EQ((std::vector<std::string>{"dog", "the"}), words);
 
     f.s.currentProject.capitaloption = true;
     f.s.referenceFilters.isFiltered = false;
     ASSERT_TRUE(Create_code_tablesKPM(f.s.scanner, f.s.currentProject, f.host));
-    ASSERT_TRUE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    ASSERT_EQ(RunOutcome::Completed, f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
     EXPECT_EQ((std::vector<std::string>{"cat", "dog", "the"}), words);
     EXPECT_EQ((std::vector<long>{1, 1, 3}), counts);
 
     f.s.currentProject.filelist[0] = "gone.txt";
     words = {"kept"};
-    EXPECT_FALSE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
+    EXPECT_EQ(RunOutcome::NoFile, f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
     EXPECT_EQ(std::vector<std::string>{"kept"}, words);
     EXPECT_EQ("No such file as " + f.dir.file("gone.txt"), f.host.messages.back());
 }

@@ -4,14 +4,14 @@
 
 #include <sys/stat.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
 #include "core/reports/saving.h"
 #include "core/reports/statistics.h"
 #include "core/reports/wordlist.h"
+#include "core/session/session.h"
 #include "support/file_size_limit.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
@@ -58,7 +58,7 @@ struct PageRun {
     std::string page(bool line, const std::string& key) {
         rs.typedKey = key;
         const RunResult r = line ? DoOnLine(engine, s, rs, host) : DoOnKwic(engine, s, rs, host);
-        EXPECT_TRUE(r.pageWritten);
+        EXPECT_TRUE(r.pageWritten());
         return r.page;
     }
 };

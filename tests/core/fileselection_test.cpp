@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/project/commit.h"
 #include "core/project/fileselection.h"
 #include "core/project/project.h"

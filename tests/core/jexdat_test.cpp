@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/alphabet/alphabetfile.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 

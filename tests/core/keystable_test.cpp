@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/app/session.h"
 #include "core/selection/keystable.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 

@@ -5,11 +5,11 @@
 #include <climits>
 #include <sys/stat.h>
 
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keywordfiles.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 #include "support/temp_dir.h"
@@ -50,7 +50,7 @@ struct Scanned {
         p.capitaloption = merged;
         p.filelist = {dir.write("text.txt", text)};
         p.filecount = 1;
-        EXPECT_TRUE(GetVocabulary(s, "", host).completed);
+        EXPECT_EQ(RunOutcome::Completed, GetVocabulary(s, "", host).outcome);
     }
     project& p() { return s.currentProject; }
     bool import(const std::string& bytes, KeywordImport how) {
@@ -353,7 +353,7 @@ TEST(KeywordFiles, FailuresSaySoAndChangeNothing) {
     // The stop list: nothing changes, the keywords included.
     CancelKeywordSelection(p);
     const StopListResult r = ApplyStopList(f.s, missing, f.host);
-    EXPECT_FALSE(r.applied);
+    EXPECT_NE(RunOutcome::Completed, r.outcome);
     ASSERT_EQ(f.host.messages.size(), 3u);
     EXPECT_EQ(f.host.messages[2], "Cannot open file " + missing);
     EXPECT_EQ(p.keyWords, (Strings{"one", "three", "two"}));
@@ -368,7 +368,7 @@ TEST(StopList, CommentsAndReferencesAreSkipped) {
     // Words in comments and references of the stop list stay keywords; the file's own
     // capitals are merged as the vocabulary's are; words outside the vocabulary do nothing.
     const StopListResult r = f.stop("{ alpha beta gamma } THE Of\n<and> zebra\nthe\n");
-    ASSERT_TRUE(r.applied);
+    ASSERT_EQ(RunOutcome::Completed, r.outcome);
     EXPECT_EQ(r.removed, 2);
     EXPECT_EQ(p.keyWords, (Strings{"alpha", "and", "beta", "delta", "gamma"}));
     EXPECT_EQ(p.keyWordFreq, (Longs{1, 1, 1, 1, 1}));
@@ -382,7 +382,7 @@ TEST(StopList, CommentsAndReferencesAreSkipped) {
     EXPECT_EQ(f.stop("del-\nta gamma+ beta\n").summary, "3 words: alpha,and,beta,");
     // An empty file leaves the keywords as they were and writes the summary again.
     const StopListResult again = f.stop("");
-    EXPECT_TRUE(again.applied);
+    EXPECT_EQ(RunOutcome::Completed, again.outcome);
     EXPECT_EQ(again.removed, 0);
     EXPECT_EQ(again.summary, "3 words: alpha,and,beta,");
     EXPECT_EQ(f.stop("and beta gamma alpha").summary, "No words selected");
@@ -403,7 +403,7 @@ TEST(StopList, WorksOnTheCommittedKeywordsAndStopChangesNothing) {
     // Stop pressed while the list is read: no keyword changes.
     f.host.stopAfterYields = 1;
     const StopListResult stopped = f.stop("alpha beta\n");
-    EXPECT_FALSE(stopped.applied);
+    EXPECT_NE(RunOutcome::Completed, stopped.outcome);
     EXPECT_EQ(p.keyWords, (Strings{"alpha", "beta", "delta", "gamma"}));
 }
 
@@ -420,7 +420,7 @@ TEST(StopList, ARefusedScannerIsReportedAndChangesNothing) {
         p.codings += "1~";
     }
     const StopListResult r = f.stop("alpha\n");
-    EXPECT_FALSE(r.applied);
+    EXPECT_NE(RunOutcome::Completed, r.outcome);
     EXPECT_EQ(f.host.messages, (Strings{"Alphabet is too large: more than 999 symbols"}));
     EXPECT_EQ(p.keyWords, (Strings{"alpha", "beta"}));
 }

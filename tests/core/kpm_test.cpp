@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/scanner/kpm.h"
+#include "support/program_header.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/symbols.h"
 
 namespace {
 
-std::string header() {
-    std::string h =
-        "1: L0 T 2\n2: 28 3 4\n3: S12 1 00\n4: S15 1 00\n5: 28 6 7\n6: S11 T 00\n7: S14 T 00\n";
-    const char* classes = "0123456789()<>/+-.#:";
-    for (int i = 0; classes[i]; ++i)
-        h += std::to_string(8 + i) + ": S1 T C" + std::string(1, classes[i]) + "\n";
-    return h + "\n";
-}
-
 // Capital 'ACH', small 'ach', codes '11~', no markers: A/a and CH/ch, then the two junk symbols.
 std::string digraphProgram() {
-    return header() +
+    return programHeader() +
            "28: 30 29 33\n29: S7 9 L20\n30: CC 31 F\n31: CH T 32\n32: Ch T F\n"
            "33: 35 34 36\n34: S7 9 L21\n35: Cc 31 F\n\n\n36: S6 T 37\n37: S3 F F\n::\n";
 }
@@ -33,7 +25,6 @@ void digraphTables(KPM& k) {
     k.SingleSymbolType[10] = ':'; k.SingleRank[10] = 30;
     k.SingleSymbolType[0] = ':'; k.SingleRank[0] = 40;
 }
-
 
 std::vector<Sym> runLine(KPM& k) {
     std::vector<Sym> out;
@@ -231,10 +222,10 @@ TEST(Machine, ProgramSizeLimit) {
 TEST(Machine, ProgramsNamingNoNodeEndTheRun) {
     // Whatever a program names, a run reads no word outside the program and consumes one
     // character at least, the plain interpreter and the first-byte start alike.
-    const std::string one = header() + "28: S6 T 29\n29: S3 F F\n::\n";
+    const std::string one = programHeader() + "28: S6 T 29\n29: S3 F F\n::\n";
     const std::string cases[] = {
-        header() + "28: 99999 T F\n::\n",           // a call to a node far past the end
-        header() + "28: S3 30 F\n29: S3 F F\n::\n",  // a success field past the last node
+        programHeader() + "28: 99999 T F\n::\n",           // a call to a node far past the end
+        programHeader() + "28: S3 30 F\n29: S3 F F\n::\n",  // a success field past the last node
         "5: 6 T F\n::\n",                            // too short to hold node 5
     };
     for (const auto& prog : cases) {
@@ -263,7 +254,7 @@ TEST(Machine, ProgramsNamingNoNodeEndTheRun) {
 
 TEST(Machine, EveryRunConsumesAtLeastOneCharacter) {
     // A choice whose only alternative succeeds without reading anything.
-    std::string prog = header() + "28: 30 29 31\n29: S7 24 L20\n30: S3 T F\n31: S6 T 32\n32: S3 F F\n::\n";
+    std::string prog = programHeader() + "28: 30 29 31\n29: S7 24 L20\n30: S3 T F\n31: S6 T 32\n32: S3 F F\n::\n";
     KPM k;
     ASSERT_TRUE(k.KPMload(prog));
     k.KPMstringin("re");

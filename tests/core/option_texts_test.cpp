@@ -2,12 +2,12 @@
 // whatever page was current when they were read.
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/session.h"
-#include "core/app/settings.h"
+#include "core/base/codepage.h"
+#include "core/base/settings.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/wordlist.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"

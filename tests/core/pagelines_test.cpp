@@ -2,7 +2,7 @@
 // from memory or from a file in blocks, and the plain text of any stretch of the page.
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/reports/pagelines.h"
 #include "support/temp_dir.h"
 

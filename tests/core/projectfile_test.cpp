@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/kpm.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 

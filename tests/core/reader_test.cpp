@@ -577,19 +577,19 @@ TEST(Ring, ReferenceFiltersBlankAndStop) {
     f.filters.Setfilter("A!=2", f.host);
     ASSERT_TRUE(f.start("A"));
     EXPECT_EQ((std::vector<std::string>{"ab", "ef"}), f.words());
-    EXPECT_FALSE(f.reader.stopRequested);
+    EXPECT_FALSE(f.reader.stopFilterMet);
 
     f.filters.stop.rows = 1;
     f.filters.stop.style['A'] = kStyleFormula;
     f.filters.stop.filter[0]['A'] = "3";
     ASSERT_TRUE(f.start("A"));
     // The text is short: the first fill read the stopping reference already.
-    EXPECT_TRUE(f.reader.stopRequested);
+    EXPECT_TRUE(f.reader.stopFilterMet);
     EXPECT_TRUE(f.reader.stopped());
     // A new pass clears it.
     f.filters.stop.rows = 0;
     ASSERT_TRUE(f.start("A"));
-    EXPECT_FALSE(f.reader.stopRequested);
+    EXPECT_FALSE(f.reader.stopFilterMet);
 }
 
 TEST(Ring, TypedKeyWords) {
@@ -627,6 +627,24 @@ TEST(Ring, TypedKeyWords) {
         EXPECT_EQ(c.words, got) << c.key;
         EXPECT_EQ(CODE_ACTUAL_EOL, code) << c.key;
     }
+}
+
+// A machine that holds no more text says so in `code`: a caller need not look at the scanner's
+// own look-ahead to learn that the text ended.
+TEST(Ring, TypedKeyWordsSayTheEndOfTheText) {
+    Fixture f;
+    RecordingHost host;
+    ASSERT_TRUE(Create_code_tablesKPM(f.scanner, f.p, host));
+    f.scanner.KPMload();
+    f.scanner.KPMstringin("ab");
+    f.scanner.value.clear();
+    f.scanner.codetype = 0;
+    f.scanner.kpm.eof1 = true;  // as after the last line of a file
+    std::string word = "stale";
+    long code = CODE_ALPHA;
+    f.reader.GetWord(f.scanner, word, code);
+    EXPECT_EQ(CODE_ACTUAL_EOF, code);
+    EXPECT_EQ("", word);
 }
 
 }  // namespace

@@ -128,12 +128,12 @@ TEST(Reference, FilterVerdicts) {
     sets.Setfilter("A=1", host);
     sets.stop.rows = 1;
     EXPECT_TRUE(build(b, 1).selected);
-    EXPECT_FALSE(b.stopRequested);
+    EXPECT_FALSE(b.stopFilterMet);
 
     sets.isFiltered = true;
     sets.stop.state[0] = false;
     EXPECT_FALSE(build(b, 1).selected);
-    EXPECT_FALSE(b.stopRequested);
+    EXPECT_FALSE(b.stopFilterMet);
     // The select test sees L as the line number being built.
     sets.Setfilter("L=5", host);
     EXPECT_FALSE(build(b, 4).selected);
@@ -144,7 +144,7 @@ TEST(Reference, FilterVerdicts) {
     sets.stop.style['A'] = kStyleFormula;
     sets.stop.filter[0]['A'] = "12";
     EXPECT_FALSE(build(b, 4).selected);
-    EXPECT_TRUE(b.stopRequested);
+    EXPECT_TRUE(b.stopFilterMet);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/app/fileio.h"
-#include "core/app/paths.h"
+#include "core/base/fileio.h"
+#include "core/base/paths.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 

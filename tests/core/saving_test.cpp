@@ -2,7 +2,7 @@
 // export writes itself.
 #include <gtest/gtest.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/reports/saving.h"
 #include "support/temp_dir.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
+#include "support/program_header.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/symbols.h"
@@ -18,16 +19,6 @@ project alphabetProject(const std::string& capital, const std::string& small, co
     p.codings = codings;
     return p;
 }
-
-std::string header() {
-    std::string h =
-        "1: L0 T 2\n2: 28 3 4\n3: S12 1 00\n4: S15 1 00\n5: 28 6 7\n6: S11 T 00\n7: S14 T 00\n";
-    const char* classes = "0123456789()<>/+-.#:";
-    for (int i = 0; classes[i]; ++i)
-        h += std::to_string(8 + i) + ": S1 T C" + std::string(1, classes[i]) + "\n";
-    return h + "\n";
-}
-
 
 // Every symbol of a fed string, up to and without the end of the line.
 Syms scan(Scanner& s, const std::string& line) {
@@ -116,7 +107,7 @@ TEST(Generator, DigraphGoldenProgramAndTraces) {
     RecordingHost host;
     Scanner s;
     ASSERT_TRUE(Create_code_tablesKPM(s, alphabetProject("ACH", "ach", "11~"), host));
-    const std::string expected = header() +
+    const std::string expected = programHeader() +
                                  "28: 30 29 33\n29: S7 9 L20\n30: CC 31 F\n31: CH T 32\n32: Ch T F\n"
                                  "33: 35 34 36\n34: S7 9 L21\n35: Cc 31 F\n\n\n36: S6 T 37\n37: S3 F F\n::\n";
     EXPECT_BYTES_EQ(expected, s.kpmprog);
@@ -139,7 +130,7 @@ TEST(Generator, OneCharacterAlphabetHasNoBlocks) {
     project p = alphabetProject("AB.", "ab,", "11.");
     p.eol = "/";
     ASSERT_TRUE(Create_code_tablesKPM(s, p, host));
-    EXPECT_BYTES_EQ(header() + "\n28: S6 T 29\n29: S3 F F\n::\n", s.kpmprog);
+    EXPECT_BYTES_EQ(programHeader() + "\n28: S6 T 29\n29: S3 F F\n::\n", s.kpmprog);
     // A one-character symbol of class '.' has no rank; the marker '/' none either.
     EXPECT_EQ(scan(s, "Ab,./"),
               (Syms{{"A", 2, 10}, {"b", 2, 21}, {",", 1, 0}, {".", 1, 0}, {"/", 3, 0},
@@ -154,7 +145,7 @@ TEST(Generator, EndHyphenBlock) {
     p.endhyphen = "-";
     ASSERT_TRUE(Create_code_tablesKPM(s, p, host));
     // Symbols: six letters, '/' (rank 70), the hyphen with its two zeros (rank 80), two junk.
-    EXPECT_BYTES_EQ(header() +
+    EXPECT_BYTES_EQ(programHeader() +
                         "28: 29 35 30\n29: 32 F T\n30: C- 31 F\n31: S7 24 L80\n32: C- 33 F\n"
                         "33: S8 T 34\n34: C/ T F\n\n\n35: S6 T 36\n36: S3 F F\n::\n",
                     s.kpmprog);
@@ -294,7 +285,7 @@ TEST(Generator, CommentDelimitersGetSameFormBlocks) {
     p.begincomment = "((";
     p.endcomment = "))";
     ASSERT_TRUE(Create_code_tablesKPM(s, p, host));
-    EXPECT_BYTES_EQ(header() +
+    EXPECT_BYTES_EQ(programHeader() +
                         "28: 30 29 32\n29: S7 18 L20\n30: C( 31 F\n31: C( T F\n\n"
                         "32: 34 33 36\n33: S7 19 L30\n34: C) 35 F\n35: C) T F\n\n\n"
                         "36: S6 T 37\n37: S3 F F\n::\n",

@@ -167,7 +167,7 @@ TEST(AffixTable, ShortestKeyWins) {
     EXPECT_EQ(lookup(table({"zz", "wa"}, 4), "walked", 4), 1);
     // Whole words: equal length and bytes only.
     const AffixTable words = table({"walk", "ape", "walked", "zebra"}, 3);
-    EXPECT_EQ(words.table, (Strings{"ape", "walk", "walked", "zebra"}));
+    EXPECT_EQ(words.table(), (Strings{"ape", "walk", "walked", "zebra"}));
     EXPECT_EQ(lookup(words, "walked", 3), 2);
     EXPECT_EQ(lookup(words, "walke", 3), -1);
     EXPECT_EQ(lookup(words, "a", 3), -1);
@@ -234,8 +234,8 @@ TEST(AffixTable, SortsKeepTheirTieOrderAndLookupsMatchTheScan) {
                 if (type == 3) referenceSort(refKeys, refValues, 0, n - 1, [](const std::string& s) { return s; });
                 else referenceSort(refKeys, refValues, 0, n - 1, [](const std::string& s) { return s.size(); });
             }
-            ASSERT_EQ(t.table, refKeys);
-            ASSERT_EQ(t.tableValue, refValues);
+            ASSERT_EQ(t.table(), refKeys);
+            ASSERT_EQ(t.tableValue(), refValues);
             for (const std::string& word : randomKeys(rng, 40, 7, "abcd")) {
                 int fast = 0, plain = 0;
                 const bool a = LookupTable(t, word, type, &fast);

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/paths.h"
-#include "core/app/settings.h"
+#include "core/base/codepage.h"
+#include "core/base/paths.h"
+#include "core/base/settings.h"
 #include "core/reports/displaycopy.h"
 #include "core/selection/filtersets.h"
 #include "support/temp_dir.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "core/app/session.h"
 #include "core/project/project.h"
 #include "core/reports/statistics.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
@@ -184,7 +184,7 @@ TEST(Statistics, RunsChooseTheWordSet) {
         w = {"x", "y", "z"};
         f = {1, 1, 3};
         i = {0, 1, 2};
-        return true;
+        return RunOutcome::Completed;
     };
     StatisticsRequest rq;
     StatisticsResult r = DoOnStatistics(s, rq, host, source);
@@ -199,7 +199,7 @@ TEST(Statistics, RunsChooseTheWordSet) {
     s.referenceFilters.isFiltered = true;
     rq.filterText = "A:x&&";
     r = DoOnStatistics(s, rq, host, source);
-    EXPECT_TRUE(r.filterRefused);
+    EXPECT_EQ(RunOutcome::Refused, r.outcome);
     EXPECT_EQ(std::vector<std::string>{"Bad Filter"}, host.messages);
     EXPECT_EQ("", r.pages.reportText);
     EXPECT_EQ(0, calls);

@@ -45,7 +45,7 @@ TEST(TextFiles, AFolderIsReportedNotReadAsAnEmptyFile) {
         p.filelist = list;
         p.filecount = 3;
         f.host.messages.clear();
-        ASSERT_TRUE(GetVocabulary(f.s, f.dir.path(), f.host).completed);
+        ASSERT_EQ(RunOutcome::Completed, GetVocabulary(f.s, f.dir.path(), f.host).outcome);
         EXPECT_EQ(std::vector<std::string>{"Cannot open file " + sub}, f.host.messages) << list[0];
         EXPECT_EQ((std::vector<std::string>{"ab", "cd", "ef", "x"}), p.vocabWords) << list[0];
     }
@@ -84,7 +84,7 @@ TEST(TextFiles, AFirstFileThatCannotBeReadEndsThePassLikeAMissingOne) {
             const RunResult r = line ? f.line("x") : f.kwic("x");
             EXPECT_EQ(std::vector<std::string>{c.message}, f.host.messages) << c.first;
             EXPECT_EQ(0, r.citations) << c.first;
-            EXPECT_TRUE(f.engine.noFile) << c.first;
+            EXPECT_EQ(RunOutcome::NoFile, r.outcome) << c.first;
         }
         // The keys table stops at the first row: the file would fail every row.
         f.s.keyTexts.clear();
@@ -105,7 +105,7 @@ TEST(TextFiles, AFirstFileThatCannotBeReadEndsThePassLikeAMissingOne) {
         std::vector<std::string> words{"kept"};
         std::vector<long> counts, indexes;
         f.host.messages.clear();
-        EXPECT_FALSE(f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys)) << c.first;
+        EXPECT_EQ(RunOutcome::NoFile, f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys)) << c.first;
         EXPECT_EQ(std::vector<std::string>{"kept"}, words);
         EXPECT_EQ(std::vector<std::string>{c.message}, f.host.messages) << c.first;
     }
@@ -127,7 +127,7 @@ TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {
             // Not " 1 key, 0 citations": that would read as a search that found nothing.
             EXPECT_EQ(" " + cannot, r.countsLine) << name;
             EXPECT_EQ("", body(r)) << name;
-            EXPECT_TRUE(f.engine.recordsLost);
+            EXPECT_EQ(RunOutcome::Failed, r.outcome);
         }
         // A keys-table run stops at the first row it cannot record.
         AddKey(f.s, "Keys", "word", "x");
@@ -141,7 +141,8 @@ TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {
         // Once the records can be written again the counts are back.
         f.rs.contextPath = f.dir.file("context.txt");
         f.rs.keysTable = false;
-        EXPECT_EQ(" 1 key, 2 citations", f.kwic("x").countsLine);
-        EXPECT_FALSE(f.engine.recordsLost);
+        const RunResult again = f.kwic("x");
+        EXPECT_EQ(" 1 key, 2 citations", again.countsLine);
+        EXPECT_NE(RunOutcome::Failed, again.outcome);
     }
 }

@@ -6,9 +6,9 @@
 #include <map>
 #include <random>
 
-#include "core/app/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/vocabulary.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 #include "support/temp_dir.h"
@@ -49,7 +49,7 @@ TEST(VocabularyPass, CountsFrequenciesAndKeywords) {
         {dir.write("one.txt", "Bach dab cab\nache bach, BACH.\n"), dir.write("two.txt", "bach dab\nbach")});
     pass.session.currentProject.vocabWords = {"stale"};
     pass.run();
-    ASSERT_TRUE(pass.result.completed);
+    ASSERT_EQ(RunOutcome::Completed, pass.result.outcome);
     const project& p = pass.p();
     EXPECT_EQ(p.vocabWords, (Strings{"ache", "bach", "cab", "dab"}));
     EXPECT_EQ(p.vocabFreq, (Longs{1, 5, 1, 2}));
@@ -92,7 +92,7 @@ TEST(VocabularyPass, NoFilesGiveAnEmptyVocabulary) {
     pass.session.currentProject.refsused['Q'] = 1;
     pass.session.distribution.fill(3);
     pass.run();
-    ASSERT_TRUE(pass.result.completed);
+    ASSERT_EQ(RunOutcome::Completed, pass.result.outcome);
     const project& p = pass.p();
     EXPECT_TRUE(p.vocabWords.empty());
     EXPECT_EQ(p.wordcount + p.vocabcount + p.totallinecount + p.maxwordwidth, 0);
@@ -109,7 +109,7 @@ TEST(VocabularyPass, ReferencesCommentsAndByteStatistics) {
     pass.session.currentProject.referoption = true;
     pass.session.currentProject.commentoption = true;
     pass.run();
-    ASSERT_TRUE(pass.result.completed);
+    ASSERT_EQ(RunOutcome::Completed, pass.result.outcome);
     const project& p = pass.p();
     EXPECT_EQ(p.vocabWords, (Strings{"word"}));
     EXPECT_EQ(p.refsused['A'], 1);
@@ -166,7 +166,7 @@ TEST(VocabularyPass, ByteZeroOnlyWhereTheTextHoldsOne) {
         pass.session.currentProject.referoption = true;
         pass.session.currentProject.commentoption = true;
         pass.run();
-        ASSERT_TRUE(pass.result.completed);
+        ASSERT_EQ(RunOutcome::Completed, pass.result.outcome);
         EXPECT_EQ(pass.session.distribution[0], 2 * c.zeros);
         for (long n : pass.session.distribution) EXPECT_GE(n, 0);
         EXPECT_EQ(pass.p().others.find('\0') != std::string::npos, c.zeros > 0);
@@ -194,7 +194,7 @@ TEST(VocabularyPass, FilesThatCannotBeReadAreSkipped) {
     pass.session.currentProject = letterProject({"b.txt", "", "missing.txt", "e.txt", "never.txt"});
     pass.session.currentProject.filecount = 4;  // entries beyond filecount are not read
     pass.run(dir.path());
-    ASSERT_TRUE(pass.result.completed);
+    ASSERT_EQ(RunOutcome::Completed, pass.result.outcome);
     EXPECT_EQ(pass.p().vocabWords, (Strings{"beta"}));
     EXPECT_EQ(pass.host.statuses,
               (Strings{"File 1/5 b.txt", "BAD File 2/5 ", "File 3/5 missing.txt", "File 4/5 e.txt"}));
@@ -223,7 +223,7 @@ TEST(VocabularyPass, StoppedOrRefusedPassesChangeNothing) {
     pass.session.distribution['k'] = 7;
     pass.host.stopAfterYields = 1;
     pass.run();
-    EXPECT_FALSE(pass.result.completed);
+    EXPECT_NE(RunOutcome::Completed, pass.result.outcome);
     EXPECT_EQ(pass.p().vocabWords, (Strings{"kept"}));
     EXPECT_EQ(pass.p().wordcount, 42);
     EXPECT_EQ(pass.session.distribution['k'], 7);
@@ -236,7 +236,7 @@ TEST(VocabularyPass, StoppedOrRefusedPassesChangeNothing) {
     big.smaller = std::string(1000, 'a');
     big.codings = std::string(1000, '1');
     pass.run();
-    EXPECT_FALSE(pass.result.completed);
+    EXPECT_NE(RunOutcome::Completed, pass.result.outcome);
     EXPECT_EQ(pass.host.messages, (Strings{"Alphabet is too large: more than 999 symbols"}));
     EXPECT_EQ(pass.p().wordcount, 42);
 }
@@ -300,7 +300,7 @@ TEST(VocabularyPass, LargeTextInEveryEncodingMatchesAPlainCount) {
         p.codings = "111111";
         pass.session.currentProject = p;
         pass.run();
-        ASSERT_TRUE(pass.result.completed);
+        ASSERT_EQ(RunOutcome::Completed, pass.result.outcome);
         EXPECT_TRUE(pass.host.messages.empty());
         Strings expectedWords;
         Longs expectedCounts;

@@ -2,11 +2,11 @@
 // page's count line, and the page and text bytes.
 #include <gtest/gtest.h>
 
-#include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/filteredvocab.h"
 #include "core/reports/wordlist.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
@@ -207,7 +207,7 @@ struct ListFixture {
             w = filteredWords;
             f.assign(w.size(), 1);
             i = counting(w.size());
-            return true;
+            return RunOutcome::Completed;
         });
     }
 };
@@ -239,7 +239,7 @@ TEST(WordList, SourcesAndTheirCountLines) {
     f.s.referenceFilters.isFiltered = true;
     rq.filterText = "A:";
     r = f.run(rq);
-    EXPECT_TRUE(r.filterRefused);
+    EXPECT_EQ(RunOutcome::Refused, r.outcome);
     EXPECT_EQ(std::vector<std::string>{"Bad Filter"}, f.host.messages);
     EXPECT_EQ(0, f.sourceCalls);
     EXPECT_EQ("", r.files.page);
@@ -247,7 +247,7 @@ TEST(WordList, SourcesAndTheirCountLines) {
     rq.filterText = "A:x";
     f.filteredWords = {"dog", "the"};
     r = f.run(rq);
-    EXPECT_FALSE(r.filterRefused);
+    EXPECT_NE(RunOutcome::Refused, r.outcome);
     EXPECT_EQ(1, f.sourceCalls);
     EXPECT_EQ("Word List:  2/120 words Filtered", r.label);
     EXPECT_EQ("dog\nthe\n", r.files.text);

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "core/alphabet/alphabetfile.h"
-#include "core/app/session.h"
+#include "core/base/xml.h"
 #include "core/project/projectfile.h"
-#include "core/project/xml.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/project/xml.h"
+#include "core/base/xml.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <wx/weakref.h>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/alphabet/alphabeteditor.h"
 #include "gui/alphabet/alphabetfiles.h"
 #include "gui/alphabet/alphapanel.h"
@@ -91,17 +91,24 @@ struct EditorOnNewProject {
 };
 
 void ChooseInCombo(wxComboBox* combo, const wxString& name) {
-    ASSERT_NE(combo->FindString(name, true), wxNOT_FOUND) << name.utf8_string();
-    combo->SetStringSelection(name);
-    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
-    event.SetEventObject(combo);
-    event.SetInt(combo->GetSelection());
-    combo->GetEventHandler()->ProcessEvent(event);
+    const int index = combo->FindString(name, true);
+    ASSERT_NE(index, wxNOT_FOUND) << name.utf8_string();
+    Pick(combo, index);
 }
 
 MyButtonK* PadKey(AlphabetEditorV* ed, int code) { return ed->padKeys[static_cast<size_t>(code)]->keyButton; }
 
+// Presses a pad key as a user does: turns the pad to the page that holds it first.
+void PressPadKey(AlphabetEditorV* ed, int code) {
+    TurnToPageOf(PadKey(ed, code));
+    Click(PadKey(ed, code));
+}
+
+// Clicks a cell as a user does: the grid's page of the views turned to the front first.
 void ClickCell(wxGrid* grid, int row, int col) {
+    TurnToPageOf(grid);
+    EXPECT_TRUE(UserCanPress(grid));
+    if (!UserCanPress(grid)) return;
     wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, row, col);
     grid->GetEventHandler()->ProcessEvent(event);
 }
@@ -196,11 +203,11 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     };
     focusBox(ed->smallText);
     EXPECT_EQ(SaveFocus, ed->smallText);
-    Click(PadKey(ed, 'e'));
+    PressPadKey(ed, 'e');
     EXPECT_EQ(ed->smallText->GetValue(), wxS("abcde"));
     EXPECT_EQ(ed->codesText->GetValue(), wxS("11111"));
     focusBox(ed->capitalText);
-    Click(PadKey(ed, 'E'));
+    PressPadKey(ed, 'E');
     EXPECT_EQ(ed->capitalText->GetValue(), wxS("ABCDE"));
     EXPECT_EQ(ed->listGrid->GetCellValue(4, 1), wxS("E"));
     EXPECT_EQ(ed->rowGrid->GetCellValue(1, 4), wxS("e"));
@@ -218,8 +225,8 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
 
     // The pad writes a digraph into a clicked cell of the list grid...
     ClickCell(ed->listGrid, 6, 1);
-    Click(PadKey(ed, 'C'));
-    Click(PadKey(ed, 'h'));
+    PressPadKey(ed, 'C');
+    PressPadKey(ed, 'h');
     EXPECT_EQ(ed->listGrid->GetCellValue(6, 1), wxS("Ch"));
     EXPECT_EQ(ed->rowGrid->GetCellValue(0, 6), wxS("Ch"));
     EXPECT_EQ(ed->capitalText->GetValue(), wxS("ABCDEFCh"));
@@ -227,10 +234,10 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     EXPECT_EQ(ed->capitalCountLabel->GetLabel(), wxS("7/8"));
     // ... only code digits into a code cell, and nothing from the key of byte 0.
     ClickCell(ed->rowGrid, 2, 0);
-    Click(PadKey(ed, '9'));
-    Click(PadKey(ed, 0));
+    PressPadKey(ed, '9');
+    PressPadKey(ed, 0);
     EXPECT_EQ(ed->rowGrid->GetCellValue(2, 0), wxS("1"));
-    Click(PadKey(ed, '2'));
+    PressPadKey(ed, '2');
     EXPECT_EQ(ed->listGrid->GetCellValue(0, 3), wxS("2"));
     EXPECT_EQ(ed->codesText->GetValue(), wxS("2111111^"));
 
@@ -323,7 +330,7 @@ TEST_F(AlphabetEditor, BasedOnAndFontShowTheAlphabetInItsCodePage) {
     EXPECT_GE(ed->listGrid->GetNumberRows(), 300);
     EXPECT_EQ(ed->rowGrid->GetNumberCols(), 256);
     ClickCell(ed->rowGrid, 0, 0);
-    Click(PadKey(ed, 'Q'));
+    PressPadKey(ed, 'Q');
     EXPECT_EQ(ed->model.capitalSymbols.size(), 300u);
     EXPECT_EQ(ed->model.capitalSymbols.back(), cap.substr(598));
 }
@@ -556,7 +563,9 @@ TEST_F(KeyPad, TypesALetterOfTheProjectsCodePageIntoTheKeyEntry) {
     // A click replaces the selection; the key of byte 0 types nothing.
     Click(zhe);
     EXPECT_EQ(entry->GetValue(), wxString::FromUTF8("\xD0\xB6" "bc"));
+    TurnToPageOf(keys[0]);  // the first page, as a user turns to it
     Click(keys[0]);
+    TurnToPageOf(keys[0xE0]);
     Click(keys[0xE0]);
     EXPECT_EQ(entry->GetValue(), wxString::FromUTF8("\xD0\xB6\xD0\xB0" "bc"));
     EXPECT_EQ(FromWx(entry->GetValue(), kCp1251), "\xE6\xE0" "bc");
@@ -577,8 +586,7 @@ TEST_F(KeyPad, TypesALetterOfTheProjectsCodePageIntoTheKeyEntry) {
     // Every command opens one more; Close closes one.
     frame->ProcessCommand(ID_VIEW_KEYPAD);
     EXPECT_EQ(CountChildren<KeyPadView1>(frame), 2);
-    wxCommandEvent close(wxEVT_BUTTON, ID_KEYPAD_CLOSE);
-    pad->ProcessWindowEvent(close);
+    Click(pad->FindWindow(ID_KEYPAD_CLOSE));
     PumpEvents();
     EXPECT_EQ(CountChildren<KeyPadView1>(frame), 1);
     Child<KeyPadView1>(frame)->Destroy();

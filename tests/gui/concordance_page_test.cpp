@@ -20,8 +20,8 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"

@@ -2,7 +2,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/guihost.h"
 #include "gui/app/wxconv.h"
 #include "gui_test_support.h"

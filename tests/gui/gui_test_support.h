@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
@@ -18,8 +21,8 @@
 
 #include <cstdlib>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
 #include "gui/app/myapp.h"
@@ -99,39 +102,111 @@ inline wxString ClipboardText() {
     return text;
 }
 
-// Sends a button's click from the button itself, as a press does.
+// What a user could press now: the control and every window holding it enabled, and the
+// control shown on screen (shown, in a shown window, on the notebook page in front).
+inline testing::AssertionResult UserCanPress(wxWindow* control) {
+    if (!control) return testing::AssertionFailure() << "no control";
+    const std::string name =
+        wxString(control->GetClassInfo()->GetClassName()).utf8_string() + " \"" + control->GetLabel().utf8_string() + "\"";
+    if (!control->IsShownOnScreen()) return testing::AssertionFailure() << name << " is not shown on screen";
+    if (!control->IsEnabled()) return testing::AssertionFailure() << name << " is disabled";
+    return testing::AssertionSuccess();
+}
+
+// Brings to the front each notebook page that holds the control, as a user clicks their tabs to
+// reach it.
+inline void TurnToPageOf(wxWindow* control) {
+    for (wxWindow* w = control; w && w->GetParent(); w = w->GetParent()) {
+        auto* book = wxDynamicCast(w->GetParent(), wxBookCtrlBase);
+        if (!book) continue;
+        const int page = book->FindPage(w);
+        if (page != wxNOT_FOUND && book->GetSelection() != page) book->SetSelection(static_cast<size_t>(page));
+    }
+}
+
+namespace detail {
+
+// The event a press on the control sends, from the control itself.
+inline void SendPress(wxWindow* control, wxEventType type, int value) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(value);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace detail
+
+// Presses a button as a user does; a button no user could press fails the test and does
+// nothing.
 inline void Click(wxWindow* button) {
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(UserCanPress(button));
+    if (UserCanPress(button)) detail::SendPress(button, wxEVT_BUTTON, 0);
 }
 
-// Sets a radio button and sends its event, as a click does.
+// Chooses a radio button as a click does (only one a user could click).
 inline void Choose(wxRadioButton* radio) {
+    EXPECT_TRUE(UserCanPress(radio));
+    if (!UserCanPress(radio)) return;
     radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
+    detail::SendPress(radio, wxEVT_RADIOBUTTON, 1);
 }
 
-// Flips a check box and sends its event, as a click does.
+// Flips a check box as a click does (only one a user could click).
 inline void Toggle(wxCheckBox* box) {
+    EXPECT_TRUE(UserCanPress(box));
+    if (!UserCanPress(box)) return;
     box->SetValue(!box->GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(box->GetValue() ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(event);
+    detail::SendPress(box, wxEVT_CHECKBOX, box->GetValue() ? 1 : 0);
 }
 
-// Runs `f` on a modal window of type T when it is shown and answers with f's result.
+// Picks entry `index` of a combo box as a user does (only in one a user could open).
+inline void Pick(wxComboBox* combo, int index) {
+    EXPECT_TRUE(UserCanPress(combo));
+    if (!UserCanPress(combo)) return;
+    combo->SetSelection(index);
+    detail::SendPress(combo, wxEVT_COMBOBOX, index);
+}
+
+// A click on a control of a notebook page that may be behind another: the page is brought to the
+// front first, as a user turns to it.
+inline void ClickOnItsPage(wxWindow* control) {
+    TurnToPageOf(control);
+    Click(control);
+}
+
+// The key bar's "Filtered" switch and "Filter" button are never shown: scripts and the tests
+// reach them. These press them as a click would, when they are enabled.
+inline void ToggleHiddenFilteredSwitch(MyFrame* frame) {
+    wxCheckBox* box = frame->filtered;
+    EXPECT_FALSE(box->IsShown()) << "the Filtered switch is shown: Toggle it as a user does";
+    EXPECT_TRUE(box->IsEnabled()) << "the Filtered switch is disabled";
+    if (!box->IsEnabled()) return;
+    box->SetValue(!box->GetValue());
+    detail::SendPress(box, wxEVT_CHECKBOX, box->GetValue() ? 1 : 0);
+}
+inline void ClickHiddenFilterButton(MyFrame* frame) {
+    wxWindow* button = frame->filterButton;
+    EXPECT_FALSE(button->IsShown()) << "the Filter button is shown: Click it as a user does";
+    EXPECT_TRUE(button->IsEnabled()) << "the Filter button is disabled";
+    if (button->IsEnabled()) detail::SendPress(button, wxEVT_BUTTON, 0);
+}
+
+// Runs `f` on a modal window of type T when it is shown and answers with f's result. The window
+// is on screen meanwhile, as the user sees it (the test hook answers in place of its modal loop,
+// which would show it).
 template <class T>
 class ExpectWindow : public wxExpectModalBase<T> {
 public:
     explicit ExpectWindow(std::function<int(T*)> f) : f_(std::move(f)) {}
 
 protected:
-    int OnInvoked(T* window) const override { return f_(window); }
+    int OnInvoked(T* window) const override {
+        const bool shown = window->IsShown();
+        window->Show();
+        const int answer = f_(window);
+        if (!shown) window->Hide();
+        return answer;
+    }
     wxString GetDefaultDescription() const override { return wxS("a modal window"); }
 
 private:
@@ -174,12 +249,13 @@ protected:
     wxString GetDefaultDescription() const override { return wxS("a file dialog, cancelled"); }
 };
 
-// A new-project dialog as File > New builds it (not shown).
+// A new-project dialog as File > New builds it, on screen (shown without its modal loop).
 inline JexProject* NewProjectDialog(MyFrame* frame) {
     auto* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
     d->SetDefault();
     d->PresetAlphabet();
     d->jexEnable(true);
+    d->Show();
     return d;
 }
 
@@ -210,7 +286,7 @@ inline void SaveBuiltProject(project p, const std::string& folder, const std::st
     std::array<long, 256> distribution{};
     std::array<bool, 256> letterFlag{};
     Scanner scanner;
-    ASSERT_TRUE(GetVocabulary(p, distribution, letterFlag, scanner, folder, host).completed);
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(p, distribution, letterFlag, scanner, folder, host).outcome);
     ASSERT_TRUE(SaveProject(jexPath, p, distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
 }
 

@@ -12,12 +12,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
@@ -65,7 +65,7 @@ void OpenProject(MyFrame* frame, const TempDir& dir, const std::string& text, bo
     p.begincomment = "{";
     p.endcomment = "}";
     NullHost host;
-    ASSERT_TRUE(GetVocabulary(s, "", host).completed);
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(s, "", host).outcome);
     const std::string jex = dir.file("keywords.jex");
     ASSERT_TRUE(SaveProject(jex, p, s.distribution, SaveStamp{" 5 March 2011", "10:00:00", "Linux"}, host));
     ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));

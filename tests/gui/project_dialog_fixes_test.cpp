@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/scanner/scanner.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"
@@ -194,6 +194,7 @@ TEST_F(ProjectDialogFixes, ATitleOrMarkerTheCodePageCannotHoldIsRefused) {
     for (const Case& c : cases) {
         JexProject* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
         d->PresetAlphabet();
+        d->Show();
         AddAllFiles(d, dir.path());
         (d->*c.control)->ChangeValue(wxString::FromUTF8(c.typed));
         wxTEST_DIALOG(EXPECT_FALSE(d->ValidateProject()), ExpectMessage(Utf8ToWx(c.message + cp1252)));
@@ -202,6 +203,7 @@ TEST_F(ProjectDialogFixes, ATitleOrMarkerTheCodePageCannotHoldIsRefused) {
     // What the page holds passes: "Café €" in CP1252.
     JexProject* d = new JexProject(frame, wxID_ANY, wxS("New Jex Project"), true);
     d->PresetAlphabet();
+    d->Show();
     AddAllFiles(d, dir.path());
     d->titleText->ChangeValue(wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC"));
     EXPECT_TRUE(d->ValidateProject());

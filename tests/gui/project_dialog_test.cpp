@@ -20,9 +20,9 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
 #include "core/project/fileselection.h"
 #include "core/project/projectfile.h"
 #include "gui/alphabet/alphapanel.h"
@@ -174,6 +174,7 @@ TEST_F(FontDialog, ListsThe31PagesInTableOrderAndRefusesAPageWithoutConverter) {
     Frame();
     FontChoice chooser(nullptr, wxID_ANY, wxS("Font Choice"));
     chooser.FillFontFacenames(true);
+    chooser.Show();  // as its modal loop shows it
     ASSERT_EQ(chooser.codepageList->GetItemCount(), 31);
     for (int i = 0; i < 31; ++i) EXPECT_EQ(chooser.codepageList->GetItemText(i), Utf8ToWx(array[i])) << i;
     EXPECT_EQ(chooser.codepageList->GetItemText(3, 1), wxS("Windows Greek (CP 1253)"));
@@ -190,9 +191,7 @@ TEST_F(FontDialog, ListsThe31PagesInTableOrderAndRefusesAPageWithoutConverter) {
     for (int i = 1; i < chooser.facenameList->GetItemCount(); ++i)
         EXPECT_LT(chooser.facenameList->GetItemText(i - 1).Cmp(chooser.facenameList->GetItemText(i)), 0);
     const int fixedCount = chooser.facenameList->GetItemCount();
-    chooser.fixedWidthCheck->SetValue(false);
-    wxCommandEvent toggle(wxEVT_CHECKBOX, chooser.fixedWidthCheck->GetId());
-    chooser.ProcessWindowEvent(toggle);
+    Toggle(chooser.fixedWidthCheck);
     EXPECT_GT(chooser.facenameList->GetItemCount(), fixedCount);
 
     // ISO-8859-12 has no converter: greyed, and OK refuses it.
@@ -200,11 +199,11 @@ TEST_F(FontDialog, ListsThe31PagesInTableOrderAndRefusesAPageWithoutConverter) {
     chooser.Preset(wxS("Liberation Mono"), iso12);
     EXPECT_EQ(chooser.codepageList->GetItemBackgroundColour(iso12), wxColour(wxS("LIGHT GREY")));
     EXPECT_NE(chooser.codepageList->GetItemBackgroundColour(3), wxColour(wxS("LIGHT GREY")));
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    wxTEST_DIALOG(chooser.ProcessWindowEvent(ok),
+    wxTEST_DIALOG(Click(chooser.FindWindow(wxID_OK)),
                   ExpectMessage(wxS("This combination of font facename(Liberation Mono) and codepage(ISO-8859-12) is not valid - try again")));
 
     // A row chosen with the mouse is taken by its table row.
+    EXPECT_TRUE(UserCanPress(chooser.codepageList));
     wxListEvent select(wxEVT_LIST_ITEM_SELECTED, chooser.codepageList->GetId());
     select.m_itemIndex = 3;
     chooser.ProcessWindowEvent(select);
@@ -289,10 +288,7 @@ TEST_F(ProjectDialog, ANewProjectsDefaults) {
     EXPECT_EQ(d->alphaPanel->capital, frame->schemeCapital[english]);
     EXPECT_EQ(d->hintLabel->GetLabel(), Utf8ToWx(frame->schemeHint[english]) + wxS(" "));
     // Another alphabet chosen in the combo.
-    d->alphabetCombo->SetSelection(0);
-    wxCommandEvent pick(wxEVT_COMBOBOX, ID_PROJECT_ALPHABET);
-    pick.SetInt(0);
-    d->ProcessWindowEvent(pick);
+    Pick(d->alphabetCombo, 0);
     EXPECT_EQ(d->alphaPanel->capital, frame->schemeCapital[0]);
     d->Destroy();
     PumpEvents();
@@ -323,13 +319,11 @@ TEST_F(ProjectDialog, ValidateMessagesAndTheEnableRules) {
     EXPECT_EQ(d->commentEndText->GetValue(), wxS("))"));  // kept while greyed
 
     Choose(d->separateCapsRadio);
-    d->buildVocabCheck->SetValue(false);
-    wxCommandEvent toggle(wxEVT_CHECKBOX, ID_PROJECT_BUILDVOCAB);
-    d->ProcessWindowEvent(toggle);
+    ASSERT_TRUE(d->buildVocabCheck->GetValue());
+    Toggle(d->buildVocabCheck);
     EXPECT_FALSE(d->mergeCapsRadio->IsThisEnabled());
     EXPECT_FALSE(d->separateCapsRadio->IsThisEnabled());
-    d->buildVocabCheck->SetValue(true);
-    d->ProcessWindowEvent(toggle);
+    Toggle(d->buildVocabCheck);
     EXPECT_TRUE(d->separateCapsRadio->IsThisEnabled());
     EXPECT_TRUE(d->separateCapsRadio->GetValue());
     d->Destroy();
@@ -564,7 +558,11 @@ TEST_F(ProjectCommands, TheVocabularyPassLocksTheDialogWhileItRuns) {
                           for (wxWindow* w : std::initializer_list<wxWindow*>{d->okButton, d->saveButton, d->cancelButton})
                               EXPECT_FALSE(w->IsThisEnabled());
                           EXPECT_FALSE(d->Close());  // the close box is refused
-                          Click(d->cancelButton);    // and a cancel that slips through does nothing
+                          // and Escape, the keyboard's Cancel, does nothing
+                          wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                          escape.m_keyCode = WXK_ESCAPE;
+                          escape.SetEventObject(d);
+                          d->GetEventHandler()->ProcessEvent(escape);
                       });
                       Click(d->okButton);
                       EXPECT_FALSE(d->Running());
@@ -631,9 +629,7 @@ TEST_F(ProjectCommands, AGreekProjectSavedAndReopenedStaysCp1253) {
                       EXPECT_FALSE(d->saveButton->IsThisEnabled());
                       EXPECT_FALSE(d->fontButton->IsThisEnabled());
                       EXPECT_TRUE(d->cancelButton->IsThisEnabled());
-                      wxCommandEvent pick(wxEVT_COMBOBOX, ID_PROJECT_ALPHABET);
-                      pick.SetInt(0);
-                      d->ProcessWindowEvent(pick);
+                      Pick(d->alphabetCombo, 0);
                       EXPECT_EQ(d->alphaPanel->capital, "\xC1\xC2\xC3");  // not the catalogue's first
                       return wxID_CANCEL;
                   }));
@@ -804,6 +800,8 @@ TEST_F(ProjectCommands, AnEmptyCatalogueCannotCrashNew) {
     wxTEST_DIALOG(frame->ProcessCommand(wxID_NEW), ExpectProject([&](JexProject* d) {
                       EXPECT_EQ(d->alphabetCombo->GetCount(), 0u);
                       EXPECT_TRUE(d->alphaPanel->capital.empty());
+                      // No entry a user could pick: the event goes to the handler directly, as
+                      // the toolkit could send it, and must be harmless.
                       wxCommandEvent pick(wxEVT_COMBOBOX, ID_PROJECT_ALPHABET);
                       pick.SetInt(0);
                       d->ProcessWindowEvent(pick);

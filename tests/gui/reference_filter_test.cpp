@@ -10,7 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/selection/reference_filter.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"
@@ -43,16 +43,16 @@ protected:
             WriteFixtureProject(scratch(), "filter.jex", {{"a.txt", "<A 1>the cat\n<A 2>the dog\n<A 3>a cat sat\n"}});
         ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
         frame->ResetResultPages();
-        if (frame->filtered->GetValue()) Toggle(frame->filtered);
+        if (frame->filtered->GetValue()) ToggleHiddenFilteredSwitch(frame);
         frame->filterText->ChangeValue(wxEmptyString);
     }
 
     // Opens the dialog for `text` with filtering switched on, as the Filter button does.
     static void OpenDialog(const wxString& text, std::function<void(ReferenceFilterDialog*)> check) {
         MyFrame* frame = Frame();
-        if (!frame->filtered->GetValue()) Toggle(frame->filtered);
+        if (!frame->filtered->GetValue()) ToggleHiddenFilteredSwitch(frame);
         frame->filterText->ChangeValue(text);
-        wxTEST_DIALOG(Click(frame->filterButton), ExpectFilterDialog([&](ReferenceFilterDialog* d) {
+        wxTEST_DIALOG(ClickHiddenFilterButton(frame), ExpectFilterDialog([&](ReferenceFilterDialog* d) {
                           check(d);
                           return d->GetReturnCode();
                       }));
@@ -80,7 +80,7 @@ TEST_F(ReferenceFilterControls, TheSwitchHidesTheWordSetRadiosAndFreesTheFilterC
                                 statistics->statisticsAllRadio, statistics->statisticsKeyWordsRadio};
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "ticked" : "cleared");
-        Toggle(frame->filtered);
+        ToggleHiddenFilteredSwitch(frame);
         EXPECT_EQ(on, frame->isFiltered);
         for (wxWindow* radio : radios) EXPECT_EQ(!on, radio->IsShown());
         EXPECT_EQ(on, frame->filterText->IsThisEnabled());
@@ -93,15 +93,15 @@ TEST_F(ReferenceFilterControls, TheSwitchHidesTheWordSetRadiosAndFreesTheFilterC
 
 TEST_F(ReferenceFilterControls, TheButtonRefusesABadTextAndOpensNoDialogForAnEmptyOne) {
     MyFrame* frame = Frame();
-    Toggle(frame->filtered);
+    ToggleHiddenFilteredSwitch(frame);
     frame->selectRows = 5;
     frame->filterText->ChangeValue(wxS("A:x&B#"));
-    wxTEST_DIALOG(Click(frame->filterButton), ExpectMessage(wxS("Bad Filter..")));
+    wxTEST_DIALOG(ClickHiddenFilterButton(frame), ExpectMessage(wxS("Bad Filter..")));
     EXPECT_EQ(5, frame->selectRows);  // nothing was rebuilt
 
     // A valid text without letters rebuilds the sets and opens nothing.
     frame->filterText->ChangeValue(wxEmptyString);
-    Click(frame->filterButton);
+    ClickHiddenFilterButton(frame);
     EXPECT_EQ(0, frame->selectRows);
     EXPECT_EQ(0, frame->stopRows);
 }
@@ -150,16 +150,14 @@ TEST_F(ReferenceFilterControls, ColumnsFollowFirstAppearanceAndARepeatedLetterSh
 TEST_F(ReferenceFilterControls, NewOnTheStopPageGivesZzzzAndZeroUnderL) {
     OpenDialog(wxS("A:x&L=3"), [](ReferenceFilterDialog* d) {
         wxGrid* stop = d->stopGrid;
-        wxCommandEvent press(wxEVT_BUTTON, ID_FILTER_NEW_STOP);
-        d->ProcessWindowEvent(press);
+        ClickOnItsPage(d->FindWindow(ID_FILTER_NEW_STOP));
         ASSERT_EQ(2, stop->GetNumberRows());
         EXPECT_EQ(wxS("Filter"), stop->GetRowLabelValue(1));
         EXPECT_EQ((std::vector<wxString>{wxS(""), wxS("Pattern"), wxS("Formula")}), RowOf(stop, 0));
         EXPECT_EQ((std::vector<wxString>{wxS("1"), wxS("zzzz"), wxS("0")}), RowOf(stop, 1));
         EXPECT_TRUE(HasBoolEditor(stop, 1, 0));
         // The select page's New gives stars.
-        wxCommandEvent selectNew(wxEVT_BUTTON, ID_FILTER_NEW_SELECT);
-        d->ProcessWindowEvent(selectNew);
+        ClickOnItsPage(d->FindWindow(ID_FILTER_NEW_SELECT));
         EXPECT_EQ((std::vector<wxString>{wxS("1"), wxS("*"), wxS("*")}), RowOf(d->selectGrid, 2));
         // A page holds eight rows at most.
         for (int i = 0; i < 10; ++i) d->NewFilterG3();
@@ -268,7 +266,7 @@ TEST_F(ReferenceFilterControls, AFilteredKwicRunCitesOnlyTheAdmittedReferences) 
     };
     EXPECT_EQ("1 3 ", citedReferences());
 
-    Toggle(frame->filtered);
+    ToggleHiddenFilteredSwitch(frame);
     frame->filterText->ChangeValue(wxS("A=2-*"));
     EXPECT_EQ("3 ", citedReferences());
     frame->filterText->ChangeValue(wxS("A!:3"));
@@ -277,7 +275,7 @@ TEST_F(ReferenceFilterControls, AFilteredKwicRunCitesOnlyTheAdmittedReferences) 
     frame->filterText->ChangeValue(wxS("A="));
     wxTEST_DIALOG(page->DoOnKwic(), ExpectMessage(wxS("Bad Filter")));
 
-    Toggle(frame->filtered);
+    ToggleHiddenFilteredSwitch(frame);
     EXPECT_EQ("1 3 ", citedReferences());
 }
 
@@ -288,8 +286,9 @@ TEST_F(ReferenceFilterControls, TheSwitchTakesTheWordListToTheAdmittedPassages) 
     WordlistPanel* wordlist = frame->frontPanel->wordlistPanel;
     frame->frontPanel->concordancePanel->referenceFormat->ChangeValue(wxS("A"));
     wordlist->layoutCombo->SetSelection(3);
+    TurnToPageOf(wordlist->wordListKeyWordsRadio);
     Choose(wordlist->wordListKeyWordsRadio);
-    Toggle(frame->filtered);
+    ToggleHiddenFilteredSwitch(frame);
     frame->filterText->ChangeValue(wxS("A=2-3"));
     wordlist->DoOnWordList();
     EXPECT_EQ(" 1 a\n 1 cat\n 1 dog\n 1 sat\n 1 the\n", wordlist->wordListText->GetValue().utf8_string());
@@ -297,7 +296,7 @@ TEST_F(ReferenceFilterControls, TheSwitchTakesTheWordListToTheAdmittedPassages) 
     StatisticsPanel* statistics = frame->frontPanel->statisticsPanel;
     statistics->DoOnStatistics();
     EXPECT_NE(wxNOT_FOUND, statistics->projectStatistics->reportText->GetValue().Find(wxS("KeyWords selected = 2 types")));
-    Toggle(frame->filtered);
+    ToggleHiddenFilteredSwitch(frame);
     Choose(wordlist->wordListAllRadio);
 }
 

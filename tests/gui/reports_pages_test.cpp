@@ -15,8 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/vocabulary.h"
 #include "gui/alphabet/symbolview.h"
@@ -89,7 +89,7 @@ TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
     };
     for (const Case& c : cases) {
         page->layoutCombo->SetSelection(c.layout);
-        Click(page->wordListButton);
+        ClickOnItsPage(page->wordListButton);
         EXPECT_EQ(c.text, page->wordListText->GetValue().utf8_string()) << c.layout;
         EXPECT_EQ(c.text, TextFile());
         EXPECT_EQ(0, page->wordListText->GetInsertionPoint());
@@ -103,11 +103,11 @@ TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
     // The key bar's order and Invert, the Frequencies box and the KeyWords source.
     Toggle(page->frequenciesCheck);
     Frame()->sortOrder->SetSelection(3);
-    Click(page->wordListButton);
+    ClickOnItsPage(page->wordListButton);
     EXPECT_EQ("a\ncat\nbird\ndog\n", TextFile());
     Frame()->sortOrder->SetSelection(0);
     Frame()->invert->SetValue(true);
-    Click(page->wordListButton);
+    ClickOnItsPage(page->wordListButton);
     EXPECT_EQ("a\nbird\ndog\ncat\n", TextFile());  // by endings: a, d, g, t
     Frame()->invert->SetValue(false);
 
@@ -116,7 +116,7 @@ TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
     p.keyWordFreq = {1};
     p.keyWordIndex = {1};
     Choose(page->wordListKeyWordsRadio);
-    Click(page->wordListButton);
+    ClickOnItsPage(page->wordListButton);
     EXPECT_EQ("bird\n", page->wordListText->GetValue().utf8_string());
     EXPECT_EQ("Word List:  1/4 words (KeyWords)", page->wordListLabel->GetLabel().utf8_string());
     Choose(page->wordListAllRadio);
@@ -124,7 +124,7 @@ TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
 
 TEST_F(ReportPages, StatisticsButtonFillsTheThreePages) {
     StatisticsPanel* page = StatsPage();
-    Click(page->statisticsButton);
+    ClickOnItsPage(page->statisticsButton);
     EXPECT_EQ("Word Frequency Profile of 4 words based on the whole vocabulary",
               page->wordProfile->profileLabel->GetLabel().utf8_string());
     EXPECT_EQ("     Word       Number    Cumulative    Cumulative    Percentage    Percentage\n"
@@ -176,7 +176,7 @@ TEST_F(ReportPages, StatisticsButtonFillsTheThreePages) {
     EXPECT_EQ("Statistics of 4 words based on the whole vocabulary",
               page->projectStatistics->reportLabel->GetLabel().utf8_string());
     Frame()->currentProject.keyWordFreq = {2, 2};
-    Click(page->statisticsButton);
+    ClickOnItsPage(page->statisticsButton);
     EXPECT_EQ("Word Frequency Profile of 2/4 words based on the KeyWords",
               page->wordProfile->profileLabel->GetLabel().utf8_string());
     EXPECT_EQ(0u, page->projectStatistics->reportText->GetValue().find(wxS("Analysis based on the KeyWords\n")));
@@ -195,7 +195,7 @@ TEST_F(ReportPages, LetterInspectorsFollowThePointer) {
     EXPECT_EQ("0  0", lf->letterView->codeLabel->GetLabel().utf8_string());
     EXPECT_FALSE(lf->letterView->lockButton->IsShown());
 
-    Click(page->statisticsButton);
+    ClickOnItsPage(page->statisticsButton);
     PumpEvents();
     // A real pointer movement over the small letter of row 2.
     wxGrid* grid = lf->letterGrid;
@@ -240,7 +240,7 @@ TEST_F(ReportPages, InspectorsShowTheirByteInTheProjectsCodePage) {
     MyFrame* frame = Frame();
     StatisticsPanel* page = StatsPage();
     LetterFrequencies* lf = page->letterFrequencies;
-    Click(page->statisticsButton);
+    ClickOnItsPage(page->statisticsButton);
     const int row = NonLetterRow(lf, "\xA7");
     ASSERT_GE(row, 0);
     lf->OnGridCellMotion(2, row, 0);
@@ -264,14 +264,14 @@ TEST_F(ReportPages, FilteredSourceRunsUnderTheGuard) {
     StatisticsPanel* stats = StatsPage();
     frame->frontPanel->concordancePanel->referenceFormat->ChangeValue(wxS("A"));
     words->layoutCombo->SetSelection(3);
-    Click(words->wordListButton);
+    ClickOnItsPage(words->wordListButton);
     const wxString before = words->wordListText->GetValue();
     frame->isFiltered = true;
 
     frame->filterText->ChangeValue(wxS("A:"));
     {
         ExpectMessage box(wxS("Bad Filter"));
-        wxTEST_DIALOG(Click(words->wordListButton), box);
+        wxTEST_DIALOG(ClickOnItsPage(words->wordListButton), box);
     }
     EXPECT_EQ(before, words->wordListText->GetValue());
     EXPECT_EQ("Word List:  4 words", words->wordListLabel->GetLabel().utf8_string());
@@ -279,13 +279,13 @@ TEST_F(ReportPages, FilteredSourceRunsUnderTheGuard) {
     frame->filterText->ChangeValue(wxS("A:q"));
     bool guarded = false;
     frame->CallAfter([&] { guarded = RunGuard::Active() && !words->wordListButton->IsEnabled(); });
-    Click(words->wordListButton);
+    ClickOnItsPage(words->wordListButton);
     EXPECT_TRUE(guarded);
     EXPECT_TRUE(words->wordListButton->IsEnabled());
     EXPECT_EQ(" 1 a\n 1 bird\n", words->wordListText->GetValue().utf8_string());
     EXPECT_EQ("Word List:  2/4 words Filtered", words->wordListLabel->GetLabel().utf8_string());
 
-    Click(stats->statisticsButton);
+    ClickOnItsPage(stats->statisticsButton);
     EXPECT_EQ("Statistics of 2/4 words based on the Filter",
               stats->projectStatistics->reportLabel->GetLabel().utf8_string());
     EXPECT_EQ(0u, stats->projectStatistics->reportText->GetValue().find(wxS("Analysis based on the Selection\n")));
@@ -296,8 +296,8 @@ TEST_F(ReportPages, SetfontClearsThePages) {
     MyFrame* frame = Frame();
     WordlistPanel* words = WordPage();
     StatisticsPanel* stats = StatsPage();
-    Click(words->wordListButton);
-    Click(stats->statisticsButton);
+    ClickOnItsPage(words->wordListButton);
+    ClickOnItsPage(stats->statisticsButton);
     ASSERT_FALSE(words->wordListText->GetValue().empty());
     const wxString reportCaption = stats->projectStatistics->reportLabel->GetLabel();
 

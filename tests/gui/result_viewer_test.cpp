@@ -7,7 +7,7 @@
 #include <wx/dataobj.h>
 #include <wx/frame.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/wxconv.h"

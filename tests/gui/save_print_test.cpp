@@ -14,12 +14,12 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/projectfile.h"
-#include "core/scanner/vocabulary.h"
 #include "core/reports/converters.h"
 #include "core/reports/saving.h"
+#include "core/scanner/vocabulary.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"
 #include "gui/concordance/concordancepanel.h"

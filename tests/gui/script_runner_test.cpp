@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "core/app/paths.h"
+#include "core/base/paths.h"
 #include "core/reports/converters.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"

@@ -10,7 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"

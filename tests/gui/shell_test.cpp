@@ -25,8 +25,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/paths.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"
@@ -768,7 +768,7 @@ TEST(ShellStartUp, WithoutTheCatalogueFileOnlyRomanIsOffered) {
     wxGetEnv(wxS("JEX_SHARED_DIR"), &savedShared);
     ::setenv("JEX_SHARED_DIR", shared.path().c_str(), 1);
     frame->catalogue.clear();  // as at start-up
-    wxTEST_DIALOG(frame->GetSchemes(frame),
+    wxTEST_DIALOG(frame->GetSchemes(),
                   ExpectMessage(Utf8ToWx("Cannot open " + shared.file("jex.dat"))));
     ASSERT_EQ(frame->schemeAlphabet.size(), 1u);
     EXPECT_EQ(frame->schemeAlphabet[0], "Roman");
@@ -776,7 +776,7 @@ TEST(ShellStartUp, WithoutTheCatalogueFileOnlyRomanIsOffered) {
     EXPECT_EQ(frame->schemeCodings[0], std::string(26, '1'));
 
     ::setenv("JEX_SHARED_DIR", WxToUtf8(savedShared).c_str(), 1);
-    frame->GetSchemes(frame);
+    frame->GetSchemes();
     EXPECT_EQ(frame->schemeAlphabet.size(), 20u);
 }
 

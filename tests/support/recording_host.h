@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 
 struct RecordingHost : Host {
     std::vector<std::string> messages;

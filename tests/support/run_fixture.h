@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "core/app/host.h"
-#include "core/app/text.h"
+#include "core/base/host.h"
+#include "core/base/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 struct Host;
 

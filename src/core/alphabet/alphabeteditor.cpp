@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 
 namespace {
 

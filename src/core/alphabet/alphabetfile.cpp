@@ -1,10 +1,10 @@
 #include "core/alphabet/alphabetfile.h"
 
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
-#include "core/app/text.h"
-#include "core/project/xml.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/xml.h"
 
 namespace {
 
@@ -25,18 +25,6 @@ void keepNonEmpty(AlphabetCatalogue& catalogue) {
     if (catalogue.empty()) catalogue.AddScheme(RomanAlphabet());
 }
 
-// The text of a header line found where another was expected, fit for a message box.
-std::string lineForMessage(const XmlReader& r) {
-    if (r.failed()) return toUtf8(kDefaultCodePage, r.firstError);
-    if (r.atEnd()) return "unexpected end of file at line " + std::to_string(r.xmlLineNumber);
-    if (r.xmlLine.empty()) return "Bad datafile at line " + std::to_string(r.xmlLineNumber) + ".";
-    // A foreign file may hold one huge line: the box shows its start.
-    const size_t kShown = 200;
-    if (r.xmlLine.size() > kShown)
-        return toUtf8(kDefaultCodePage, r.xmlLine.substr(0, kShown)) + "...";
-    return toUtf8(kDefaultCodePage, r.xmlLine);
-}
-
 }  // namespace
 
 bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, bool merge,
@@ -51,12 +39,12 @@ bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, b
 
     r.xmlNextLine();
     if (!equalsIgnoringAsciiCase(r.xmlLine, "<?xml version=\"1.0\" standalone=\"yes\"?>"))
-        return give_up(lineForMessage(r));
+        return give_up(r.lineForMessage());
     r.xmlNextLine();
     if (!equalsIgnoringAsciiCase(r.xmlLine, "<!doctype jexdata ["))
-        return give_up(lineForMessage(r));
+        return give_up(r.lineForMessage());
     for (int line = 3; line <= 11 && !r.atEnd(); ++line) r.xmlNextLine();
-    if (r.atEnd()) return give_up(lineForMessage(r));
+    if (r.atEnd()) return give_up(r.lineForMessage());
 
     // No current character: the search for the first tag starts at the second character of
     // line 11, passing over the root start tag written in its first column.
@@ -90,7 +78,7 @@ bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, b
         if (!r.failed() && r.xmlToken == "/block") r.xmlNextToken();
         read.push_back(std::move(e));
     }
-    if (r.failed()) return give_up(toUtf8(kDefaultCodePage, r.firstError));
+    if (r.failed()) return give_up(quotedForMessage(r.firstError));
 
     if (!merge) catalogue.clear();
     for (const AlphabetEntry& e : read) catalogue.AddScheme(e);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/base/xml.h"
 #include "core/project/project.h"
-#include "core/project/xml.h"
 #include "core/scanner/kpm.h"
 #include "core/scanner/readers.h"
 #include "core/scanner/scanner.h"
@@ -46,15 +46,6 @@ std::string sortField(long value, int width) {
 
 }  // namespace
 
-int keyMode(const std::string& kind) {
-    if (kind == "Keys") return 1;
-    if (kind == "anyKey") return 2;
-    if (kind == "Phrase") return 3;
-    if (kind == "Series") return 4;
-    if (kind == "allKeys") return 5;
-    return 0;
-}
-
 const std::string* KeyHighlight::match(const std::string& word, int type) const {
     if (!keys || keys->empty()) return nullptr;
     if (only >= 0) {
@@ -82,14 +73,14 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
 
 bool ConcordanceEngine::pollStop() {
     if (passHost_ && passHost_->stopRequested()) {
-        stopSeen = true;
+        stopSeen_ = true;
         return true;
     }
-    return stopRequested;
+    return stopFilterMet;
 }
 
 void ConcordanceEngine::clearStop() {
-    stopRequested = false;
+    stopFilterMet = false;
     if (passHost_) passHost_->clearStop();
 }
 
@@ -107,47 +98,51 @@ void ConcordanceEngine::appendRecord(const std::string& bytes) {
 
 // ---- the passes ----
 
-void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
-    pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, PageSink& page) {
+    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
 }
 
-void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
-    pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, PageSink& page) {
+    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
 }
 
-void ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
-void ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                        const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                        bool fromKeywords, bool indexLayout, long& citations, std::string& page) {
+RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
+                                              const std::vector<std::string>& keys,
+                                              const std::vector<long>& keyIndices, bool fromKeywords,
+                                              bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
-void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
-                             const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                             bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
-    outputStopped = stopSeen = noFile = recordsLost = false;
+RunOutcome ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
+                                   const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                                   bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
+    stopSeen_ = false;
     hits.clear();
     recordStarts_.clear();
     lineKnown_ = false;
     lineRecords_.clear();
-    if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return;
+    if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return RunOutcome::Completed;
 
     int mode = keyMode(kind);
     int type = positionTypeOf(modifier);
     ReaderSettings rs = settings_.reader;
     if (fromKeywords) {
-        mode = 1;
+        mode = kKeys;
         type = kWord;
         rs.let = false;
         // Keywords are spelt as the vocabulary spells them: as read where capital and small
@@ -158,14 +153,13 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = std::fopen(settings_.contextPath.c_str(), "wb");
     if (!records_) {
         passHost_->message("Cannot write " + settings_.contextPath);
-        recordsLost = true;
-        return;
+        return RunOutcome::Failed;
     }
     std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
     recordsOffset_ = 0;
     recordsFailed_ = false;
 
-    if (mode == 1 || mode == 2) {
+    if (mode == kKeys || mode == kAnyKey) {
         // Plain key words are looked up in the table; one that holds a wildcard is matched as
         // a pattern. Keywords are words of the vocabulary: never patterns.
         std::vector<std::string> plain, wild;
@@ -185,25 +179,24 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
         wildKeys_.assign(wild, type);
     }
     // Keys citations mark their own key; the other kinds every key, found through an index.
-    if (mode != 1) allKeys_.assign(keys, type);
+    if (mode != kKeys) allKeys_.assign(keys, type);
     KeyHighlight everyKey{&keys, &allKeys_, -1};
 
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
-        noFile = true;
         std::fclose(records_);
         records_ = nullptr;
-        return;
+        return RunOutcome::NoFile;
     }
 
     std::vector<std::string> words;
     std::vector<long> starts;
     std::string word, text;
     long j = ringReadIndex;
-    if (mode >= 4) {
+    if (mode == kSeries || mode == kAllKeys) {
         for (;;) {
             const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts);
             int first = 0;
-            const bool found = mode == 4 ? Series(keys, words, type, first) : allKeys(keys, words, type, first);
+            const bool found = mode == kSeries ? Series(keys, words, type, first) : allKeys(keys, words, type, first);
             if (found) writeHit(lineEngine, indexLayout, -1, starts[first], everyKey, type);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             if (wholeLine) ringStep(j);
@@ -219,7 +212,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
             const bool citable = PickoutWord(j, word);
             long keyIndex = 0;
             bool found = false;
-            if (citable && (mode == 1 || mode == 2)) {
+            if (citable && (mode == kKeys || mode == kAnyKey)) {
                 int value = -1;
                 found = LookupTable(table_, word, type, &value);
                 // The table's plain keys first, then the patterns in key order.
@@ -228,8 +221,8 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
                     found = true;
                     value = static_cast<int>(wildValues_[static_cast<size_t>(w)]);
                 }
-                keyIndex = mode == 2 ? -1 : value;
-            } else if (citable && mode == 3 && Matches(keys[0], word, type)) {
+                keyIndex = mode == kAnyKey ? -1 : value;
+            } else if (citable && mode == kPhrase && Matches(keys[0], word, type)) {
                 found = true;
                 keyIndex = keys.size() > 1 ? -1 : 0;
                 long ahead = j;
@@ -243,7 +236,7 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
                 }
             }
             if (found) {
-                if (mode == 1) {
+                if (mode == kKeys) {
                     KeyHighlight own{&keys, nullptr, keyIndex};
                     writeHit(lineEngine, indexLayout, keyIndex, h, own, type);
                 } else {
@@ -261,16 +254,13 @@ void ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std
     records_ = nullptr;
     if (recordsFailed_) {
         passHost_->message("Cannot write " + settings_.contextPath);
-        recordsLost = true;
         hits.clear();
-        return;
+        return RunOutcome::Failed;
     }
     // The output phase: a Stop from here on ends the page where it has got to.
-    if (!sortHits(!indexLayout && !lineEngine)) {
-        outputStopped = true;
-        return;
-    }
-    output(lineEngine, mode, keys, indexLayout, citations, page);
+    if (!sortHits(!indexLayout && !lineEngine)) return RunOutcome::Stopped;
+    if (!output(lineEngine, mode, keys, indexLayout, citations, page)) return RunOutcome::Failed;
+    return stopSeen_ ? RunOutcome::Stopped : RunOutcome::Completed;
 }
 
 bool ConcordanceEngine::sortHits(bool byKeys) {
@@ -554,16 +544,15 @@ bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::str
     return true;
 }
 
-void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
+bool ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
                                long& citations, PageSink& page) {
     const CommandOptions& o = settings_.options;
     const long n = hits.count();
-    if (n == 0) return;
+    if (n == 0) return true;
     records_ = std::fopen(settings_.contextPath.c_str(), "rb");
     if (!records_) {
         passHost_->message("Cannot open file " + settings_.contextPath);
-        recordsLost = true;
-        return;
+        return false;
     }
     recordBlock_.clear();
     recordBlockStart_ = 0;
@@ -578,12 +567,13 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     long previousKey = -2;
     long wrap = 0;
     std::string reference, context, previousCitation, citation, padded;
+    bool stopped = false;
     for (long l = 0; l < n; ++l) {
         if ((l & 4095) == 0 && l > 0)
             passHost_->progress(static_cast<long>(static_cast<double>(l) / n * kOutputRange), kOutputRange);
         clock().tick();
         if (pollStop()) {
-            outputStopped = true;
+            stopped = true;
             break;
         }
         ++citations;
@@ -614,7 +604,7 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
                 page += std::to_string(count) + "&nbsp;";
             }
             if (o.bold) page += "<B>";
-            if (mode == 1) {
+            if (mode == kKeys) {
                 if (key >= 0 && key < static_cast<long>(keys.size())) page += StringToXMLwithNBSP(keys[key]);
             } else {
                 page += StringToXMLwithNBSP(allHeading);
@@ -663,7 +653,8 @@ void ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
     std::fclose(records_);
     records_ = nullptr;
     std::string().swap(recordBlock_);
-    if (!outputStopped) passHost_->progress(kOutputRange, kOutputRange);
+    if (!stopped) passHost_->progress(kOutputRange, kOutputRange);
+    return true;
 }
 
 // ---- the reference-filtered vocabulary ----
@@ -699,16 +690,13 @@ void ConcordanceEngine::PickoutWordSortkey(long& pos, std::string& word, std::st
     key += word;
 }
 
-bool ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies,
-                                      std::vector<long>& indexes, const std::vector<std::string>& rankKeys) {
-    outputStopped = stopSeen = noFile = false;
-    if (!passScanner_ || !passProject_ || !passHost_) return false;
+RunOutcome ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies,
+                                            std::vector<long>& indexes, const std::vector<std::string>& rankKeys) {
+    stopSeen_ = false;
+    if (!passScanner_ || !passProject_ || !passHost_) return RunOutcome::Refused;
     ReaderSettings rs = settings_.reader;
     rs.projectStartValues = false;
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
-        noFile = true;
-        return false;
-    }
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) return RunOutcome::NoFile;
     WordTree tree;
     long pos = ringReadIndex;
     for (;;) {
@@ -729,5 +717,5 @@ bool ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vect
     treevocab(tree, words, frequencies);
     indexes.resize(words.size());
     for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = static_cast<long>(i);
-    return true;
+    return stopSeen_ ? RunOutcome::Stopped : RunOutcome::Completed;
 }

@@ -10,10 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/app/options.h"
+#include "core/base/options.h"
+#include "core/base/outcome.h"
 #include "core/concordance/pagesink.h"
 #include "core/concordance/reader.h"
 #include "core/scanner/lookup.h"
+#include "core/selection/keykinds.h"
 #include "core/selection/wildcard.h"
 
 // What a pass takes from the page and the options, fixed when the run starts.
@@ -33,23 +35,11 @@ struct KeyHighlight {
     const std::string* match(const std::string& word, int type) const;
 };
 
-// Key kinds by name: "Keys" 1, "anyKey" 2, "Phrase" 3, "Series" 4, "allKeys" 5, else 0.
-int keyMode(const std::string& kind);
-
 class ConcordanceEngine : public ConcordanceReader {
 public:
     // Context widths of a KWIC pass, in slots with text.
     long leftContext = 30;
     long rightContext = 30;
-
-    // After a pass: Stop ended its output (the page then ends early), Stop was pressed at any
-    // time during it (a stop filter's end of the text is not a Stop), the first file was
-    // missing or unreadable (nothing was read), and the context records could not be written
-    // or read back (nothing of the pass was cited; the host was told).
-    bool outputStopped = false;
-    bool stopSeen = false;
-    bool noFile = false;
-    bool recordsLost = false;
 
     // Makes the project, scanner, filters and settings the ones the following passes use. The
     // objects must outlive the passes.
@@ -58,19 +48,23 @@ public:
 
     // One KWIC pass and one line pass. `keys` are in the spelling the search compares words in,
     // one per entry of `keyIndices`. `citations` grows by the citations written; the body goes
-    // to the end of `page`.
-    void kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
-                         PageSink& page);
-    void lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
-                         PageSink& page);
-    void kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
-                         std::string& page);
-    void lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                         const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout, long& citations,
-                         std::string& page);
+    // to the end of `page`. The outcome: Stopped when Stop was pressed at any time during the
+    // pass (in its output the page then ends early; a stop filter's end of the text is not a
+    // Stop); NoFile when the first file was missing or unreadable (nothing was read); Failed
+    // when the context records could not be written or read back (nothing of the pass was
+    // cited; the host was told).
+    RunOutcome kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
+                               long& citations, PageSink& page);
+    RunOutcome lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
+                               long& citations, PageSink& page);
+    RunOutcome kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
+                               long& citations, std::string& page);
+    RunOutcome lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
+                               long& citations, std::string& page);
 
     // ---- records (the hit's first slot is h) ----
     void WriteContextXML(long keyIndex, long h, const KeyHighlight& keys, int type);
@@ -85,10 +79,11 @@ public:
 
     // ---- the reference-filtered vocabulary ----
     // The words of the passages whose references pass the filter sets, in sort-key order, with
-    // their counts and the indices 0..n-1. False (arrays untouched, message shown) when the
-    // first file is missing.
-    bool VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies, std::vector<long>& indexes,
-                       const std::vector<std::string>& rankKeys);
+    // their counts and the indices 0..n-1 (Completed, or Stopped with the words read so far).
+    // NoFile (arrays untouched, message shown) when the first file is missing; Refused when no
+    // pass was set up.
+    RunOutcome VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies,
+                             std::vector<long>& indexes, const std::vector<std::string>& rankKeys);
     // The word at `pos` with its sort key; `pos` moves past it. No letter there: nothing moves,
     // the word is empty and the key "00000000".
     void PickoutWordSortkey(long& pos, std::string& word, std::string& key, const std::vector<std::string>& rankKeys);
@@ -103,15 +98,17 @@ public:
     bool lineAround(long h, long& start, long& end);
 
 private:
-    void pass(bool lineEngine, const std::string& kind, const std::string& modifier,
-              const std::vector<std::string>& keys, const std::vector<long>& keyIndices, bool fromKeywords,
-              bool indexLayout, long& citations, PageSink& page);
+    RunOutcome pass(bool lineEngine, const std::string& kind, const std::string& modifier,
+                    const std::vector<std::string>& keys, const std::vector<long>& keyIndices, bool fromKeywords,
+                    bool indexLayout, long& citations, PageSink& page);
     void writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys, int type);
     // Sorts the hits into output order; false when Stop ended the sort.
     bool sortHits(bool byKeys);
-    void output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout, long& citations,
+    // Writes the citations; false (the host told) when the records cannot be read back.
+    bool output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout, long& citations,
                 PageSink& page);
     bool readRecord(long offset, std::string& reference, std::string& context);
+    // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
     bool pollStop();
     void clearStop();
     // A hit whose record starts at the file's current end.
@@ -123,6 +120,7 @@ private:
     const ReferenceFilterSets* passFilters_ = nullptr;
     Host* passHost_ = nullptr;
     PassSettings settings_;
+    bool stopSeen_ = false;  // Stop was pressed during the pass
 
     AffixTable table_;
     PatternMatcher allKeys_;

@@ -1,12 +1,12 @@
 #include "core/concordance/filteredvocab.h"
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/concordance/engine.h"
+#include "core/session/session.h"
 
-bool FilteredVocabulary(ConcordanceEngine& engine, Session& session, const FilteredVocabularySettings& settings,
-                        Host& host, std::vector<std::string>& words, std::vector<long>& freqs,
-                        std::vector<long>& indices) {
+RunOutcome FilteredVocabulary(ConcordanceEngine& engine, Session& session, const FilteredVocabularySettings& settings,
+                              Host& host, std::vector<std::string>& words, std::vector<long>& freqs,
+                              std::vector<long>& indices) {
     PassSettings ps;
     ps.reader.referenceFormat = settings.referenceFormat;
     ps.reader.leadingZero = session.options.leadingZero;
@@ -15,7 +15,7 @@ bool FilteredVocabulary(ConcordanceEngine& engine, Session& session, const Filte
     ps.reader.projectDir = settings.projectDir;
     ps.options = session.options;
     engine.eolCount = 1;
-    engine.stopRequested = false;
+    engine.stopFilterMet = false;
     host.clearStop();
     engine.setUpPasses(session.scanner, session.currentProject, &session.referenceFilters, host, ps);
     return engine.VocabFiltered(words, freqs, indices, session.rankKeys);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/outcome.h"
+
 class ConcordanceEngine;
 struct Host;
 struct Session;
@@ -17,8 +19,8 @@ struct FilteredVocabularySettings {
 };
 
 // Fills the three lists with the words of the passages the session's installed filter sets
-// accept (sort-key order, counts, indices 0..n-1). False, lists untouched and the reason shown,
-// when the first file is missing.
-bool FilteredVocabulary(ConcordanceEngine& engine, Session& session, const FilteredVocabularySettings& settings,
-                        Host& host, std::vector<std::string>& words, std::vector<long>& freqs,
-                        std::vector<long>& indices);
+// accept (sort-key order, counts, indices 0..n-1): Completed, or Stopped with the words read so
+// far. NoFile, lists untouched and the reason shown, when the first file is missing.
+RunOutcome FilteredVocabulary(ConcordanceEngine& engine, Session& session, const FilteredVocabularySettings& settings,
+                              Host& host, std::vector<std::string>& words, std::vector<long>& freqs,
+                              std::vector<long>& indices);

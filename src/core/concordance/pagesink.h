@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/app/fileio.h"
+#include "core/base/fileio.h"
 
 class PageSink {
 public:

@@ -1,6 +1,6 @@
 #include "core/concordance/reader.h"
 
-#include "core/app/paths.h"
+#include "core/base/paths.h"
 #include "core/project/project.h"
 #include "core/scanner/kpm.h"
 #include "core/scanner/scanner.h"
@@ -73,7 +73,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     eolCount = 1;
     codeEOLactive = true;
     insideComment = false;
-    stopRequested = false;
+    stopFilterMet = false;
 
     filenumber = 0;
     const std::string path = fileCount > 0 ? resolveProjectFile(projectDir_, p.filelist[0]) : std::string();
@@ -92,7 +92,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     clock_->force();
     scanner.kpm.KPMlinein();
     linecount = 1;
-    KPMscan();
+    beginLine();
     remakeScanReference(1);
 
     // The first fill: kRingStart symbols ahead of the search position, or up to the end of text.
@@ -108,12 +108,9 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
 
 // ---- the machine, line by line ----
 
-int ConcordanceReader::KPMscan() {
-    // The line's symbols are taken from the machine one by one as the stream asks for them
-    // (lineSymbol), so a symbol is copied once, into the ring.
+void ConcordanceReader::beginLine() {
     codeEOLactive = false;
     lineState_ = kLineReading;
-    return 1;
 }
 
 void ConcordanceReader::lineSymbol(std::string& text, long& code, long& rank) {
@@ -179,7 +176,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         clock_->due();
         kpm.KPMlinein();
         ++linecount;
-        KPMscan();
+        beginLine();
         // The new file's first symbols carry a reference of their own file, as the first file's
         // do at the start of a pass: # shows this line.
         const long handed = scanLine;
@@ -191,7 +188,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         KPMHostScope machineTalksTo(kpm, *host_);
         kpm.KPMlinein();
         ++linecount;
-        KPMscan();
+        beginLine();
         // Progress every 100 lines, wherever the line is read (also inside a comment, a join or
         // an unclosed reference, which may run to the end of a file).
         if (linecount % 100 == 0) {
@@ -530,6 +527,7 @@ void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code)
         }
         if (type == CODE_ACTUAL_EOF || type == CODE_FINAL_EOF) {
             word.clear();
+            code = type;
             return;
         }
     }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 #include "core/concordance/hits.h"
 #include "core/concordance/reference.h"
 #include "core/scanner/scanner.h"
@@ -141,13 +141,11 @@ public:
     // file end; yields come at most every 50 ms, at those points and when a file is opened.
 
     // True once a stop filter or the host asked the pass to end.
-    bool stopped() const { return stopRequested || (host_ && host_->stopRequested()); }
+    bool stopped() const { return stopFilterMet || (host_ && host_->stopRequested()); }
     // The pass's yield clock (at most one yield per 50 ms); engines yield through it too.
     YieldClock& clock() { return *clock_; }
 
     // ---- reading ----
-    // Runs the machine over its current line into the line buffer; returns 1.
-    int KPMscan();
     // The next machine symbol; `code` in: code of the previous symbol (18 next line, 19 next
     // file, 20 end of text), out: code of this one.
     void kpmGetSymbol0(std::string& text, long& code, long& rank, int& file, long& line);
@@ -203,7 +201,8 @@ public:
     // ---- typed keys ----
     // The next word of the line placed in the machine (KPMstringin) after the caller loaded
     // the program, emptied scanner.value and set scanner.codetype to 0. `code` is 2 for a
-    // word, 18 at the end of the line, 20 at the end of text. Uses runLet and exactCheck.
+    // word, 18 at the end of the line, 19 or 20 (word empty) when the machine holds no more
+    // text. Uses runLet and exactCheck.
     void GetWord(Scanner& scanner, std::string& word, long& code);
 
     // The compared spelling of a symbol: its text when exactCheck is set, else the small form
@@ -228,6 +227,9 @@ private:
         ringReference.set(slot, scanReference, scanReferenceVersion);
     }
     void slowSymbolConc(bool haveSymbol);
+    // The machine has read a new line: its symbols are taken from the machine one by one as the
+    // stream asks for them (lineSymbol), so each is copied once, into the ring.
+    void beginLine();
     bool midLine() const;
     bool takeFromLine(std::string& text);
     // The next symbol of the machine's current line, the end-of-line marker put before its end.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/app/paths.h"
+#include "core/base/paths.h"
 #include "core/selection/reference_filter.h"
 
 std::string resolveProjectFile(const std::string& projectDir, const std::string& path) {
@@ -138,5 +138,5 @@ void ReferenceBuilder::MakeReference(long lineNumber, std::string& reference, bo
         return;
     }
     selected = filters_->selectAccepts(runRefFormat, runRefValues);
-    if (filters_->stopAccepts(runRefFormat, runRefValues)) stopRequested = true;
+    if (filters_->stopAccepts(runRefFormat, runRefValues)) stopFilterMet = true;
 }

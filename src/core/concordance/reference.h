@@ -37,7 +37,7 @@ public:
     long eolCount = 1;     // shown by $
     bool referenceSelected = true;
     // Set when a stop-filter row accepts a reference; the search loops end at their next test.
-    bool stopRequested = false;
+    bool stopFilterMet = false;
     // Length of the longest reference written into the context records of a run (kept by the
     // record writers; a run sets it to 0).
     long totalReferenceLength = 0;
@@ -57,7 +57,7 @@ public:
     void blankValues();
 
     // Builds the reference for `lineNumber` into `reference` and the select verdict into
-    // `selected`; sets stopRequested when a stop row accepts it.
+    // `selected`; sets stopFilterMet when a stop row accepts it.
     void MakeReference(long lineNumber, std::string& reference, bool& selected);
 
     std::string formatLineNumber(long n) const;

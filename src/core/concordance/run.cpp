@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
-#include "core/app/settings.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/settings.h"
 #include "core/concordance/engine.h"
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
 #include "core/selection/keystable.h"
 #include "core/selection/reference_filter.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -29,36 +29,28 @@ std::string countsLine(const RunSettings& rs, long number, long citations, bool 
     std::string citationNoun = citations == 1 ? "citation" : "citations";
     if (stopped) citationNoun += " STOPPED";
     const std::string cited = std::to_string(citations) + " " + citationNoun;
-    if (rs.kind == "Keys" || rs.keysTable) {
+    const int kind = keyMode(rs.kind);
+    if (kind == kKeys || rs.keysTable) {
         std::string noun;
         if (rs.keysTable) noun = number == 1 ? "Entry" : "Entries";
         else noun = number == 1 ? "key" : "keys";
         return " " + std::to_string(number) + " " + noun + ", " + cited;
     }
-    if (rs.kind == "anyKey" || rs.kind == "Phrase" || rs.kind == "Series" || rs.kind == "allKeys")
-        return " " + rs.kind + ", " + cited;
+    if (kind != kNoKind) return " " + rs.kind + ", " + cited;
     return " ";
 }
 
 RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunSettings& rs, Host& host) {
     RunResult r;
     ReferenceFilterSets& filters = s.referenceFilters;
-    if (filters.isFiltered) {
-        std::string letters;
-        if (!Testfilter(rs.filterText, letters)) {
-            host.message("Bad Filter");
-            r.filterRefused = true;
-            return r;
-        }
-        filters.Setfilter(rs.filterText, host);
-    }
+    r.outcome = InstallRunFilter(filters, rs.filterText, host);
+    if (r.outcome == RunOutcome::Refused) return r;
 
     const CommandOptions& o = s.options;
     e.totalReferenceLength = 0;
     e.codeEOLactive = true;
     e.eolCount = 1;
-    e.stopRequested = false;
-    e.outputStopped = e.stopSeen = e.noFile = e.recordsLost = false;
+    e.stopFilterMet = false;
     host.clearStop();
     const long context = std::clamp(o.context, 0L, kMaxContext);
     e.leftContext = context / 2;
@@ -89,11 +81,12 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     };
     long number = 0;
     long citations = 0;
+    RunOutcome outcome = RunOutcome::Completed;
     auto callEngine = [&](const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
                           bool fromKeywords) {
         const std::vector<long> indices = countingIndices(keys.size());
-        if (line) e.lineConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
-        else e.kwicConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
+        outcome = line ? e.lineConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page)
+                       : e.kwicConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
     };
 
     if (rs.keywords) {
@@ -144,7 +137,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
                     callEngine(s.keyChoices[j], s.keyModifiers[j], keys, false);
                     // Stop ends the whole table; a missing first file would be missing for
                     // every row, and records that cannot be written fail every row.
-                    if (e.noFile || e.stopSeen || e.recordsLost) break;
+                    if (outcome != RunOutcome::Completed) break;
                 }
             }
         } else {
@@ -159,15 +152,14 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
         }
     }
 
+    r.outcome = outcome;
     r.citations = citations;
     r.keyCount = number;
     // Cut short by Stop in its search or its output: the counts are partial.
-    r.stopped = e.stopSeen;
-    r.countsLine = countsLine(rs, number, citations, r.stopped);
+    r.countsLine = countsLine(rs, number, citations, outcome == RunOutcome::Stopped);
     // Counts of a run that could not keep its citations would pass for an empty result.
-    if (e.recordsLost) r.countsLine = " Cannot write " + rs.contextPath;
+    if (outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
     if (wrote) {
-        r.pageWritten = true;
         page += concordancePageFoot();
         if (!rs.pagePath.empty()) {
             const bool opened = pageFile.isOpen();
@@ -193,8 +185,8 @@ std::vector<std::string> scanKeyText(ConcordanceEngine& e, Session& s, const std
     // Every call takes at least one symbol of the line, so the line bounds the loop.
     for (size_t guard = 0; guard <= text.size() + 1; ++guard) {
         e.GetWord(scanner, word, code);
-        if (ISLETTER(code) && !word.empty()) words.push_back(word);
-        if (code >= CODE_ACTUAL_EOL || scanner.codetype >= CODE_ACTUAL_EOL) break;
+        if (code >= CODE_ACTUAL_EOL) break;
+        if (!word.empty()) words.push_back(word);
     }
     return words;
 }

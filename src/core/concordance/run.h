@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/base/outcome.h"
+#include "core/selection/keykinds.h"
+
 struct Host;
 struct Session;
 class ConcordanceEngine;
 
 // The page's controls, read once when the run starts.
 struct RunSettings {
-    std::string kind = "Keys";        // the kind box's text
-    std::string modifier = "prefix";  // "prefix", "suffix", "word", "anywhere"; "" with KeyWords
+    std::string kind = kKeyKindNames[0];      // the kind box's text
+    std::string modifier = kModifierNames[0]; // one of kModifierNames; "" with KeyWords
     bool keywords = false;            // the KeyWords radio
     bool keysTable = false;           // the keys-table check box
     std::string typedKey;
@@ -33,17 +36,21 @@ struct RunSettings {
 };
 
 struct RunResult {
-    bool filterRefused = false;  // "Bad Filter" was shown; nothing else happened
-    // The run made a new page: `page` holds it whole, or the page file does. A page file that
-    // could not be written was reported and left empty, so it never shows an older run's page.
-    bool pageWritten = false;
+    // Refused: "Bad Filter" was shown and nothing else happened. Otherwise how its last pass
+    // ended: Stopped (" STOPPED" ends the counts line), NoFile, Failed (the counts line says the
+    // context records could not be written).
+    RunOutcome outcome = RunOutcome::Completed;
     std::string page;
     std::string countsLine = " ";
     long citations = 0;
-    long keyCount = 0;
-    bool stopped = false;        // " STOPPED" ends the counts line
+    long keyCount = 0;           // keys, keywords or keys-table rows the run had to search
     bool showKeyHint = false;    // the typed key gave no word
     bool keyAdded = false;       // the typed key became a new keys-table row
+
+    // The run made a new page, as every run does that had something to search: `page` holds
+    // it whole, or the page file does. A page file that could not be written was reported and
+    // left empty, so it never shows an older run's page.
+    bool pageWritten() const { return outcome != RunOutcome::Refused && keyCount > 0; }
 };
 
 // Typed keys longer than this are cut (with a message) before they are scanned.

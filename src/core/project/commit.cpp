@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/alphabet/alphabet.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 
 namespace {
 

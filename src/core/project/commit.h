@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "core/scanner/scanner.h"

@@ -1,6 +1,6 @@
 #include "core/project/project.h"
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 int project::codePageIndex() const {
     int i = codePageIndexForEncoding(encoding);

@@ -4,14 +4,14 @@
 #include <climits>
 #include <cstdio>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
-#include "core/app/fileio.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
+#include "core/base/xml.h"
 #include "core/project/commit.h"
-#include "core/project/xml.h"
 #include "core/scanner/scanner.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -87,13 +87,6 @@ std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return {};
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// File text quoted in a message; a foreign file may hold one huge line, so only its start.
-std::string shown(const std::string& bytes) {
-    const size_t kShown = 200;
-    if (bytes.size() > kShown) return toUtf8(kDefaultCodePage, bytes.substr(0, kShown)) + "...";
-    return toUtf8(kDefaultCodePage, bytes);
 }
 
 // Reading helpers over the shared reader.
@@ -334,23 +327,16 @@ bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::strin
         message = "Cannot open " + path;
         return false;
     }
-    auto lineMessage = [&]() -> std::string {
-        if (r.failed()) return shown(r.firstError);
-        if (r.atEnd()) return "unexpected end of file at line " + std::to_string(r.xmlLineNumber);
-        if (r.xmlLine.empty()) return "Bad datafile at line " + std::to_string(r.xmlLineNumber) + ".";
-        return shown(r.xmlLine);
-    };
-
     r.xmlNextLine();
     if (r.xmlLine != "<?xml version=\"1.0\" standalone=\"yes\"?>") {
-        message = lineMessage();
+        message = r.lineForMessage();
         return false;
     }
     r.xmlNextLine();
     std::string second = r.xmlLine;
     for (char& ch : second) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (second != "<!doctype jex [") {
-        message = lineMessage();
+        message = r.lineForMessage();
         return false;
     }
     do {
@@ -358,12 +344,12 @@ bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::strin
     } while (r.xmlLine != "]>" && !r.atEnd());
     r.xmlNextLine();
     if (r.atEnd()) {
-        message = lineMessage();
+        message = r.lineForMessage();
         return false;
     }
     if (r.xmlLine != kRoot) {
         message = "Bad datafile at line " + std::to_string(r.xmlLineNumber) + ". Found " +
-                  shown(r.xmlLine) + " unexpectedly.";
+                  quotedForMessage(r.xmlLine) + " unexpectedly.";
         return false;
     }
     r.xmlNextLine();
@@ -461,7 +447,7 @@ bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::strin
     skipIf(r, "/vocabularies");
     if (!r.failed() && r.xmlToken != "/jex") damaged(r, r.xmlLineNumber, r.xmlToken);
     if (r.failed()) {
-        message = shown(r.firstError);
+        message = quotedForMessage(r.firstError);
         return false;
     }
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/project/xml.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/xml.h"
 #include "core/reports/lines.h"
 
 namespace {

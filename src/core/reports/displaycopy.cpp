@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 namespace {
 

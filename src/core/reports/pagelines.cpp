@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
 #include "core/project/fileselection.h"
 
 // ---- reading ----

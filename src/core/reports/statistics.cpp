@@ -4,10 +4,11 @@
 #include <climits>
 #include <cmath>
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/project/project.h"
+#include "core/selection/reference_filter.h"
 #include "core/reports/cformat.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -161,26 +162,12 @@ StatisticsPages DoStatistics(const std::vector<long>& frequencies, StatisticsMod
 StatisticsResult DoOnStatistics(Session& session, const StatisticsRequest& request, Host& host,
                                 const FilteredVocabularySource& filtered) {
     StatisticsResult r;
-    ReferenceFilterSets& filters = session.referenceFilters;
-    if (!InstallRunFilter(filters, request.filterText, host)) {
-        r.filterRefused = true;
-        return r;
-    }
-    const project& p = session.currentProject;
-    std::vector<long> frequencies;
-    if (filters.isFiltered) {
-        r.mode = StatisticsMode::Filter;
-        std::vector<std::string> words;
-        std::vector<long> indices;
-        if (filtered) filtered(words, frequencies, indices);
-    } else if (request.keywords) {
-        r.mode = StatisticsMode::KeyWords;
-        frequencies = p.keyWordFreq;
-    } else {
-        r.mode = StatisticsMode::All;
-        frequencies = p.vocabFreq;
-    }
-    r.types = static_cast<long>(frequencies.size());
-    r.pages = DoStatistics(frequencies, r.mode, p, session.distribution);
+    r.outcome = InstallRunFilter(session.referenceFilters, request.filterText, host);
+    if (r.outcome == RunOutcome::Refused) return r;
+    const ReportWords source(session, request.keywords, filtered);
+    r.outcome = source.outcome();
+    r.mode = source.source();
+    r.types = static_cast<long>(source.freqs().size());
+    r.pages = DoStatistics(source.freqs(), r.mode, session.currentProject, session.distribution);
     return r;
 }

@@ -14,7 +14,7 @@ struct Host;
 struct Session;
 
 // Where a run's word set came from.
-enum class StatisticsMode { Filter, All, KeyWords };
+using StatisticsMode = WordSource;
 
 // One row of the profile: a frequency and the number of types that have it.
 struct ProfileEntry {
@@ -49,7 +49,9 @@ struct StatisticsRequest {
 };
 
 struct StatisticsResult {
-    bool filterRefused = false;  // "Bad Filter" was shown; nothing else happened
+    // Refused: "Bad Filter" was shown and nothing else happened. Otherwise how reading the words
+    // ended (the filtered vocabulary may have been stopped or found no file).
+    RunOutcome outcome = RunOutcome::Completed;
     StatisticsMode mode = StatisticsMode::All;
     long types = 0;              // entries of the word set
     StatisticsPages pages;

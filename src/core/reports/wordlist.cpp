@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
-#include "core/app/settings.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/settings.h"
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
 #include "core/selection/reference_filter.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -141,57 +141,50 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
     return out;
 }
 
-bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host) {
-    if (!filters.isFiltered) return true;
-    std::string letters;
-    if (!Testfilter(filterText, letters)) {
-        host.message("Bad Filter");
-        return false;
+ReportWords::ReportWords(const Session& session, bool keywords, const FilteredVocabularySource& filtered) {
+    const project& p = session.currentProject;
+    if (session.referenceFilters.isFiltered) {
+        source_ = WordSource::Filter;
+        if (filtered) outcome_ = filtered(filteredWords_, filteredFreqs_, filteredIndices_);
+        words_ = &filteredWords_;
+        freqs_ = &filteredFreqs_;
+        indices_ = &filteredIndices_;
+    } else if (keywords) {
+        source_ = WordSource::KeyWords;
+        words_ = &p.keyWords;
+        freqs_ = &p.keyWordFreq;
+        indices_ = &p.keyWordIndex;
+    } else {
+        source_ = WordSource::All;
+        words_ = &p.vocabWords;
+        freqs_ = &p.vocabFreq;
+        indices_ = &p.vocabIndex;
     }
-    filters.Setfilter(filterText, host);
-    return true;
 }
 
 WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
                             const FilteredVocabularySource& filtered) {
     WordListResult r;
-    ReferenceFilterSets& filters = session.referenceFilters;
-    if (!InstallRunFilter(filters, request.filterText, host)) {
-        r.filterRefused = true;
-        return r;
-    }
+    r.outcome = InstallRunFilter(session.referenceFilters, request.filterText, host);
+    if (r.outcome == RunOutcome::Refused) return r;
     const project& p = session.currentProject;
     const long vocabulary = static_cast<long>(p.vocabWords.size());
     const long keywords = static_cast<long>(p.keyWords.size());
 
-    // The source is read where it lies; only the list handed on is a copy.
-    std::vector<std::string> filteredWords;
-    std::vector<long> filteredFreqs, filteredIndices;
-    const std::vector<std::string>* sourceWords = &p.vocabWords;
-    const std::vector<long>* sourceFreqs = &p.vocabFreq;
-    const std::vector<long>* sourceIndices = &p.vocabIndex;
-    if (filters.isFiltered) {
-        if (filtered) filtered(filteredWords, filteredFreqs, filteredIndices);
-        sourceWords = &filteredWords;
-        sourceFreqs = &filteredFreqs;
-        sourceIndices = &filteredIndices;
-    } else if (request.keywords) {
-        sourceWords = &p.keyWords;
-        sourceFreqs = &p.keyWordFreq;
-        sourceIndices = &p.keyWordIndex;
-    }
-
+    // Only the list handed on is a copy.
+    const ReportWords source(session, request.keywords, filtered);
+    r.outcome = source.outcome();
     std::vector<std::string> words;
     std::vector<long> freqs, indices;
     if (request.invert) {
-        MakeInvertedArray(session.scanner, *sourceWords, *sourceFreqs, words, freqs, p.capitaloption,
+        MakeInvertedArray(session.scanner, source.words(), source.freqs(), words, freqs, p.capitaloption,
                           session.options.let);
         indices.resize(words.size());
         for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<long>(i);
     } else {
-        words = *sourceWords;
-        freqs = *sourceFreqs;
-        indices = *sourceIndices;
+        words = source.words();
+        freqs = source.freqs();
+        indices = source.indices();
     }
 
     WordListFormat format;
@@ -209,11 +202,11 @@ WordListResult DoOnWordList(Session& session, const WordListRequest& request, Ho
     r.files = DoWordList(std::move(words), std::move(freqs), std::move(indices), format);
 
     const std::string prefix = "Word List:  ";
-    if (filters.isFiltered) {
+    if (source.source() == WordSource::Filter) {
         r.label = listed == vocabulary ? prefix + std::to_string(vocabulary) + " words Filtered"
                                        : prefix + std::to_string(listed) + "/" + std::to_string(vocabulary) +
                                              " words Filtered";
-    } else if (request.keywords) {
+    } else if (source.source() == WordSource::KeyWords) {
         r.label = keywords == vocabulary ? prefix + std::to_string(keywords) + " words (KeyWords)"
                                          : prefix + std::to_string(keywords) + "/" + std::to_string(vocabulary) +
                                                " words (KeyWords)";

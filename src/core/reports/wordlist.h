@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/outcome.h"
+
 struct Host;
 struct Session;
-struct ReferenceFilterSets;
 
 // The layouts, in the order of the page's layout box.
 enum WordListLayout : int {
@@ -52,13 +53,39 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
                          const WordListFormat& format);
 
 // The vocabulary of the passages the installed reference filter accepts: words in sort-key
-// order, their counts and the indices 0..n-1. False (lists untouched) when it could not be
-// read.
+// order, their counts and the indices 0..n-1, as FilteredVocabulary reads it (lists untouched
+// unless it completed or was stopped).
 using FilteredVocabularySource =
-    std::function<bool(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices)>;
+    std::function<RunOutcome(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices)>;
 
-// Checks the filter text while filtering is on and installs it: false after "Bad Filter".
-bool InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host);
+// Where a Word List or Statistics run takes its words from.
+enum class WordSource { Filter, All, KeyWords };
+
+// The words a Word List or Statistics run reads: the filtered vocabulary while the session's
+// filtering is on (asked of `filtered`), else the keywords when they are chosen, else the whole
+// vocabulary. The project's own lists are read where they lie.
+class ReportWords {
+public:
+    ReportWords(const Session& session, bool keywords, const FilteredVocabularySource& filtered);
+    ReportWords(const ReportWords&) = delete;
+    ReportWords& operator=(const ReportWords&) = delete;
+
+    WordSource source() const { return source_; }
+    // How reading the filtered vocabulary ended; Completed for the project's own lists.
+    RunOutcome outcome() const { return outcome_; }
+    const std::vector<std::string>& words() const { return *words_; }
+    const std::vector<long>& freqs() const { return *freqs_; }
+    const std::vector<long>& indices() const { return *indices_; }
+
+private:
+    WordSource source_ = WordSource::All;
+    RunOutcome outcome_ = RunOutcome::Completed;
+    std::vector<std::string> filteredWords_;
+    std::vector<long> filteredFreqs_, filteredIndices_;
+    const std::vector<std::string>* words_ = nullptr;
+    const std::vector<long>* freqs_ = nullptr;
+    const std::vector<long>* indices_ = nullptr;
+};
 
 // What the Word List button reads from the page and the key bar.
 struct WordListRequest {
@@ -71,7 +98,9 @@ struct WordListRequest {
 };
 
 struct WordListResult {
-    bool filterRefused = false;  // "Bad Filter" was shown; nothing else happened
+    // Refused: "Bad Filter" was shown and nothing else happened. Otherwise how reading the words
+    // ended (the filtered vocabulary may have been stopped or found no file).
+    RunOutcome outcome = RunOutcome::Completed;
     WordListFiles files;
     std::string label;           // "Word List:  ..."
     long entries = 0;            // words written

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
 

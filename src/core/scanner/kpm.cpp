@@ -5,9 +5,9 @@
 
 #include <sys/stat.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
 
 namespace {
 
@@ -526,9 +526,7 @@ int KPM::runMachine(std::string& text, long* rank, long* code) {
                         runFlag = false;
                         break;
                     }
-                    *rank = SingleRank[cur];
-                    *code = classCodeOf(static_cast<int>(SingleSymbolType[cur]));
-                    if (classHasNoRank(*code)) *rank = 0;
+                    singleSymbolOf(cur, *rank, *code);
                     if (*rank != 0) ++position;
                     else runFlag = false;
                     break;

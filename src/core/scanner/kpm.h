@@ -113,11 +113,17 @@ public:
         if (eof1 || position >= lineEnd || !fastPath || !fastReady_) return false;
         const int first = memory[static_cast<size_t>(position)];
         if (first < 0 || first > 255 || entryFor_[static_cast<size_t>(first)] != closingS6_) return false;
-        code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(first)]));
-        rank = classHasNoRank(code) ? 0 : SingleRank[static_cast<size_t>(first)];
+        singleSymbolOf(first, rank, code);
         ++position;
         byte = first;
         return true;
+    }
+    // What the one-character tables make of a byte (0..255): its class code, and its rank, which
+    // is 0 for the classes that have none. The fast path and the program's one-character node
+    // both read a symbol so.
+    void singleSymbolOf(int byte, long& rank, long& code) const {
+        code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(byte)]));
+        rank = classHasNoRank(code) ? 0 : SingleRank[static_cast<size_t>(byte)];
     }
     // True when the symbol just read ended with the character 0 that the machine puts at the end
     // of a file's last line and of a fed string: a character of no text, which counts of the

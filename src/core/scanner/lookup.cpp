@@ -5,8 +5,8 @@
 #include "core/scanner/sorts.h"
 
 void quickSortTableValue(AffixTable& t, int first, int last) {
-    auto& keys = t.table;
-    auto& values = t.tableValue;
+    auto& keys = t.table_;
+    auto& values = t.tableValue_;
     hoareQuickSort(
         first, last, [&](long k) { return keys[k]; }, [&](long i, const std::string& p) { return keys[i] < p; },
         [&](long j, const std::string& p) { return keys[j] > p; },
@@ -18,8 +18,8 @@ void quickSortTableValue(AffixTable& t, int first, int last) {
 }
 
 void quickSortTableValueLen(AffixTable& t, int first, int last) {
-    auto& keys = t.table;
-    auto& values = t.tableValue;
+    auto& keys = t.table_;
+    auto& values = t.tableValue_;
     hoareQuickSort(
         first, last, [&](long k) { return keys[k].size(); }, [&](long i, size_t p) { return keys[i].size() < p; },
         [&](long j, size_t p) { return keys[j].size() > p; },
@@ -34,9 +34,9 @@ void AffixTable::reindex() {
     first_.clear();
     lengths_.clear();
     indexed_ = false;
-    for (size_t i = 0; i < table.size(); ++i) {
-        first_.emplace(std::string_view(table[i]), static_cast<int>(i));  // keeps the first
-        if (lengths_.empty() || lengths_.back() != table[i].size()) lengths_.push_back(table[i].size());
+    for (size_t i = 0; i < table_.size(); ++i) {
+        first_.emplace(std::string_view(table_[i]), static_cast<int>(i));  // keeps the first
+        if (lengths_.empty() || lengths_.back() != table_[i].size()) lengths_.push_back(table_[i].size());
     }
     // Only keys in ascending length order are indexed; any other order is scanned.
     if (std::is_sorted(lengths_.begin(), lengths_.end())) {
@@ -51,8 +51,8 @@ int StoreTable(AffixTable& t, std::vector<std::string> keys, std::vector<long> v
     const size_t n = std::min(keys.size(), values.size());
     keys.resize(n);
     values.resize(n);
-    t.table = std::move(keys);
-    t.tableValue = std::move(values);
+    t.table_ = std::move(keys);
+    t.tableValue_ = std::move(values);
     const int last = static_cast<int>(n) - 1;
     if (type == 3) quickSortTableValue(t, 0, last);
     else quickSortTableValueLen(t, 0, last);
@@ -70,17 +70,17 @@ bool matches(const std::string& word, const std::string& key, int type) {
 }
 
 bool wholeWord(const AffixTable& t, const std::string& word, int* found) {
-    const long n = static_cast<long>(t.table.size());
+    const long n = static_cast<long>(t.table().size());
     if (n == 0) return false;
     long lo = 0, hi = n - 1, mid = 0;
     do {
         mid = (lo + hi) / 2;
-        const int c = word.compare(t.table[static_cast<size_t>(mid)]);
+        const int c = word.compare(t.table()[static_cast<size_t>(mid)]);
         if (c <= 0) hi = mid - 1;
         if (c >= 0) lo = mid + 1;
     } while (lo <= hi);
-    if (word == t.table[static_cast<size_t>(mid)]) {
-        *found = static_cast<int>(t.tableValue[static_cast<size_t>(mid)]);
+    if (word == t.table()[static_cast<size_t>(mid)]) {
+        *found = static_cast<int>(t.tableValue()[static_cast<size_t>(mid)]);
         return true;
     }
     return false;
@@ -93,9 +93,9 @@ bool LookupTableLinear(const AffixTable& t, const std::string& word, int type, i
     if (type == 3) return wholeWord(t, word, found);
     if (type != 1 && type != 2 && type != 4) return false;
     const size_t L = word.size();
-    for (size_t i = 0; i < t.table.size() && L >= t.table[i].size(); ++i) {
-        if (matches(word, t.table[i], type)) {
-            *found = static_cast<int>(t.tableValue[i]);
+    for (size_t i = 0; i < t.table().size() && L >= t.table()[i].size(); ++i) {
+        if (matches(word, t.table()[i], type)) {
+            *found = static_cast<int>(t.tableValue()[i]);
             return true;
         }
     }
@@ -121,7 +121,7 @@ bool LookupTable(const AffixTable& t, const std::string& word, int type, int* fo
             }
         }
         if (best >= 0) {
-            *found = static_cast<int>(t.tableValue[static_cast<size_t>(best)]);
+            *found = static_cast<int>(t.tableValue()[static_cast<size_t>(best)]);
             return true;
         }
     }

@@ -18,27 +18,33 @@
 class AffixTable {
 public:
     AffixTable() = default;
-    AffixTable(const AffixTable& o) : table(o.table), tableValue(o.tableValue) { reindex(); }
+    AffixTable(const AffixTable& o) : table_(o.table_), tableValue_(o.tableValue_) { reindex(); }
     AffixTable& operator=(const AffixTable& o) {
         if (this != &o) {
-            table = o.table;
-            tableValue = o.tableValue;
+            table_ = o.table_;
+            tableValue_ = o.tableValue_;
             reindex();
         }
         return *this;
     }
 
     // Parallel arrays of equal length: the keys and their values, in the order of the sort.
-    // Change them through StoreTable and the sorts; after any other change call reindex().
-    std::vector<std::string> table;
-    std::vector<long> tableValue;
+    // Read-only: the index holds views into the keys, so only StoreTable and the sorts, which
+    // index them again, change them.
+    const std::vector<std::string>& table() const { return table_; }
+    const std::vector<long>& tableValue() const { return tableValue_; }
+
+private:
+    friend int StoreTable(AffixTable&, std::vector<std::string>, std::vector<long>, int);
+    friend void quickSortTableValue(AffixTable&, int, int);
+    friend void quickSortTableValueLen(AffixTable&, int, int);
+    friend bool LookupTable(const AffixTable&, const std::string&, int, int*);
 
     // Rebuilds the index of the keys (used while the keys are in ascending length order).
     void reindex();
 
-private:
-    friend bool LookupTable(const AffixTable&, const std::string&, int, int*);
-
+    std::vector<std::string> table_;
+    std::vector<long> tableValue_;
     bool indexed_ = false;
     // Each distinct key with its first index, and the distinct key lengths in ascending order.
     std::unordered_map<std::string_view, int> first_;

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/app/session.h"
 #include "core/scanner/scanner.h"
 
 struct PlainReading {

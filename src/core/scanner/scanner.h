@@ -30,6 +30,10 @@
 struct Host;
 class project;
 
+// The 10,000 rank keys "0000" ... "9999": a symbol's rank as sortable text, as the word readers
+// build sort keys.
+const std::vector<std::string>& rankKeyTable();
+
 // What one compilation produces. Scanner inherits it, so the members keep their names there.
 struct ScannerCompilation {
     // The program text of the last compilation.

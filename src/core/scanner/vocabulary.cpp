@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/host.h"
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/readers.h"
 #include "core/scanner/wordtree.h"
+#include "core/session/session.h"
 
 namespace {
 
@@ -57,6 +57,8 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     VocabularyPassResult result;
     if (!Create_code_tablesKPM(scanner, p, host)) return result;
     if (!scanner.KPMload()) return result;
+    // From here on only Stop ends the pass early.
+    result.outcome = RunOutcome::Stopped;
     KPMHostScope machineHost(scanner.kpm, host);
     YieldClock clock(host);
     if (clock.force()) return result;
@@ -146,7 +148,7 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     letterFlag = letters;
     p.others = OthersText(distribution, letterFlag);
 
-    result.completed = true;
+    result.outcome = RunOutcome::Completed;
     result.keywordSummary = KeywordSummary(p);
     result.referenceFormat = ReferenceFormatText(p);
     return result;

@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/base/outcome.h"
+
 struct Host;
 struct Scanner;
 struct Session;
 class project;
 
 struct VocabularyPassResult {
-    // False when the pass was refused (the scanner could not be compiled) or stopped through
-    // the host: then nothing was changed.
-    bool completed = false;
+    // Refused (the scanner could not be compiled) or Stopped through the host: then nothing
+    // was changed. Missing files are reported and passed over: the pass still completes.
+    RunOutcome outcome = RunOutcome::Refused;
     // For the key bar: "%d words: " and the first three keywords each followed by ",", or
     // "No words selected". Project bytes (code page of the project).
     std::string keywordSummary;

@@ -1,39 +1,60 @@
 #include "core/selection/keystable.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
-#include "core/app/text.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
+#include "core/base/text.h"
+#include "core/selection/keykinds.h"
+#include "core/session/session.h"
 
 namespace {
 
-const std::array<const char*, 5> kKinds = {"Keys", "anyKey", "Phrase", "Series", "allKeys"};
-const std::array<const char*, 4> kModifiers = {"prefix", "suffix", "word", "anywhere"};
+// The rows of a session's keys table, held as a set while rows are added, and the one rule of
+// what joins the table: a key that is not empty and not a row of it already. A file of many
+// keys is thus checked against the table once, not row by row.
+class KeyRows {
+public:
+    explicit KeyRows(const Session& s) {
+        const size_t n = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
+        for (size_t r = 0; r < n; ++r) rows_.insert(rowText(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]));
+    }
+    bool refuses(const std::string& kind, const std::string& modifier, const std::string& key) const {
+        return key.empty() || rows_.count(rowText(kind, modifier, key)) > 0;
+    }
+    // Appends the row unless the rule refuses it; true when it was appended.
+    bool add(Session& s, const std::string& kind, const std::string& modifier, const std::string& key) {
+        if (key.empty() || !rows_.insert(rowText(kind, modifier, key)).second) return false;
+        s.keyChoices.push_back(kind);
+        s.keyModifiers.push_back(modifier);
+        s.keyTexts.push_back(key);
+        return true;
+    }
+
+private:
+    static std::string rowText(const std::string& kind, const std::string& modifier, const std::string& key) {
+        std::string r = kind;
+        r += '\0';
+        r += modifier;
+        r += '\0';
+        r += key;
+        return r;
+    }
+    std::unordered_set<std::string> rows_;
+};
 
 }  // namespace
 
 bool TestKey(const Session& s, const std::string& kind, const std::string& modifier,
              const std::string& key) {
-    if (key.empty()) return true;
-    const size_t n = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
-    for (size_t i = 0; i < n; ++i)
-        if (s.keyTexts[i] == key && s.keyChoices[i] == kind && s.keyModifiers[i] == modifier)
-            return true;
-    return false;
+    return KeyRows(s).refuses(kind, modifier, key);
 }
 
 bool AddKey(Session& s, const std::string& kind, const std::string& modifier,
             const std::string& key) {
-    if (TestKey(s, kind, modifier, key)) return false;
-    s.keyChoices.push_back(kind);
-    s.keyModifiers.push_back(modifier);
-    s.keyTexts.push_back(key);
-    return true;
+    return KeyRows(s).add(s, kind, modifier, key);
 }
 
 void ClearKeys(Session& s) {
@@ -56,14 +77,14 @@ bool readKeyLine(const std::string& line, std::string& kind, std::string& modifi
         line.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
     // A header names a kind before a ':'; a key that only spells a kind is a key.
     bool header = false;
-    for (const char* k : kKinds)
+    for (const char* k : kKeyKindNames)
         if (equalsIgnoringAsciiCase(first, k)) {
             kind = k;
             header = true;
         }
     // The modifier is taken from every line with two fields, key lines included.
     if (!second.empty() || next != std::string::npos) {
-        for (const char* m : kModifiers)
+        for (const char* m : kModifierNames)
             if (equalsIgnoringAsciiCase(second, m)) modifier = m;
     }
     return header;
@@ -77,7 +98,7 @@ std::string ExportKeysText(const Session& s, const std::string& typedKey, const 
     // The reader's kind and modifier after what is written so far: a header is written
     // whenever a row needs others. Keys whose line the reader would take for a header, or
     // for a row of another modifier, cannot be written: they are left out and named.
-    std::string readKind = "Keys", readModifier = "prefix";
+    std::string readKind = kKeyKindNames[0], readModifier = kModifierNames[0];
     std::string lastHeader;
     bool any = false;
     auto writeRow = [&](const std::string& kind, const std::string& mod, const std::string& key,
@@ -105,8 +126,8 @@ std::string ExportKeysText(const Session& s, const std::string& typedKey, const 
     for (size_t i = 0; i < n; ++i)
         writeRow(s.keyChoices[i], s.keyModifiers[i], s.keyTexts[i], s.keyChoices[i] + ":" + s.keyModifiers[i], false);
     if (!typedKey.empty()) {
-        std::string mapped = kindBoxText;
-        if (mapped != "Keys" && mapped != "anyKey" && mapped != "Phrase") mapped = "Keys";
+        const int kind = keyMode(kindBoxText);
+        const std::string mapped = kind == kAnyKey || kind == kPhrase ? kindBoxText : kKeyKindNames[0];
         // Always under a header of its own, even after rows of the same kind.
         if (!TestKey(s, mapped, modifier, typedKey))
             writeRow(kindBoxText, modifier, typedKey, kindBoxText + ":" + modifier + ":", true);
@@ -129,21 +150,10 @@ bool ExportKeys(const Session& s, const std::string& path, const std::string& ty
 }
 
 int GetKeysFromText(Session& s, const std::string& bytes) {
-    std::string kind = "Keys";
-    std::string modifier = "prefix";
+    std::string kind = kKeyKindNames[0];
+    std::string modifier = kModifierNames[0];
     int added = 0;
-    // The rows already present, so a long file is not checked against the table row by row.
-    auto rowKey = [](const std::string& k, const std::string& m, const std::string& t) {
-        std::string r = k;
-        r += '\0';
-        r += m;
-        r += '\0';
-        r += t;
-        return r;
-    };
-    std::unordered_set<std::string> present;
-    const size_t rows = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
-    for (size_t r = 0; r < rows; ++r) present.insert(rowKey(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]));
+    KeyRows rows(s);
     size_t i = 0;
     const size_t n = bytes.size();
     while (i < n) {
@@ -153,13 +163,7 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
         if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') i = end + 2;
         else i = end < n ? end + 1 : end;
         if (line.empty()) continue;
-        const bool header = readKeyLine(line, kind, modifier);
-        if (!header && present.insert(rowKey(kind, modifier, line)).second) {
-            s.keyChoices.push_back(kind);
-            s.keyModifiers.push_back(modifier);
-            s.keyTexts.push_back(line);
-            ++added;
-        }
+        if (!readKeyLine(line, kind, modifier) && rows.add(s, kind, modifier, line)) ++added;
     }
     return added;
 }

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "core/app/fileio.h"
-#include "core/app/host.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
+#include "core/base/host.h"
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
 #include "core/selection/keywords.h"
+#include "core/session/session.h"
 
 VocabularyLookup::VocabularyLookup(const project& p) {
     const size_t n = VocabularySize(p);
@@ -128,7 +128,11 @@ StopListResult ApplyStopList(Session& session, const std::string& path, Host& ho
     project& p = session.currentProject;
     if (!Create_code_tablesKPM(scanner, p, host)) return result;
     KPMHostScope scope(scanner.kpm, host);
-    if (!openForReading(scanner, path)) return result;
+    if (!scanner.KPMload()) return result;
+    if (scanner.openText(path, 0) != 0) {
+        result.outcome = RunOutcome::NoFile;
+        return result;
+    }
     YieldClock clock(host);
     // The words are gathered first, so a Stop leaves every keyword as it was.
     bool stopped = clock.force();
@@ -145,7 +149,10 @@ StopListResult ApplyStopList(Session& session, const std::string& path, Host& ho
         stopped = clock.tick();
     }
     scanner.kpm.KPMclose();
-    if (stopped) return result;
+    if (stopped) {
+        result.outcome = RunOutcome::Stopped;
+        return result;
+    }
 
     for (size_t i : found) {
         if (p.vocabFlag[i] > 0) ++result.removed;
@@ -153,6 +160,6 @@ StopListResult ApplyStopList(Session& session, const std::string& path, Host& ho
     }
     RebuildKeywordArrays(p);
     result.summary = KeywordSummary(p);
-    result.applied = true;
+    result.outcome = RunOutcome::Completed;
     return result;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/base/outcome.h"
+
 struct Host;
 struct Scanner;
 struct Session;
@@ -64,7 +66,9 @@ bool ImportKeywords(Scanner& scanner, project& p, const std::string& path, Keywo
                     Host& host);
 
 struct StopListResult {
-    bool applied = false;
+    // Completed: the keywords were changed. Refused (the scanner would not compile), NoFile (the
+    // list could not be opened) or Stopped: nothing changed.
+    RunOutcome outcome = RunOutcome::Refused;
     long removed = 0;     // keywords that stopped being keywords
     std::string summary;  // the key bar's keyword summary afterwards (project bytes)
 };

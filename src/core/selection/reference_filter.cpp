@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 #include "core/selection/wildcard.h"
 
 namespace {
@@ -252,4 +252,15 @@ bool ReferenceFilterSets::selectAccepts(const std::string& format,
 bool ReferenceFilterSets::stopAccepts(const std::string& format,
                                       const std::array<std::string, 256>& values) const {
     return setVerdict(format, values, stop) == 1;
+}
+
+RunOutcome InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host) {
+    if (!filters.isFiltered) return RunOutcome::Completed;
+    std::string letters;
+    if (!Testfilter(filterText, letters)) {
+        host.message("Bad Filter");
+        return RunOutcome::Refused;
+    }
+    filters.Setfilter(filterText, host);
+    return RunOutcome::Completed;
 }

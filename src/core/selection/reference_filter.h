@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/outcome.h"
 #include "core/selection/filtersets.h"
 
 struct Host;
@@ -43,6 +44,11 @@ struct ReferenceFilterSets {
     // True when a stop row in force accepts the reference.
     bool stopAccepts(const std::string& format, const std::array<std::string, 256>& values) const;
 };
+
+// What every run does first while filtering is on: checks the filter text and installs it.
+// Refused, after "Bad Filter", when the text is refused; Completed otherwise (at once while
+// filtering is off).
+RunOutcome InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host);
 
 // Checks a filter text; `letters` gets the letter of each entry in text order. An empty text
 // is valid.

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/selection/keykinds.h"
+
 int positionTypeOf(const std::string& modifier) {
-    if (modifier == "prefix") return kPrefix;
-    if (modifier == "suffix") return kSuffix;
-    if (modifier == "anywhere") return kAnywhere;
+    for (size_t i = 0; i < kModifierNames.size(); ++i)
+        if (modifier == kModifierNames[i]) return static_cast<int>(i) + 1;
     return kWord;
 }
 

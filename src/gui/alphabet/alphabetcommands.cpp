@@ -1,7 +1,7 @@
 // The main frame's alphabet-catalogue operations that windows call.
 #include <wx/combobox.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
 

@@ -13,13 +13,14 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/alphabet/alphabetfiles.h"
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/fontchoice.h"
 #include "gui/alphabet/hinttext.h"
 #include "gui/alphabet/symbolpad.h"
 #include "gui/alphabet/symbolview.h"
+#include "gui/app/fonts.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
@@ -41,8 +42,7 @@ View boxView(int id) {
 }
 
 wxFont alphabetFont(const wxString& face, wxFontEncoding encoding) {
-    wxFont* f = wxTheFontList->FindOrCreateFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                                wxFONTWEIGHT_NORMAL, false, face, encoding);
+    wxFont* f = FixedFaceFont(face, encoding);
     return f && f->IsOk() ? *f : *wxNORMAL_FONT;
 }
 

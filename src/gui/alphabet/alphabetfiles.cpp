@@ -12,7 +12,7 @@
 #include <wx/utils.h>
 
 #include "core/alphabet/alphabetfile.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/alphabet/alphabeteditor.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"

@@ -10,7 +10,8 @@
 #include <wx/textctrl.h>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
+#include "gui/app/fonts.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
@@ -22,9 +23,7 @@ constexpr int kColumns = 256;
 wxFont frameFont(wxFont* MyFrame::*which, int points) {
     if (MyFrame* frame = wxGetApp().frame)
         if (wxFont* f = frame->*which; f && f->IsOk()) return *f;
-    wxFont* f = wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                                wxFONTWEIGHT_NORMAL, false, Utf8ToWx(jex_default_facename),
-                                                static_cast<wxFontEncoding>(jex_default_encoding));
+    wxFont* f = DefaultFaceFont(points);
     return f ? *f : *wxNORMAL_FONT;
 }
 

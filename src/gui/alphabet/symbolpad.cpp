@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/ids.h"

@@ -7,7 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/wxconv.h"
 
 namespace {

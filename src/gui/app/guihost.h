@@ -1,7 +1,7 @@
 // The program's side of the engine's host: message boxes, the event loop, and Stop.
 #pragma once
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 
 class wxGauge;
 class wxStaticText;

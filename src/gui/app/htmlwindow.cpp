@@ -12,7 +12,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "gui/app/ids.h"
 #include "gui/app/wxconv.h"
 

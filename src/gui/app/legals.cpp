@@ -1,13 +1,13 @@
 #include "gui/app/legals.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
 #include "gui/app/myapp.h"
 #include "gui/app/wxconv.h"
 
@@ -36,17 +36,7 @@ Legals::Legals(wxWindow* parent, int id)
     const wxString path =
         FindLegalText(wxGetApp().startDir, MyApp::GetBundleSharedSupportDir());
     std::string bytes;
-    bool read = false;
-    if (!path.empty()) {
-        wxFFile file(path, wxS("rb"));
-        if (file.IsOpened()) {
-            char buf[4096];
-            size_t n;
-            while ((n = file.Read(buf, sizeof buf)) > 0) bytes.append(buf, n);
-            read = !file.Error();
-        }
-    }
-    if (read) {
+    if (!path.empty() && readWholeFile(PathFromWx(path), bytes)) {
         // Our own text is UTF-8; a text in the Western code page is shown as such.
         legalText->ChangeValue(isValidUtf8(bytes) ? Utf8ToWx(bytes) : ToWx(bytes, kDefaultCodePage));
     } else {

@@ -16,10 +16,11 @@
 #include <wx/splash.h>
 #include <wx/utils.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
-#include "core/app/settings.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
+#include "core/base/settings.h"
+#include "gui/app/fonts.h"
 #include "gui/app/gtkshell.h"
 #include "gui/app/images.h"
 #include "gui/app/myframe.h"
@@ -44,12 +45,6 @@ long splashSeconds() {
     if (wxGetEnv(wxS("JEX_SPLASH_SECONDS"), &text) && parseWholeNumber(WxToUtf8(text), seconds))
         return seconds < 0 ? 0 : (seconds > 60 ? 60 : seconds);
     return 4;
-}
-
-wxFont* defaultFaceFont() {
-    return wxTheFontList->FindOrCreateFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                           wxFONTWEIGHT_NORMAL, false, Utf8ToWx(jex_default_facename),
-                                           static_cast<wxFontEncoding>(jex_default_encoding));
 }
 
 }  // namespace
@@ -83,7 +78,7 @@ bool MyApp::StartUp() {
     wxConfigBase::DontCreateOnDemand();
 
     ShowMessageBoxCaptions();
-    defaultFont = defaultFaceFont();
+    defaultFont = DefaultFaceFont();
     if (!wxHelpProvider::Get()) wxHelpProvider::Set(new wxHelpControllerHelpProvider);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
@@ -117,8 +112,8 @@ bool MyApp::StartUp() {
     frame = new MyFrame(myTitle, wxPoint(50, 50), wxSize(630, 440), wxDEFAULT_FRAME_STYLE);
     if (auto* provider = dynamic_cast<wxHelpControllerHelpProvider*>(wxHelpProvider::Get()))
         provider->SetHelpController(&frame->help);
-    frame->fixedFont = defaultFaceFont();
-    frame->panelFont = defaultFaceFont();
+    frame->fixedFont = DefaultFaceFont();
+    frame->panelFont = DefaultFaceFont();
 
     if (!frame->fixedFont || !frame->fixedFont->IsOk()) {
         wxMessageBox(wxS("OnInit: ") + Utf8ToWx(jex_default_facename) + wxS(" is not available"),
@@ -131,7 +126,7 @@ bool MyApp::StartUp() {
     frame->Show(true);
     frame->Centre(wxBOTH);
     frame->Maximize(true);
-    frame->GetSchemes(frame);
+    frame->GetSchemes();
     frame->MyEnable(false);
     if (!frame->help.Initialize(GetBundleSharedSupportDir() + wxS("/jexhelp")))
         wxLogError(wxS("Cannot initialize the help system, aborting.1"));

@@ -21,9 +21,10 @@
 #include <wx/toolbar.h>
 
 #include "core/alphabet/alphabetfile.h"
-#include "core/alphabet/codepage.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/paths.h"
 #include "gui/alphabet/symbolview.h"
+#include "gui/app/fonts.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/gtkshell.h"
 #include "gui/app/guihost.h"
@@ -68,16 +69,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_CHECKBOX(ID_KEYBAR_FILTERED, MyFrame::OnIsFilteredClick)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-wxFont* defaultFaceFont(int points) {
-    return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                           wxFONTWEIGHT_NORMAL, false, Utf8ToWx(jex_default_facename),
-                                           static_cast<wxFontEncoding>(jex_default_encoding));
-}
-
-}  // namespace
-
 MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style) {
     SetIcon(wxIcon(jex4_xpm));
@@ -87,7 +78,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
         std::unique_ptr<wxFileConfig> settings = CreateSettingsConfig();
         session.options = ReadOptionSettings(*settings);
     }
-    chosenFont = defaultFaceFont(12);
+    chosenFont = DefaultFaceFont(12);
 
     // Menus.
     fileMenu = new wxMenu;
@@ -232,12 +223,9 @@ MyFrame::~MyFrame() {
 
 wxFont* MyFrame::ProjectFont() const {
     const std::string& face = currentProject.name;
-    const wxString faceName = face.empty()          ? Utf8ToWx(jex_default_facename)
-                              : isValidUtf8(face)   ? Utf8ToWx(face)
-                                                    : ToWx(face, currentProject.codePageIndex());
-    wxFont* font = wxTheFontList->FindOrCreateFont(
-        12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, faceName,
-        static_cast<wxFontEncoding>(currentProject.encoding));
+    const wxString faceName =
+        face.empty() ? Utf8ToWx(jex_default_facename) : FaceNameToWx(face, currentProject.codePageIndex());
+    wxFont* font = FixedFaceFont(faceName, static_cast<wxFontEncoding>(currentProject.encoding));
     return font ? font : chosenFont;
 }
 
@@ -322,7 +310,7 @@ void MyFrame::RecreateToolbar() {
     toolbar->SetRows(toolbarRows);
 }
 
-void MyFrame::GetSchemes(wxWindow*) {
+void MyFrame::GetSchemes() {
     GuiHost host(currentProject.codePageIndex());
     ::GetSchemes(session.catalogue, ::GetBundleSharedSupportDir(), host);
 }

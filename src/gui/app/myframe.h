@@ -8,7 +8,7 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 
-#include "core/app/session.h"
+#include "core/session/session.h"
 
 class FrontPanel;
 class wxButton;
@@ -150,7 +150,7 @@ public:
 
     // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
     // leaves the catalogue empty).
-    void GetSchemes(wxWindow* parent);
+    void GetSchemes();
     // Fills a read-only combo box with the catalogue's names in catalogue order and selects
     // `name`, else the first entry (gui/alphabet/alphabetcommands.cpp).
     void FillSchemesIntoComboBox(wxComboBox* combo, const std::string& name);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <wx/frame.h>
 
-#include "core/app/options.h"
+#include "core/base/options.h"
 
 class wxButton;
 class wxCheckBox;

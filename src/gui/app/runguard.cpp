@@ -26,7 +26,7 @@ bool contains(wxWindow* ancestor, wxWindow* w) {
 
 }  // namespace
 
-RunGuard::RunGuard(MyFrame* frame, std::initializer_list<wxWindow*> keepLive, bool* stop)
+RunGuard::RunGuard(MyFrame* frame, const std::vector<wxWindow*>& keepLive, bool* stop)
     : frame_(frame), keepLive_(keepLive), stop_(stop) {
     ++active_;
     if (!frame_) return;

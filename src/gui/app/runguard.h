@@ -5,7 +5,6 @@
 // run ends. The windows it is told to keep (Stop, the run's own view and progress) stay live.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 class MyFrame;
@@ -16,7 +15,8 @@ class RunGuard {
 public:
     // `stop` is the run's stop flag: closing the main window while the run is on presses Stop
     // and closes the window when the run has ended.
-    RunGuard(MyFrame* frame, std::initializer_list<wxWindow*> keepLive, bool* stop);
+    // A pass in the windows takes the guard through GuardedPass (gui/app/guardedpass.h).
+    RunGuard(MyFrame* frame, const std::vector<wxWindow*>& keepLive, bool* stop);
     ~RunGuard();
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;

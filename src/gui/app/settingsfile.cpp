@@ -2,7 +2,7 @@
 
 #include <wx/utils.h>
 
-#include "core/app/settings.h"
+#include "core/base/settings.h"
 #include "gui/app/wxconv.h"
 
 std::unique_ptr<wxFileConfig> CreateSettingsConfig() {

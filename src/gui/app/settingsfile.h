@@ -5,7 +5,7 @@
 #include <memory>
 #include <wx/fileconf.h>
 
-#include "core/app/options.h"
+#include "core/base/options.h"
 
 std::unique_ptr<wxFileConfig> CreateSettingsConfig();
 

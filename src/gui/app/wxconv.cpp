@@ -2,7 +2,7 @@
 
 #include <wx/strconv.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 wxString ToWx(const std::string& bytes, int codePageIndex) {
     const CodePage& cp = codePage(codePageIndex);

@@ -17,14 +17,14 @@
 
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
+#include "core/selection/keykinds.h"
 #include "gui/app/frontpanel.h"
-#include "gui/app/guihost.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
-#include "gui/app/runguard.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/textcontrols.h"
@@ -60,10 +60,9 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     auto* progressPanel = new wxPanel(this, wxID_ANY);
 
     exactCheck = new wxCheckBox(keyPanel, ID_CONC_EXACT, wxS("Exact"));
-    const wxString kinds[] = {wxS("Keys"), wxS("anyKey"), wxS("Phrase"), wxS("Series"),
-                              wxS("allKeys")};
-    keyChoiceBox = new wxComboBox(keyPanel, wxID_ANY, wxS("Keys"), wxDefaultPosition,
-                                  wxDefaultSize, 5, kinds, wxCB_READONLY | wxBORDER_SIMPLE);
+    const wxArrayString kinds = NamesToWx(kKeyKindNames);
+    keyChoiceBox = new wxComboBox(keyPanel, wxID_ANY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
+                                  wxCB_READONLY | wxBORDER_SIMPLE);
     keyChoiceBox->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
     keyChoiceBox->SetSelection(0);
     keyEntry = new MyTextCtrl1(keyPanel, ID_CONC_KEY, wxEmptyString);
@@ -74,10 +73,12 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     keyHint->Hide();
     keyWordsRadio = new wxRadioButton(keyPanel, ID_CONC_KEYWORDS, wxS("KeyWords"),
                                       wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    prefixRadio = new wxRadioButton(keyPanel, ID_CONC_PREFIX, wxS("prefix"));
-    suffixRadio = new wxRadioButton(keyPanel, ID_CONC_SUFFIX, wxS("suffix"));
-    wordRadio = new wxRadioButton(keyPanel, ID_CONC_WORD, wxS("word"));
-    anywhereRadio = new wxRadioButton(keyPanel, ID_CONC_ANYWHERE, wxS("anywhere"));
+    // One radio for each modifier, labelled with its name.
+    const wxArrayString modifiers = NamesToWx(kModifierNames);
+    prefixRadio = new wxRadioButton(keyPanel, ID_CONC_PREFIX, modifiers[0]);
+    suffixRadio = new wxRadioButton(keyPanel, ID_CONC_SUFFIX, modifiers[1]);
+    wordRadio = new wxRadioButton(keyPanel, ID_CONC_WORD, modifiers[2]);
+    anywhereRadio = new wxRadioButton(keyPanel, ID_CONC_ANYWHERE, modifiers[3]);
 
     auto* layoutPanel = new wxPanel(this, wxID_ANY);
     indexRadio = new wxRadioButton(layoutPanel, ID_CONC_INDEX, wxS("Index"), wxDefaultPosition,
@@ -196,7 +197,7 @@ void ConcordancePanel::CleanUp() {
     prefixRadio->SetValue(true);
     concordanceRadio->SetValue(true);
     savedExact = false;
-    keyChoiceBox->SetValue(wxS("Keys"));
+    keyChoiceBox->SetValue(Utf8ToWx(kKeyKindNames[0]));
     resultView->SetPage(wxS("<HTML><BODY></BODY></HTML>"));
     kwicOrderBox->SetValue(wxS("As it occurs"));
     statusLabel->SetLabel(wxS(" "));
@@ -256,11 +257,16 @@ void ConcordancePanel::OnConc(wxCommandEvent&) { layoutLabel->SetLabel(wxS("Conc
 
 void ConcordancePanel::OnKeyslistEmpty(wxCommandEvent&) { keyHint->Hide(); }
 
+static_assert(kModifierNames.size() == 4, "one radio per modifier");
+
+std::array<wxRadioButton*, 4> ConcordancePanel::modifierRadios() const {
+    return {prefixRadio, suffixRadio, wordRadio, anywhereRadio};
+}
+
 std::string ConcordancePanel::Modifier() const {
-    if (prefixRadio->GetValue()) return "prefix";
-    if (suffixRadio->GetValue()) return "suffix";
-    if (wordRadio->GetValue()) return "word";
-    if (anywhereRadio->GetValue()) return "anywhere";
+    const auto radios = modifierRadios();
+    for (size_t i = 0; i < radios.size(); ++i)
+        if (radios[i]->GetValue()) return kModifierNames[i];
     return std::string();
 }
 
@@ -275,8 +281,8 @@ void ConcordancePanel::OnKeysShow(wxCommandEvent&) {
     if (!f) return;
     KeysTable dialog(this, wxID_ANY, f->session);
     dialog.selectedKey = wxEmptyString;
-    dialog.selectedChoice = wxS("Keys");
-    dialog.selectedModifier = wxS("prefix");
+    dialog.selectedChoice = Utf8ToWx(kKeyKindNames[0]);
+    dialog.selectedModifier = Utf8ToWx(kModifierNames[0]);
     const wxString typed = keyEntry->GetValue();
     int marked = 0;
     for (int r = 0; r < dialog.grid->GetNumberRows(); ++r) {
@@ -289,10 +295,9 @@ void ConcordancePanel::OnKeysShow(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK) return;
     keyHint->Hide();
     keyChoiceBox->SetValue(dialog.selectedChoice);
-    if (dialog.selectedModifier == wxS("prefix")) prefixRadio->SetValue(true);
-    else if (dialog.selectedModifier == wxS("suffix")) suffixRadio->SetValue(true);
-    else if (dialog.selectedModifier == wxS("word")) wordRadio->SetValue(true);
-    else if (dialog.selectedModifier == wxS("anywhere")) anywhereRadio->SetValue(true);
+    const auto radios = modifierRadios();
+    for (size_t i = 0; i < radios.size(); ++i)
+        if (dialog.selectedModifier == Utf8ToWx(kModifierNames[i])) radios[i]->SetValue(true);
     keyEntry->ChangeValue(dialog.selectedKey);
     ShowKeysCount();
 }
@@ -339,34 +344,31 @@ void ConcordancePanel::run(bool line) {
         if (keyEntry->IsEnabled()) keyEntry->SetFocus();
         return;
     }
-    wxBusyCursor busy;
     const RunSettings settings = readSettings();
     if (!engine_) engine_ = std::make_unique<ConcordanceEngine>();
 
     const wxString statusBefore = statusLabel->GetLabel();
     const bool gaugeBefore = runGauge->IsShown();
-    stopButton->Enable();
-    stopRequested = false;
     statusLabel->SetLabel(wxS(" "));
     runGauge->SetValue(0);
     ShowGauge(true);
 
-    GuiHost host(cp);
-    host.watchStop(&stopRequested);
-    host.showProgressIn(statusLabel, runGauge);
     RunResult result;
-    running_ = true;
     {
-        RunGuard guard(f, {stopButton, resultView, statusLabel->GetParent()}, &stopRequested);
+        GuardedPass pass(PassSetup(f, cp)
+                             .stoppedBy(&stopRequested, stopButton)
+                             .progressIn(statusLabel, runGauge)
+                             .keepLive({resultView, statusLabel->GetParent()})
+                             .marks(&running_));
         const auto started = std::chrono::steady_clock::now();
-        result = line ? ::DoOnLine(*engine_, f->session, settings, host) : ::DoOnKwic(*engine_, f->session, settings, host);
+        result = line ? ::DoOnLine(*engine_, f->session, settings, pass.host())
+                      : ::DoOnKwic(*engine_, f->session, settings, pass.host());
         lastEngineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         // The page is complete: showing it cannot be stopped, but it yields, so the guard holds.
-        stopButton->Disable();
-        if (!result.filterRefused && result.pageWritten) showPage(host);
+        pass.endStoppable();
+        if (result.pageWritten()) showPage(pass.host());
     }
-    running_ = false;
-    if (result.filterRefused) {
+    if (result.outcome == RunOutcome::Refused) {
         // Nothing ran: the page stays as it was.
         statusLabel->SetLabel(statusBefore);
         ShowGauge(gaugeBefore);

@@ -2,11 +2,13 @@
 // the run buttons, the progress line and the result view.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 #include <wx/panel.h>
 
+#include "core/base/outcome.h"
 #include "gui/concordance/textcontrols.h"
 
 class ConcordanceEngine;
@@ -29,7 +31,7 @@ public:
     ~ConcordancePanel() override;
 
     wxCheckBox* exactCheck = nullptr;
-    wxComboBox* keyChoiceBox = nullptr;   // "Keys", "anyKey", "Phrase", "Series", "allKeys"
+    wxComboBox* keyChoiceBox = nullptr;   // the key kinds (kKeyKindNames)
     MyTextCtrl1* keyEntry = nullptr;      // the typed key
     MyTextCtrl2* keyHint = nullptr;       // laid over keyEntry when a typed key gave no word
     wxRadioButton* keyWordsRadio = nullptr;
@@ -56,7 +58,8 @@ public:
 
     // The Exact box's value kept while KeyWords is chosen.
     bool savedExact = false;
-    // Set by Stop while a run is on.
+    // The page's Stop flag, set by Stop while a run is on; the run's host answers
+    // Host::stopRequested() from it.
     bool stopRequested = false;
     // The seconds the engine took in the last run (without showing its page).
     double lastEngineSeconds = 0;
@@ -74,10 +77,10 @@ public:
     // The vocabulary of the passages the installed reference filter accepts, read with this
     // page's reference format and Exact box (for the Word List and Statistics pages): words in
     // sort-key order, their counts and the indices 0..n-1. Yields while it reads, under the run
-    // guard. False, lists untouched, when the first file is missing or a run is on.
-    bool VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices);
+    // guard. NoFile (lists untouched) when the first file is missing, Refused when a run is on.
+    RunOutcome VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs, std::vector<long>& indices);
 
-    // The chosen modifier: "prefix", "suffix", "word", "anywhere"; empty with KeyWords.
+    // The chosen modifier (one of kModifierNames); empty with KeyWords.
     std::string Modifier() const;
     // Shows or hides runGauge under the status line.
     void ShowGauge(bool show);
@@ -101,6 +104,8 @@ public:
 
 private:
     MyFrame* frame() const;
+    // The modifier radios in the order of kModifierNames.
+    std::array<wxRadioButton*, 4> modifierRadios() const;
     void run(bool line);
     RunSettings readSettings() const;
     // Shows the run's page file in the result view, with the gauge moving as it is read.

@@ -6,17 +6,16 @@
 
 #include "core/concordance/engine.h"
 #include "core/concordance/filteredvocab.h"
-#include "gui/app/guihost.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/myframe.h"
-#include "gui/app/runguard.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 
-bool ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs,
-                                     std::vector<long>& indices) {
+RunOutcome ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std::vector<long>& freqs,
+                                           std::vector<long>& indices) {
     MyFrame* f = frame();
-    if (!f || running_) return false;
-    wxBusyCursor busy;
+    // The page's engine serves one pass at a time.
+    if (!f || running_) return RunOutcome::Refused;
     const int cp = f->currentProject.codePageIndex();
     if (!engine_) engine_ = std::make_unique<ConcordanceEngine>();
 
@@ -25,16 +24,6 @@ bool ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std::vecto
     settings.exact = exactCheck->GetValue();
     settings.projectDir = f->openDir;
 
-    GuiHost host(cp);
-    host.watchStop(&stopRequested);
-    host.showProgressIn(statusLabel, runGauge);
-    stopRequested = false;
-    running_ = true;
-    bool read = false;
-    {
-        RunGuard guard(f, {}, &stopRequested);
-        read = FilteredVocabulary(*engine_, f->session, settings, host, words, freqs, indices);
-    }
-    running_ = false;
-    return read;
+    GuardedPass pass(PassSetup(f, cp).stoppedBy(&stopRequested).progressIn(statusLabel, runGauge).marks(&running_));
+    return FilteredVocabulary(*engine_, f->session, settings, pass.host(), words, freqs, indices);
 }

@@ -24,9 +24,9 @@
 #include <wx/utils.h>
 
 #include "core/alphabet/alphabet.h"
-#include "core/alphabet/codepage.h"
-#include "core/app/host.h"
-#include "core/app/paths.h"
+#include "core/base/codepage.h"
+#include "core/base/host.h"
+#include "core/base/paths.h"
 #include "core/project/fileselection.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
@@ -35,6 +35,8 @@
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/fontchoice.h"
 #include "gui/alphabet/hinttext.h"
+#include "gui/app/fonts.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
@@ -46,16 +48,6 @@
 #include "gui/project/letterdialog.h"
 
 namespace {
-
-wxFont* projectFont(const wxString& face, wxFontEncoding encoding, int points = 12) {
-    return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                                           wxFONTWEIGHT_NORMAL, false, face, encoding);
-}
-
-// Face names are stored as the toolkit gives them (UTF-8); older files may hold code-page bytes.
-wxString faceToWx(const std::string& face, int codePage) {
-    return isValidUtf8(face) ? Utf8ToWx(face) : ToWx(face, codePage);
-}
 
 wxString describe(int codePage) { return Utf8ToWx(encodingDescription[codePage]); }
 
@@ -107,7 +99,6 @@ wxBEGIN_EVENT_TABLE(JexProject, wxDialog)
     EVT_RADIOBUTTON(ID_PROJECT_REF_NONE, JexProject::OnRefClick)
     EVT_RADIOBUTTON(ID_PROJECT_REF_TYPE1, JexProject::OnRefType1Click)
     EVT_TEXT(ID_PROJECT_DIRECTORY, JexProject::OnTextChange)
-    EVT_CLOSE(JexProject::OnClose)
 wxEND_EVENT_TABLE()
 
 JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isNew)
@@ -352,11 +343,11 @@ void JexProject::SetDefault() {
 
     const wxString face = Utf8ToWx(jex_default_facename);
     if (parentFrame) {
-        wxFont* font = projectFont(face, fontEncoding);
+        wxFont* font = FixedFaceFont(face, fontEncoding);
         if (font && font->IsOk()) {
             parentFrame->chosenFont = font;
             parentFrame->fixedFont = font;
-            parentFrame->panelFont = projectFont(face, fontEncoding, 10);
+            parentFrame->panelFont = FixedFaceFont(face, fontEncoding, 10);
         }
     }
     fontNameText->ChangeValue(face);
@@ -369,7 +360,7 @@ void JexProject::SetDefault() {
 void JexProject::SetUp(const project& p) {
     const int cp = p.codePageIndex();
     titleText->ChangeValue(ToWx(p.title, cp));
-    fontNameText->ChangeValue(faceToWx(p.name, cp));
+    fontNameText->ChangeValue(FaceNameToWx(p.name, cp));
     for (const std::string& path : p.filelist) fileList->Append(PathToWx(path));
     buildVocabCheck->SetValue(p.buildvocabcheck);
     mergeCapsRadio->SetValue(p.capitaloption);
@@ -377,8 +368,8 @@ void JexProject::SetUp(const project& p) {
     alphabetCombo->Append(ToWx(p.alphabet, kDefaultCodePage));
     alphabetCombo->SetSelection(0);
     fontEncoding = static_cast<wxFontEncoding>(p.encoding);
-    const wxString face = faceToWx(p.name, cp);
-    wxFont* font = projectFont(face, fontEncoding);
+    const wxString face = FaceNameToWx(p.name, cp);
+    wxFont* font = FixedFaceFont(face, fontEncoding);
     alphaPanel->SetValues(p.capital, p.smaller, p.codings);
     alphaPanel->setfont(face, font ? *font : *wxNORMAL_FONT, fontEncoding);
     encodingText->ChangeValue(describe(cp));
@@ -479,7 +470,7 @@ void JexProject::PresetAlphabet() {
     }
     const auto encoding = static_cast<wxFontEncoding>(jex_default_encoding);
     wxFont* chosen = parentFrame ? parentFrame->chosenFont : nullptr;
-    if (!chosen || !chosen->IsOk()) chosen = projectFont(Utf8ToWx(jex_default_facename), encoding);
+    if (!chosen || !chosen->IsOk()) chosen = FixedFaceFont(Utf8ToWx(jex_default_facename), encoding);
     alphaPanel->setfont(chosen->GetFaceName(), *chosen, encoding);
     fontEncoding = encoding;
     hintLabel->SetLabel(wxS(" "));
@@ -493,7 +484,7 @@ void JexProject::useHintedCodePage(const std::string& hint) {
     if (page >= 0) {
         const auto encoding = static_cast<wxFontEncoding>(arrayenc[static_cast<size_t>(page)]);
         const wxString face = fontNameText->GetValue();
-        wxFont* font = projectFont(face, encoding);
+        wxFont* font = FixedFaceFont(face, encoding);
         if (font && font->IsOk()) {
             fontEncoding = encoding;
             charset = charsetForCodePage(page);
@@ -509,7 +500,7 @@ void JexProject::DoOnVEdit() {
     fontEncoding = alphaPanel->alphabetEncoding;
     auto* editor = new AlphabetEditorV(this, wxS("Alphabet Editor"), wxDefaultPosition, wxSize(278, 350));
     editor->model.ready = false;
-    wxFont* font = projectFont(alphaPanel->facename, fontEncoding);
+    wxFont* font = FixedFaceFont(alphaPanel->facename, fontEncoding);
     editor->aeSetffont(font && font->IsOk() ? *font : alphaPanel->alphabetFont, fontEncoding);
     editor->mainPanel->Layout();
     editor->fixedWidth = fixedWidth;
@@ -576,7 +567,7 @@ void JexProject::OnFont(wxCommandEvent&) {
     const wxString face = chooser.facenameText->GetValue();
     const int page = chooser.codePage;
     fontEncoding = static_cast<wxFontEncoding>(arrayenc[page]);
-    wxFont* font = projectFont(face, fontEncoding);
+    wxFont* font = FixedFaceFont(face, fontEncoding);
     if (!font || !font->IsOk()) return;
     if (parentFrame) parentFrame->chosenFont = font;
     fontNameText->ChangeValue(face);
@@ -699,44 +690,22 @@ wxString JexProject::askProjectPath() {
 
 bool JexProject::GetVocabulary() {
     if (!parentFrame) return false;
-    wxBusyCursor busy;
-    const int cp = codePageIndex();
-    GuiHost host(cp);
-    host.showProgressIn(progressText, progressGauge);
     VocabularyPassResult result;
     {
         // While the pass yields, nothing may end the dialog or start another commit; however
         // the pass ends (an exception included), the dialog is given back.
-        struct Lock {
-            JexProject& dialog;
-            wxWindow* guarded[6];
-            bool wasEnabled[6];
-            explicit Lock(JexProject& d)
-                : dialog(d),
-                  guarded{d.okButton, d.saveButton, d.save2Button, d.cancelButton, d.fontButton, d.letterButton} {
-                for (int i = 0; i < 6; ++i) {
-                    wasEnabled[i] = guarded[i]->IsThisEnabled();
-                    guarded[i]->Disable();
-                }
-                dialog.running_ = true;
-            }
-            ~Lock() {
-                dialog.running_ = false;
-                for (int i = 0; i < 6; ++i) guarded[i]->Enable(wasEnabled[i]);
-            }
-        } lock(*this);
-        result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, host);
+        GuardedPass pass(
+            PassSetup(nullptr, codePageIndex())
+                .progressIn(progressText, progressGauge)
+                .inDialog(this, {okButton, saveButton, save2Button, cancelButton, fontButton, letterButton})
+                .marks(&running_));
+        result = ::GetVocabulary(parentFrame->session, parentFrame->openDir, pass.host());
     }
-    if (!result.completed) return false;
+    if (result.outcome != RunOutcome::Completed) return false;
     const int projectCp = parentFrame->currentProject.codePageIndex();
     parentFrame->keyWordsField->SetValue(ToWx(result.keywordSummary, projectCp));
     parentFrame->frontPanel->concordancePanel->referenceFormat->ChangeValue(ToWx(result.referenceFormat, projectCp));
     return true;
-}
-
-bool JexProject::GetVocabulary2() {
-    wxBusyCursor busy;
-    return GetVocabulary();
 }
 
 bool JexProject::doOk(bool askSave) {
@@ -750,7 +719,7 @@ bool JexProject::doOk(bool askSave) {
         CommitRollback rollback;
         bool passRan = false;
         try {
-            frame->chosenFont = projectFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
+            frame->chosenFont = FixedFaceFont(alphaPanel->facename, alphaPanel->alphabetEncoding);
             if (!BeginCommit(frame->session, Values(), stamp, host, &rollback)) {
                 frame->chosenFont = previousFont;
                 return false;
@@ -832,12 +801,4 @@ void JexProject::OnSave2(wxCommandEvent&) {
 
 void JexProject::OnCancel(wxCommandEvent&) {
     if (!running_) finish(wxID_CANCEL);
-}
-
-void JexProject::OnClose(wxCloseEvent& event) {
-    if (running_ && event.CanVeto()) {
-        event.Veto();
-        return;
-    }
-    event.Skip();
 }

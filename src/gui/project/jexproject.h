@@ -126,9 +126,9 @@ public:
     // when nothing was written.
     bool SaveProject(const wxString& path);
     // The vocabulary pass over the committed project, with its progress in this dialog. While
-    // it runs, OK, Save, Cancel and the close box do nothing. True when it completed.
+    // it runs (a GuardedPass), OK, Save, Cancel and the close box do nothing. True when it
+    // completed.
     bool GetVocabulary();
-    bool GetVocabulary2();
     // True while the vocabulary pass runs.
     bool Running() const { return running_; }
     // True once a commit (OK, or Save) made this dialog's project the current one.
@@ -155,7 +155,6 @@ public:
     void OnRefClick(wxCommandEvent& event);
     void OnRefType1Click(wxCommandEvent& event);
     void OnTextChange(wxCommandEvent& event);
-    void OnClose(wxCloseEvent& event);
 
 private:
     // Ends the dialog with `code` (only records it when the dialog is not shown modally).

@@ -14,8 +14,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
 #include "core/reports/converters.h"
 #include "core/reports/displaycopy.h"
 #include "core/reports/saving.h"

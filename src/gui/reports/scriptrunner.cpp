@@ -11,10 +11,11 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/project/fileselection.h"
 #include "core/reports/script.h"
 #include "gui/app/frontpanel.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
@@ -63,10 +64,8 @@ public:
         if (!alive()) return;
         // The window repaints while nothing else may start; closing it ends the wait.
         bool stop = false;
-        GuiHost host(codePage());
-        host.watchStop(&stop);
-        RunGuard guard(frame_, {}, &stop);
-        host.pause(std::min(seconds, LONG_MAX / 1000) * 1000);
+        GuardedPass pass(PassSetup(frame_, codePage()).stoppedBy(&stop).withoutBusyCursor());
+        pass.host().pause(std::min(seconds, LONG_MAX / 1000) * 1000);
     }
 
     bool closing() const override { return !alive() || watch_.closing; }

@@ -14,7 +14,7 @@
 #include "core/reports/statistics.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
-#include "gui/app/guihost.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/ids.h"
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
@@ -198,15 +198,14 @@ void StatisticsPanel::DoOnStatistics() {
     MyFrame* f = frame();
     // A click that slipped in while another run yields starts nothing.
     if (!f || RunGuard::Active()) return;
-    wxBusyCursor busy;
     const int cp = f->currentProject.codePageIndex();
     StatisticsRequest request;
     request.keywords = !statisticsAllRadio->GetValue() && statisticsKeyWordsRadio->GetValue();
     request.filterText = FromWx(f->filterText->GetValue(), cp);
-    GuiHost host(cp);
+    GuardedPass pass(PassSetup(f, cp));
     const StatisticsResult result =
-        ::DoOnStatistics(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
-    if (!result.filterRefused) showPages(result.pages);
+        ::DoOnStatistics(f->session, request, pass.host(), FilteredSourceOf(f->frontPanel->concordancePanel));
+    if (result.outcome != RunOutcome::Refused) showPages(result.pages);
 }
 
 void StatisticsPanel::showPages(const StatisticsPages& pages) {

@@ -11,10 +11,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/app/fileio.h"
+#include "core/base/fileio.h"
 #include "core/reports/wordlist.h"
 #include "gui/app/frontpanel.h"
-#include "gui/app/guihost.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
@@ -71,7 +71,6 @@ void WordlistPanel::DoOnWordList() {
     MyFrame* f = frame();
     // A click that slipped in while another run yields starts nothing.
     if (!f || RunGuard::Active()) return;
-    wxBusyCursor busy;
     const int cp = f->currentProject.codePageIndex();
 
     WordListRequest request;
@@ -82,10 +81,13 @@ void WordlistPanel::DoOnWordList() {
     request.invert = f->invert->GetValue();
     request.filterText = FromWx(f->filterText->GetValue(), cp);
 
-    GuiHost host(cp);
+    // The filtered vocabulary yields while it is read; the files and the page are written under
+    // the same guard.
+    GuardedPass pass(PassSetup(f, cp));
+    GuiHost& host = pass.host();
     const WordListResult result =
         ::DoOnWordList(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
-    if (result.filterRefused) return;
+    if (result.outcome == RunOutcome::Refused) return;
 
     writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);
     const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host);

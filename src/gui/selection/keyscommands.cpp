@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/selection/keykinds.h"
 #include "core/selection/keystable.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/guihost.h"
@@ -15,7 +16,7 @@
 
 wxString MyFrame::FindCode() const {
     const ConcordancePanel* page = frontPanel->concordancePanel;
-    return Utf8ToWx(page->Modifier().empty() ? std::string("prefix") : page->Modifier());
+    return Utf8ToWx(page->Modifier().empty() ? std::string(kModifierNames[0]) : page->Modifier());
 }
 
 void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {

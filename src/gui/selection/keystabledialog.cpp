@@ -7,14 +7,14 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "core/app/session.h"
+#include "core/selection/keykinds.h"
+#include "core/selection/keystable.h"
+#include "core/session/session.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 
 namespace {
 
-const wxString kKinds[] = {wxS("Keys"), wxS("anyKey"), wxS("Phrase"), wxS("Series"), wxS("allKeys")};
-const wxString kModifiers[] = {wxS("prefix"), wxS("suffix"), wxS("word"), wxS("anywhere")};
 constexpr int kBlankRows = 7;
 
 }  // namespace
@@ -45,7 +45,12 @@ KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
     grid->SetColLabelValue(COL_MODIFIER, wxS("Modifier"));
     grid->SetColLabelValue(COL_KEY, wxS("Keys"));
     // The choice columns are as wide as their widest entry needs (and at least the usual 70).
-    const int choiceWidth = std::max(70, grid->GetTextExtent(wxS("anywhere")).x + 36);
+    const wxArrayString kinds = NamesToWx(kKeyKindNames);
+    const wxArrayString modifiers = NamesToWx(kModifierNames);
+    int widest = 0;
+    for (const wxArrayString* names : {&kinds, &modifiers})
+        for (const wxString& name : *names) widest = std::max(widest, grid->GetTextExtent(name).x);
+    const int choiceWidth = std::max(70, widest + 36);
     grid->SetColSize(COL_MARK, 20);
     grid->SetColSize(COL_KIND, choiceWidth);
     grid->SetColSize(COL_MODIFIER, choiceWidth);
@@ -55,17 +60,17 @@ KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
     mark->SetReadOnly(true);
     mark->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     grid->SetColAttr(COL_MARK, mark);
-    auto* kinds = new wxGridCellAttr;
-    kinds->SetEditor(new wxGridCellChoiceEditor(WXSIZEOF(kKinds), kKinds, false));
-    grid->SetColAttr(COL_KIND, kinds);
-    auto* modifiers = new wxGridCellAttr;
-    modifiers->SetEditor(new wxGridCellChoiceEditor(WXSIZEOF(kModifiers), kModifiers, false));
-    grid->SetColAttr(COL_MODIFIER, modifiers);
+    auto* kindColumn = new wxGridCellAttr;
+    kindColumn->SetEditor(new wxGridCellChoiceEditor(kinds, false));
+    grid->SetColAttr(COL_KIND, kindColumn);
+    auto* modifierColumn = new wxGridCellAttr;
+    modifierColumn->SetEditor(new wxGridCellChoiceEditor(modifiers, false));
+    grid->SetColAttr(COL_MODIFIER, modifierColumn);
 
     for (int r = 0; r < rows; ++r) {
         const bool row = static_cast<size_t>(r) < n;
-        grid->SetCellValue(r, COL_KIND, row ? Utf8ToWx(session.keyChoices[r]) : kKinds[0]);
-        grid->SetCellValue(r, COL_MODIFIER, row ? Utf8ToWx(session.keyModifiers[r]) : kModifiers[0]);
+        grid->SetCellValue(r, COL_KIND, row ? Utf8ToWx(session.keyChoices[r]) : kinds[0]);
+        grid->SetCellValue(r, COL_MODIFIER, row ? Utf8ToWx(session.keyModifiers[r]) : modifiers[0]);
         if (row) grid->SetCellValue(r, COL_KEY, ToWx(session.keyTexts[r], codePage_));
     }
 
@@ -112,12 +117,10 @@ void KeysTable::OnOK(wxCommandEvent&) {
             return;
         }
     }
-    session_.keyChoices.clear();
-    session_.keyModifiers.clear();
-    session_.keyTexts.clear();
+    ClearKeys(session_);
     selectedKey = wxEmptyString;
-    selectedChoice = kKinds[0];
-    selectedModifier = kModifiers[0];
+    selectedChoice = Utf8ToWx(kKeyKindNames[0]);
+    selectedModifier = Utf8ToWx(kModifierNames[0]);
     for (int r = 0; r < grid->GetNumberRows(); ++r) {
         const wxString key = grid->GetCellValue(r, COL_KEY);
         if (key.empty()) continue;

@@ -5,7 +5,7 @@
 
 #include "core/project/commit.h"
 #include "core/selection/keywordfiles.h"
-#include "gui/app/guihost.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
 #include "gui/app/wxconv.h"
@@ -24,14 +24,11 @@ void MyFrame::OnToolsStoplist(wxCommandEvent&) {
     const wxString path = ChooseTextFile(this, wxS("stoplist.txt"), wxFD_OPEN);
     if (path.empty()) return;
     const int cp = currentProject.codePageIndex();
-    wxBusyCursor busy;
-    GuiHost host(cp);
     bool stop = false;
-    host.watchStop(&stop);
     StopListResult result;
     {
-        RunGuard guard(this, {}, &stop);
-        result = ApplyStopList(session, WxToUtf8(path), host);
+        GuardedPass pass(PassSetup(this, cp).stoppedBy(&stop));
+        result = ApplyStopList(session, WxToUtf8(path), pass.host());
     }
-    if (result.applied) keyWordsField->SetValue(ToWx(result.summary, cp));
+    if (result.outcome == RunOutcome::Completed) keyWordsField->SetValue(ToWx(result.summary, cp));
 }

@@ -12,8 +12,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "core/app/session.h"
 #include "core/project/project.h"
+#include "core/session/session.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/unheldtext.h"
@@ -472,11 +473,9 @@ void KeyWords1::importFile(KeywordImport how) {
     const wxString path = ChooseTextFile(this, wxS("keywords.txt"), wxFD_OPEN);
     if (path.empty()) return;
     {
-        wxBusyCursor busy;
-        // The reading lets the windows repaint; nothing may be pressed meanwhile.
-        wxWindowDisabler disabler;
-        GuiHost host(codePage_);
-        ImportKeywords(session_.scanner, project_, WxToUtf8(path), how, host);
+        // The reading lets the windows repaint; nothing in the dialog may be pressed meanwhile.
+        GuardedPass pass(PassSetup(nullptr, codePage_).inDialog(this, {this}));
+        ImportKeywords(session_.scanner, project_, WxToUtf8(path), how, pass.host());
     }
     refreshRequired();
 }

@@ -7,7 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/selection/filtergrid.h"
 #include "core/selection/reference_filter.h"
 #include "gui/app/guihost.h"

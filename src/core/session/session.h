@@ -1,5 +1,7 @@
 // The engine's shared state for one running program: the current project and the tables and
-// settings every subsystem reads. The main frame owns one and shows its members by name.
+// settings every subsystem reads. The main frame owns one and shows its members by name. The
+// session stands above every subsystem: their headers never include it (an operation on the
+// whole session, such as a commit or the vocabulary pass, includes it in its source file).
 #pragma once
 
 #include <array>
@@ -7,13 +9,10 @@
 #include <vector>
 
 #include "core/alphabet/alphabet.h"
-#include "core/app/options.h"
+#include "core/base/options.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
 #include "core/selection/reference_filter.h"
-
-// The 10,000 rank keys "0000" ... "9999": a symbol's rank as sortable text.
-const std::vector<std::string>& rankKeyTable();
 
 struct Session {
     project currentProject;

@@ -1,9 +1,9 @@
-#include "core/app/settings.h"
+#include "core/base/settings.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 bool parseWholeNumber(const std::string& text, long& value) {
     const char* begin = text.c_str();

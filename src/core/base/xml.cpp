@@ -1,7 +1,9 @@
-#include "core/project/xml.h"
+#include "core/base/xml.h"
 
 #include <cctype>
 #include <cstring>
+
+#include "core/base/codepage.h"
 
 namespace {
 
@@ -157,6 +159,19 @@ void XmlReader::ungetByte(int c) { pushed_ = c; }
 
 void XmlReader::fail(const std::string& message) {
     if (errorCount++ == 0) firstError = message;
+}
+
+std::string quotedForMessage(const std::string& bytes) {
+    const size_t kShown = 200;
+    if (bytes.size() > kShown) return toUtf8(kDefaultCodePage, bytes.substr(0, kShown)) + "...";
+    return toUtf8(kDefaultCodePage, bytes);
+}
+
+std::string XmlReader::lineForMessage() const {
+    if (failed()) return quotedForMessage(firstError);
+    if (atEnd()) return "unexpected end of file at line " + std::to_string(xmlLineNumber);
+    if (xmlLine.empty()) return "Bad datafile at line " + std::to_string(xmlLineNumber) + ".";
+    return quotedForMessage(xmlLine);
 }
 
 void XmlReader::tooLong(const char* what) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/options.h"
+#include "core/base/options.h"
 
 // A whole decimal number: optional blanks, an optional sign, digits, nothing else.
 bool parseWholeNumber(const std::string& text, long& value);

@@ -63,9 +63,6 @@ int charsetForCodePage(int index);
 // carries it, an unknown number the default page (the caller keeps the number).
 int codePageForCharset(int charset);
 
-// Charset name for an HTML page of a project with this charset number.
-std::string charsetNameForNumber(int charset);
-
 // Conversions of whole strings through a page's tables.
 std::u32string toUnicode(int page, const std::string& bytes);
 // Characters the page cannot hold become `replacement`.

@@ -2,7 +2,7 @@
 //
 // The three texts (refSep, sepWordlist, wordlistWidth) are settings, not project text: they are
 // held in UTF-8 whatever project is open, and converted into the project's code page where a
-// page uses them (optionsInCodePage in core/app/settings.h).
+// page uses them (optionsInCodePage in core/base/settings.h).
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -154,12 +154,6 @@ int codePageForCharset(int charset) {
     if (charset == 0) return kDefaultCodePage;
     int i = codePageIndexForCharset(charset);
     return i < 0 ? kDefaultCodePage : i;
-}
-
-std::string charsetNameForNumber(int charset) {
-    int i = codePageIndexForCharset(charset);
-    if (charset == 0) i = kDefaultCodePage;
-    return i < 0 ? std::string(jex_default_charsetname) : std::string(array[i]);
 }
 
 std::u32string toUnicode(int page, const std::string& bytes) {

@@ -14,6 +14,10 @@ std::string XMLToRtfString(const std::string& text);
 // for "&nbsp;", or -1 for another named entity, which is dropped.
 size_t readReference(const char* p, const char* end, int& value);
 
+// File text quoted in a message: a foreign file may hold one huge line, so at most its first
+// 200 bytes (then "..."), read in the Western code page.
+std::string quotedForMessage(const std::string& bytes);
+
 // Reads a file line by line and yields tags and decoded element texts. A mismatched end tag
 // or the end of the file is recorded (the first one in `firstError`) instead of interrupting:
 // the caller reports one message for a damaged file and applies nothing.
@@ -49,6 +53,9 @@ public:
     unsigned long long bytesRead() const { return bytesRead_; }
     bool failed() const { return errorCount > 0; }
     void fail(const std::string& message);
+    // What a message says of a file whose lines are not those expected: the first damage
+    // recorded, the end of the file, or the line read, quoted.
+    std::string lineForMessage() const;
 
     std::string xmlLine;
     char xmlChar = 0;      // the current character; 0 stands for a line end

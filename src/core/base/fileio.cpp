@@ -1,4 +1,4 @@
-#include "core/app/fileio.h"
+#include "core/base/fileio.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/app/host.h"
+#include "core/base/host.h"
 
 namespace {
 

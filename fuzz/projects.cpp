@@ -1,7 +1,7 @@
 #include "projects.h"
 
-#include "core/alphabet/codepage.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/session/session.h"
 #include "core/scanner/vocabulary.h"
 #include "support/test_projects.h"
 
@@ -85,5 +85,5 @@ bool scanTexts(Session& session, const FuzzProjectShape& shape, const std::vecto
         p.filelist.push_back(name);
     }
     p.filecount = static_cast<int>(p.filelist.size());
-    return GetVocabulary(session, scratchDir(), host).completed;
+    return GetVocabulary(session, scratchDir(), host).outcome == RunOutcome::Completed;
 }

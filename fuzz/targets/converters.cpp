@@ -27,9 +27,9 @@
 #include <limits>
 #include <set>
 
-#include "core/alphabet/codepage.h"
-#include "core/app/fileio.h"
-#include "core/app/session.h"
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/session/session.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
@@ -301,7 +301,7 @@ void concordancePage(FuzzInput& in, Sources& out) {
     rs.projectDir = scratchDir();
     ConcordanceEngine engine;
     const RunResult r = line ? DoOnLine(engine, s, rs, host) : DoOnKwic(engine, s, rs, host);
-    if (!r.pageWritten) return;
+    if (!r.pageWritten()) return;
     out.page = r.page;
     out.enginePage = true;
     if (line && rs.keywords && s.options.citRefs && !s.options.kdot)

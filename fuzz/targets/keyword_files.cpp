@@ -15,8 +15,8 @@
 #include <map>
 #include <set>
 
-#include "core/app/fileio.h"
-#include "core/app/session.h"
+#include "core/base/fileio.h"
+#include "core/session/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/scanner.h"
 #include "core/selection/keywordfiles.h"
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        projectFingerprint(p) == before,
                    "a keyword file that cannot be opened");
         const StopListResult r = ApplyStopList(s, missing, h);
-        FUZZ_CHECK(!r.applied && h.messages.size() == 2 && h.messages[1] == "Cannot open file " + missing &&
+        FUZZ_CHECK(r.outcome == RunOutcome::NoFile && h.messages.size() == 2 && h.messages[1] == "Cannot open file " + missing &&
                        projectFingerprint(p) == before,
                    "a stop list that cannot be opened");
     }
@@ -231,8 +231,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const StopListResult r = ApplyStopList(s, stopPath, stopHost);
     const bool stopPressed = c.stopAt > 0 && stopHost.stopAfterQueries < 0;
     FUZZ_CHECK(quietOrMalformed(stopHost), stopHost.messages.front());
-    if (!r.applied) {
-        FUZZ_CHECK(stopPressed, "a stop list not applied without Stop");
+    if (r.outcome != RunOutcome::Completed) {
+        FUZZ_CHECK(stopPressed && r.outcome == RunOutcome::Stopped,
+                   std::string("a stop list ") + outcomeName(r.outcome) + (stopPressed ? " after Stop" : " without Stop"));
         FUZZ_CHECK(projectFingerprint(p) == before, "Stop changed the project");
         return 0;
     }
@@ -251,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < n; ++i) every += p.vocabWords[i] + "\n";
     RecordingHost allHost;
     const StopListResult all = ApplyStopList(s, writeScratch("every.txt", every), allHost);
-    FUZZ_CHECK(all.applied && p.keyWords.empty() && all.summary == "No words selected",
+    FUZZ_CHECK(all.outcome == RunOutcome::Completed && p.keyWords.empty() && all.summary == "No words selected",
                std::to_string(p.keyWords.size()) + " keywords left after a stop list of every word, the first " +
                    (p.keyWords.empty() ? std::string() : shown(p.keyWords[0])) + "; " + where);
     return 0;

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/alphabet/codepage.h"
+#include "core/base/codepage.h"
 #include "core/project/fileselection.h"
 #include "core/reports/script.h"
 #include "support.h"

@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <map>
 
-#include "core/app/session.h"
+#include "core/session/session.h"
 #include "core/reports/statistics.h"
 #include "core/selection/keywords.h"
 #include "projects.h"
@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RecordingHost h;
         const StatisticsResult r = DoOnStatistics(s, request, h, nullptr);
         const std::vector<long>& set = keywords ? p.keyWordFreq : p.vocabFreq;
-        FUZZ_CHECK(!r.filterRefused && h.messages.empty() &&
+        FUZZ_CHECK(r.outcome == RunOutcome::Completed && h.messages.empty() &&
                        r.mode == (keywords ? StatisticsMode::KeyWords : StatisticsMode::All) &&
                        r.types == static_cast<long>(set.size()),
                    "the run's word set");

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <numeric>
 
-#include "core/app/session.h"
+#include "core/session/session.h"
 #include "core/reports/wordlist.h"
 #include "core/selection/keywords.h"
 #include "projects.h"

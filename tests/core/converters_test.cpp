@@ -96,6 +96,11 @@ TEST(RtfPrologue, PaperOrientationAndMargins) {
     EXPECT_EQ(20160, legal.paperWidth);
     EXPECT_EQ(12240, legal.paperHeight);
 
+    // A measure whose twips an int cannot hold is none, never a wrapped number.
+    const PaperTwips huge = GetPaperSize(PageSettings{1, 210, 297, 999999999, 1e7, 25, 25});
+    EXPECT_EQ(0, huge.left);
+    EXPECT_EQ(576000000, huge.top);
+
     // A face name cannot break the font table.
     EXPECT_NE(std::string::npos, rtfPrologue(font("A\\B{C};D\xE9", 1), kA4)
                                      .find("{\\f11\\fmodern\\fcharset204 A\\'5CB\\'7BC\\'7D\\'3BD\\'E9;}\n"));
@@ -161,6 +166,9 @@ TEST(PageConversion, LinesMarkupAndReferences) {
         {"x&nbsp;&#233;&#xE9;&amp;&#92;&#123;y", "x \\'E9\\'E9\\\\\\{y", "x \xE9\xE9\\{y\n"},
         // "~" only changes in RTF.
         {"~<B>k</B>~", "\\'7E{\\b k}\\'7E", "~k~\n"},
+        // Bold marks that do not pair: an end without a start closes nothing, and the page's
+        // end closes what is open, so the groups balance.
+        {"</B>x<B>y<BR>\n<B>z", "x{\\b y\\par \n{\\b z}}", "xy\nz\n"},
     };
     const std::string head = prologue("{\\f11\\fmodern\\fcharset0 F;}");
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 // every call.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "core/reports/script.h"
 #include "support/temp_dir.h"
 
@@ -264,6 +266,15 @@ TEST(ScriptRunner, SaveRefusesAnotherNameOfTheProjectFile) {
     t.path = dir.write("Poems.txt", "project");
     EXPECT_EQ(Calls{"message The script's save command would overwrite the project file " + t.path + "."},
               RunBody("<save>./Poems.txt</save>", t));
+
+    // A link that bears a result file's name and leads to the project file is refused too.
+    t.path = dir.write("Poems.jex", "project");
+    ASSERT_EQ(0, ::symlink("Poems.jex", dir.file("Poems.wordlist.txt").c_str()));
+    t.page = 1;
+    EXPECT_EQ(Calls{"message The script's save command would overwrite the project file " + t.path + "."},
+              RunBody("<save/>", t));
+    t.page = 0;
+    EXPECT_EQ(Calls{"save " + dir.file("Poems.concordance.txt")}, RunBody("<save/>", t));
 }
 
 TEST(ScriptRunner, CommandsThatNeedAProject) {
@@ -318,6 +329,12 @@ TEST(ScriptRunner, NothingRunsOnceTheWindowIsClosing) {
     RecordingTarget u;
     u.closeAfterCalls = 1;
     EXPECT_EQ(Calls{"wait 5"}, RunBody("<delay>5</delay><echo>after</echo>", u));
+    // So does a window closed while the runner says a command needs a project: no wait after it.
+    RecordingTarget v;
+    v.project = false;
+    v.closeAfterCalls = 2;
+    EXPECT_EQ((Calls{"wait 1", "message The script's \"kwic\" command needs a project, and none is open."}),
+              RunBody("<delay>1</delay><kwic/><echo>after</echo>", v));
 }
 
 TEST(ScriptRunner, ElementsWithOtherNamesAreSkippedWithoutWaiting) {

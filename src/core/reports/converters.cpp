@@ -1,5 +1,6 @@
 #include "core/reports/converters.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -123,9 +124,17 @@ void walkPageLine(const char* p, const char* end, OnMarkup markup, OnByte byte) 
     }
 }
 
-void appendRtfPageLine(std::string& out, const char* p, const char* end, const RtfBytes& bytes) {
+// `openBold` counts the bold groups open: an end of bold without a start closes none, and the
+// page's end closes those left open, so the RTF's groups balance whatever the page holds.
+void appendRtfPageLine(std::string& out, const char* p, const char* end, const RtfBytes& bytes, int& openBold) {
     walkPageLine(
-        p, end, [&](const Markup& m) { out += m.rtf; },
+        p, end,
+        [&](const Markup& m) {
+            const bool opens = *m.rtf == '{', closes = *m.rtf == '}';
+            if (closes && openBold == 0) return;
+            openBold += opens ? 1 : closes ? -1 : 0;
+            out += m.rtf;
+        },
         [&](unsigned char c) {
             if (c == '~') out += "\\'7E";
             else putRtfText(out, c, bytes);
@@ -169,10 +178,12 @@ template <class Lines>
 void pageToRtf(Lines&& lines, const RtfFont& font, const PaperTwips& paper, Output& out) {
     const RtfBytes bytes(font);
     out.text += rtfPrologue(font, paper);
+    int openBold = 0;
     forEachPageLine(lines, [&](const char* p, const char* e) {
-        appendRtfPageLine(out.text, p, e, bytes);
+        appendRtfPageLine(out.text, p, e, bytes, openBold);
         out.spill();
     });
+    out.text.append(static_cast<size_t>(openBold), '}');
     out.text += "}\n";
 }
 
@@ -241,7 +252,10 @@ namespace {
 int twips(double millimetres, long long hundredthsPerUnit) {
     if (!(std::fabs(millimetres) < 1e9)) return 0;
     const long long hundredths = std::llround(millimetres * 100);
-    return static_cast<int>(hundredths * 1440 / hundredthsPerUnit);
+    const long long t = hundredths * 1440 / hundredthsPerUnit;
+    // A measure whose twips an int cannot hold is no measure, as one beyond 1e9 mm is not
+    // (never a wrapped number: a margin of 999,999,999 mm is not 1,765,425,094 twips).
+    return t > INT_MAX || t < INT_MIN ? 0 : static_cast<int>(t);
 }
 
 }  // namespace

@@ -222,7 +222,8 @@ public:
         if (target_.closing()) return false;
         if (needsProject(command) && !project_) {
             target_.message("The script's \"" + element.name + "\" command needs a project, and none is open.");
-            return true;
+            // The window may start closing while the message is shown.
+            return !target_.closing();
         }
         switch (command) {
         case Command::Open: open(element.text); break;
@@ -266,12 +267,7 @@ private:
                                 " beside it.");
                 return;
             }
-            const std::string path = resolved(element.text, folderPart(projectPath));
-            if (!projectPath.empty() && sameFile(path, projectPath)) {
-                target_.message("The script's save command would overwrite the project file " + projectPath + ".");
-                return;
-            }
-            target_.save(path);
+            saveTo(resolved(element.text, folderPart(projectPath)), projectPath);
             return;
         }
         if (projectPath.empty()) {
@@ -279,16 +275,26 @@ private:
             return;
         }
         switch (target_.resultPage()) {
-        case 0: target_.save(scriptSaveName(projectPath, prefix, "concordance", suffix)); break;
-        case 1: target_.save(scriptSaveName(projectPath, prefix, "wordlist", suffix)); break;
+        case 0: saveTo(scriptSaveName(projectPath, prefix, "concordance", suffix), projectPath); break;
+        case 1: saveTo(scriptSaveName(projectPath, prefix, "wordlist", suffix), projectPath); break;
         case 2:
             for (int page = 0; page < 3 && !target_.closing(); ++page) {
                 target_.showStatisticsPage(page);
-                target_.save(scriptSaveName(projectPath, prefix, "statistics" + std::to_string(page + 1), suffix));
+                saveTo(scriptSaveName(projectPath, prefix, "statistics" + std::to_string(page + 1), suffix), projectPath);
             }
             break;
         default: break;
         }
+    }
+
+    // Never over the project file, whatever name the path gives it (a link named as a result
+    // file included).
+    void saveTo(const std::string& path, const std::string& projectPath) {
+        if (!projectPath.empty() && sameFile(path, projectPath)) {
+            target_.message("The script's save command would overwrite the project file " + projectPath + ".");
+            return;
+        }
+        target_.save(path);
     }
 
     std::string folder_;

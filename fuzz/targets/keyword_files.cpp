@@ -70,9 +70,14 @@ std::vector<long> committedBits(const project& p) {
     return bits;
 }
 
-// What reading a file may say: nothing, or once that it holds malformed UTF-8.
+// What reading a file may say: nothing, or once that it holds malformed UTF-8 or lines past
+// the machine's 25,000 characters.
 bool quietOrMalformed(const RecordingHost& h) {
-    return h.messages.empty() || (h.messages.size() == 1 && h.messages[0].rfind("unexpected byte ", 0) == 0);
+    if (h.messages.empty()) return true;
+    if (h.messages.size() != 1) return false;
+    const std::string& m = h.messages[0];
+    return m.rfind("unexpected byte ", 0) == 0 ||
+           (m.rfind("Line ", 0) == 0 && m.find(" characters: only its first ") != std::string::npos);
 }
 
 bool startsWithMark(const std::string& f) {

@@ -108,11 +108,12 @@ void checkCounts(const Pass& r, const std::vector<File>& files) {
     for (const std::string& m : r.messages) {
         const bool open = m.rfind("Cannot open file ", 0) == 0;
         const bool malformed = m.rfind("unexpected byte ", 0) == 0;
+        const bool cut = m.rfind("Line ", 0) == 0 && m.find(" characters: only its first ") != std::string::npos;
         cannotOpen += open;
-        fileMessages += open || malformed;
+        fileMessages += open || malformed || cut;
         // Anything else is the compiler's word on an alphabet of strings that do not pair up.
         FUZZ_CHECK(
-            open || malformed || m.rfind("Length of capital", 0) == 0 || m.rfind("symbols differ in length", 0) == 0,
+            open || malformed || cut || m.rfind("Length of capital", 0) == 0 || m.rfind("symbols differ in length", 0) == 0,
             "message " + m);
     }
     FUZZ_CHECK(fileMessages <= files.size(),

@@ -156,6 +156,41 @@ TEST(Machine, LongLineKeepsTheFirst25000Characters) {
     }
 }
 
+// The part of a line past the cap is not read; the user is told once per file which line was
+// cut, so counts short of the text never pass for the text's.
+TEST(Machine, CutLinesAreReportedOncePerFile) {
+    const std::string over(25001, 'x');
+    const std::string full(25000, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> told;  // what the one message must hold; empty: no message
+    };
+    const Case cases[] = {
+        {"one line cut", "a\n" + over + "\nb\n", {"Line 2 of ", "t.txt", "longer than 25000 characters"}},
+        {"two lines cut", over + "\r\n" + "c\n" + over, {"Line 1 of ", "(2 such lines in the file)"}},
+        {"UTF-16 line cut", "\xFF\xFE" + [&] {
+             std::string s;
+             for (int i = 0; i < 25001; ++i) s += "y", s += '\0';
+             return s;
+         }(), {"Line 1 of "}},
+        {"cut and malformed", "\xEF\xBB\xBF\x93\n" + over, {"unexpected byte 147", "Line 2 of "}},
+        {"as long as a line may be", full + "\n" + full, {}},
+        {"short lines", "a\nb\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host;
+        readLines(c.bytes, kDefaultCodePage, &host);
+        if (c.told.empty()) {
+            EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+            continue;
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        for (const std::string& part : c.told) EXPECT_NE(host.messages[0].find(part), std::string::npos) << host.messages[0];
+    }
+}
+
 TEST(Machine, UnicodeFilesConvertToTheProjectCodePage) {
     const int cp1250 = codePageIndexForShortName("CP1250");
     const int cp1251 = codePageIndexForShortName("CP1251");

@@ -380,7 +380,7 @@ TEST(ShellMainFrame, TheTitleFieldShowsTheWholeTitle) {
     frame->SetStatusText(wxEmptyString, 3);
 }
 
-TEST(ShellMainFrame, ViewKeyWordsOnlyFlipsItsMark) {
+TEST(ShellMainFrame, ViewKeyWordsFlipsItsMarkAndKeepsTheSummary) {
     MyFrame* frame = Frame();
     frame->MyEnable(true);
     const bool before = frame->viewMenu->IsChecked(ID_VIEW_KEYWORDS);
@@ -388,9 +388,10 @@ TEST(ShellMainFrame, ViewKeyWordsOnlyFlipsItsMark) {
     EXPECT_TRUE(frame->ProcessCommand(ID_VIEW_KEYWORDS));
     EXPECT_NE(frame->viewMenu->IsChecked(ID_VIEW_KEYWORDS), before);
     EXPECT_EQ(frame->keyWordsField->GetValue(), summary);
-    EXPECT_TRUE(frame->keyWordsField->IsShown());
+    EXPECT_EQ(frame->keyWordsField->IsShown(), !before);  // the key bar follows the mark
     frame->ProcessCommand(ID_VIEW_KEYWORDS);
     EXPECT_EQ(frame->viewMenu->IsChecked(ID_VIEW_KEYWORDS), before);
+    EXPECT_EQ(frame->keyWordsField->IsShown(), before);
 }
 
 TEST(ShellMainFrame, ViewToolbarRemovesAndRebuildsTheToolbar) {

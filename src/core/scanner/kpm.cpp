@@ -258,6 +258,9 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     fileOffset_ = 0;
     malformed_ = 0;
     firstMalformed_ = -1;
+    fileLines_ = 0;
+    cutLines_ = 0;
+    firstCutLine_ = 0;
     const CodePage& cp = codePage(textCodePage);
     for (int c = 0; c < 128; ++c) {
         unsigned char b;
@@ -269,19 +272,31 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     return 0;
 }
 
-void KPM::reportMalformed() {
+void KPM::reportFileNotes() {
+    std::string text;
     if (malformed_ > 0) {
-        std::string text = "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_;
+        text = "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_;
         if (malformed_ > 1)
             text += " (" + std::to_string(malformed_) + " malformed UTF-8 sequences in the file)";
-        message(text);
     }
+    if (cutLines_ > 0) {
+        // The counts and concordances of such a file stop at the cap: say so rather than let
+        // them pass for the whole text.
+        if (!text.empty()) text += "\n";
+        text += "Line " + std::to_string(firstCutLine_) + " of " + path_ + " is longer than " +
+                std::to_string(kLineCap) + " characters: only its first " + std::to_string(kLineCap) +
+                " are read";
+        if (cutLines_ > 1) text += " (" + std::to_string(cutLines_) + " such lines in the file)";
+    }
+    if (!text.empty()) message(text);
     malformed_ = 0;
     firstMalformed_ = -1;
+    cutLines_ = 0;
+    firstCutLine_ = 0;
 }
 
 void KPM::KPMclose() {
-    reportMalformed();
+    reportFileNotes();
     if (fpfile_) std::fclose(fpfile_);
     fpfile_ = nullptr;
     fileLength_ = 0;
@@ -373,12 +388,13 @@ int KPM::KPMlinein() {
     addedZero_ = false;
     if (eof1) return 1;
     if (streamEnded_ || !fpfile_) {
-        reportMalformed();
+        reportFileNotes();
         eof1 = true;
         return 1;
     }
     lineEnd = programEnd;
     ensureMemory(static_cast<size_t>(programEnd) + kLineCap + 8);
+    ++fileLines_;
     for (;;) {
         if (unicode == 0 && pushCount_ == 0 && pendingChar_ < 0) {
             // The run of plain bytes up to the next line end or the end of the buffer, taken
@@ -428,6 +444,7 @@ int KPM::KPMlinein() {
             keeping = false;
         }
     }
+    if (!keeping && cutLines_++ == 0) firstCutLine_ = fileLines_;
     eof1 = false;
     position = programEnd;
     return 0;

@@ -129,7 +129,7 @@ public:
     // of a file's last line and of a fed string: a character of no text, which counts of the
     // text's bytes leave out. A 0 byte the text really holds is never taken for it.
     bool endsAtAddedZero() const { return addedZero_ && position == lineEnd; }
-    // Closes the current file, reporting malformed UTF-8 met in it.
+    // Closes the current file, reporting malformed UTF-8 and cut lines met in it.
     void KPMclose();
     // Byte length of the open file (0 when none).
     long long fileLength() const { return fileLength_; }
@@ -175,7 +175,8 @@ private:
     int readChar(bool& hitEnd);
     int mapCodePoint(unsigned long cp) const;
     void ensureMemory(size_t words);
-    void reportMalformed();
+    // Tells, once per file, of its malformed UTF-8 and of its lines cut at kLineCap.
+    void reportFileNotes();
     void message(const std::string& text);
 
     bool addedZero_ = false;  // the current line's last character is the added 0
@@ -192,6 +193,9 @@ private:
     long long fileOffset_ = 0;
     long malformed_ = 0;
     int firstMalformed_ = -1;
+    long fileLines_ = 0;     // lines read from the open file
+    long cutLines_ = 0;      // of them, lines longer than kLineCap
+    long firstCutLine_ = 0;  // the first of those, counted from 1
     std::array<short, 128> asciiByte_{};
 
     // Where a run may start for each first byte (see analyseProgram), for the program

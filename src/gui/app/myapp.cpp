@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <thread>
+#include <vector>
 #include <wx/config.h>
 #include <wx/cshelp.h>
 #include <wx/filename.h>
@@ -20,6 +21,7 @@
 #include "core/base/host.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
+#include "core/base/signalcleanup.h"
 #include "gui/app/fonts.h"
 #include "gui/app/gtkshell.h"
 #include "gui/app/images.h"
@@ -93,8 +95,13 @@ bool MyApp::StartUp() {
     // Temporary result files, reserved until exit.
     RemoveTempFiles();
     const std::string tempDir = WxToUtf8(wxFileName::GetTempDir());
-    for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext})
-        *path = Utf8ToWx(createTempFile(tempDir, "jex", ".htm"));
+    std::vector<std::string> reserved;
+    for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext}) {
+        reserved.push_back(createTempFile(tempDir, "jex", ".htm"));
+        *path = Utf8ToWx(reserved.back());
+    }
+    // A closed terminal or a kill must not leave them (a page may be hundreds of megabytes).
+    RemoveOnFatalSignal(reserved);
 
     const long seconds = splashSeconds();
     if (seconds > 0) {
@@ -134,6 +141,7 @@ bool MyApp::StartUp() {
 }
 
 void MyApp::RemoveTempFiles() {
+    RemoveOnFatalSignal({});
     for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext}) {
         if (!path->empty()) std::remove(WxToUtf8(*path).c_str());
         path->clear();

@@ -353,7 +353,11 @@ void MyFrame::OnToggleToolbar(wxCommandEvent&) {
 }
 
 void MyFrame::OnToggleKeyWords(wxCommandEvent&) {
-    // The toolkit flips the check mark; nothing else changes.
+    // The key bar goes and comes back with its values; the filter controls are never shown.
+    const bool show = viewMenu->IsChecked(ID_VIEW_KEYWORDS);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{keyWordsButton, keyWordsField, sortOrder, invert})
+        w->Show(show);
+    contentPanel_->Layout();
 }
 
 void MyFrame::OnToolsOptions(wxCommandEvent&) {

@@ -21,13 +21,14 @@ int usage() {
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
                          "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE]\n"
-                         "       [--rtf OUT] [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME]\n"
-                         "       FILE...\n"
+                         "       [--rtf OUT] [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME]\n"
+                         "       [--codepage NAME] FILE...\n"
                          "                 a concordance of a typed key; kinds Keys (the default), anyKey,\n"
                          "                 Phrase, Series, allKeys; modifiers prefix, suffix, word (the\n"
                          "                 default), anywhere; --rtf and --text save the page as RTF and\n"
                          "                 text and time each conversion; --filter runs it with the\n"
-                         "                 reference filter TEXT on\n"
+                         "                 reference filter TEXT on (--filter @PATH reads it from a file);\n"
+                         "                 --format is the reference format (L)\n"
                          "  keywords [--stop N] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 the keyword dialog's selections, keyword files and a stop list of N words\n"
                          "  wordlist [--layout 0-3] [--order 0-5] [--invert] [--no-frequencies] [--width N]\n"
@@ -36,7 +37,9 @@ int usage() {
                          "  statistics [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 the statistics report and word profile of the whole vocabulary\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
-                         "                 write a text of made-up English for the benchmarks\n");
+                         "                 write a text of made-up English for the benchmarks\n"
+                         "The commands that make a project also take --references (in-text references\n"
+                         "between < and >, such as <V 12>, on).\n");
     return 2;
 }
 }  // namespace

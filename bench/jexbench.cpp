@@ -12,6 +12,7 @@ int benchKwic(int argc, char** argv);
 int benchKeywords(int argc, char** argv);
 int benchWordlist(int argc, char** argv);
 int benchStatistics(int argc, char** argv);
+int benchKeys(int argc, char** argv);
 
 namespace {
 int usage() {
@@ -36,6 +37,9 @@ int usage() {
                          "                 the word list of the whole vocabulary (after the vocabulary pass)\n"
                          "  statistics [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 the statistics report and word profile of the whole vocabulary\n"
+                         "  keys [--rows N] [--run R] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 a keys table of N rows (10,000) exported and imported, and a\n"
+                         "                 KWIC run over its first R rows\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
                          "                 write a text of made-up English for the benchmarks\n"
                          "The commands that make a project also take --references (in-text references\n"
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "statistics") == 0) {
         const int rc = benchStatistics(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
+    if (std::strcmp(argv[1], "keys") == 0) {
+        const int rc = benchKeys(argc - 2, argv + 2);
         return rc == 2 ? usage() : rc;
     }
     if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);

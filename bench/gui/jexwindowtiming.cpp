@@ -1,7 +1,7 @@
 // jexwindowtiming: what a user waits for in the windows that list many rows, in the real main
 // frame on a display: the keys table of N keys and the project dialog over N text files.
 //
-//   jexwindowtiming [--keys N] [--files N] FILE
+//   jexwindowtiming [--keys N] [--files N] [--filter TEXT|@PATH] FILE
 //
 // It makes a project of FILE as jexbench does and opens it, then:
 //  - with --keys, puts N keys into the keys table and times the Keys button's dialog: opening
@@ -11,6 +11,8 @@
 //    dialog: View > Project of a project of those N files (the dialog filled and drawn), the
 //    folder typed into its path box (its N files listed), All, and Add (every file added to a
 //    project holding none of them).
+//  - with --filter, types the filter text into the key bar's filter box and times the filter
+//    dialog from its opening to its grids drawn, and its OK.
 // Each step prints "STEP seconds=S", from the press to the window drawn again.
 #include <chrono>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "core/base/paths.h"
 #include "core/project/projectfile.h"
 #include "core/selection/keykinds.h"
+#include "core/selection/reference_filter.h"
 #include "core/session/session.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/myapp.h"
@@ -35,12 +38,14 @@
 #include "gui/concordance/concordancepanel.h"
 #include "gui/project/jexproject.h"
 #include "gui/selection/keystabledialog.h"
+#include "gui/selection/referencefilterdialog.h"
 
 namespace {
 
 struct Request {
     long keys = 0;
     long files = 0;
+    std::string filter;
     BenchProjectSpec spec;
 };
 
@@ -53,6 +58,12 @@ bool parse(int argc, char** argv, Request& r) {
         if (count == 0) count = takeCountOption(argc, argv, i, "--files", r.files);
         if (count < 0) return false;
         if (count > 0) continue;
+        if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
+            r.filter = argv[++i];
+            if (!r.filter.empty() && r.filter[0] == '@' && !readWholeFile(r.filter.substr(1), r.filter)) return false;
+            while (!r.filter.empty() && (r.filter.back() == '\n' || r.filter.back() == '\r')) r.filter.pop_back();
+            continue;
+        }
         if (argv[i][0] == '-') return false;
         r.spec.files.push_back(argv[i]);
     }
@@ -105,7 +116,30 @@ private:
         settle(frame);
         if (request_.keys > 0) timeKeysTable();
         if (request_.files > 0 && !timeProjectDialog(host)) return 1;
+        if (!request_.filter.empty()) timeFilterDialog();
         return 0;
+    }
+
+    void timeFilterDialog() {
+        const int cp = frame->currentProject.codePageIndex();
+        frame->filterText->ChangeValue(ToWx(request_.filter, cp));
+        std::string letters;
+        if (!Testfilter(request_.filter, letters)) {
+            std::printf("the filter is refused\n");
+            return;
+        }
+        // What the Filter button does, the dialog shown without its modal loop.
+        auto t0 = std::chrono::steady_clock::now();
+        auto* dialog = new ReferenceFilterDialog(frame, Utf8ToWx(letters));
+        dialog->Show();
+        settle(dialog);
+        report("filter dialog opens", t0);
+        t0 = std::chrono::steady_clock::now();
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->OnOk(ok);
+        dialog->Destroy();
+        settle(frame);
+        report("its OK", t0);
     }
 
     void timeKeysTable() {
@@ -213,7 +247,8 @@ private:
 int main(int argc, char** argv) {
     Request request;
     if (!parse(argc, argv, request)) {
-        std::fprintf(stderr, "usage: jexwindowtiming [--keys N] [--files N] [--alphabet NAME] [--codepage NAME] FILE\n");
+        std::fprintf(stderr, "usage: jexwindowtiming [--keys N] [--files N] [--filter TEXT|@PATH] [--alphabet NAME] "
+                             "[--codepage NAME] FILE\n");
         return 2;
     }
     char scratch[] = "/tmp/jexwindowtiming.XXXXXX";

@@ -25,6 +25,7 @@
 #include <wx/textctrl.h>
 
 #include "bench/bench_project.h"
+#include "bench/gui/timing_app.h"
 #include "core/base/fileio.h"
 #include "core/base/paths.h"
 #include "core/project/projectfile.h"
@@ -84,35 +85,14 @@ void report(const char* step, std::chrono::steady_clock::time_point t0) {
 
 }  // namespace
 
-class WindowTimingApp : public MyApp {
+class WindowTimingApp : public TimingApp {
 public:
-    WindowTimingApp(Request request, std::string scratch) : request_(std::move(request)), scratch_(std::move(scratch)) {}
-
-    bool OnInit() override {
-        InstallLoggingAssertHandler();
-        if (!StartUp()) return false;
-        CallAfter([this] { exitCode_ = measure(); frame->Destroy(); });
-        return true;
-    }
-    int OnExit() override {
-        MyApp::OnExit();
-        return exitCode_;
-    }
+    WindowTimingApp(Request request, std::string scratch) : TimingApp(std::move(scratch)), request_(std::move(request)) {}
 
 private:
-    int measure() {
+    int measure() override {
         BenchHost host;
-        std::string& text = request_.spec.files[0];
-        if (char* full = ::realpath(text.c_str(), nullptr)) {
-            text = full;
-            std::free(full);
-        }
-        Session made;
-        if (!MakeBenchProject(made, request_.spec, host)) return 1;
-        const std::string jex = joinPath(scratch_, "timing.jex");
-        if (!SaveProject(jex, made.currentProject, made.distribution, SaveStampNow("Linux"), host)) return 1;
-        if (!frame->GetJexFile(Utf8ToWx(jex))) return 1;
-        frame->Setfont();
+        if (!openBenchProject(request_.spec, host)) return 1;
         settle(frame);
         if (request_.keys > 0) timeKeysTable();
         if (request_.files > 0 && !timeProjectDialog(host)) return 1;
@@ -172,6 +152,7 @@ private:
         dialog->grid->GetEventHandler()->ProcessEvent(click);
         settle(dialog);
         report("a click in the mark column", t0);
+        if (dialog->grid->GetCellValue(0, KeysTable::COL_MARK) != wxS("X")) std::printf("the click marked nothing\n");
 
         t0 = std::chrono::steady_clock::now();
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
@@ -240,8 +221,6 @@ private:
     }
 
     Request request_;
-    std::string scratch_;
-    int exitCode_ = 0;
 };
 
 int main(int argc, char** argv) {
@@ -251,14 +230,6 @@ int main(int argc, char** argv) {
                              "[--codepage NAME] FILE\n");
         return 2;
     }
-    char scratch[] = "/tmp/jexwindowtiming.XXXXXX";
-    if (!::mkdtemp(scratch)) return 1;
-    ::setenv("JEX_SETTINGS_FILE", joinPath(scratch, "settings").c_str(), 1);
-    ::setenv("JEX_SPLASH_SECONDS", "0", 1);
-    auto* app = new WindowTimingApp(request, scratch);
-    wxApp::SetInstance(app);
-    const int code = wxEntry(argc, argv);
-    for (const char* name : {"timing.jex", "settings"}) std::remove(joinPath(scratch, name).c_str());
-    ::rmdir(scratch);
-    return code;
+    return RunTimingApp("jexwindowtiming", argc, argv,
+                        [&](const std::string& scratch) { return new WindowTimingApp(request, scratch); });
 }

@@ -171,6 +171,57 @@ TEST_F(AlphabetEditor, OverTheModalProjectDialogItTakesRealClicksAndKeys) {
     PumpEvents();
 }
 
+// A window that opens takes the keys typed next, wherever the pointer rests: the editor over
+// the project dialog, and its Save Alphabet window over the editor. Keys typed into the window
+// left behind would land in the wrong place (a file name typed into a cell of the alphabet).
+TEST_F(AlphabetEditor, AWindowItOpensTakesTheKeysTypedNext) {
+    MyFrame* frame = Frame();
+    JexProject* d = NewProjectDialog(frame);
+    wxWeakRef<AlphabetEditorV> editor;
+    wxString capitalAfterTyping, fileNameAfterTyping, capitalAfterSaveTyping;
+    d->CallAfter([&] {
+        wxUIActionSimulator sim;
+        // The pointer on the dialog, outside where the editor will open.
+        const wxRect dialog = d->GetScreenRect();
+        sim.MouseMove(dialog.x + 20, dialog.GetBottom() - 12);
+        WaitShown(d);
+        editor = OpenEditor(d);
+        if (!editor) {
+            d->EndModal(wxID_CANCEL);
+            return;
+        }
+        WaitShown(editor);
+        editor->Loadcsc("PQ", "pq", "11");
+        editor->capitalText->SetInsertionPointEnd();
+        EXPECT_FALSE(editor->GetScreenRect().Contains(wxPoint(dialog.x + 20, dialog.GetBottom() - 12)));
+        sim.Char('R', wxMOD_SHIFT);
+        WaitShown(editor);
+        capitalAfterTyping = editor->capitalText->GetValue();
+
+        // Save Alphabet from the File menu, the pointer still outside it.
+        editor->ProcessCommand(wxID_SAVE);
+        AlphabetSave* save = Child<AlphabetSave>(editor);
+        if (save) {
+            WaitShown(save);
+            EXPECT_FALSE(save->GetScreenRect().Contains(wxPoint(dialog.x + 20, dialog.GetBottom() - 12)));
+            sim.Char('z');
+            WaitShown(save);
+            fileNameAfterTyping = save->fileText->GetValue();
+            capitalAfterSaveTyping = editor->capitalText->GetValue();
+            save->Destroy();
+        }
+        editor->Destroy();
+        PumpEvents();
+        d->EndModal(wxID_CANCEL);
+    });
+    d->ShowModal();
+    EXPECT_EQ(capitalAfterTyping, wxS("PQR"));
+    EXPECT_TRUE(fileNameAfterTyping.Contains(wxS("z"))) << fileNameAfterTyping.utf8_string();
+    EXPECT_EQ(capitalAfterSaveTyping, wxS("PQR"));
+    d->Destroy();
+    PumpEvents();
+}
+
 TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     MyFrame* frame = Frame();
     JexProject* d = NewProjectDialog(frame);

@@ -132,19 +132,27 @@ wxPoint CentreOf(wxWindow* w) {
 
 // ---- the editor ----
 
+// While the dialog runs modally: its Edit button pressed, the editor shown holding the
+// alphabet "PQ"; without an editor the dialog ends and null comes back.
+AlphabetEditorV* OpenEditorOnPQ(JexProject* d) {
+    AlphabetEditorV* editor = OpenEditor(d);
+    if (!editor) {
+        d->EndModal(wxID_CANCEL);
+        return nullptr;
+    }
+    WaitShown(editor);
+    editor->Loadcsc("PQ", "pq", "11");
+    return editor;
+}
+
 TEST_F(AlphabetEditor, OverTheModalProjectDialogItTakesRealClicksAndKeys) {
     MyFrame* frame = Frame();
     JexProject* d = NewProjectDialog(frame);
     wxWeakRef<AlphabetEditorV> editor;
     wxString codesAfterTyping;
     d->CallAfter([&] {
-        editor = OpenEditor(d);
-        if (!editor) {
-            d->EndModal(wxID_CANCEL);
-            return;
-        }
-        WaitShown(editor);
-        editor->Loadcsc("PQ", "pq", "11");
+        editor = OpenEditorOnPQ(d);
+        if (!editor) return;
         wxUIActionSimulator sim;
         // A click at the end of the capital box, then 'R' typed there.
         const wxRect box = editor->capitalText->GetScreenRect();
@@ -185,13 +193,8 @@ TEST_F(AlphabetEditor, AWindowItOpensTakesTheKeysTypedNext) {
         const wxRect dialog = d->GetScreenRect();
         sim.MouseMove(dialog.x + 20, dialog.GetBottom() - 12);
         WaitShown(d);
-        editor = OpenEditor(d);
-        if (!editor) {
-            d->EndModal(wxID_CANCEL);
-            return;
-        }
-        WaitShown(editor);
-        editor->Loadcsc("PQ", "pq", "11");
+        editor = OpenEditorOnPQ(d);
+        if (!editor) return;
         editor->capitalText->SetInsertionPointEnd();
         EXPECT_FALSE(editor->GetScreenRect().Contains(wxPoint(dialog.x + 20, dialog.GetBottom() - 12)));
         sim.Char('R', wxMOD_SHIFT);

@@ -41,6 +41,7 @@
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
@@ -520,7 +521,7 @@ void JexProject::DoOnVEdit() {
     for (wxTextCtrl* box : {static_cast<wxTextCtrl*>(editor->codesText), static_cast<wxTextCtrl*>(editor->smallText),
                             static_cast<wxTextCtrl*>(editor->capitalText)})
         box->SetInsertionPointEnd();
-    editor->Show(true);
+    ShowActivated(editor);
     editor->capitalText->SetFocus();
 }
 

@@ -132,19 +132,27 @@ wxPoint CentreOf(wxWindow* w) {
 
 // ---- the editor ----
 
+// While the dialog runs modally: its Edit button pressed, the editor shown holding the
+// alphabet "PQ"; without an editor the dialog ends and null comes back.
+AlphabetEditorV* OpenEditorOnPQ(JexProject* d) {
+    AlphabetEditorV* editor = OpenEditor(d);
+    if (!editor) {
+        d->EndModal(wxID_CANCEL);
+        return nullptr;
+    }
+    WaitShown(editor);
+    editor->Loadcsc("PQ", "pq", "11");
+    return editor;
+}
+
 TEST_F(AlphabetEditor, OverTheModalProjectDialogItTakesRealClicksAndKeys) {
     MyFrame* frame = Frame();
     JexProject* d = NewProjectDialog(frame);
     wxWeakRef<AlphabetEditorV> editor;
     wxString codesAfterTyping;
     d->CallAfter([&] {
-        editor = OpenEditor(d);
-        if (!editor) {
-            d->EndModal(wxID_CANCEL);
-            return;
-        }
-        WaitShown(editor);
-        editor->Loadcsc("PQ", "pq", "11");
+        editor = OpenEditorOnPQ(d);
+        if (!editor) return;
         wxUIActionSimulator sim;
         // A click at the end of the capital box, then 'R' typed there.
         const wxRect box = editor->capitalText->GetScreenRect();
@@ -167,6 +175,52 @@ TEST_F(AlphabetEditor, OverTheModalProjectDialogItTakesRealClicksAndKeys) {
     d->ShowModal();
     EXPECT_EQ(codesAfterTyping, wxS("111"));
     EXPECT_FALSE(editor) << "the simulated click on Cancel did not reach the editor";
+    d->Destroy();
+    PumpEvents();
+}
+
+// A window that opens takes the keys typed next, wherever the pointer rests: the editor over
+// the project dialog, and its Save Alphabet window over the editor. Keys typed into the window
+// left behind would land in the wrong place (a file name typed into a cell of the alphabet).
+TEST_F(AlphabetEditor, AWindowItOpensTakesTheKeysTypedNext) {
+    MyFrame* frame = Frame();
+    JexProject* d = NewProjectDialog(frame);
+    wxWeakRef<AlphabetEditorV> editor;
+    wxString capitalAfterTyping, fileNameAfterTyping, capitalAfterSaveTyping;
+    d->CallAfter([&] {
+        wxUIActionSimulator sim;
+        // The pointer on the dialog, outside where the editor will open.
+        const wxRect dialog = d->GetScreenRect();
+        sim.MouseMove(dialog.x + 20, dialog.GetBottom() - 12);
+        WaitShown(d);
+        editor = OpenEditorOnPQ(d);
+        if (!editor) return;
+        editor->capitalText->SetInsertionPointEnd();
+        EXPECT_FALSE(editor->GetScreenRect().Contains(wxPoint(dialog.x + 20, dialog.GetBottom() - 12)));
+        sim.Char('R', wxMOD_SHIFT);
+        WaitShown(editor);
+        capitalAfterTyping = editor->capitalText->GetValue();
+
+        // Save Alphabet from the File menu, the pointer still outside it.
+        editor->ProcessCommand(wxID_SAVE);
+        AlphabetSave* save = Child<AlphabetSave>(editor);
+        if (save) {
+            WaitShown(save);
+            EXPECT_FALSE(save->GetScreenRect().Contains(wxPoint(dialog.x + 20, dialog.GetBottom() - 12)));
+            sim.Char('z');
+            WaitShown(save);
+            fileNameAfterTyping = save->fileText->GetValue();
+            capitalAfterSaveTyping = editor->capitalText->GetValue();
+            save->Destroy();
+        }
+        editor->Destroy();
+        PumpEvents();
+        d->EndModal(wxID_CANCEL);
+    });
+    d->ShowModal();
+    EXPECT_EQ(capitalAfterTyping, wxS("PQR"));
+    EXPECT_TRUE(fileNameAfterTyping.Contains(wxS("z"))) << fileNameAfterTyping.utf8_string();
+    EXPECT_EQ(capitalAfterSaveTyping, wxS("PQR"));
     d->Destroy();
     PumpEvents();
 }

@@ -20,6 +20,7 @@
 #include "gui/app/frontpanel.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/concordance/textcontrols.h"
+#include "gui/project/jexproject.h"
 #include "gui_test_support.h"
 #include "support/temp_dir.h"
 
@@ -156,6 +157,38 @@ TEST_F(RealInput, StopClickedWhileTheRunGoesOnEndsIt) {
     EXPECT_TRUE(counts.EndsWith(wxS(" STOPPED"))) << counts.utf8_string();
     EXPECT_FALSE(page->stopButton->IsEnabled());
     EXPECT_TRUE(page->kwicButton->IsEnabled());
+}
+
+// Enter in the new-project dialog's folder field goes to that folder's files; it never presses
+// OK, which would commit a project the user had not finished (its files, its alphabet).
+TEST_F(RealInput, EnterInTheProjectDialogsFolderFieldGoesToItsFilesAndCommitsNothing) {
+    MyFrame* frame = Frame();
+    TempDir folder;
+    folder.write("psalms.txt", "Blessed is the man\n");
+    JexProject* d = NewProjectDialog(frame);
+    bool okPressed = false;
+    d->okButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { okPressed = true; });
+    d->Raise();
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(PointAt(sim, d->dirPathText));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([d] { return wxWindow::FindFocus() == d->dirPathText; }, 5))
+        << "the focus is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"nothing")
+        << " dialog at " << d->GetScreenPosition().x << "," << d->GetScreenPosition().y << " field at "
+        << d->dirPathText->GetScreenPosition().x << "," << d->dirPathText->GetScreenPosition().y;
+    d->dirPathText->ChangeValue(wxEmptyString);
+    sim.Text(folder.path().c_str());
+    ASSERT_TRUE(WaitFor([&] { return d->dirPathText->GetValue() == Utf8ToWx(folder.path()); }))
+        << d->dirPathText->GetValue().utf8_string();
+    EXPECT_EQ(d->dirFileList->GetCount(), 1u);
+
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return okPressed || wxWindow::FindFocus() == d->dirFileList; }, 5));
+    EXPECT_FALSE(okPressed) << "Enter in the folder field pressed OK";
+    EXPECT_EQ(wxWindow::FindFocus(), d->dirFileList);
+    EXPECT_EQ(d->dirPathText->GetValue(), Utf8ToWx(folder.path()));
+    d->Destroy();
+    PumpEvents();
 }
 
 }  // namespace

@@ -639,9 +639,9 @@ void AlphabetEditorV::OnOK(wxCommandEvent&) {
 
 void AlphabetEditorV::OnCancel(wxCommandEvent&) { Destroy(); }
 
-void AlphabetEditorV::OnFileOpen(wxCommandEvent&) { (new AlphabetOpen(this))->Show(true); }
+void AlphabetEditorV::OnFileOpen(wxCommandEvent&) { ShowActivated(new AlphabetOpen(this)); }
 
-void AlphabetEditorV::OnFileSave(wxCommandEvent&) { (new AlphabetSave(this))->Show(true); }
+void AlphabetEditorV::OnFileSave(wxCommandEvent&) { ShowActivated(new AlphabetSave(this)); }
 
 void AlphabetEditorV::OnWhatIsHelp(wxCommandEvent&) {
     MyFrame* frame = wxGetApp().frame;

@@ -15,6 +15,13 @@ void UseOwnWindowGroup(wxTopLevelWindow* window) {
     g_object_unref(group);
 }
 
+void ShowActivated(wxTopLevelWindow* window) {
+    if (!window) return;
+    window->Show(true);
+    // Raise presents the window on GTK: the window manager activates it and gives it the focus.
+    window->Raise();
+}
+
 void GrowToFit(wxTopLevelWindow* window) {
     wxSizer* sizer = window ? window->GetSizer() : nullptr;
     if (!sizer) return;

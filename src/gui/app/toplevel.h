@@ -9,6 +9,11 @@ class wxTopLevelWindow;
 // editor opens) is put in a group of its own so that it takes clicks and keys.
 void UseOwnWindowGroup(wxTopLevelWindow* window);
 
+// Shows a window opened from another and makes it the active one, so that the keys typed next
+// reach it rather than the window it was opened from (a window of its own group is otherwise
+// shown behind the keyboard focus).
+void ShowActivated(wxTopLevelWindow* window);
+
 // Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
 // smaller than that.
 void GrowToFit(wxTopLevelWindow* window);

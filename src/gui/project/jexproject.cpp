@@ -41,6 +41,7 @@
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
@@ -100,6 +101,7 @@ wxBEGIN_EVENT_TABLE(JexProject, wxDialog)
     EVT_RADIOBUTTON(ID_PROJECT_REF_NONE, JexProject::OnRefClick)
     EVT_RADIOBUTTON(ID_PROJECT_REF_TYPE1, JexProject::OnRefType1Click)
     EVT_TEXT(ID_PROJECT_DIRECTORY, JexProject::OnTextChange)
+    EVT_TEXT_ENTER(ID_PROJECT_DIRECTORY, JexProject::OnDirectoryEnter)
 wxEND_EVENT_TABLE()
 
 JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isNew)
@@ -177,7 +179,10 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     leftHalf->Add(filesBox, 1, wxEXPAND);
 
     // Middle band, right: the folder, its tree, and the vocabulary choice with its progress.
-    dirPathText = new wxTextCtrl(panel, ID_PROJECT_DIRECTORY, cwd);
+    // Enter here goes to the folder's files: as the dialog's default button OK would commit a
+    // project the user is still putting together.
+    dirPathText = new wxTextCtrl(panel, ID_PROJECT_DIRECTORY, cwd, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_PROCESS_ENTER);
     browseButton = new wxButton(panel, ID_PROJECT_BROWSE, wxS("Browse"));
     auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
     pathRow->Add(dirPathText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
@@ -521,7 +526,7 @@ void JexProject::DoOnVEdit() {
     for (wxTextCtrl* box : {static_cast<wxTextCtrl*>(editor->codesText), static_cast<wxTextCtrl*>(editor->smallText),
                             static_cast<wxTextCtrl*>(editor->capitalText)})
         box->SetInsertionPointEnd();
-    editor->Show(true);
+    ShowActivated(editor);
     editor->capitalText->SetFocus();
 }
 
@@ -615,6 +620,11 @@ void JexProject::OnTextChange(wxCommandEvent&) {
     dirPathText->ChangeValue(text);
     dirPathText->SetInsertionPoint(pos);
     TextChange();
+}
+
+void JexProject::OnDirectoryEnter(wxCommandEvent&) {
+    // Typing has already listed the folder; a path that names none keeps the field.
+    if (dirPathText && dirFileList && dirExists(WxToUtf8(dirPathText->GetValue()))) dirFileList->SetFocus();
 }
 
 void JexProject::OnDirlist(wxTreeEvent& event) {

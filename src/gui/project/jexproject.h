@@ -155,6 +155,7 @@ public:
     void OnRefClick(wxCommandEvent& event);
     void OnRefType1Click(wxCommandEvent& event);
     void OnTextChange(wxCommandEvent& event);
+    void OnDirectoryEnter(wxCommandEvent& event);
 
 private:
     // Ends the dialog with `code` (only records it when the dialog is not shown modally).

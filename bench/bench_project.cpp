@@ -13,6 +13,10 @@
 void BenchHost::message(const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); }
 
 int takeProjectOption(int argc, char** argv, int& i, BenchProjectSpec& spec) {
+    if (std::strcmp(argv[i], "--references") == 0) {
+        spec.references = true;
+        return 1;
+    }
     std::string* target = nullptr;
     if (std::strcmp(argv[i], "--alphabet") == 0) target = &spec.alphabet;
     else if (std::strcmp(argv[i], "--codepage") == 0) target = &spec.codePage;
@@ -67,7 +71,8 @@ bool MakeBenchProject(Session& session, const BenchProjectSpec& spec, Host& host
         if (hinted >= 0) page = hinted;
     }
 
-    const ProjectDialogValues v = NewProjectValues(alphabet, page, spec.files);
+    ProjectDialogValues v = NewProjectValues(alphabet, page, spec.files);
+    v.referencesOn = spec.references;
 
     const std::string problem = ValidateProjectValues(v, page);
     if (!problem.empty()) {

@@ -22,10 +22,12 @@ struct BenchProjectSpec {
     // page named first in the alphabet's hint, else CP1252.
     std::string codePage;
     std::vector<std::string> files;
+    // In-text references between the default markers ("<V 12>" sets the letter V).
+    bool references = false;
 };
 
-// Takes argv[i] (and its value) when it is --alphabet or --codepage: 1 taken, 0 not one of
-// these, -1 the value is missing.
+// Takes argv[i] (and its value) when it is --alphabet, --codepage or --references: 1 taken, 0
+// not one of these, -1 the value is missing.
 int takeProjectOption(int argc, char** argv, int& i, BenchProjectSpec& spec);
 // Takes argv[i] and its value when it is `name` followed by a count (a whole number, 0 or
 // more): 1 taken, 0 not this option, -1 the value is missing or not a count.

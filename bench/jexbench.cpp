@@ -12,6 +12,7 @@ int benchKwic(int argc, char** argv);
 int benchKeywords(int argc, char** argv);
 int benchWordlist(int argc, char** argv);
 int benchStatistics(int argc, char** argv);
+int benchKeys(int argc, char** argv);
 
 namespace {
 int usage() {
@@ -21,13 +22,14 @@ int usage() {
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
                          "                 the project vocabulary pass over the files\n"
                          "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE]\n"
-                         "       [--rtf OUT] [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME]\n"
-                         "       FILE...\n"
+                         "       [--rtf OUT] [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME]\n"
+                         "       [--codepage NAME] FILE...\n"
                          "                 a concordance of a typed key; kinds Keys (the default), anyKey,\n"
                          "                 Phrase, Series, allKeys; modifiers prefix, suffix, word (the\n"
                          "                 default), anywhere; --rtf and --text save the page as RTF and\n"
                          "                 text and time each conversion; --filter runs it with the\n"
-                         "                 reference filter TEXT on\n"
+                         "                 reference filter TEXT on (--filter @PATH reads it from a file);\n"
+                         "                 --format is the reference format (L)\n"
                          "  keywords [--stop N] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 the keyword dialog's selections, keyword files and a stop list of N words\n"
                          "  wordlist [--layout 0-3] [--order 0-5] [--invert] [--no-frequencies] [--width N]\n"
@@ -35,8 +37,13 @@ int usage() {
                          "                 the word list of the whole vocabulary (after the vocabulary pass)\n"
                          "  statistics [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 the statistics report and word profile of the whole vocabulary\n"
+                         "  keys [--rows N] [--run R] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "                 a keys table of N rows (10,000) exported and imported, and a\n"
+                         "                 KWIC run over its first R rows\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
-                         "                 write a text of made-up English for the benchmarks\n");
+                         "                 write a text of made-up English for the benchmarks\n"
+                         "The commands that make a project also take --references (in-text references\n"
+                         "between < and >, such as <V 12>, on).\n");
     return 2;
 }
 }  // namespace
@@ -59,6 +66,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "statistics") == 0) {
         const int rc = benchStatistics(argc - 2, argv + 2);
+        return rc == 2 ? usage() : rc;
+    }
+    if (std::strcmp(argv[1], "keys") == 0) {
+        const int rc = benchKeys(argc - 2, argv + 2);
         return rc == 2 ? usage() : rc;
     }
     if (std::strcmp(argv[1], "corpus") == 0) return benchCorpus(argc - 2, argv + 2);

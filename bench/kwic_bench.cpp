@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_project.h"
+#include "core/base/fileio.h"
 #include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
@@ -25,7 +26,7 @@ std::string namesOf(const Names& names) {
 }  // namespace
 
 // jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
-//                [--text OUT] [--filter TEXT] [--alphabet NAME] [--codepage NAME] FILE...
+//                [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME] [--codepage NAME] FILE...
 // --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
 // project's font and code page) and time each conversion, from the page file to the saved one.
 int benchKwic(int argc, char** argv) {
@@ -39,6 +40,7 @@ int benchKwic(int argc, char** argv) {
     bool index = false;
     bool filtered = false;
     std::string filter;
+    std::string format = "L";
     for (int i = 3; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
@@ -53,7 +55,14 @@ int benchKwic(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
             filtered = true;
             filter = argv[++i];
+            // A filter of many values is longer than a command line may be.
+            if (!filter.empty() && filter[0] == '@' && !readWholeFile(filter.substr(1), filter)) {
+                std::fprintf(stderr, "jexbench: cannot read %s\n", filter.c_str() + 1);
+                return 1;
+            }
+            while (!filter.empty() && (filter.back() == '\n' || filter.back() == '\r')) filter.pop_back();
         }
+        else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) format = argv[++i];
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
@@ -86,8 +95,8 @@ int benchKwic(int argc, char** argv) {
     rs.modifier = modifier;
     rs.typedKey = key;
     rs.indexLayout = index;
-    rs.referenceFormat = "L";
-    // A reference filter over the line numbers (letter L): every line's reference is tested.
+    // Every line's reference is made (L by default) and, with a filter, tested.
+    rs.referenceFormat = format;
     session.referenceFilters.isFiltered = filtered;
     rs.filterText = filter;
     rs.contextPath = records;

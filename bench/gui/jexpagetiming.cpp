@@ -20,6 +20,7 @@
 #include <wx/stattext.h>
 
 #include "bench/bench_project.h"
+#include "bench/gui/timing_app.h"
 #include "core/base/paths.h"
 #include "core/project/projectfile.h"
 #include "core/session/session.h"
@@ -76,38 +77,14 @@ void send(wxWindow* w, wxEventType type) {
 
 }  // namespace
 
-class PageTimingApp : public MyApp {
+class PageTimingApp : public TimingApp {
 public:
-    PageTimingApp(Request request, std::string scratch) : request_(std::move(request)), scratch_(std::move(scratch)) {}
-
-    bool OnInit() override {
-        InstallLoggingAssertHandler();
-        if (!StartUp()) return false;
-        CallAfter([this] { exitCode_ = measure(); frame->Destroy(); });
-        return true;
-    }
-    int OnExit() override {
-        MyApp::OnExit();
-        return exitCode_;
-    }
+    PageTimingApp(Request request, std::string scratch) : TimingApp(std::move(scratch)), request_(std::move(request)) {}
 
 private:
-    int measure() {
+    int measure() override {
         BenchHost host;
-        // The project, made as jexbench makes it, saved and opened as File > Open opens it.
-        for (std::string& f : request_.spec.files) {
-            char* full = ::realpath(f.c_str(), nullptr);
-            if (full) {
-                f = full;
-                std::free(full);
-            }
-        }
-        Session made;
-        if (!MakeBenchProject(made, request_.spec, host)) return 1;
-        const std::string jex = joinPath(scratch_, "timing.jex");
-        if (!SaveProject(jex, made.currentProject, made.distribution, SaveStampNow("Linux"), host)) return 1;
-        if (!frame->GetJexFile(Utf8ToWx(jex))) return 1;
-        frame->Setfont();
+        if (!openBenchProject(request_.spec, host)) return 1;
         frame->context = request_.context;
         frame->bold = request_.bold;
 
@@ -140,8 +117,6 @@ private:
     }
 
     Request request_;
-    std::string scratch_;
-    int exitCode_ = 0;
 };
 
 int main(int argc, char** argv) {
@@ -152,15 +127,6 @@ int main(int argc, char** argv) {
                      "[--codepage NAME] FILE...\n");
         return 2;
     }
-    char scratch[] = "/tmp/jexpagetiming.XXXXXX";
-    if (!::mkdtemp(scratch)) return 1;
-    // The program's own defaults, whatever the user's settings say; no splash.
-    ::setenv("JEX_SETTINGS_FILE", joinPath(scratch, "settings").c_str(), 1);
-    ::setenv("JEX_SPLASH_SECONDS", "0", 1);
-    auto* app = new PageTimingApp(request, scratch);
-    wxApp::SetInstance(app);
-    const int code = wxEntry(argc, argv);
-    for (const char* name : {"timing.jex", "settings"}) std::remove(joinPath(scratch, name).c_str());
-    ::rmdir(scratch);
-    return code;
+    return RunTimingApp("jexpagetiming", argc, argv,
+                        [&](const std::string& scratch) { return new PageTimingApp(request, scratch); });
 }

@@ -45,6 +45,24 @@ TEST(FileSelection, AddsWithOneSlashAndNoDuplicates) {
     EXPECT_EQ(withTrailingSlash("/"), "/");
 }
 
+// Adding a folder's files at once is adding them one by one: the same paths in the same order,
+// none twice, whatever the list held.
+TEST(FileSelection, AddingManyIsAddingEachInTurn) {
+    const std::vector<std::string> start = {"/data/texts/b.txt", "/other/a.txt"};
+    const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "a.txt", "C.TXT", "b.txt", "d.txt"};
+    for (const char* dir : {"/data/texts", "/data/texts//", "/"}) {
+        std::vector<std::string> oneByOne = start, added;
+        for (const std::string& name : names)
+            if (addProjectFile(oneByOne, dir, name)) added.push_back(oneByOne.back());
+        std::vector<std::string> atOnce = start;
+        EXPECT_EQ(added, addProjectFiles(atOnce, dir, names)) << dir;
+        EXPECT_EQ(oneByOne, atOnce) << dir;
+    }
+    std::vector<std::string> files = start;
+    EXPECT_TRUE(addProjectFiles(files, "/data/texts", {}).empty());
+    EXPECT_EQ(files, start);
+}
+
 TEST(FileSelection, PathsOfANewProjectFromATextFile) {
     EXPECT_EQ(titleForTextFile("/data/a/story.txt"), "story");
     EXPECT_EQ(projectPathForTextFile("/data/a/story.txt"), "/data/a/story.jex");

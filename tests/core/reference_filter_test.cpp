@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <random>
 
 #include "core/selection/reference_filter.h"
 #include "support/recording_host.h"
@@ -165,3 +167,80 @@ TEST(ReferenceFilter, LeadingNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string randomText(std::mt19937& rng, const char* alphabet, size_t maxLength) {
+    const size_t n = std::strlen(alphabet);
+    std::string s(rng() % (maxLength + 1), ' ');
+    for (char& c : s) c = alphabet[rng() % n];
+    return s;
+}
+
+// A list of numbers, ranges, stars and patterns, joined by commas (now and then an empty piece).
+std::string randomList(std::mt19937& rng, int pieces) {
+    static const char* const kinds[] = {"0123456789", "0123456789-", "-0123456789*", "ab?*1", "+-12"};
+    std::string list;
+    for (int i = 0; i < pieces; ++i) {
+        if (i > 0) list += ',';
+        if (rng() % 40 == 0) continue;  // an empty piece
+        list += randomText(rng, kinds[rng() % 5], 6);
+    }
+    return list;
+}
+
+}  // namespace
+
+// The sets made ready for a pass give the verdicts the sets give, on random filters and
+// references: every style, rows switched on and off, formulas and pattern lists of one to
+// hundreds of pieces, values with and without leading numbers.
+TEST(ReferenceFilter, CompiledSetsGiveTheSameVerdicts) {
+    std::mt19937 rng(20261212);
+    const std::string format = "ABL#";
+    const int styles[] = {kStyleIgnore, kStylePattern, kStyleFormula, kStyleNotPattern, kStyleNotFormula,
+                          kStyleRegExpression};
+    for (int round = 0; round < 300; ++round) {
+        ReferenceFilterSets sets;
+        for (FilterSet* set : {&sets.select, &sets.stop}) {
+            set->rows = static_cast<int>(rng() % 4);
+            for (int r = 0; r < kFilterRows; ++r) set->state[r] = rng() % 4 != 0;
+            for (unsigned char c : {'A', 'B', 'L'}) {
+                set->style[c] = styles[rng() % 6];
+                for (int r = 0; r < kFilterRows; ++r) {
+                    const int pieces = rng() % 10 == 0 ? 300 : 1 + static_cast<int>(rng() % 4);
+                    set->filter[r][c] = randomList(rng, pieces);
+                }
+            }
+        }
+        const CompiledFilterSets compiled(sets);
+        for (int v = 0; v < 60; ++v) {
+            std::array<std::string, 256> values;
+            for (unsigned char c : {'A', 'B', 'L'})
+                values[c] = rng() % 3 == 0 ? randomText(rng, " +-0123456789ab", 5) : std::to_string(rng() % 1000);
+            ASSERT_EQ(sets.selectAccepts(format, values), compiled.selectAccepts(format, values))
+                << "round " << round << " A=" << values['A'] << " B=" << values['B'] << " L=" << values['L'];
+            ASSERT_EQ(sets.stopAccepts(format, values), compiled.stopAccepts(format, values))
+                << "round " << round << " A=" << values['A'] << " B=" << values['B'] << " L=" << values['L'];
+        }
+    }
+}
+
+// A filter naming every other verse of fifty thousand, as a formula and as a pattern list.
+TEST(ReferenceFilter, CompiledSetsOfManyValues) {
+    RecordingHost host;
+    std::string odd;
+    for (int v = 1; v <= 50000; v += 2) odd += (odd.empty() ? "" : ",") + std::to_string(v);
+    for (const char* op : {"V=", "V:", "V!="}) {
+        ReferenceFilterSets sets;
+        sets.Setfilter(op + odd, host);
+        ASSERT_EQ(1, sets.select.rows) << op;
+        const CompiledFilterSets compiled(sets);
+        std::array<std::string, 256> values;
+        for (const char* value : {"1", "2", "49999", "50000", "50001", "0", "-1", "007", "7a", ""}) {
+            values['V'] = value;
+            EXPECT_EQ(sets.selectAccepts("V", values), compiled.selectAccepts("V", values)) << op << value;
+        }
+        values['V'] = "49999";
+        EXPECT_EQ(std::string(op) != "V!=", compiled.selectAccepts("V", values)) << op;
+    }
+}

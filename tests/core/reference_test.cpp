@@ -120,22 +120,28 @@ TEST(Reference, FilterVerdicts) {
     ReferenceFilterSets sets;
     const std::vector<std::string> files;
     ReferenceBuilder b;
-    b.setUpReferences("AL", 1, false, files, 0, "", &sets);
+    // The sets are read when a pass sets up its references, as every run does after its filter
+    // is installed.
+    auto setUp = [&] { b.setUpReferences("AL", 1, false, files, 0, "", &sets); };
+    setUp();
     b.blankValues();
     b.runRefValues['A'] = "12";
 
     // Filtering off: always selected, never stopped, whatever the sets say.
     sets.Setfilter("A=1", host);
     sets.stop.rows = 1;
+    setUp();
     EXPECT_TRUE(build(b, 1).selected);
     EXPECT_FALSE(b.stopFilterMet);
 
     sets.isFiltered = true;
     sets.stop.state[0] = false;
+    setUp();
     EXPECT_FALSE(build(b, 1).selected);
     EXPECT_FALSE(b.stopFilterMet);
     // The select test sees L as the line number being built.
     sets.Setfilter("L=5", host);
+    setUp();
     EXPECT_FALSE(build(b, 4).selected);
     EXPECT_TRUE(build(b, 5).selected);
 
@@ -143,6 +149,7 @@ TEST(Reference, FilterVerdicts) {
     sets.stop.rows = 1;
     sets.stop.style['A'] = kStyleFormula;
     sets.stop.filter[0]['A'] = "12";
+    setUp();
     EXPECT_FALSE(build(b, 4).selected);
     EXPECT_TRUE(b.stopFilterMet);
 }

@@ -26,6 +26,7 @@ void ReferenceBuilder::setUpReferences(const std::string& format, int maxdigits,
     fileCount_ = fileCount < files.size() ? fileCount : files.size();
     projectDir_ = projectDir;
     filters_ = filters;
+    compiledFilters_ = filters ? std::make_shared<const CompiledFilterSets>(*filters) : nullptr;
     fileExists_.assign(fileCount_, -1);
 }
 
@@ -137,6 +138,6 @@ void ReferenceBuilder::MakeReference(long lineNumber, std::string& reference, bo
         selected = true;
         return;
     }
-    selected = filters_->selectAccepts(runRefFormat, runRefValues);
-    if (filters_->stopAccepts(runRefFormat, runRefValues)) stopFilterMet = true;
+    selected = compiledFilters_->selectAccepts(runRefFormat, runRefValues);
+    if (compiledFilters_->stopAccepts(runRefFormat, runRefValues)) stopFilterMet = true;
 }

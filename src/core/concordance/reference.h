@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ReferenceFilterSets;
+class CompiledFilterSets;
 
 // A project file path as the program opens it: absolute paths as they are, relative ones
 // against the project's folder (as they are when that folder is empty).
@@ -48,6 +50,8 @@ public:
 
     // Takes the reference format and the line-number style; `files` (the first `fileCount`
     // entries are used) and `projectDir` serve % and @; `filters` may be null (no filtering).
+    // The filter's rows and values are read here, once for the pass: a run's sets do not change
+    // while it runs (its switch, isFiltered, is read at every reference).
     void setUpReferences(const std::string& format, int maxdigits, bool leadingZero,
                          const std::vector<std::string>& files, size_t fileCount,
                          const std::string& projectDir, const ReferenceFilterSets* filters);
@@ -77,6 +81,7 @@ private:
     size_t fileCount_ = 0;
     std::string projectDir_;
     const ReferenceFilterSets* filters_ = nullptr;
+    std::shared_ptr<const CompiledFilterSets> compiledFilters_;
     // Per file: -1 not checked yet, 0 missing, 1 exists (the @ check runs once per file).
     std::vector<signed char> fileExists_;
 };

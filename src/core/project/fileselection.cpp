@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace {
 
@@ -63,6 +64,20 @@ bool addProjectFile(std::vector<std::string>& files, const std::string& dir, con
     if (std::find(files.begin(), files.end(), path) != files.end()) return false;
     files.push_back(path);
     return true;
+}
+
+std::vector<std::string> addProjectFiles(std::vector<std::string>& files, const std::string& dir,
+                                         const std::vector<std::string>& names) {
+    std::unordered_set<std::string> present(files.begin(), files.end());
+    std::vector<std::string> added;
+    const std::string folder = withTrailingSlash(dir);
+    for (const std::string& name : names) {
+        std::string path = folder + name;
+        if (!present.insert(path).second) continue;
+        files.push_back(path);
+        added.push_back(std::move(path));
+    }
+    return added;
 }
 
 std::string fileNamePart(const std::string& path) {

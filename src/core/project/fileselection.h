@@ -19,6 +19,10 @@ std::string withTrailingSlash(const std::string& dir);
 // Appends dir + "/" + name to the project's files unless that path is already there (compared
 // exactly). True when it was added.
 bool addProjectFile(std::vector<std::string>& files, const std::string& dir, const std::string& name);
+// addProjectFile for each name in turn, the paths looked up by hashing (a folder of thousands of
+// files is added at once); returns the paths it appended, in order.
+std::vector<std::string> addProjectFiles(std::vector<std::string>& files, const std::string& dir,
+                                         const std::vector<std::string>& names);
 
 // The parts of a path: the name after the last "/", and the folder before it ("" for none).
 std::string fileNamePart(const std::string& path);

@@ -1,6 +1,8 @@
 #include "core/selection/reference_filter.h"
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "core/base/host.h"
 #include "core/selection/wildcard.h"
@@ -252,6 +254,169 @@ bool ReferenceFilterSets::selectAccepts(const std::string& format,
 bool ReferenceFilterSets::stopAccepts(const std::string& format,
                                       const std::array<std::string, 256>& values) const {
     return setVerdict(format, values, stop) == 1;
+}
+
+namespace {
+
+// A formula as the union of the number ranges its pieces accept (evalF read once).
+struct CompiledFormula {
+    bool always = false;
+    std::vector<std::pair<long, long>> ranges;  // sorted, disjoint
+
+    void addPiece(const std::string& piece) {
+        if (!piece.empty() && piece[0] == '-') {
+            always = true;
+            return;
+        }
+        const size_t dash = piece.find('-');
+        bool star;
+        long low, high;
+        if (dash == std::string::npos) {
+            if (!starOrNumber(piece, star, low)) return;
+            if (star) always = true;
+            else ranges.emplace_back(low, low);
+            return;
+        }
+        if (!wholeNumber(piece.substr(0, dash), low)) return;
+        if (!starOrNumber(piece.substr(dash + 1), star, high)) return;
+        if (star) ranges.emplace_back(low, LONG_MAX);
+        else if (low <= high) ranges.emplace_back(low, high);
+    }
+
+    explicit CompiledFormula(const std::string& formula) {
+        size_t start = 0;
+        for (;;) {
+            // An empty piece ends the formula as passed, whatever follows.
+            if (start >= formula.size() || formula[start] == ',') {
+                always = true;
+                break;
+            }
+            const size_t comma = formula.find(',', start);
+            addPiece(formula.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (always || comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (always) {
+            ranges.clear();
+            return;
+        }
+        std::sort(ranges.begin(), ranges.end());
+        size_t kept = 0;
+        for (const auto& r : ranges) {
+            if (kept > 0 && r.first <= ranges[kept - 1].second) {
+                ranges[kept - 1].second = std::max(ranges[kept - 1].second, r.second);
+            } else {
+                ranges[kept++] = r;
+            }
+        }
+        ranges.resize(kept);
+    }
+
+    bool accepts(long v) const {
+        if (always) return true;
+        auto it = std::upper_bound(ranges.begin(), ranges.end(), v,
+                                   [](long x, const std::pair<long, long>& r) { return x < r.first; });
+        return it != ranges.begin() && v <= std::prev(it)->second;
+    }
+};
+
+// A pattern list as a matcher of its pieces before the first empty one (pevalF read once).
+struct CompiledPatterns {
+    PatternMatcher matcher;
+
+    explicit CompiledPatterns(const std::string& patterns) {
+        std::vector<std::string> pieces;
+        size_t start = 0;
+        while (start < patterns.size() && patterns[start] != ',') {
+            const size_t comma = patterns.find(',', start);
+            pieces.push_back(patterns.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        matcher.assign(pieces, kWord);
+    }
+
+    bool accepts(const std::string& value) const {
+        int index;
+        return matcher.match(value, index);
+    }
+};
+
+// One letter's test in one row.
+struct CompiledTest {
+    int style = kStyleIgnore;
+    std::unique_ptr<CompiledFormula> formula;
+    std::unique_ptr<CompiledPatterns> patterns;
+
+    bool passes(const std::string& value) const {
+        switch (style) {
+            case kStylePattern: return patterns->accepts(value);
+            case kStyleFormula: return formula->accepts(leadingNumber(value));
+            case kStyleNotPattern: return !patterns->accepts(value);
+            case kStyleNotFormula: return !formula->accepts(leadingNumber(value));
+            default: return true;
+        }
+    }
+};
+
+constexpr int kLetters = 'Z' - 'A' + 1;
+
+}  // namespace
+
+struct CompiledFilterSets::Set {
+    // The rows in force, in order; each with a test per letter A..Z.
+    std::vector<std::array<CompiledTest, kLetters>> rows;
+    bool anyInForce = false;
+
+    explicit Set(const FilterSet& set) {
+        const int limit = set.rows < 0 ? 0 : (set.rows > kFilterRows ? kFilterRows : set.rows);
+        for (int r = 0; r < limit; ++r) {
+            if (!set.state[r]) continue;
+            anyInForce = true;
+            rows.emplace_back();
+            for (int c = 'A'; c <= 'Z'; ++c) {
+                CompiledTest& t = rows.back()[c - 'A'];
+                t.style = set.style[c];
+                const std::string& value = set.filter[r][c];
+                if (t.style == kStylePattern || t.style == kStyleNotPattern)
+                    t.patterns = std::make_unique<CompiledPatterns>(value);
+                else if (t.style == kStyleFormula || t.style == kStyleNotFormula)
+                    t.formula = std::make_unique<CompiledFormula>(value);
+            }
+        }
+    }
+
+    // As setVerdict: 1 a row in force accepts, 0 none does, -1 no row in force.
+    int verdict(const std::string& format, const std::array<std::string, 256>& values) const {
+        for (const auto& row : rows) {
+            bool accepted = true;
+            for (char ch : format) {
+                const unsigned char c = static_cast<unsigned char>(ch);
+                if (c < 'A' || c > 'Z') continue;
+                if (!row[c - 'A'].passes(values[c])) {
+                    accepted = false;
+                    break;
+                }
+            }
+            if (accepted) return 1;
+        }
+        return anyInForce ? 0 : -1;
+    }
+};
+
+CompiledFilterSets::CompiledFilterSets(const ReferenceFilterSets& sets)
+    : select_(std::make_unique<Set>(sets.select)), stop_(std::make_unique<Set>(sets.stop)) {}
+
+CompiledFilterSets::~CompiledFilterSets() = default;
+
+bool CompiledFilterSets::selectAccepts(const std::string& format,
+                                       const std::array<std::string, 256>& values) const {
+    return select_->verdict(format, values) != 0;
+}
+
+bool CompiledFilterSets::stopAccepts(const std::string& format,
+                                     const std::array<std::string, 256>& values) const {
+    return stop_->verdict(format, values) == 1;
 }
 
 RunOutcome InstallRunFilter(ReferenceFilterSets& filters, const std::string& filterText, Host& host) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,26 @@ struct ReferenceFilterSets {
     bool selectAccepts(const std::string& format, const std::array<std::string, 256>& values) const;
     // True when a stop row in force accepts the reference.
     bool stopAccepts(const std::string& format, const std::array<std::string, 256>& values) const;
+};
+
+// The two sets made ready for testing every reference of a pass: each formula read once into
+// sorted number ranges and each pattern list into a hashed matcher, so a filter of tens of
+// thousands of values costs a lookup per reference instead of a reading of the whole filter.
+// Gives the verdicts ReferenceFilterSets gives on the sets it was made from.
+class CompiledFilterSets {
+public:
+    explicit CompiledFilterSets(const ReferenceFilterSets& sets);
+    ~CompiledFilterSets();
+    CompiledFilterSets(const CompiledFilterSets&) = delete;
+    CompiledFilterSets& operator=(const CompiledFilterSets&) = delete;
+
+    bool selectAccepts(const std::string& format, const std::array<std::string, 256>& values) const;
+    bool stopAccepts(const std::string& format, const std::array<std::string, 256>& values) const;
+
+    struct Set;
+
+private:
+    std::unique_ptr<Set> select_, stop_;
 };
 
 // What every run does first while filtering is on: checks the filter text and installs it.

@@ -47,6 +47,7 @@
 #include "gui/concordance/concordancepanel.h"
 #include "gui/app/frontpanel.h"
 #include "gui/project/letterdialog.h"
+#include "gui/project/listboxrows.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ void JexProject::SetUp(const project& p) {
     const int cp = p.codePageIndex();
     titleText->ChangeValue(ToWx(p.title, cp));
     fontNameText->ChangeValue(FaceNameToWx(p.name, cp));
-    for (const std::string& path : p.filelist) fileList->Append(PathToWx(path));
+    AppendPathRows(fileList, p.filelist);
     buildVocabCheck->SetValue(p.buildvocabcheck);
     mergeCapsRadio->SetValue(p.capitaloption);
     separateCapsRadio->SetValue(!p.capitaloption);
@@ -647,10 +648,12 @@ void JexProject::OnAdd(wxCommandEvent&) {
     if (listedDir_.empty()) return;
     std::vector<std::string> files;
     for (unsigned i = 0; i < fileList->GetCount(); ++i) files.push_back(PathFromWx(fileList->GetString(i)));
-    for (unsigned i = 0; i < dirFileList->GetCount(); ++i)
-        if (dirFileList->IsSelected(static_cast<int>(i)) &&
-            addProjectFile(files, listedDir_, PathFromWx(dirFileList->GetString(i))))
-            fileList->Append(PathToWx(files.back()));
+    wxArrayInt selected;
+    dirFileList->GetSelections(selected);
+    std::vector<std::string> names;
+    names.reserve(selected.size());
+    for (int i : selected) names.push_back(PathFromWx(dirFileList->GetString(static_cast<unsigned>(i))));
+    AppendPathRows(fileList, addProjectFiles(files, listedDir_, names));
 }
 
 void JexProject::OnList(wxCommandEvent& event) {
@@ -668,7 +671,7 @@ void JexProject::OnFilelist(wxCommandEvent& event) {
 }
 
 void JexProject::OnAll(wxCommandEvent&) {
-    for (unsigned i = 0; i < dirFileList->GetCount(); ++i) dirFileList->SetSelection(static_cast<int>(i));
+    SelectAllRows(dirFileList);
 }
 
 void JexProject::OnNone(wxCommandEvent&) { dirFileList->DeselectAll(); }

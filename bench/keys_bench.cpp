@@ -1,0 +1,80 @@
+// jexbench keys: the keys table at scale: a table of N rows written as a keys-table file and
+// read back into an empty table, and a concordance run over its first R rows.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench_project.h"
+#include "core/base/paths.h"
+#include "core/concordance/engine.h"
+#include "core/concordance/run.h"
+#include "core/selection/keykinds.h"
+#include "core/selection/keystable.h"
+#include "core/session/session.h"
+
+// jexbench keys [--rows N] [--run R] [--alphabet NAME] [--codepage NAME] FILE...
+int benchKeys(int argc, char** argv) {
+    BenchProjectSpec spec;
+    long rows = 10000, run = 0;
+    for (int i = 0; i < argc; ++i) {
+        const int taken = takeProjectOption(argc, argv, i, spec);
+        if (taken < 0) return 2;
+        if (taken > 0) continue;
+        int count = takeCountOption(argc, argv, i, "--rows", rows);
+        if (count == 0) count = takeCountOption(argc, argv, i, "--run", run);
+        if (count < 0) return 2;
+        if (count > 0) continue;
+        if (argv[i][0] == '-') return 2;
+        spec.files.push_back(argv[i]);
+    }
+    if (spec.files.empty()) return 2;
+    BenchHost host;
+    Session session;
+    if (!MakeBenchProject(session, spec, host)) return 1;
+
+    // Rows of every kind and modifier, words of the corpus' kind.
+    static const char* const words[] = {"ship", "political", "had", "place", "the an", "of the", "tion", "con"};
+    for (long i = 0; i < rows; ++i) {
+        session.keyChoices.push_back(kKeyKindNames[static_cast<size_t>(i) % kKeyKindNames.size()]);
+        session.keyModifiers.push_back(kModifierNames[static_cast<size_t>(i / 5) % kModifierNames.size()]);
+        session.keyTexts.push_back(std::string(words[i % 8]) + (i < 8 ? "" : std::to_string(i)));
+    }
+    auto t = std::chrono::steady_clock::now();
+    const std::string text = ExportKeysText(session, "", kKeyKindNames[0], kModifierNames[0]);
+    std::printf("export of %-8ld rows   seconds=%.3f bytes=%zu\n", rows, secondsSince(t), text.size());
+    Session back;
+    t = std::chrono::steady_clock::now();
+    const int added = GetKeysFromText(back, text);
+    std::printf("import of that file      seconds=%.3f rows=%d%s\n", secondsSince(t), added,
+                back.keyTexts == session.keyTexts && back.keyChoices == session.keyChoices &&
+                        back.keyModifiers == session.keyModifiers
+                    ? " (the same rows)"
+                    : " (OTHER ROWS)");
+    t = std::chrono::steady_clock::now();
+    const int again = GetKeysFromText(back, text);
+    std::printf("import again (all there) seconds=%.3f rows=%d\n", secondsSince(t), again);
+
+    if (run > 0) {
+        // The Concordance page's run with the keys-table box checked, over the first R rows.
+        session.keyChoices.resize(static_cast<size_t>(std::min(run, rows)));
+        session.keyModifiers.resize(session.keyChoices.size());
+        session.keyTexts.resize(session.keyChoices.size());
+        const std::string records = createTempFile("/tmp", "jexbench", ".txt");
+        const std::string page = createTempFile("/tmp", "jexbench", ".htm");
+        if (records.empty() || page.empty()) return 1;
+        RunSettings rs;
+        rs.keysTable = true;
+        rs.referenceFormat = "L";
+        rs.contextPath = records;
+        rs.pagePath = page;
+        ConcordanceEngine engine;
+        t = std::chrono::steady_clock::now();
+        const RunResult r = DoOnKwic(engine, session, rs, host);
+        std::printf("kwic over %-6zu rows     seconds=%.3f citations=%ld\n", session.keyTexts.size(), secondsSince(t),
+                    r.citations);
+        std::remove(records.c_str());
+        std::remove(page.c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "gui/project/listboxrows.h"
+
+#include <wx/arrstr.h>
+#include <wx/listbox.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
+#include "gui/app/wxconv.h"
+
+void SelectAllRows(wxListBox* list) {
+#ifdef __WXGTK__
+    // The toolkit's SetSelection rereads the whole selection after each row, which makes
+    // selecting n rows cost n squared; GTK selects them all at once.
+    if (list->m_treeview) {
+        list->GTKDisableEvents();
+        gtk_tree_selection_select_all(gtk_tree_view_get_selection(list->m_treeview));
+        list->GTKEnableEvents();
+        return;
+    }
+#endif
+    for (unsigned i = 0; i < list->GetCount(); ++i) list->SetSelection(static_cast<int>(i));
+}
+
+void AppendPathRows(wxListBox* list, const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    wxArrayString rows;
+    rows.reserve(paths.size());
+    for (const std::string& path : paths) rows.Add(PathToWx(path));
+    list->Append(rows);
+}

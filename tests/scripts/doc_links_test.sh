@@ -48,7 +48,7 @@ check() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/docs/images" "$work/scripts"
-printf 'shot kwic "$main"\n' > "$work/scripts/screenshots"
+echo "shot kwic \"\$main\"" > "$work/scripts/screenshots"
 touch "$work/docs/images/kwic.png" "$work/docs/images/drawn.png" "$work/docs/files.md"
 cat > "$work/README.md" <<'EOF'
 ![KWIC](docs/images/kwic.png) [files](docs/files.md#layout) [web](https://example.org) [top](#top)

@@ -382,13 +382,13 @@ TEST(WordList, OneHugeTokenDoesNotWidenEveryEntry) {
                 const WordListFiles plain = DoWordList(words, freqs, counting(words.size()), f);
                 f.maxwordwidth = static_cast<long>(huge.size());
                 const WordListFiles grown = DoWordList(withHuge, withFreqs, counting(withHuge.size()), f);
-                EXPECT_LE(grown.text.size(), huge.size() + 6 * plain.text.size());
-                EXPECT_LE(grown.page.size(), huge.size() + 6 * plain.page.size());
+                EXPECT_LE(grown.text.size(), huge.size() + 3 * plain.text.size());
+                EXPECT_LE(grown.page.size(), huge.size() + 3 * plain.page.size());
                 EXPECT_NE(std::string::npos, grown.text.find(huge));
                 // No line but the token's is much longer than the width allows.
                 for (const std::string& l : lines(grown.text)) {
                     if (l.find(huge) == std::string::npos) {
-                        EXPECT_LE(l.size(), 80u + 2 * (kMaxWordListColumn + 10));
+                        EXPECT_LE(l.size(), 80u + 40 + 10);
                     }
                 }
             }
@@ -396,11 +396,19 @@ TEST(WordList, OneHugeTokenDoesNotWidenEveryEntry) {
     }
 }
 
-TEST(WordList, AColumnIsNeverWiderThanALine) {
+TEST(WordList, AColumnTakesAtMostHalfALine) {
     struct Case {
         long longest, width, column;
     };
-    const Case cases[] = {{9, 80, 12}, {77, 80, 80}, {78, 80, 81}, {200, 80, 83}, {25000, 80, 83},
-                          {25000, 25000, kMaxWordListColumn + 3}, {30, 10, 13}, {0, 80, 3}, {-5, 80, 3}};
+    const Case cases[] = {{9, 80, 12},     {40, 80, 43},      {41, 80, 43},  {25000, 80, 43},
+                          {25000, 25000, kMaxWordListColumn + 3}, {150, 300, 103}, {30, 10, 8},
+                          {5, 1, 4},       {0, 80, 3},        {-5, 80, 3}};
     for (const Case& c : cases) EXPECT_EQ(c.column, wordListColumnWidth(c.longest, c.width)) << c.longest << " " << c.width;
+
+    // So a columns layout keeps two entries a line at least, whatever the longest word.
+    WordListFormat f;
+    f.maxwordwidth = 25000;
+    const std::vector<std::string> got =
+        lines(DoWordList({"alpha", "beta", "gamma", "delta"}, {12345, 1, 1, 1}, counting(4), f).text);
+    EXPECT_EQ(2u, got.size());
 }

@@ -51,7 +51,7 @@ long wordListLineWidth(const std::string& widthText) {
 }
 
 long wordListColumnWidth(long maxwordwidth, long lineWidth) {
-    return std::clamp(maxwordwidth, 0L, std::min(std::max(lineWidth, 1L), kMaxWordListColumn)) + 3;
+    return std::clamp(maxwordwidth, 0L, std::min(std::max(lineWidth / 2, 1L), kMaxWordListColumn)) + 3;
 }
 
 WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs, std::vector<long> indices,

@@ -42,12 +42,13 @@ struct WordListFiles {
 // Lines are kept to at most this width.
 constexpr long kMaxWordListWidth = 25000;
 // The longest word a column is sized for. A column holds the project's longest word and 3
-// blanks, but it is never sized for a word longer than a line nor than this: a longer word
-// (a scraped or OCR token of thousands of letters) is written unpadded, so a list grows with
-// its words, never with the number of words times the longest.
+// blanks, but it is never sized for a word longer than half a line (so a line keeps two
+// columns at least) nor than this: a longer word (a scraped or OCR token of thousands of
+// letters) is written unpadded, so a list grows with its words, never with the number of
+// words times the longest.
 constexpr long kMaxWordListColumn = 100;
 
-// The width of a column: the longest word, at most the line width and kMaxWordListColumn,
+// The width of a column: the longest word, at most half the line width and kMaxWordListColumn,
 // and 3 blanks.
 long wordListColumnWidth(long maxwordwidth, long lineWidth);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -101,24 +102,26 @@ bool DetectTextEncoding(const std::string& path, TextEncodingGuess& guess) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     constexpr size_t kBlock = 1 << 20;
-    std::vector<unsigned char> block(kBlock);
-    size_t got = std::fread(block.data(), 1, kBlock, f);
-    guess = markOf(block.data(), got);
+    // Not cleared: only the bytes read are looked at, and a project may open thousands of files.
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
+    unsigned char* const block = buffer.get();
+    size_t got = std::fread(block, 1, kBlock, f);
+    guess = markOf(block, got);
     if (guess.markBytes > 0) {
         std::fclose(f);
         return true;
     }
     bool ended = got < kBlock;
     // The first byte above 127, read block by block: a text of ASCII only is read to its end.
-    size_t high = firstHighByte(block.data(), got);
+    size_t high = firstHighByte(block, got);
     while (high == got && !ended) {
-        got = std::fread(block.data(), 1, kBlock, f);
+        got = std::fread(block, 1, kBlock, f);
         ended = got < kBlock;
-        high = firstHighByte(block.data(), got);
+        high = firstHighByte(block, got);
     }
     if (high < got) {
         // The window from it, and the few bytes that finish a sequence begun at its end.
-        std::vector<unsigned char> window(block.begin() + static_cast<long>(high), block.begin() + static_cast<long>(got));
+        std::vector<unsigned char> window(block + high, block + got);
         const size_t wanted = kUtf8ProbeWindow + 3;
         while (window.size() < wanted && !ended) {
             const size_t old = window.size();

@@ -70,8 +70,10 @@ std::string plainText(const std::vector<Entry>& list, const WordListFormat& f, s
     long largest = 0;
     for (const Entry& e : list) largest = std::max(largest, e.frequency);
     const size_t digits = std::to_string(largest).size();
-    const size_t column = static_cast<size_t>(std::clamp(f.maxwordwidth, 0L, kMaxWordListWidth)) + 3;
     const long width = plainWidth(f.width);
+    // The longest word a column is sized for: at most half a line and 100 bytes.
+    const long sizedFor = std::min({std::max(f.maxwordwidth, 0L), std::max(width / 2, 1L), 100L});
+    const size_t column = static_cast<size_t>(sizedFor) + 3;
     std::string text;
     long running = 0;
     longest = 0;

@@ -26,11 +26,12 @@ public:
     bool hasProject() const override { return project; }
     bool openProject(const std::string& file, const std::string& shownName) override {
         record("open " + file + " as " + shownName);
-        if (openSucceeds) path = file;
+        if (openSucceeds) path = file, project = true;
         return openSucceeds;
     }
     bool newProject(const std::string& textPath) override {
         record("new " + textPath);
+        if (newSucceeds) path = "", project = true;
         return newSucceeds;
     }
     void concordance(bool line, bool keywords) override {
@@ -293,21 +294,27 @@ TEST(ScriptRunner, CommandsThatNeedAProject) {
               RunBody("<open>/d/P.jex</open><kwic/><save/>", t));
 }
 
-// A project the script cannot open leaves the script without one: nothing is saved beside the
-// previous project.
-TEST(ScriptRunner, AProjectThatCannotBeOpenedServesNothing) {
+// A project the script cannot open, or a new-project dialog cancelled, leaves the project that
+// was open: the commands after it run on that one, and are skipped only when none is open.
+TEST(ScriptRunner, AFailedOpenLeavesTheProjectThatWasOpen) {
     RecordingTarget t;
     t.openSucceeds = false;
-    const Calls calls = RunBody("<open>/gone/Missing.jex</open><kwic/><save/>", t);
-    ASSERT_EQ(3u, calls.size());
-    EXPECT_EQ("open /gone/Missing.jex as /gone/Missing.jex", calls[0]);
-    EXPECT_EQ("message The script's \"kwic\" command needs a project, and none is open.", calls[1]);
-    EXPECT_EQ("message The script's \"save\" command needs a project, and none is open.", calls[2]);
-
-    // A new-project dialog cancelled is the same.
     t.newSucceeds = false;
-    EXPECT_EQ((Calls{"new /scripts/notes.TXT", "message The script's \"wordlist\" command needs a project, and none is open."}),
-              RunBody("<open>notes.TXT</open><wordlist/>", t));
+    EXPECT_EQ((Calls{"open /gone/Missing.jex as /gone/Missing.jex", "kwic keywords", "save /work/Poems.concordance.txt",
+                     "new /scripts/notes.TXT", "wordlist"}),
+              RunBody("<open>/gone/Missing.jex</open><kwic/><save/><open>notes.TXT</open><wordlist/>", t));
+
+    t.project = false;
+    const std::string none = "message The script's \"";
+    EXPECT_EQ((Calls{"open /gone/Missing.jex as /gone/Missing.jex", none + "kwic\" command needs a project, and none is open.",
+                     "new /scripts/notes.TXT", none + "wordlist\" command needs a project, and none is open."}),
+              RunBody("<open>/gone/Missing.jex</open><kwic/><open>notes.TXT</open><wordlist/>", t));
+
+    // The first open that works serves the commands after it.
+    t.openSucceeds = true;
+    EXPECT_EQ((Calls{"new /scripts/notes.TXT", none + "kwic\" command needs a project, and none is open.",
+                     "open /d/P.jex as /d/P.jex", "kwic keywords"}),
+              RunBody("<open>notes.TXT</open><kwic/><open>/d/P.jex</open><kwic/>", t));
 }
 
 TEST(ScriptRunner, OpenByExtension) {

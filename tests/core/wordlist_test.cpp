@@ -350,3 +350,65 @@ TEST(WordList, FilteredVocabularyOfTheTexts) {
 }
 
 }  // namespace
+
+// One token of 25,000 letters (a scraped or OCR corpus holds such) widens no column past a line:
+// the list grows by the token, not by the number of words times its length, in every layout
+// and order. The token is written whole.
+TEST(WordList, OneHugeTokenDoesNotWidenEveryEntry) {
+    std::vector<std::string> words;
+    std::vector<long> freqs;
+    for (int i = 0; i < 3000; ++i) {
+        words.push_back(std::string(static_cast<size_t>(2 + i % 11), static_cast<char>('a' + i % 26)) +
+                        std::to_string(i));
+        freqs.push_back(1 + (i * 7919) % 500);
+    }
+    size_t longest = 0;
+    for (const std::string& w : words) longest = std::max(longest, w.size());
+    const std::string huge(25000, 'h');
+    std::vector<std::string> withHuge = words;
+    withHuge.insert(withHuge.begin() + 1234, huge);
+    std::vector<long> withFreqs = freqs;
+    withFreqs.insert(withFreqs.begin() + 1234, 1);
+
+    for (int layout = kColumnsLeftAligned; layout <= kOneColumn; ++layout) {
+        for (int order = 0; order < 6; ++order) {
+            for (bool frequencies : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "layout " << layout << " order " << order << " " << frequencies);
+                WordListFormat f;
+                f.layout = layout;
+                f.sortMode = order;
+                f.frequencies = frequencies;
+                f.maxwordwidth = static_cast<long>(longest);
+                const WordListFiles plain = DoWordList(words, freqs, counting(words.size()), f);
+                f.maxwordwidth = static_cast<long>(huge.size());
+                const WordListFiles grown = DoWordList(withHuge, withFreqs, counting(withHuge.size()), f);
+                EXPECT_LE(grown.text.size(), huge.size() + 3 * plain.text.size());
+                EXPECT_LE(grown.page.size(), huge.size() + 3 * plain.page.size());
+                EXPECT_NE(std::string::npos, grown.text.find(huge));
+                // No line but the token's is much longer than the width allows.
+                for (const std::string& l : lines(grown.text)) {
+                    if (l.find(huge) == std::string::npos) {
+                        EXPECT_LE(l.size(), 80u + 40 + 10);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WordList, AColumnTakesAtMostHalfALine) {
+    struct Case {
+        long longest, width, column;
+    };
+    const Case cases[] = {{9, 80, 12},     {40, 80, 43},      {41, 80, 43},  {25000, 80, 43},
+                          {25000, 25000, kMaxWordListColumn + 3}, {150, 300, 103}, {30, 10, 8},
+                          {5, 1, 4},       {0, 80, 3},        {-5, 80, 3}};
+    for (const Case& c : cases) EXPECT_EQ(c.column, wordListColumnWidth(c.longest, c.width)) << c.longest << " " << c.width;
+
+    // So a columns layout keeps two entries a line at least, whatever the longest word.
+    WordListFormat f;
+    f.maxwordwidth = 25000;
+    const std::vector<std::string> got =
+        lines(DoWordList({"alpha", "beta", "gamma", "delta"}, {12345, 1, 1, 1}, counting(4), f).text);
+    EXPECT_EQ(2u, got.size());
+}

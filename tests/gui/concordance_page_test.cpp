@@ -245,13 +245,14 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     EXPECT_TRUE(page->resultView->ToText().Contains(wxS("4 the cat"))) << page->resultView->ToText();
     EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("1"));  // the same key adds no row
 
-    // A key of no word: no page, the hint over the entry, the key still recorded.
-    const wxString before = page->resultView->ToText();
+    // A key of no word: no page, the hint over the entry, the key still recorded. The zero
+    // counts do not stand over the previous run's page, in the view or in the page file.
     page->keyChoiceBox->SetValue(wxS("anyKey"));
     page->keyEntry->ChangeValue(wxS("!;"));
     Click(page->kwicButton);
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" anyKey, 0 citations"));
-    EXPECT_EQ(page->resultView->ToText(), before);
+    EXPECT_EQ(page->resultView->ToText().Strip(wxString::both), wxString()) << page->resultView->ToText();
+    EXPECT_EQ(PageFile(), "");
     EXPECT_TRUE(page->keyHint->IsShown());
     EXPECT_EQ(page->keyHint->GetRect(), page->keyEntry->GetRect());
     EXPECT_EQ(page->keyHint->GetValue(), wxS(" <==Please type a key here."));

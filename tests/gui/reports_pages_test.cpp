@@ -299,15 +299,16 @@ TEST_F(ReportPages, SetfontClearsThePages) {
     ClickOnItsPage(words->wordListButton);
     ClickOnItsPage(stats->statisticsButton);
     ASSERT_FALSE(words->wordListText->GetValue().empty());
-    const wxString reportCaption = stats->projectStatistics->reportLabel->GetLabel();
+    ASSERT_EQ("Word List:  4 words", words->wordListLabel->GetLabel().utf8_string());
 
+    // The captions go with the results they named.
     frame->Setfont();
     EXPECT_TRUE(words->wordListText->GetValue().empty());
-    EXPECT_EQ("Word List:  4 words", words->wordListLabel->GetLabel().utf8_string());
+    EXPECT_EQ("Word List:", words->wordListLabel->GetLabel().utf8_string());
     EXPECT_TRUE(stats->wordProfile->profileText->GetValue().empty());
     EXPECT_EQ("Word Frequency Profile", stats->wordProfile->profileLabel->GetLabel().utf8_string());
     EXPECT_TRUE(stats->projectStatistics->reportText->GetValue().empty());
-    EXPECT_EQ(reportCaption, stats->projectStatistics->reportLabel->GetLabel());
+    EXPECT_EQ(" ", stats->projectStatistics->reportLabel->GetLabel().utf8_string());
     wxGrid* letters = stats->letterFrequencies->letterGrid;
     EXPECT_EQ(26, letters->GetNumberRows());
     for (int r = 0; r < letters->GetNumberRows(); ++r)

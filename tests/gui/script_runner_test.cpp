@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "core/base/fileio.h"
 #include "core/base/paths.h"
 #include "core/reports/converters.h"
 #include "gui/app/frontpanel.h"
@@ -101,9 +102,19 @@ TEST_F(ScriptRunner, OpenReadsAProjectAndTitlesTheWindowWithTheScriptsText) {
     EXPECT_TRUE(frame->frontPanel->IsThisEnabled());
 }
 
-// A project the script cannot open changes nothing, and nothing of the script is then saved
-// beside the project that stays loaded.
-TEST_F(ScriptRunner, AProjectThatCannotBeOpenedChangesNothing) {
+// A main window of its own, with no project open.
+MyFrame* FreshFrame() {
+    if (MyFrame* frame = wxGetApp().frame) {
+        frame->Destroy();
+        PumpEvents();
+        wxGetApp().frame = nullptr;
+    }
+    return Frame();
+}
+
+// A project the script cannot open changes nothing: the commands after it run on the project
+// that stays open, and save beside its file.
+TEST_F(ScriptRunner, AProjectThatCannotBeOpenedLeavesTheOpenOne) {
     const TempDir dir;
     MyFrame* frame = Frame();
     const std::string jex = WriteFixtureProject(dir, "Kept.jex", kPoems);
@@ -113,20 +124,24 @@ TEST_F(ScriptRunner, AProjectThatCannotBeOpenedChangesNothing) {
     page->keyEntry->ChangeValue(wxS("kept"));
     const std::string bad = dir.write("Bad.jex", "not a project\n");
     const std::string script = WriteScript(dir, "bad.ryk", "<open>Bad.jex</open><kwic/><save/>");
-    RunScript(script, ExpectMessage(wxS("not a project")),
-              ExpectMessage(wxS("The script's \"kwic\" command needs a project, and none is open.")),
-              ExpectMessage(wxS("The script's \"save\" command needs a project, and none is open.")));
+    RunScript(script, ExpectMessage(wxS("not a project")));
     EXPECT_EQ(wxS("before"), frame->GetTitle());
     EXPECT_EQ(wxS("kept"), page->keyEntry->GetValue());  // the font was not reset
     EXPECT_EQ(Utf8ToWx(jex), StatusField(1));
-    EXPECT_FALSE(fileExists(dir.file("Kept.concordance.txt")));
+    // The keywords (every word of the fixture) were cited from the kept project's text.
+    EXPECT_TRUE(page->keyWordsRadio->GetValue());
+    EXPECT_EQ(wxS(" 5 keys, 6 citations"), page->statusLabel->GetLabel());
+    std::string saved;
+    ASSERT_TRUE(readWholeFile(dir.file("Kept.concordance.txt"), saved));
+    EXPECT_NE(std::string::npos, saved.find("The cat sat")) << saved;
 }
 
 TEST_F(ScriptRunner, OpenOfATextFileShowsTheNewProjectDialog) {
     const TempDir dir;
     const std::string text = dir.write("notes.TXT", "Some notes\n");
     const std::string script = WriteScript(dir, "new.ryk", "<open>notes.TXT</open><wordlist/>");
-    const wxString titleBefore = Frame()->GetTitle();
+    // With no project open, a cancelled dialog leaves the later commands none to work on.
+    const wxString titleBefore = FreshFrame()->GetTitle();
     RunScript(script, ExpectWindow<JexProject>([&](JexProject* d) {
                   EXPECT_EQ(wxS("New Jex Project"), d->GetTitle());
                   EXPECT_EQ(1u, d->fileList->GetCount());
@@ -138,6 +153,12 @@ TEST_F(ScriptRunner, OpenOfATextFileShowsTheNewProjectDialog) {
               }),
               ExpectMessage(wxS("The script's \"wordlist\" command needs a project, and none is open.")));
     EXPECT_EQ(titleBefore, Frame()->GetTitle());
+
+    // With one open, they run on it.
+    MyFrame* frame = Frame();
+    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(WriteFixtureProject(dir, "Poems.jex", kPoems))));
+    RunScript(script, ExpectWindow<JexProject>([](JexProject*) { return wxID_CANCEL; }));
+    EXPECT_EQ(wxS("Word List:  5 words"), frame->frontPanel->wordlistPanel->wordListLabel->GetLabel());
 }
 
 TEST_F(ScriptRunner, KwicTakesTheKeywordsUnlessItsScopeSaysOtherwise) {

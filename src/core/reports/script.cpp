@@ -246,10 +246,12 @@ private:
     void open(const std::string& text) {
         const std::string path = resolved(text, folder_);
         switch (openKindFor(path)) {
-        case OpenKind::Project: project_ = target_.openProject(path, text); break;
-        case OpenKind::Text: project_ = target_.newProject(path); break;
+        case OpenKind::Project: target_.openProject(path, text); break;
+        case OpenKind::Text: target_.newProject(path); break;
         case OpenKind::Other: break;
         }
+        // An open that failed or was cancelled leaves the project that was open (if any).
+        project_ = target_.hasProject();
     }
 
     void save(const ScriptElement& element) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "core/base/codepage.h"
 #include "core/base/host.h"
@@ -49,6 +50,10 @@ long wordListLineWidth(const std::string& widthText) {
     return std::min(value, kMaxWordListWidth);
 }
 
+long wordListColumnWidth(long maxwordwidth, long lineWidth) {
+    return std::clamp(maxwordwidth, 0L, std::min(std::max(lineWidth / 2, 1L), kMaxWordListColumn)) + 3;
+}
+
 WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs, std::vector<long> indices,
                          const WordListFormat& format) {
     const size_t n = std::min({words.size(), freqs.size(), indices.size()});
@@ -61,7 +66,7 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
     const size_t digits = countText(largest).size();
     const std::string& separator = format.separator;
     const long lineWidth = wordListLineWidth(format.width);
-    const size_t column = static_cast<size_t>(std::clamp(format.maxwordwidth, 0L, kMaxWordListWidth)) + 3;
+    const size_t column = static_cast<size_t>(wordListColumnWidth(format.maxwordwidth, lineWidth));
 
     WordListFiles out;
     out.page = "<HTML><HEAD>\n";
@@ -162,8 +167,10 @@ ReportWords::ReportWords(const Session& session, bool keywords, const FilteredVo
     }
 }
 
-WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
-                            const FilteredVocabularySource& filtered) {
+namespace {
+
+WordListResult runWordList(Session& session, const WordListRequest& request, Host& host,
+                           const FilteredVocabularySource& filtered) {
     WordListResult r;
     r.outcome = InstallRunFilter(session.referenceFilters, request.filterText, host);
     if (r.outcome == RunOutcome::Refused) return r;
@@ -214,4 +221,19 @@ WordListResult DoOnWordList(Session& session, const WordListRequest& request, Ho
         r.label = prefix + std::to_string(vocabulary) + " words";
     }
     return r;
+}
+
+}  // namespace
+
+WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
+                            const FilteredVocabularySource& filtered) {
+    try {
+        return runWordList(session, request, host, filtered);
+    } catch (const std::bad_alloc&) {
+        // Abandoned: the page, its files and its label stay as they were.
+        host.message(kNotEnoughMemory);
+        WordListResult r;
+        r.outcome = RunOutcome::Failed;
+        return r;
+    }
 }

@@ -39,8 +39,18 @@ struct WordListFiles {
     std::string text;
 };
 
-// Lines are kept to at most this width (and columns to at most this word width).
+// Lines are kept to at most this width.
 constexpr long kMaxWordListWidth = 25000;
+// The longest word a column is sized for. A column holds the project's longest word and 3
+// blanks, but it is never sized for a word longer than half a line (so a line keeps two
+// columns at least) nor than this: a longer word (a scraped or OCR token of thousands of
+// letters) is written unpadded, so a list grows with its words, never with the number of
+// words times the longest.
+constexpr long kMaxWordListColumn = 100;
+
+// The width of a column: the longest word, at most half the line width and kMaxWordListColumn,
+// and 3 blanks.
+long wordListColumnWidth(long maxwordwidth, long lineWidth);
 
 // The line width of the width option: its leading number (blanks and a sign allowed, reading
 // stops at the first other character); 80 when that is below 1; at most kMaxWordListWidth.
@@ -98,8 +108,9 @@ struct WordListRequest {
 };
 
 struct WordListResult {
-    // Refused: "Bad Filter" was shown and nothing else happened. Otherwise how reading the words
-    // ended (the filtered vocabulary may have been stopped or found no file).
+    // Refused: "Bad Filter" was shown and nothing else happened. Failed: memory ran out, which
+    // was reported, and no list was made. Otherwise how reading the words ended (the filtered
+    // vocabulary may have been stopped or found no file).
     RunOutcome outcome = RunOutcome::Completed;
     WordListFiles files;
     std::string label;           // "Word List:  ..."

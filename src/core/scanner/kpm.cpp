@@ -8,6 +8,7 @@
 #include "core/base/codepage.h"
 #include "core/base/host.h"
 #include "core/base/paths.h"
+#include "core/scanner/textencoding.h"
 
 namespace {
 
@@ -211,20 +212,14 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     KPMclose();
     utf8 = false;
     path_ = path;
-    unsigned char head[3] = {0, 0, 0};
-    size_t got = 0;
     // Only a regular file is a text: a folder would read as an empty one, and a pipe or a
     // device might never end (or never begin: opening a pipe waits for its writer).
-    std::FILE* probe = fileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr;
-    if (!probe) {
+    TextEncodingGuess guess;
+    if (!fileExists(path) || !DetectTextEncoding(path, guess)) {
         unicode = -1;
     } else {
-        got = std::fread(head, 1, 3, probe);
-        std::fclose(probe);
-        unicode = 0;
-        if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE) unicode = 1;
-        else if (got >= 2 && head[0] == 0xFE && head[1] == 0xFF) unicode = 2;
-        else if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) utf8 = true;
+        unicode = guess.encoding == TextEncoding::Utf16LE ? 1 : guess.encoding == TextEncoding::Utf16BE ? 2 : 0;
+        utf8 = guess.encoding == TextEncoding::Utf8;
     }
     lineLength = 0;
     keeping = true;
@@ -266,8 +261,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
         unsigned char b;
         asciiByte_[c] = cp.fromUnicode(static_cast<char32_t>(c), b) ? b : kNoSymbolChar;
     }
-    if (unicode != 0) { readByte(); readByte(); }
-    if (utf8) { readByte(); readByte(); readByte(); }
+    for (size_t k = 0; k < guess.markBytes; ++k) readByte();
     eof1 = false;
     return 0;
 }
@@ -275,9 +269,10 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
 void KPM::reportFileNotes() {
     std::string text;
     if (malformed_ > 0) {
-        text = "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_;
-        if (malformed_ > 1)
-            text += " (" + std::to_string(malformed_) + " malformed UTF-8 sequences in the file)";
+        // Says the file was read as UTF-8: without a mark that was the reader's own choice.
+        text = "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_ + " (" +
+               std::to_string(malformed_) + " malformed UTF-8 sequence" + (malformed_ > 1 ? "s" : "") +
+               " in the file)";
     }
     if (cutLines_ > 0) {
         // The counts and concordances of such a file stop at the cap: say so rather than let

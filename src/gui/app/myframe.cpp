@@ -267,6 +267,10 @@ void MyFrame::Setfont() {
     letters->nonLetterGrid->ClearGrid();
     concordance->layoutLabel->SetLabel(concordance->indexRadio->GetValue() ? wxS("Index:")
                                                                            : wxS("Concordance:"));
+    // The labels over the emptied pages say nothing of the results that were there.
+    concordance->statusLabel->SetLabel(wxS(" "));
+    wordlist->wordListLabel->SetLabel(wxS("Word List:"));
+    statistics->projectStatistics->reportLabel->SetLabel(wxS(" "));
 
     const wxFont& font = *ProjectFont();
     wordlist->wordListText->SetFont(font);

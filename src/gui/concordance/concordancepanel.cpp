@@ -375,6 +375,14 @@ void ConcordancePanel::run(bool line) {
         return;
     }
     ShowGauge(false);
+    if (!result.pageWritten()) {
+        // Nothing to search made no page: the zero counts must not stand over an older run's
+        // page, nor may Save or Print take that page for this run's.
+        resultView->SetPage(wxEmptyString);
+        const wxString path = wxGetApp().tempConcordance;
+        if (!path.empty())
+            if (std::FILE* stale = std::fopen(PathFromWx(path).c_str(), "wb")) std::fclose(stale);
+    }
     showResult(result);
 }
 

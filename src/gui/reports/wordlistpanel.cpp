@@ -87,7 +87,7 @@ void WordlistPanel::DoOnWordList() {
     GuiHost& host = pass.host();
     const WordListResult result =
         ::DoOnWordList(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
-    if (result.outcome == RunOutcome::Refused) return;
+    if (result.outcome == RunOutcome::Refused || result.outcome == RunOutcome::Failed) return;
 
     writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);
     const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host);

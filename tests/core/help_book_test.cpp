@@ -1,0 +1,76 @@
+// The help book: its contents and index lead to pages and places that exist, and the reference
+// format it describes gives, run for run, the references its examples show.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <regex>
+#include <set>
+
+#include "support/run_fixture.h"
+
+namespace {
+
+const std::string kBook = std::string(JEX_SOURCE_DATA) + "/help/";
+
+std::string page(const std::string& name) { return readFileBytes(kBook + name); }
+
+std::string plainText(std::string html) {
+    html = std::regex_replace(html, std::regex("<[^>]*>"), "");
+    for (const auto& [entity, text] : {std::pair<std::string, std::string>{"&nbsp;", " "}, {"&lt;", "<"},
+                                       {"&gt;", ">"}, {"&amp;", "&"}}) {
+        for (size_t at = html.find(entity); at != std::string::npos; at = html.find(entity, at + text.size()))
+            html.replace(at, entity.size(), text);
+    }
+    return html;
+}
+
+}  // namespace
+
+TEST(HelpBook, ContentsAndIndexLeadToPlacesThatExist) {
+    for (const char* list : {"jexhelp.hhc", "jexhelp.hhk"}) {
+        const std::string text = page(list);
+        ASSERT_FALSE(text.empty()) << list;
+        const std::regex local("<param name=\"Local\" value=\"([^\"#]+)(#([^\"]+))?\">");
+        int links = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), local); it != std::sregex_iterator(); ++it) {
+            ++links;
+            const std::string target = page((*it)[1]);
+            EXPECT_FALSE(target.empty()) << list << ": " << (*it)[1];
+            if ((*it)[3].matched) {
+                EXPECT_NE(std::string::npos, target.find("NAME=\"" + (*it)[3].str() + "\"")) << list << ": " << (*it)[0];
+            }
+        }
+        EXPECT_GT(links, 20) << list;
+    }
+}
+
+// Every sign the reference-format box takes has its row in the help, and each example there is
+// what a run writes for the text the help describes: a citation on the fourth line of
+// texts/gen.txt, the project's first file, whose second line is blank.
+TEST(HelpBook, TheReferenceFormatExamplesAreWhatARunWrites) {
+    const std::string help = page("concordances.html");
+    const size_t from = help.find("NAME=\"refformat\"");
+    ASSERT_NE(std::string::npos, from);
+    const std::string section = help.substr(from, help.find("<H2>", from) - from);
+
+    std::set<std::string> signs;
+    const std::regex row("<TR><TD><B>([^<]+)</B>");
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), row); it != std::sregex_iterator(); ++it)
+        signs.insert((*it)[1]);
+    EXPECT_EQ((std::set<std::string>{"L", "A", "#", "$", "~", "%", "@"}), signs);
+
+    RunFixture f;
+    ASSERT_EQ(0, ::mkdir(f.dir.file("texts").c_str(), 0700));
+    f.files({{"texts/gen.txt", "<B Genesis>In the beginning\n\nGod created\nthe key was\n"}});
+    const std::regex example("<TT>([^<]+)</TT> gives\\s*<TT>([^<]*)</TT>");
+    int examples = 0;
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), example); it != std::sregex_iterator(); ++it) {
+        const std::string format = plainText((*it)[1]), shown = plainText((*it)[2]);
+        ++examples;
+        f.rs.referenceFormat = format;
+        const std::string cited = plainText(body(f.line("key")));
+        EXPECT_NE(std::string::npos, cited.find(shown + " the key was")) << format << "\n" << cited;
+    }
+    EXPECT_EQ(9, examples);
+}

@@ -1,0 +1,299 @@
+// Texts in UTF-8 without a byte-order mark, as most editors save them today: read as UTF-8
+// wherever the project's scanner reads a file, they give what their 8-bit copies give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "core/base/codepage.h"
+#include "core/concordance/engine.h"
+#include "core/concordance/run.h"
+#include "core/reports/wordlist.h"
+#include "core/scanner/kpm.h"
+#include "core/scanner/scanner.h"
+#include "core/scanner/textencoding.h"
+#include "core/scanner/vocabulary.h"
+#include "core/selection/keywordfiles.h"
+#include "core/selection/keywords.h"
+#include "core/session/session.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string utf8Of(int page, const std::string& bytes) { return toUtf8(page, bytes); }
+
+TextEncoding encodingOf(const std::string& bytes, bool complete = true) {
+    return DetectTextEncoding(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), complete).encoding;
+}
+
+TEST(TextEncoding, WhatTheLeadingBytesDecide) {
+    const std::string ascii(70000, 'a');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool complete;
+        TextEncoding expected;
+    } cases[] = {
+        {"empty", "", true, TextEncoding::Bytes},
+        {"ASCII only", "plain text\r\nof ASCII\n", true, TextEncoding::Bytes},
+        {"marks", "\xEF\xBB\xBFx", true, TextEncoding::Utf8},
+        {"UTF-16LE mark", "\xFF\xFEx", true, TextEncoding::Utf16LE},
+        {"UTF-16BE mark", "\xFE\xFFx", true, TextEncoding::Utf16BE},
+        {"two-byte", "caf\xC3\xA9\n", true, TextEncoding::Utf8},
+        {"three-byte", "it\xE2\x80\x99s", true, TextEncoding::Utf8},
+        {"four-byte", "\xF0\x9F\x98\x80", true, TextEncoding::Utf8},
+        {"CP1252", "caf\xE9 cr\xE8me\n", true, TextEncoding::Bytes},
+        {"CP1251", "\xEF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0\n", true, TextEncoding::Bytes},
+        // A CP1251 capital before a byte that happens to continue a sequence: still not UTF-8
+        // once the next letter comes.
+        {"CP1251 look-alike", "\xC2\xB8\xF0", true, TextEncoding::Bytes},
+        {"overlong", "\xC0\x80", true, TextEncoding::Bytes},
+        {"overlong three-byte", "\xE0\x80\x80", true, TextEncoding::Bytes},
+        {"surrogate", "\xED\xA0\x80", true, TextEncoding::Bytes},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", true, TextEncoding::Bytes},
+        {"stray continuation", "a\x80", true, TextEncoding::Bytes},
+        {"cut by the end of the text", "caf\xC3", true, TextEncoding::Bytes},
+        {"cut by the end of what was read", "caf\xC3", false, TextEncoding::Utf8},
+        {"valid, then a CP1252 byte", "caf\xC3\xA9 cr\xE8me", true, TextEncoding::Bytes},
+        // Only the window from the first byte above 127 is looked at.
+        {"a fault past the window", "\xC3\xA9" + ascii + "\xE9", true, TextEncoding::Utf8},
+        {"a fault at the window's end", "\xC3\xA9" + std::string(kUtf8ProbeWindow - 3, 'a') + "\xE9", true,
+         TextEncoding::Bytes},
+        {"ASCII before the window", ascii + "\xC3\xA9", true, TextEncoding::Utf8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, encodingOf(c.bytes, c.complete)) << c.name;
+}
+
+// The file is read in blocks: the first byte above 127 and its window may lie anywhere.
+TEST(TextEncoding, FilesWhoseFirstHighByteLiesFarIn) {
+    TempDir dir;
+    const size_t block = 1 << 20;
+    const struct {
+        const char* name;
+        size_t at;         // where the first byte above 127 stands
+        std::string tail;  // what follows it
+        TextEncoding expected;
+    } cases[] = {
+        {"a sequence across two blocks", block - 1, "\xC3\xA9 x", TextEncoding::Utf8},
+        {"a window across two blocks", block - 100, "\xC3\xA9" + std::string(70000, 'e') + "\xC3\xA9",
+         TextEncoding::Utf8},
+        {"a fault in the second block", block - 100, "\xC3\xA9" + std::string(200, 'e') + "\xE9",
+         TextEncoding::Bytes},
+        {"past two blocks", 2 * block + 5, "\xD0\xB4\xD0\xB0", TextEncoding::Utf8},
+        {"8-bit, far in", 2 * block + 5, "\xE4\xE0", TextEncoding::Bytes},
+        {"ASCII to the end", 3 * block, "", TextEncoding::Bytes},
+    };
+    for (const auto& c : cases) {
+        TextEncodingGuess guess;
+        ASSERT_TRUE(DetectTextEncoding(dir.write("t.txt", std::string(c.at, 'a') + c.tail), guess)) << c.name;
+        EXPECT_EQ(c.expected, guess.encoding) << c.name;
+        EXPECT_EQ(0u, guess.markBytes) << c.name;
+    }
+    TextEncodingGuess guess;
+    EXPECT_FALSE(DetectTextEncoding(dir.file("missing.txt"), guess));
+}
+
+// ---- the same texts in two encodings ----
+
+struct Language {
+    const char* name;
+    const char* page;
+    std::string capitals, smalls;  // the project's letters, in the code page
+    Strings gaps;                  // between words (the non-ASCII ones are not letters)
+};
+
+Language spanish() {
+    return {"Western", "CP1252", "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC1\xC9\xCD\xD3\xDA\xD1\xDC",
+            "abcdefghijklmnopqrstuvwxyz\xE1\xE9\xED\xF3\xFA\xF1\xFC",
+            {" ", " ", ", ", ". \xBF", "! \xA1", " \x93", "\x94 ", " \x97 ", "\x92"}};
+}
+
+Language russian() {
+    std::string caps, smalls;
+    for (int c = 0xC0; c <= 0xDF; ++c) caps += static_cast<char>(c), smalls += static_cast<char>(c + 32);
+    caps += '\xA8';   // Ё
+    smalls += '\xB8';  // ё
+    return {"Cyrillic", "CP1251", caps, smalls, {" ", " ", ", ", ". ", " \xAB", "\xBB ", " \x97 ", "\x85 "}};
+}
+
+// A text of words drawn from the letters: a plain ASCII preface longer than the window, then
+// lines of words, some capitalised.
+std::string makeText(const Language& l, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string text;
+    while (text.size() < kUtf8ProbeWindow + 1000) text += "A preface in plain ASCII, line " + std::to_string(text.size()) + ".\n";
+    Strings vocabulary;
+    for (int i = 0; i < 400; ++i) {
+        std::string w;
+        const size_t length = 1 + rng() % 9;
+        for (size_t k = 0; k < length; ++k) w += l.smalls[rng() % l.smalls.size()];
+        vocabulary.push_back(w);
+    }
+    for (int line = 0; line < 3000; ++line) {
+        const int words = 1 + static_cast<int>(rng() % 10);
+        for (int k = 0; k < words; ++k) {
+            std::string w = vocabulary[std::min(rng() % 400, rng() % 400)];
+            if (rng() % 6 == 0) w[0] = l.capitals[l.smalls.find(w[0])];
+            text += w + l.gaps[rng() % l.gaps.size()];
+        }
+        text += line % 7 == 0 ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+// A project of the language's letters over one file "text.txt" in `folder`.
+struct Copy {
+    TempDir dir;
+    Session s;
+    RecordingHost host;
+    ConcordanceEngine engine;
+
+    Copy(const Language& l, const std::string& bytes) {
+        project& p = s.currentProject;
+        p.capital = l.capitals;
+        p.smaller = l.smalls;
+        p.codings = std::string(l.capitals.size(), '1');
+        p.encoding = arrayenc[static_cast<size_t>(codePageIndexForShortName(l.page))];
+        p.capitaloption = true;
+        p.begin = "<";
+        p.end = ">";
+        p.eol = "/";
+        p.refsused['L'] = 1;
+        p.filelist = {dir.write("text.txt", bytes)};
+        p.filecount = 1;
+        p.buildvocabcheck = true;
+        EXPECT_TRUE(Create_code_tablesKPM(s.scanner, p, host));
+        EXPECT_EQ(RunOutcome::Completed, GetVocabulary(s, dir.path(), host).outcome);
+    }
+    RunResult run(bool line, const std::string& key, const std::string& kind = "Keys") {
+        RunSettings rs;
+        rs.kind = kind;
+        rs.modifier = "prefix";
+        rs.typedKey = key;
+        rs.referenceFormat = "L";
+        rs.contextPath = dir.file("context.txt");
+        rs.projectDir = dir.path();
+        return line ? DoOnLine(engine, s, rs, host) : DoOnKwic(engine, s, rs, host);
+    }
+    Strings workingWords() const {
+        const project& p = s.currentProject;
+        Strings out;
+        for (size_t i = 0; i < p.vocabWords.size(); ++i)
+            if (p.vocabFlag[i] & 2) out.push_back(p.vocabWords[i]);
+        return out;
+    }
+};
+
+// The keys the tests look for: frequent words that hold a letter above 127.
+Strings keysOf(const project& p, size_t n) {
+    std::vector<size_t> order(p.vocabWords.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return p.vocabFreq[a] > p.vocabFreq[b]; });
+    Strings keys;
+    for (size_t i : order) {
+        const std::string& w = p.vocabWords[i];
+        if (std::any_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+            keys.size() < n)
+            keys.push_back(w);
+    }
+    return keys;
+}
+
+TEST(Utf8WithoutAMark, GivesWhatThe8BitCopyGives) {
+    for (const Language& language : {spanish(), russian()}) {
+        SCOPED_TRACE(language.name);
+        const int page = codePageIndexForShortName(language.page);
+        const std::string text = makeText(language, 5);
+        Copy bytes(language, text);
+        Copy utf8(language, utf8Of(page, text));
+        ASSERT_NE(text, utf8Of(page, text));
+        const project& b = bytes.s.currentProject;
+        const project& u = utf8.s.currentProject;
+
+        // The vocabulary pass: words, counts, lines and the byte statistics.
+        EXPECT_EQ(Strings{}, utf8.host.messages);
+        ASSERT_GT(b.vocabWords.size(), 300u);
+        EXPECT_EQ(b.vocabWords, u.vocabWords);
+        EXPECT_EQ(b.vocabFreq, u.vocabFreq);
+        EXPECT_EQ(b.wordcount, u.wordcount);
+        EXPECT_EQ(b.totallinecount, u.totallinecount);
+        EXPECT_EQ(b.maxwordwidth, u.maxwordwidth);
+        EXPECT_EQ(b.others, u.others);
+        EXPECT_EQ(bytes.s.distribution, utf8.s.distribution);
+
+        // Concordances of words with letters above 127, and their pages byte for byte.
+        const Strings keys = keysOf(b, 3);
+        ASSERT_EQ(3u, keys.size());
+        std::string joined = keys[0] + " " + keys[1] + " " + keys[2];
+        for (bool line : {false, true}) {
+            const RunResult rb = bytes.run(line, joined), ru = utf8.run(line, joined);
+            EXPECT_GT(rb.citations, 10);
+            EXPECT_EQ(rb.citations, ru.citations);
+            EXPECT_EQ(rb.countsLine, ru.countsLine);
+            EXPECT_EQ(rb.page, ru.page);
+        }
+        const RunResult phrase = utf8.run(false, keys[0], "Phrase");
+        EXPECT_EQ(bytes.run(false, keys[0], "Phrase").page, phrase.page);
+
+        // The word list page.
+        WordListRequest request;
+        const WordListResult wb = DoOnWordList(bytes.s, request, bytes.host, nullptr);
+        EXPECT_EQ(wb.files.page, DoOnWordList(utf8.s, request, utf8.host, nullptr).files.page);
+
+        // Keyword files: the words of a file in the 8-bit copy's bytes and in UTF-8 without a
+        // mark select the same keywords (capitals merged, so the capitalised one finds its word).
+        std::string listed = keys[0] + "\n" + keys[1] + ", " + keys[2] + "\n";
+        listed[0] = language.capitals[language.smalls.find(listed[0])];
+        listed += "nonsuch\n";
+        for (Copy* copy : {&bytes, &utf8}) {
+            project& p = copy->s.currentProject;
+            OpenKeywordSelection(p);
+            ClearWorkingSelection(p);
+            const std::string file = copy == &bytes ? listed : utf8Of(page, listed);
+            EXPECT_TRUE(ImportKeywords(copy->s.scanner, p, copy->dir.write("keywords.txt", file), KeywordImport::Add,
+                                       copy->host));
+            Strings expected = keys;
+            std::sort(expected.begin(), expected.end());
+            Strings found = copy->workingWords();
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(expected, found);
+        }
+
+        // A stop list takes the same words out of the keywords.
+        for (Copy* copy : {&bytes, &utf8}) {
+            const std::string file = copy == &bytes ? listed : utf8Of(page, listed);
+            const StopListResult r = ApplyStopList(copy->s, copy->dir.write("stoplist.txt", file), copy->host);
+            EXPECT_EQ(RunOutcome::Completed, r.outcome);
+            EXPECT_EQ(3, r.removed);
+        }
+        EXPECT_EQ(b.keyWords, u.keyWords);
+        EXPECT_EQ(b.keyWords.size() + 3, b.vocabWords.size());
+        EXPECT_EQ(Strings{}, utf8.host.messages);
+    }
+}
+
+// A text that is UTF-8 where it starts but not further on is read as UTF-8 to its end, and the
+// bytes that are not are told of once, as malformed UTF-8.
+TEST(Utf8WithoutAMark, AFaultFurtherOnIsReportedOnce) {
+    const Language language = spanish();
+    std::string start = "se\xC3\xB1or se\xC3\xB1ora\n";
+    while (start.size() < kUtf8ProbeWindow + 100) start += "xx yy zz\n";
+    Copy copy(language, start + "caf\xE9 se\xC3\xB1or ni\xF1o\n");
+    const project& p = copy.s.currentProject;
+    ASSERT_EQ(1u, copy.host.messages.size());
+    EXPECT_NE(std::string::npos, copy.host.messages[0].find("unexpected byte 233 in " + p.filelist[0]))
+        << copy.host.messages[0];
+    EXPECT_NE(std::string::npos, copy.host.messages[0].find("(2 malformed UTF-8 sequences in the file)"));
+    EXPECT_EQ(2, p.vocabFreq[static_cast<size_t>(std::find(p.vocabWords.begin(), p.vocabWords.end(),
+                                                            "se\xF1or") - p.vocabWords.begin())]);
+
+    // A concordance tells of it once per pass too.
+    copy.host.messages.clear();
+    EXPECT_EQ(3, copy.run(false, "se\xF1or").citations);  // se\xF1ora too
+    EXPECT_EQ(1u, copy.host.messages.size());
+}
+
+}  // namespace

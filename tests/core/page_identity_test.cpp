@@ -219,9 +219,14 @@ std::vector<std::pair<std::string, std::string>> allDigests() {
     std::vector<std::pair<std::string, std::string>> out;
     for (int t = 0; t < 3; ++t) {
         Rng r(1000 + t);
+        // One project for all runs over a text: a run leaves nothing behind that the next one
+        // reads but the keys table and the keywords, which each run sets afresh.
+        Fixture f(texts(t));
         // Typed keys of every kind and modifier.
         for (int i = 0; i < 160; ++i) {
-            Fixture f(texts(t));
+            f.s.keyChoices.clear();
+            f.s.keyModifiers.clear();
+            f.s.keyTexts.clear();
             bool line = false;
             const std::string desc = drawRun(r, f, line);
             f.rs.kind = r.pick(kKinds);
@@ -234,7 +239,9 @@ std::vector<std::pair<std::string, std::string>> allDigests() {
         }
         // Keys tables of mixed rows.
         for (int i = 0; i < 40; ++i) {
-            Fixture f(texts(t));
+            f.s.keyChoices.clear();
+            f.s.keyModifiers.clear();
+            f.s.keyTexts.clear();
             bool line = false;
             const std::string desc = drawRun(r, f, line);
             const unsigned rows = 1 + r.below(14);
@@ -258,8 +265,8 @@ std::vector<std::pair<std::string, std::string>> allDigests() {
                              digestOf(res));
         }
         // Keyword runs in each sort order, inverted or not.
+        f.rs.keysTable = false;
         for (int i = 0; i < 12; ++i) {
-            Fixture f(texts(t));
             bool line = false;
             const std::string desc = drawRun(r, f, line);
             project& p = f.s.currentProject;
@@ -268,6 +275,7 @@ std::vector<std::pair<std::string, std::string>> allDigests() {
             p.keyWordIndex = {0, 1, 2, 3, 4, 5};
             p.capitaloption = r.chance(70);
             f.rs.keywords = true;
+            f.rs.kind = "Keys";
             f.rs.modifier = "";
             f.rs.sortMode = static_cast<int>(r.below(6));
             f.rs.invert = r.chance(30);

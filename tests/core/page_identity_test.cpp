@@ -7,6 +7,7 @@
 //   JEX_WRITE_PAGE_DIGESTS=tests/data/page_digests.txt build/bin/core_tests --gtest_filter='PageIdentity.*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -307,6 +308,85 @@ TEST(PageIdentity, PagesAsTheyWereWritten) {
         if (got != expected[i] && ++shown <= 10) ADD_FAILURE() << "page differs: " << digests[i].first;
     }
     EXPECT_EQ(0, shown) << "pages that differ from the recorded ones";
+}
+
+}  // namespace
+
+namespace {
+
+// A keys table read in one pass gives the page of the passes made row by row, whatever the
+// rows' kinds, modifiers and keys, in every layout and option, over tables of many rows.
+TEST(PageIdentity, KeysTableInOneReadingAsRowByRow) {
+    for (int t = 0; t < 3; ++t) {
+        Fixture f(texts(t));
+        Rng r(2000 + t);
+        for (int i = 0; i < 16; ++i) {
+            bool line = false;
+            const std::string desc = drawRun(r, f, line);
+            f.s.keyChoices.clear();
+            f.s.keyModifiers.clear();
+            f.s.keyTexts.clear();
+            const unsigned rows = i < 2 ? 100 + r.below(60) : 2 + r.below(24);
+            for (unsigned k = 0; k < rows; ++k) {
+                f.s.keyChoices.push_back(r.chance(2) ? "Other" : r.pick(kKinds));
+                f.s.keyModifiers.push_back(r.pick(kModifiers));
+                // Rows of single words of every length, as a table of terms has them.
+                std::string key = r.chance(60) ? std::string(r.pick(kWords)) : std::string(r.pick(kKeys));
+                if (r.chance(3)) key = "#!";
+                f.s.keyTexts.push_back(key);
+            }
+            f.rs.keysTable = true;
+            f.rs.typedKey = "";
+            f.rs.tableRowByRow = true;
+            const RunResult rowByRow = line ? DoOnLine(f.engine, f.s, f.rs, f.host) : DoOnKwic(f.engine, f.s, f.rs, f.host);
+            f.rs.tableRowByRow = false;
+            const RunResult oneReading =
+                line ? DoOnLine(f.engine, f.s, f.rs, f.host) : DoOnKwic(f.engine, f.s, f.rs, f.host);
+            SCOPED_TRACE("text" + std::to_string(t) + " table " + std::to_string(i) + " of " + std::to_string(rows) +
+                         " rows, " + desc);
+            EXPECT_BYTES_EQ(rowByRow.page, oneReading.page);
+            EXPECT_EQ(rowByRow.countsLine, oneReading.countsLine);
+            EXPECT_EQ(rowByRow.outcome, oneReading.outcome);
+        }
+    }
+}
+
+// Stop while the text is read ends the reading for every row at the same place: each row's
+// section lists what was found up to there, and the counts say it was stopped.
+TEST(PageIdentity, StopEndsTheReadingForEveryRow) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "x y z\n";
+    Fixture f({text});
+    f.rs.referenceFormat = "L";
+    f.rs.indexLayout = true;
+    f.s.options.refSep = ",";
+    for (const char* kind : {"Keys", "Series"}) {
+        f.s.keyChoices = {"Keys", kind, "Phrase"};
+        f.s.keyModifiers = {"word", "word", "word"};
+        f.s.keyTexts = {"x", "y", "z"};
+        f.rs.keysTable = true;
+        f.host.stopAfterQueries = 3000;
+        f.host.queries = 0;
+        const RunResult r = DoOnKwic(f.engine, f.s, f.rs, f.host);
+        EXPECT_EQ(RunOutcome::Stopped, r.outcome) << kind;
+        EXPECT_NE(std::string::npos, r.countsLine.find(" STOPPED")) << kind;
+        // Three sections; the same lines, give or take the one being read, in each.
+        const std::string page = r.page;
+        std::vector<long> cited;
+        const std::string y = std::string(kind) == "Keys" ? "y<BR></BR>\n" : "y&nbsp;<BR></BR>\n";
+        for (const std::string& heading : {std::string("x<BR></BR>\n"), y, std::string("z&nbsp;<BR></BR>\n")}) {
+            const size_t at = page.find(heading);
+            ASSERT_NE(std::string::npos, at) << kind << " " << heading;
+            const size_t end = page.find("<BR></BR>\n<BR></BR>\n", at + 1);
+            const std::string section = page.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            cited.push_back(static_cast<long>(std::count(section.begin(), section.end(), ',')));
+        }
+        EXPECT_GT(cited[0], 100) << kind;
+        EXPECT_LT(cited[0], 4000) << kind;
+        for (long c : cited) EXPECT_LE(std::labs(c - cited[0]), 1) << kind;
+        f.host.stopAfterQueries = -1;
+        f.host.clearStop();
+    }
 }
 
 }  // namespace

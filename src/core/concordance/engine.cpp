@@ -62,6 +62,33 @@ const std::string* KeyHighlight::match(const std::string& word, int type) const 
     return &(*keys)[index];
 }
 
+// One key list while a pass runs: how its words are matched, its hits and the state of its
+// line records.
+struct ConcordanceEngine::List {
+    const KeyList* keys = nullptr;
+    int mode = kNoKind;
+    int type = kWord;
+    AffixTable table;          // Keys and anyKey: the plain key words
+    PatternMatcher wildKeys;   // Keys and anyKey: the key words that hold a wildcard
+    std::vector<long> wildValues;
+    PatternMatcher allKeys;    // every key, for the highlights of the kinds but Keys
+    KeyHighlight everyKey;
+    HitList hits;
+    long longestReference = 0;  // of the records written for this list
+    LineCache line;
+    // With Repeated off: the records written on the current line by key index, which hits
+    // repeating them point to.
+    struct LineRecord {
+        std::string reference;
+        long offset;
+    };
+    std::unordered_map<long, LineRecord> lineRecords;
+    unsigned long lineRecordsSerial = 0;
+};
+
+ConcordanceEngine::ConcordanceEngine() = default;
+ConcordanceEngine::~ConcordanceEngine() = default;
+
 void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
                                     Host& host, const PassSettings& settings) {
     passScanner_ = &scanner;
@@ -84,7 +111,7 @@ void ConcordanceEngine::clearStop() {
     if (passHost_) passHost_->clearStop();
 }
 
-void ConcordanceEngine::beginRecord(long keyIndex) {
+void ConcordanceEngine::beginRecord(HitList& hits, long keyIndex) {
     hits.hitKeyIndex.push_back(keyIndex);
     hits.hitOffset.push_back(recordsOffset_);
     recordStarts_.push_back(recordsOffset_);
@@ -98,18 +125,30 @@ void ConcordanceEngine::appendRecord(const std::string& bytes) {
 
 // ---- the passes ----
 
+namespace {
+
+std::vector<KeyList> oneList(const std::string& kind, const std::string& modifier,
+                             const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                             bool fromKeywords) {
+    return {KeyList{kind, modifier, keys, keyIndices, fromKeywords}};
+}
+
+}  // namespace
+
 RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
                                               const std::vector<std::string>& keys,
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, PageSink& page) {
-    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+    return concordances(false, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
+                        [](size_t) {});
 }
 
 RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
                                               const std::vector<std::string>& keys,
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, PageSink& page) {
-    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+    return concordances(true, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
+                        [](size_t) {});
 }
 
 RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
@@ -117,7 +156,7 @@ RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return kwicConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
 RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
@@ -125,126 +164,202 @@ RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return lineConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
-RunOutcome ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
-                                   const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                   bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
+RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<KeyList>& keyLists, bool indexLayout,
+                                           long& citations, PageSink& page,
+                                           const std::function<void(size_t)>& beforeSection) {
     stopSeen_ = false;
-    hits.clear();
+    lists_.clear();
     recordStarts_.clear();
-    lineKnown_ = false;
-    lineRecords_.clear();
-    if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return RunOutcome::Completed;
+    if (!passScanner_ || !passProject_ || !passHost_ || keyLists.empty()) return RunOutcome::Completed;
+    for (const KeyList& k : keyLists)
+        if (k.keys.empty()) return RunOutcome::Completed;
 
-    int mode = keyMode(kind);
-    int type = positionTypeOf(modifier);
+    const bool fromKeywords = keyLists[0].fromKeywords;
     ReaderSettings rs = settings_.reader;
     if (fromKeywords) {
-        mode = kKeys;
-        type = kWord;
         rs.let = false;
         // Keywords are spelt as the vocabulary spells them: as read where capital and small
         // letters stay apart, in small forms where they are merged.
         rs.exact = !passProject_->capitaloption;
     }
 
+    // Each list's matching as its own pass sets it up.
+    wordLists_.clear();
+    lineLists_.clear();
+    size_t plainKeys = 0;
+    for (size_t i = 0; i < keyLists.size(); ++i) {
+        const KeyList& k = keyLists[i];
+        auto list = std::make_unique<List>();
+        List& l = *list;
+        l.keys = &k;
+        l.mode = keyMode(k.kind);
+        l.type = positionTypeOf(k.modifier);
+        if (k.fromKeywords) {
+            l.mode = kKeys;
+            l.type = kWord;
+        }
+        if (l.mode == kKeys || l.mode == kAnyKey) {
+            // Plain key words are looked up in the table; one that holds a wildcard is matched
+            // as a pattern. Keywords are words of the vocabulary: never patterns.
+            std::vector<std::string> plain, wild;
+            std::vector<long> plainValues;
+            for (size_t n = 0; n < k.keys.size(); ++n) {
+                const long value = n < k.keyIndices.size() ? k.keyIndices[n] : 0;
+                if (!k.fromKeywords && hasWildcard(k.keys[n])) {
+                    wild.push_back(k.keys[n]);
+                    l.wildValues.push_back(value);
+                } else {
+                    plain.push_back(k.keys[n]);
+                    plainValues.push_back(value);
+                }
+            }
+            plainKeys += plain.size();
+            StoreTable(l.table, std::move(plain), std::move(plainValues), l.type);
+            l.wildKeys.assign(wild, l.type);
+        }
+        // Keys citations mark their own key; the other kinds every key, found through an index.
+        if (l.mode != kKeys) l.allKeys.assign(k.keys, l.type);
+        l.everyKey = KeyHighlight{&k.keys, &l.allKeys, -1};
+        if (l.mode == kSeries || l.mode == kAllKeys) lineLists_.push_back(static_cast<uint32_t>(i));
+        else if (l.mode != kNoKind) wordLists_.push_back(static_cast<uint32_t>(i));
+        lists_.push_back(std::move(list));
+    }
+
+    // Which lists a word or a line may concern. One list of many keys (the keywords) is tested
+    // as it is: its own table is its index.
+    wordIndex_.clear();
+    lineIndex_.clear();
+    wordIndexed_ = !(wordLists_.size() == 1 && plainKeys > 4096);
+    lineIndexed_ = lineLists_.size() > 1;
+    for (uint32_t i : wordLists_) {
+        const List& l = *lists_[i];
+        const std::vector<std::string>& keys = l.keys->keys;
+        // Phrase: the first key decides whether the look-ahead is tried.
+        const size_t count = l.mode == kPhrase ? 1 : keys.size();
+        for (size_t n = 0; n < count; ++n) {
+            if (keys[n].empty() || (!l.keys->fromKeywords && hasWildcard(keys[n]))) wordIndex_.addAlways(i);
+            else wordIndex_.addKey(i, keys[n], l.type);
+        }
+    }
+    for (uint32_t i : lineLists_) {
+        const List& l = *lists_[i];
+        const std::string& first = l.keys->keys[0];
+        // Both line tests need a word of the line that the first key matches.
+        if (first.empty() || hasWildcard(first)) lineIndex_.addAlways(i);
+        else lineIndex_.addKey(i, first, l.type);
+    }
+    wordIndex_.build(lists_.size());
+    lineIndex_.build(lists_.size());
+
+    beforeSection(0);
     records_ = std::fopen(settings_.contextPath.c_str(), "wb");
     if (!records_) {
         passHost_->message("Cannot write " + settings_.contextPath);
+        lists_.clear();
         return RunOutcome::Failed;
     }
     std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
     recordsOffset_ = 0;
     recordsFailed_ = false;
 
-    if (mode == kKeys || mode == kAnyKey) {
-        // Plain key words are looked up in the table; one that holds a wildcard is matched as
-        // a pattern. Keywords are words of the vocabulary: never patterns.
-        std::vector<std::string> plain, wild;
-        std::vector<long> plainValues;
-        wildValues_.clear();
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const long value = i < keyIndices.size() ? keyIndices[i] : 0;
-            if (!fromKeywords && hasWildcard(keys[i])) {
-                wild.push_back(keys[i]);
-                wildValues_.push_back(value);
-            } else {
-                plain.push_back(keys[i]);
-                plainValues.push_back(value);
-            }
-        }
-        StoreTable(table_, std::move(plain), std::move(plainValues), type);
-        wildKeys_.assign(wild, type);
-    }
-    // Keys citations mark their own key; the other kinds every key, found through an index.
-    if (mode != kKeys) allKeys_.assign(keys, type);
-    KeyHighlight everyKey{&keys, &allKeys_, -1};
-
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
         std::fclose(records_);
         records_ = nullptr;
+        lists_.clear();
         return RunOutcome::NoFile;
     }
+    RunOutcome failure = RunOutcome::Completed;
+    if (!search(lineEngine, indexLayout, failure)) {
+        lists_.clear();
+        return failure;
+    }
 
+    // The output phase: a Stop from here on ends the page where it has got to.
+    const bool searchStopped = stopSeen_;
+    stopSeen_ = false;
+    RunOutcome outcome = RunOutcome::Completed;
+    if (!openRecordsForReading()) {
+        outcome = RunOutcome::Failed;
+    } else {
+        for (size_t i = 0; i < lists_.size(); ++i) {
+            List& l = *lists_[i];
+            if (i > 0) beforeSection(i);
+            // The passes before this one wrote their records first.
+            totalReferenceLength = std::max(totalReferenceLength, l.longestReference);
+            if (!sortHits(l.hits, !indexLayout && !lineEngine)) {
+                outcome = RunOutcome::Stopped;
+                break;
+            }
+            if (!output(lineEngine, l, indexLayout, citations, page)) {
+                outcome = RunOutcome::Failed;
+                break;
+            }
+            HitList().hitKeyIndex.swap(l.hits.hitKeyIndex);
+            std::vector<long>().swap(l.hits.hitOffset);
+            if (stopSeen_) {
+                outcome = RunOutcome::Stopped;
+                break;
+            }
+        }
+    }
+    if (records_) std::fclose(records_);
+    records_ = nullptr;
+    std::string().swap(recordBlock_);
+    lists_.clear();
+    if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
+    stopSeen_ = stopSeen_ || searchStopped;
+    return outcome;
+}
+
+// A word of the text, for the lists matched word by word, during a line walk.
+struct WordTester : ConcordanceReader::WordVisitor {
+    std::function<void(long, long, const std::string&, bool)> each;
+    void word(long start, long end, const std::string& w, bool citable) override { each(start, end, w, citable); }
+};
+
+bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& failure) {
     std::vector<std::string> words;
     std::vector<long> starts;
     std::string word, text;
     long j = ringReadIndex;
-    if (mode == kSeries || mode == kAllKeys) {
-        for (;;) {
-            const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts);
-            int first = 0;
-            const bool found = mode == kSeries ? Series(keys, words, type, first) : allKeys(keys, words, type, first);
-            if (found) writeHit(lineEngine, indexLayout, -1, starts[first], everyKey, type);
-            if (ringCode[j] == CODE_FINAL_EOF) break;
-            if (wholeLine) ringStep(j);
-            clock().tick();
-            if (pollStop()) break;
-        }
-    } else {
+    bool wordsActive = !wordLists_.empty();
+    // Lists of no kind find nothing but read the text all the same.
+    if (lineLists_.empty()) wordsActive = true;
+    if (lineLists_.empty()) {
         for (;;) {
             IgnoreSeparators(j);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             const long h = j;
             // A word too long to be cited is read past; it never matches.
             const bool citable = PickoutWord(j, word);
-            long keyIndex = 0;
-            bool found = false;
-            if (citable && (mode == kKeys || mode == kAnyKey)) {
-                int value = -1;
-                found = LookupTable(table_, word, type, &value);
-                // The table's plain keys first, then the patterns in key order.
-                int w = 0;
-                if (!found && !wildKeys_.empty() && wildKeys_.match(word, w)) {
-                    found = true;
-                    value = static_cast<int>(wildValues_[static_cast<size_t>(w)]);
-                }
-                keyIndex = mode == kAnyKey ? -1 : value;
-            } else if (citable && mode == kPhrase && Matches(keys[0], word, type)) {
-                found = true;
-                keyIndex = keys.size() > 1 ? -1 : 0;
-                long ahead = j;
-                for (size_t k = 1; k < keys.size(); ++k) {
-                    IgnoreSeparatorsForward(ahead);
-                    PickoutWordForward(ahead, text);
-                    if (!Matches(keys[k], text, type)) {
-                        found = false;
-                        break;
-                    }
-                }
-            }
-            if (found) {
-                if (mode == kKeys) {
-                    KeyHighlight own{&keys, nullptr, keyIndex};
-                    writeHit(lineEngine, indexLayout, keyIndex, h, own, type);
-                } else {
-                    writeHit(lineEngine, indexLayout, keyIndex, h, everyKey, type);
-                }
-            }
+            if (citable) testWord(lineEngine, indexLayout, h, j, word);
             clock().tick();
             if (pollStop()) break;
+        }
+    } else {
+        // The lists tested at line ends see every line as GetAllWordsUptoEndOfLine gives it;
+        // those tested at words see the same words as the word walk, each when the walk would
+        // have stopped after it, and each group ends at its own Stop test.
+        bool linesActive = true;
+        WordTester tester;
+        tester.each = [&](long start, long end, const std::string& w, bool citable) {
+            if (!wordsActive) return;
+            if (citable) testWord(lineEngine, indexLayout, start, end, w);
+            clock().tick();
+            if (pollStop()) wordsActive = false;
+        };
+        for (;;) {
+            const bool wholeLine =
+                GetAllWordsUptoEndOfLine(j, words, text, starts, wordLists_.empty() ? nullptr : &tester);
+            if (linesActive) testLine(lineEngine, indexLayout, words, starts);
+            if (ringCode[j] == CODE_FINAL_EOF) break;
+            if (wholeLine) ringStep(j);
+            clock().tick();
+            if (linesActive && pollStop()) linesActive = false;
+            if (!linesActive && !(wordsActive && !wordLists_.empty())) break;
         }
     }
 
@@ -254,16 +369,82 @@ RunOutcome ConcordanceEngine::pass(bool lineEngine, const std::string& kind, con
     records_ = nullptr;
     if (recordsFailed_) {
         passHost_->message("Cannot write " + settings_.contextPath);
-        hits.clear();
-        return RunOutcome::Failed;
+        failure = RunOutcome::Failed;
+        return false;
     }
-    // The output phase: a Stop from here on ends the page where it has got to.
-    if (!sortHits(!indexLayout && !lineEngine)) return RunOutcome::Stopped;
-    if (!output(lineEngine, mode, keys, indexLayout, citations, page)) return RunOutcome::Failed;
-    return stopSeen_ ? RunOutcome::Stopped : RunOutcome::Completed;
+    return true;
 }
 
-bool ConcordanceEngine::sortHits(bool byKeys) {
+void ConcordanceEngine::testWord(bool lineEngine, bool indexLayout, long h, long end, const std::string& word) {
+    if (wordIndexed_) {
+        wordIndex_.candidates(word, candidates_);
+    } else {
+        candidates_.assign(wordLists_.begin(), wordLists_.end());
+    }
+    std::string text;
+    for (uint32_t i : candidates_) {
+        List& l = *lists_[i];
+        const std::vector<std::string>& keys = l.keys->keys;
+        long keyIndex = 0;
+        bool found = false;
+        if (l.mode == kKeys || l.mode == kAnyKey) {
+            int value = -1;
+            found = LookupTable(l.table, word, l.type, &value);
+            // The table's plain keys first, then the patterns in key order.
+            int w = 0;
+            if (!found && !l.wildKeys.empty() && l.wildKeys.match(word, w)) {
+                found = true;
+                value = static_cast<int>(l.wildValues[static_cast<size_t>(w)]);
+            }
+            keyIndex = l.mode == kAnyKey ? -1 : value;
+        } else if (l.mode == kPhrase && Matches(keys[0], word, l.type)) {
+            found = true;
+            keyIndex = keys.size() > 1 ? -1 : 0;
+            long ahead = end;
+            for (size_t k = 1; k < keys.size(); ++k) {
+                IgnoreSeparatorsForward(ahead);
+                PickoutWordForward(ahead, text);
+                if (!Matches(keys[k], text, l.type)) {
+                    found = false;
+                    break;
+                }
+            }
+        }
+        if (!found) continue;
+        if (l.mode == kKeys) {
+            KeyHighlight own{&keys, nullptr, keyIndex};
+            writeHit(lineEngine, indexLayout, l, keyIndex, h, own);
+        } else {
+            writeHit(lineEngine, indexLayout, l, keyIndex, h, l.everyKey);
+        }
+    }
+}
+
+void ConcordanceEngine::testLine(bool lineEngine, bool indexLayout, const std::vector<std::string>& words,
+                                 const std::vector<long>& starts) {
+    if (lineIndexed_) {
+        // The lists whose first key matches a word of the line.
+        lineCandidates_.clear();
+        for (const std::string& w : words) {
+            lineIndex_.candidates(w, candidates_);
+            lineCandidates_.insert(lineCandidates_.end(), candidates_.begin(), candidates_.end());
+        }
+        std::sort(lineCandidates_.begin(), lineCandidates_.end());
+        lineCandidates_.erase(std::unique(lineCandidates_.begin(), lineCandidates_.end()), lineCandidates_.end());
+    } else {
+        lineCandidates_.assign(lineLists_.begin(), lineLists_.end());
+    }
+    for (uint32_t i : lineCandidates_) {
+        List& l = *lists_[i];
+        const std::vector<std::string>& keys = l.keys->keys;
+        int first = 0;
+        const bool found =
+            l.mode == kSeries ? Series(keys, words, l.type, first) : allKeys(keys, words, l.type, first);
+        if (found) writeHit(lineEngine, indexLayout, l, -1, starts[static_cast<size_t>(first)], l.everyKey);
+    }
+}
+
+bool ConcordanceEngine::sortHits(HitList& hits, bool byKeys) {
     const long n = hits.count();
     if (n == 0) return true;
     passHost_->status("Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"));
@@ -278,34 +459,38 @@ bool ConcordanceEngine::sortHits(bool byKeys) {
     return sorted;
 }
 
-void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys,
-                                 int type) {
+void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, List& list, long keyIndex, long h,
+                                 const KeyHighlight& keys) {
     // With Repeated off a line is cited once under its key: a hit whose record would repeat the
     // one written for the same key, line and reference points to that record instead, which
     // the output then drops as a repeat. A long line with many hits is thus written once.
     const bool once = lineEngine && !settings_.options.repeated;
     if (once) {
         long start = 0, end = 0;
-        if (lineAround(h, start, end)) lineRecords_.clear();
-        auto it = lineRecords_.find(keyIndex);
-        if (it != lineRecords_.end() && it->second.reference == ringReference[h]) {
-            hits.hitKeyIndex.push_back(keyIndex);
-            hits.hitOffset.push_back(it->second.offset);
+        lineAround(list.line, h, start, end);
+        if (list.lineRecordsSerial != list.line.serial) {
+            list.lineRecords.clear();
+            list.lineRecordsSerial = list.line.serial;
+        }
+        auto it = list.lineRecords.find(keyIndex);
+        if (it != list.lineRecords.end() && it->second.reference == ringReference[h]) {
+            list.hits.hitKeyIndex.push_back(keyIndex);
+            list.hits.hitOffset.push_back(it->second.offset);
             return;
         }
     }
     const long offset = recordsOffset_;
     if (indexLayout) {
-        beginRecord(keyIndex);
+        beginRecord(list.hits, keyIndex);
         scratch_.assign(ringReference[h]);
         scratch_ += "\n\n";
         appendRecord(scratch_);
     } else if (lineEngine) {
-        WriteLineContextXML(keyIndex, h, keys, type);
+        WriteLineContextXML(list, keyIndex, h, keys);
     } else {
-        WriteContextXML(keyIndex, h, keys, type);
+        WriteContextXML(list, keyIndex, h, keys);
     }
-    if (once) lineRecords_[keyIndex] = LineRecord{ringReference[h], offset};
+    if (once) list.lineRecords[keyIndex] = List::LineRecord{ringReference[h], offset};
 }
 
 // ---- records ----
@@ -332,11 +517,12 @@ std::string ConcordanceEngine::sortDigits(long start, long end, bool backward) c
     return digits;
 }
 
-void ConcordanceEngine::WriteContextXML(long keyIndex, long h, const KeyHighlight& keys, int type) {
+void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
     const int order = settings_.kwicOrder;
     const bool whole = settings_.options.whole;
+    const int type = list.type;
     const std::string& reference = ringReference[h];
-    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
+    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
 
     const long end = contextEnd(h, rightContext, whole);
     std::string digits;
@@ -349,7 +535,7 @@ void ConcordanceEngine::WriteContextXML(long keyIndex, long h, const KeyHighligh
     std::string left;
     const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
-    beginRecord(keyIndex);
+    beginRecord(list.hits, keyIndex);
     std::string& record = scratch_;
     record.assign(reference);
     record += '\n';
@@ -377,7 +563,7 @@ void ConcordanceEngine::WriteContextXML(long keyIndex, long h, const KeyHighligh
         key += ' ';
         key += sortField(recordsOffset_, 20);
     }
-    hits.hitSortKey.push_back(std::move(key));
+    list.hits.hitSortKey.push_back(std::move(key));
 }
 
 long ConcordanceEngine::lineEndOf(long h) const {
@@ -389,24 +575,25 @@ long ConcordanceEngine::lineEndOf(long h) const {
     return e;
 }
 
-bool ConcordanceEngine::lineAround(long h, long& start, long& end) {
-    if (lineKnown_) {
-        const long span = (lineEnd_ - lineStart_ + kRingUsed) % kRingUsed;
-        const long at = (h - lineStart_ + kRingUsed) % kRingUsed;
+bool ConcordanceEngine::lineAround(LineCache& c, long h, long& start, long& end) {
+    if (c.known) {
+        const long span = (c.end - c.start + kRingUsed) % kRingUsed;
+        const long at = (h - c.start + kRingUsed) % kRingUsed;
         // The remembered slots hold the same symbols while the ring has not come round to them.
-        const bool intact = static_cast<unsigned long long>(lineReach_) + (ringSteps - lineTakenAt_) <
+        const bool intact = static_cast<unsigned long long>(c.reach) + (ringSteps - c.takenAt) <
                             static_cast<unsigned long long>(kRingUsed - 1);
         if (intact && at < span) {
-            start = lineStart_;
-            end = lineEnd_;
+            start = c.start;
+            end = c.end;
             return false;
         }
     }
-    start = lineStart_ = lineStartOf(h);
-    end = lineEnd_ = lineEndOf(h);
-    lineReach_ = (ringWriteIndex - lineStart_ + kRingUsed) % kRingUsed;
-    lineTakenAt_ = ringSteps;
-    lineKnown_ = true;
+    start = c.start = lineStartOf(h);
+    end = c.end = lineEndOf(h);
+    c.reach = (ringWriteIndex - c.start + kRingUsed) % kRingUsed;
+    c.takenAt = ringSteps;
+    c.known = true;
+    c.serial = ++lineSerial_;
     return true;
 }
 
@@ -420,16 +607,17 @@ long ConcordanceEngine::lineStartOf(long h) const {
     return s;
 }
 
-void ConcordanceEngine::WriteLineContextXML(long keyIndex, long h, const KeyHighlight& keys, int type) {
+void ConcordanceEngine::WriteLineContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
+    const int type = list.type;
     const std::string& reference = ringReference[h];
-    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
+    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
     std::string right, left;
     long start = 0, end = 0;
-    lineAround(h, start, end);
+    lineAround(list.line, h, start, end);
     ConstructXMLContextWithNBSP(h, end, right, keys, type);
     ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
-    beginRecord(keyIndex);
+    beginRecord(list.hits, keyIndex);
     std::string& record = scratch_;
     record.assign(reference);
     record += '\n';
@@ -544,19 +732,29 @@ bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::str
     return true;
 }
 
-bool ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
-                               long& citations, PageSink& page) {
-    const CommandOptions& o = settings_.options;
-    const long n = hits.count();
-    if (n == 0) return true;
+bool ConcordanceEngine::openRecordsForReading() {
+    recordBlock_.clear();
+    recordBlockStart_ = 0;
+    recordReadEnd_ = -1;
+    bool any = false;
+    for (const auto& l : lists_) any = any || l->hits.count() > 0;
+    if (!any) return true;
     records_ = std::fopen(settings_.contextPath.c_str(), "rb");
     if (!records_) {
         passHost_->message("Cannot open file " + settings_.contextPath);
         return false;
     }
-    recordBlock_.clear();
-    recordBlockStart_ = 0;
-    recordReadEnd_ = -1;
+    return true;
+}
+
+bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayout, long& citations,
+                               PageSink& page) {
+    const CommandOptions& o = settings_.options;
+    const HitList& hits = list.hits;
+    const int mode = list.mode;
+    const std::vector<std::string>& keys = list.keys->keys;
+    const long n = hits.count();
+    if (n == 0) return true;
     passHost_->status("Writing citations");
     passHost_->progress(0, kOutputRange);
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
@@ -650,9 +848,6 @@ bool ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
             page += kBreak;
         }
     }
-    std::fclose(records_);
-    records_ = nullptr;
-    std::string().swap(recordBlock_);
     if (!stopped) passHost_->progress(kOutputRange, kOutputRange);
     return true;
 }

@@ -400,7 +400,7 @@ long ConcordanceReader::wordSpan(long pos, long limit) const {
 }
 
 bool ConcordanceReader::GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
-                                                 std::vector<long>& positions) {
+                                                 std::vector<long>& positions, WordVisitor* visitor) {
     text.clear();
     words.clear();
     positions.clear();
@@ -419,7 +419,9 @@ bool ConcordanceReader::GetAllWordsUptoEndOfLine(long& pos, std::vector<std::str
             if (used + wordSpan(pos, kWalkReach - used) > kWalkReach) return false;
         }
         const long start = pos;
-        if (!PickoutWord(pos, w)) continue;
+        const bool citable = PickoutWord(pos, w);
+        if (visitor) visitor->word(start, pos, w, citable);
+        if (!citable) continue;
         positions.push_back(start);
         words.push_back(w);
     }

@@ -126,9 +126,6 @@ public:
     bool runLet = false;      // letter variants spelt as their base letter in compared words
     bool exactCheck = false;  // words compared in their exact spelling
 
-    // The hits of the pass; the pass's engine appends and sorts them.
-    HitList hits;
-
     // Sets up a pass: clears the ring, the scan symbol and the counters, takes the reference
     // format, opens the first project file, reads its first line, builds the first reference
     // and fills the ring ahead of ringReadIndex. False (with "No such file as %s" through the
@@ -174,8 +171,16 @@ public:
     // would have taken it past kWalkReach symbols: `pos` is then on that word, and the caller
     // goes on from there without stepping past it. A word longer than the reach by itself is
     // read and left out.
+    // A `visitor` is told of every word read, citable or not, as the word walk meets them: the
+    // word's start, the position after it, the word (empty when not citable).
+    struct WordVisitor {
+        virtual void word(long start, long end, const std::string& word, bool citable) = 0;
+
+    protected:
+        ~WordVisitor() = default;
+    };
     bool GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
-                                  std::vector<long>& positions);
+                                  std::vector<long>& positions, WordVisitor* visitor = nullptr);
 
     // ---- look-ahead walkers (they read nothing and never move onto ringWriteIndex) ----
     void IgnoreSeparatorsForward(long& pos) const;

@@ -28,6 +28,25 @@ std::string escape(const std::string& text, bool nbsp) {
     return out;
 }
 
+// What each byte becomes in a page: itself (empty here) or its reference.
+struct NbspTable {
+    char text[256][8];
+    unsigned char size[256];
+    NbspTable() {
+        for (unsigned c = 0; c < 256; ++c) {
+            std::string t;
+            if (c == 32) t = "&nbsp;";
+            else if (c < 32 || c == 34 || c == 38 || c == 39 || c == 60 || c == 62 || c >= 128) appendNumber(t, c);
+            size[c] = static_cast<unsigned char>(t.size());
+            std::memcpy(text[c], t.data(), t.size());
+        }
+    }
+};
+const NbspTable& nbspTable() {
+    static const NbspTable table;
+    return table;
+}
+
 void putRtfByte(std::string& out, unsigned value) {
     value &= 0xFF;
     if (value > 127) {
@@ -97,7 +116,28 @@ size_t readReference(const char* p, const char* end, int& value) {
 }
 
 std::string StringToXML(const std::string& text) { return escape(text, false); }
-std::string StringToXMLwithNBSP(const std::string& text) { return escape(text, true); }
+std::string StringToXMLwithNBSP(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    AppendXMLwithNBSP(out, text.data(), text.size());
+    return out;
+}
+
+void AppendXMLwithNBSP(std::string& out, const char* data, size_t size) {
+    const NbspTable& t = nbspTable();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    while (p < end) {
+        // A run of bytes that stand for themselves goes in at once.
+        const unsigned char* run = p;
+        while (p < end && t.size[*p] == 0) ++p;
+        if (p > run) out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        if (p < end) {
+            out.append(t.text[*p], t.size[*p]);
+            ++p;
+        }
+    }
+}
 std::string XMLToTextString(const std::string& text) { return decode(text, false); }
 std::string XMLToRtfString(const std::string& text) { return decode(text, true); }
 

@@ -36,14 +36,6 @@ bool isLineMark(long code) {
     return code == CODE_ACTUAL_EOL || code == CODE_EOL || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF;
 }
 
-// The fixed-width fields of a hit sort key: byte order is numeric order for every value a pass
-// can produce (key index -1 included, written as 0).
-std::string sortField(long value, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
-    return buf;
-}
-
 }  // namespace
 
 const std::string* KeyHighlight::match(const std::string& word, int type) const {
@@ -114,13 +106,19 @@ void ConcordanceEngine::clearStop() {
 void ConcordanceEngine::beginRecord(HitList& hits, long keyIndex) {
     hits.hitKeyIndex.push_back(keyIndex);
     hits.hitOffset.push_back(recordsOffset_);
-    recordStarts_.push_back(recordsOffset_);
+    ++recordCount_;
 }
 
-void ConcordanceEngine::appendRecord(const std::string& bytes) {
-    if (!records_) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), records_) != bytes.size()) recordsFailed_ = true;
-    recordsOffset_ += static_cast<long>(bytes.size());
+void ConcordanceEngine::recordWritten(size_t size) {
+    recordsOffset_ += static_cast<long>(size);
+    if (recordBuffer_.size() >= static_cast<size_t>(kRecordBlock)) flushRecords();
+}
+
+void ConcordanceEngine::flushRecords() {
+    if (recordBuffer_.empty()) return;
+    if (!records_ || std::fwrite(recordBuffer_.data(), 1, recordBuffer_.size(), records_) != recordBuffer_.size())
+        recordsFailed_ = true;
+    recordBuffer_.clear();
 }
 
 // ---- the passes ----
@@ -172,7 +170,6 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
                                            const std::function<void(size_t)>& beforeSection) {
     stopSeen_ = false;
     lists_.clear();
-    recordStarts_.clear();
     if (!passScanner_ || !passProject_ || !passHost_ || keyLists.empty()) return RunOutcome::Completed;
     for (const KeyList& k : keyLists)
         if (k.keys.empty()) return RunOutcome::Completed;
@@ -261,9 +258,11 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
         lists_.clear();
         return RunOutcome::Failed;
     }
-    std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
     recordsOffset_ = 0;
+    recordCount_ = 0;
     recordsFailed_ = false;
+    recordBuffer_.clear();
+    recordLines_ = !lineEngine && !indexLayout ? 3 : 2;
 
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
         std::fclose(records_);
@@ -365,6 +364,8 @@ bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& fa
 
     // A Stop during the search ends only the search: what was found is written in full.
     clearStop();
+    flushRecords();
+    std::string().swap(recordBuffer_);
     if (std::fclose(records_) != 0) recordsFailed_ = true;
     records_ = nullptr;
     if (recordsFailed_) {
@@ -482,9 +483,10 @@ void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, List& list, 
     const long offset = recordsOffset_;
     if (indexLayout) {
         beginRecord(list.hits, keyIndex);
-        scratch_.assign(ringReference[h]);
-        scratch_ += "\n\n";
-        appendRecord(scratch_);
+        const std::string& reference = ringReference[h];
+        recordBuffer_ += reference;
+        recordBuffer_ += "\n\n";
+        recordWritten(reference.size() + 2);
     } else if (lineEngine) {
         WriteLineContextXML(list, keyIndex, h, keys);
     } else {
@@ -495,26 +497,22 @@ void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, List& list, 
 
 // ---- records ----
 
-std::string ConcordanceEngine::sortDigits(long start, long end, bool backward) const {
-    std::string digits;
-    if (start == end) return digits;
+void ConcordanceEngine::sortDigits(long start, long end, bool backward, SortDigits& digits) const {
+    digits.count = 0;
+    if (start == end) return;
     static const std::vector<int> none;
     const std::vector<int>& map = passScanner_ ? passScanner_->publicMapForCode2 : none;
-    int taken = 0;
     long p = backward ? ringPrev(end) : start;
     for (;;) {
         if (ISLETTERnot0(ringCode[p])) {
             long m = ringRank[p] / 10 - 1;
             if (runLet && m >= 0 && m < static_cast<long>(map.size()) && map[m] >= 0) m = map[m];
-            char buf[24];
-            std::snprintf(buf, sizeof buf, "%06ld", m);
-            digits += buf;
-            if (++taken == 10) break;
+            digits.digit[digits.count] = static_cast<uint16_t>(m + 1);
+            if (++digits.count == SortDigits::kMax) break;
         }
         if (backward ? p == start : ringNext(p) == end) break;
         p = backward ? ringPrev(p) : ringNext(p);
     }
-    return digits;
 }
 
 void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
@@ -524,46 +522,35 @@ void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const
     const std::string& reference = ringReference[h];
     list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
 
+    SortDigits digits;
     const long end = contextEnd(h, rightContext, whole);
-    std::string digits;
-    if (order == 2) digits = sortDigits(h, end, false);
-    std::string right;
+    if (order == 2) sortDigits(h, end, false, digits);
+    std::string& right = right_;
     ConstructXMLContextWithNBSP(h, end, right, keys, type);
 
     const long start = contextStart(h, leftContext, whole);
-    if (order == 1) digits = sortDigits(start, h, true);
-    std::string left;
+    if (order == 1) sortDigits(start, h, true, digits);
+    std::string& left = left_;
     const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
     beginRecord(list.hits, keyIndex);
-    std::string& record = scratch_;
-    record.assign(reference);
+    std::string& record = recordBuffer_;
+    const size_t before = record.size();
+    record += reference;
     record += '\n';
     // The hit column lines up: the left part is at least leftContext + 5 characters wide.
     for (long d = visible; d <= leftContext + 4; ++d) record += "&nbsp;";
     record += left;
     record += right;
     record += '\n';
-    if (order == 1 || order == 2) record += digits;
-    record += '\n';
-    appendRecord(record);
-
-    // Ties of the context orders fall back to text order, so pages come out the same each time.
-    std::string key = sortField(keyIndex + 1, 11);
     if (order == 1 || order == 2) {
-        key += ' ';
-        key += digits;
-        key += ' ';
-        key += sortField(recordsOffset_, 20);
-    } else {
-        key += ' ';
-        key += sortField(ringFile[h], 10);
-        key += ' ';
-        key += sortField(ringLine[h], 20);
-        key += ' ';
-        key += sortField(recordsOffset_, 20);
+        digits.appendText(record);
+        // Ties of the context orders fall back to text order (the record offset), so pages
+        // come out the same each time.
+        list.hits.hitDigits.push_back(digits);
     }
-    list.hits.hitSortKey.push_back(std::move(key));
+    record += '\n';
+    recordWritten(record.size() - before);
 }
 
 long ConcordanceEngine::lineEndOf(long h) const {
@@ -611,20 +598,20 @@ void ConcordanceEngine::WriteLineContextXML(List& list, long keyIndex, long h, c
     const int type = list.type;
     const std::string& reference = ringReference[h];
     list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
-    std::string right, left;
     long start = 0, end = 0;
     lineAround(list.line, h, start, end);
-    ConstructXMLContextWithNBSP(h, end, right, keys, type);
-    ConstructXMLContextWithNBSP(start, h, left, keys, type);
+    ConstructXMLContextWithNBSP(h, end, right_, keys, type);
+    ConstructXMLContextWithNBSP(start, h, left_, keys, type);
 
     beginRecord(list.hits, keyIndex);
-    std::string& record = scratch_;
-    record.assign(reference);
+    std::string& record = recordBuffer_;
+    const size_t before = record.size();
+    record += reference;
     record += '\n';
-    record += left;
-    record += right;
+    record += left_;
+    record += right_;
     record += '\n';
-    appendRecord(record);
+    recordWritten(record.size() - before);
 }
 
 long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
@@ -632,104 +619,127 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
     html.clear();
     const CommandOptions& o = settings_.options;
     if (!o.bold && !o.kdot) {
-        std::string text;
-        for (long p = start; p != end; p = ringNext(p)) text += ringText[p];
-        html = StringToXMLwithNBSP(text);
-        return static_cast<long>(text.size());
+        long visible = 0;
+        for (long p = start; p != end; p = ringNext(p)) {
+            const std::string& t = ringText[p];
+            AppendXMLwithNBSP(html, t.data(), t.size());
+            visible += static_cast<long>(t.size());
+        }
+        return visible;
     }
     long visible = 0;
-    std::string compared, exact;
+    std::string& compared = compared_;
+    std::string& e = exact_;
     for (long p = start; p != end;) {
         long q = p;
-        if (ISLETTER(ringCode[p])) PickoutWordForward2(q, end, compared, exact);
+        if (ISLETTER(ringCode[p])) PickoutWordForward2(q, end, compared, e);
         if (q == p) {
             // A separator (or a slot the word walk cannot take): its text as it is.
-            html += StringToXMLwithNBSP(ringText[p]);
+            AppendXMLwithNBSP(html, ringText[p]);
             visible += static_cast<long>(ringText[p].size());
             p = ringNext(p);
             continue;
         }
         p = q;
         const std::string* key = keys.match(compared, type);
-        std::string& e = exact;
         if (!key) {
-            html += StringToXMLwithNBSP(e);
+            AppendXMLwithNBSP(html, e);
             visible += static_cast<long>(e.size());
             continue;
         }
         const size_t k = key->size();
         if (type == kWord && o.kdot && e.size() > 2) e.resize(1), e += '.';
+        const char* d = e.data();
+        const size_t n = e.size();
         if (!o.bold) {
-            html += StringToXMLwithNBSP(e);
+            AppendXMLwithNBSP(html, d, n);
         } else if (type == kPrefix) {
-            const size_t cut = std::min(k, e.size());
-            html += "<B>" + StringToXMLwithNBSP(e.substr(0, cut)) + "</B>" + StringToXMLwithNBSP(e.substr(cut));
+            const size_t cut = std::min(k, n);
+            html += "<B>";
+            AppendXMLwithNBSP(html, d, cut);
+            html += "</B>";
+            AppendXMLwithNBSP(html, d + cut, n - cut);
         } else if (type == kSuffix) {
-            if (k > e.size()) {
-                html += StringToXMLwithNBSP(e) + "<B></B>";
+            if (k > n) {
+                AppendXMLwithNBSP(html, d, n);
+                html += "<B></B>";
             } else {
-                html += StringToXMLwithNBSP(e.substr(0, e.size() - k)) + "<B>" +
-                        StringToXMLwithNBSP(e.substr(e.size() - k)) + "</B>";
+                AppendXMLwithNBSP(html, d, n - k);
+                html += "<B>";
+                AppendXMLwithNBSP(html, d + n - k, k);
+                html += "</B>";
             }
         } else if (type == kAnywhere) {
             const size_t at = compared.find(*key);
             if (at == std::string::npos) {
-                html += StringToXMLwithNBSP(e);
+                AppendXMLwithNBSP(html, d, n);
             } else {
-                const size_t from = std::min(at, e.size());
-                const size_t to = std::min(from + k, e.size());
-                html += StringToXMLwithNBSP(e.substr(0, from)) + "<B>" +
-                        StringToXMLwithNBSP(e.substr(from, to - from)) + "</B>" + StringToXMLwithNBSP(e.substr(to));
+                const size_t from = std::min(at, n);
+                const size_t to = std::min(from + k, n);
+                AppendXMLwithNBSP(html, d, from);
+                html += "<B>";
+                AppendXMLwithNBSP(html, d + from, to - from);
+                html += "</B>";
+                AppendXMLwithNBSP(html, d + to, n - to);
             }
         } else {
-            html += "<B>" + StringToXMLwithNBSP(e) + "</B>";
+            html += "<B>";
+            AppendXMLwithNBSP(html, d, n);
+            html += "</B>";
         }
-        visible += static_cast<long>(e.size());
+        visible += static_cast<long>(n);
     }
     return visible;
 }
 
 // ---- output ----
 
-bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::string& context) {
-    reference.clear();
-    context.clear();
-    if (!records_) return false;
-    auto next = std::upper_bound(recordStarts_.begin(), recordStarts_.end(), offset);
-    const long end = next == recordStarts_.end() ? recordsOffset_ : *next;
-    if (end <= offset) return false;
+bool ConcordanceEngine::readRecord(long offset, std::string_view& reference, std::string_view& context) {
+    reference = context = std::string_view();
+    if (!records_ || offset < 0 || offset >= recordsOffset_) return false;
     const int fd = ::fileno(records_);
-    const char* bytes = nullptr;
-    const long size = end - offset;
-    if (offset < recordBlockStart_ || end > recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
-        if (offset == recordReadEnd_ && size < kRecordBlock) {
-            // In file order (the hits of one key as they occur): the records that follow come
-            // with this one.
-            recordBlock_.resize(static_cast<size_t>(std::min(kRecordBlock, recordsOffset_ - offset)));
-            const ssize_t got = ::pread(fd, &recordBlock_[0], recordBlock_.size(), offset);
-            recordBlock_.resize(got > 0 ? static_cast<size_t>(got) : 0);
-            recordBlockStart_ = offset;
+    // A record is its reference, its context and, in the KWIC layout, its sort digits: a line each.
+    const int lines = recordLines_;
+    auto parse = [&](const char* bytes, size_t size, size_t& used) {
+        const char* end = bytes + size;
+        const char* lf[3] = {nullptr, nullptr, nullptr};
+        const char* p = bytes;
+        for (int i = 0; i < lines; ++i) {
+            lf[i] = p < end ? static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) : nullptr;
+            if (!lf[i]) return false;
+            p = lf[i] + 1;
         }
-    }
-    if (offset >= recordBlockStart_ && end <= recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
-        bytes = recordBlock_.data() + (offset - recordBlockStart_);
-    } else {
-        recordBuffer_.resize(static_cast<size_t>(size));
-        if (::pread(fd, &recordBuffer_[0], recordBuffer_.size(), offset) != static_cast<ssize_t>(size)) return false;
-        bytes = recordBuffer_.data();
-    }
-    recordReadEnd_ = end;
-    const char* lf1 = static_cast<const char*>(std::memchr(bytes, '\n', static_cast<size_t>(size)));
-    if (!lf1) {
-        reference.assign(bytes, static_cast<size_t>(size));
+        used = static_cast<size_t>(p - bytes);
+        reference = std::string_view(bytes, static_cast<size_t>(lf[0] - bytes));
+        context = std::string_view(lf[0] + 1, static_cast<size_t>(lf[1] - lf[0] - 1));
+        return true;
+    };
+    size_t used = 0;
+    const long blockEnd = recordBlockStart_ + static_cast<long>(recordBlock_.size());
+    if (offset >= recordBlockStart_ && offset < blockEnd &&
+        parse(recordBlock_.data() + (offset - recordBlockStart_), static_cast<size_t>(blockEnd - offset), used)) {
+        recordReadEnd_ = offset + static_cast<long>(used);
         return true;
     }
-    reference.assign(bytes, static_cast<size_t>(lf1 - bytes));
-    const char* rest = lf1 + 1;
-    const size_t restSize = static_cast<size_t>(bytes + size - rest);
-    const char* lf2 = static_cast<const char*>(std::memchr(rest, '\n', restSize));
-    context.assign(rest, lf2 ? static_cast<size_t>(lf2 - rest) : restSize);
-    return true;
+    // In file order, or a little ahead of the last record (the hits of one key as they occur,
+    // among those of other rows of a table): the records that follow come with this one. Else
+    // about a record's worth, more if it was longer.
+    const bool ahead = recordReadEnd_ >= 0 && offset >= recordReadEnd_ && offset - recordReadEnd_ < kRecordBlock / 4;
+    const long average = recordCount_ > 0 ? recordsOffset_ / recordCount_ : 256;
+    long want = ahead ? kRecordBlock : std::max(512L, 2 * average);
+    for (;;) {
+        want = std::min(want, recordsOffset_ - offset);
+        recordBlock_.resize(static_cast<size_t>(want));
+        const ssize_t got = ::pread(fd, &recordBlock_[0], recordBlock_.size(), offset);
+        recordBlock_.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        recordBlockStart_ = offset;
+        if (parse(recordBlock_.data(), recordBlock_.size(), used)) {
+            recordReadEnd_ = offset + static_cast<long>(used);
+            return true;
+        }
+        if (got <= 0 || offset + static_cast<long>(recordBlock_.size()) >= recordsOffset_) return false;
+        want *= 2;
+    }
 }
 
 bool ConcordanceEngine::openRecordsForReading() {
@@ -761,10 +771,13 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     std::string allHeading;
     for (const std::string& k : keys) allHeading += k + " ";
+    const size_t width = static_cast<size_t>(totalReferenceLength + 1);
+    const bool once = lineEngine && !o.repeated;
 
     long previousKey = -2;
     long wrap = 0;
-    std::string reference, context, previousCitation, citation, padded;
+    std::string_view reference, context;
+    std::string previousCitation, citation;
     bool stopped = false;
     for (long l = 0; l < n; ++l) {
         if ((l & 4095) == 0 && l > 0)
@@ -788,7 +801,7 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
                 std::string previousReference;
                 for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
                     ++count;
-                    if (lineEngine && !o.repeated) {
+                    if (once) {
                         // A hit sharing the record before it has its reference too.
                         if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
                             --count;
@@ -796,7 +809,7 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
                         }
                         readRecord(hits.hitOffset[m], reference, context);
                         if (reference == previousReference) --count;
-                        previousReference = reference;
+                        previousReference.assign(reference.data(), reference.size());
                     }
                 }
                 page += std::to_string(count) + "&nbsp;";
@@ -812,41 +825,41 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
             wrap = 0;
         }
         if (!o.citRefs) continue;
-        if (lineEngine && !o.repeated && l > 0 && hits.hitKeyIndex[l - 1] == key &&
-            hits.hitOffset[l - 1] == hits.hitOffset[l]) {
+        if (once && l > 0 && hits.hitKeyIndex[l - 1] == key && hits.hitOffset[l - 1] == hits.hitOffset[l]) {
             // The record of the hit before: a repeat, known without reading it again.
             --citations;
             continue;
         }
         readRecord(hits.hitOffset[l], reference, context);
-        if (indexLayout) {
-            citation = reference + context;
-        } else {
-            padded = reference;
-            if (static_cast<long>(padded.size()) < totalReferenceLength + 1)
-                padded.resize(static_cast<size_t>(totalReferenceLength + 1), ' ');
-            citation = padded + context;
-        }
-        if (lineEngine && !o.repeated) {
+        if (once) {
+            // The citation as listed; one equal to the one before under this heading is a repeat.
+            citation.assign(reference.data(), reference.size());
+            if (!indexLayout && citation.size() < width) citation.resize(width, ' ');
+            citation.append(context.data(), context.size());
             if (citation == previousCitation) {
                 --citations;
                 continue;
             }
-            previousCitation = citation;
+            previousCitation.swap(citation);
         }
+        std::string& out = page.buffer();
         if (indexLayout) {
-            page += StringToXMLwithNBSP(citation);
-            page += separator;
-            wrap += static_cast<long>(citation.size() + o.refSep.size());
+            AppendXMLwithNBSP(out, reference.data(), reference.size());
+            AppendXMLwithNBSP(out, context.data(), context.size());
+            out += separator;
+            wrap += static_cast<long>(reference.size() + context.size() + o.refSep.size());
             if (wrap > wrapWidth) {
-                page += kBreak;
+                out += kBreak;
                 wrap = 0;
             }
         } else {
-            page += StringToXMLwithNBSP(padded);
-            page += context;
-            page += kBreak;
+            // The reference widened with blanks to the longest one, then the context as written.
+            AppendXMLwithNBSP(out, reference.data(), reference.size());
+            for (size_t b = reference.size(); b < width; ++b) out += "&nbsp;";
+            out.append(context.data(), context.size());
+            out += kBreak;
         }
+        page.settle();
     }
     if (!stopped) passHost_->progress(kOutputRange, kOutputRange);
     return true;

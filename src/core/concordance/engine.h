@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -114,8 +115,8 @@ public:
     long ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
                                      int type) const;
     // Sort digits of the letter slots of a stretch: forward from its first slot, or backward
-    // from its last; at most 10 positions of six digits each.
-    std::string sortDigits(long start, long end, bool backward) const;
+    // from its last; at most 10 positions.
+    void sortDigits(long start, long end, bool backward, SortDigits& digits) const;
 
 private:
     struct List;  // one key list while a pass runs
@@ -146,13 +147,16 @@ private:
     // Writes a list's citations; false (the host told) when the records cannot be read back.
     bool output(bool lineEngine, const List& list, bool indexLayout, long& citations, PageSink& page);
     bool openRecordsForReading();
-    bool readRecord(long offset, std::string& reference, std::string& context);
+    // The reference and context of the record at `offset`, valid until the next read.
+    bool readRecord(long offset, std::string_view& reference, std::string_view& context);
     // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
     bool pollStop();
     void clearStop();
-    // A hit whose record starts at the file's current end.
+    // A hit whose record starts at the file's current end; its bytes are then appended to
+    // recordBuffer_ and counted with recordWritten.
     void beginRecord(HitList& hits, long keyIndex);
-    void appendRecord(const std::string& bytes);
+    void recordWritten(size_t size);
+    void flushRecords();
 
     Scanner* passScanner_ = nullptr;
     const project* passProject_ = nullptr;
@@ -171,13 +175,16 @@ private:
 
     std::FILE* records_ = nullptr;
     long recordsOffset_ = 0;
+    long recordCount_ = 0;
+    int recordLines_ = 3;
     bool recordsFailed_ = false;
-    std::vector<long> recordStarts_;  // record offsets in file order, for their lengths
-    std::string recordBuffer_;
+    std::string recordBuffer_;  // records not yet written
     // Records read back in file order come from one large read; others are read alone.
     std::string recordBlock_;
     long recordBlockStart_ = 0;
     long recordReadEnd_ = -1;
-    std::string scratch_;
+    // Scratch of the record writers, kept to spare allocations per hit.
+    std::string left_, right_;
+    mutable std::string compared_, exact_;
     std::string primaryKeys_, secondaryKeys_;  // of the word PickoutWordSortkey reads
 };

@@ -181,6 +181,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     if (outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
     if (wrote) {
         page += concordancePageFoot();
+        page.flush();
         if (!rs.pagePath.empty()) {
             const bool opened = pageFile.isOpen();
             if (!opened || !pageFile.commit()) {

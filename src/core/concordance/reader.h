@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,7 +151,34 @@ public:
     void GetSymbolConc();
     // One ring step: reads a symbol into slot ringWriteIndex and advances ringWriteIndex,
     // ringReadIndex and `pos` by one.
-    void ringStep(long& pos);
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    void ringStep(long& pos) {
+        // Most symbols are one byte of the middle of a line, outside comments, that the
+        // machine answers from its one-character tables and the stream takes as it is.
+        int byte = 0;
+        long rank = 0, code = 0;
+        if (midLine() && scanner_->kpm.singleSymbol(byte, rank, code)) {
+            if (code < kPlainCodes && plainCode_[code] && (referenceSelected || !ISLETTER(code))) {
+                const long slot = ringWriteIndex;
+                std::string& text = ringText[slot];
+                if (text.size() == 1) text[0] = static_cast<char>(byte);
+                else text.assign(1, static_cast<char>(byte));
+                if (byte != ' ') codeEOLactive = true;
+                scanCode = code;
+                scanRank = rank;
+                scanLine = linecount;
+                scanFile = filenumber;
+                storeFields(slot);
+                advance(pos);
+                return;
+            }
+            ringStepWith(pos, byte, rank, code);
+            return;
+        }
+        ringStepSlow(pos);
+    }
     // Ring steps taken since the pass started: tells whether a slot remembered earlier still
     // holds what it held.
     unsigned long long ringSteps = 0;
@@ -216,7 +244,13 @@ public:
         return exactCheck || !scanner_ ? text : scanner_->mergedText(rank, text, runLet);
     }
     void appendSpelling(std::string& word, long rank, const std::string& text) const {
-        const std::string& s = spelling(rank, text);
+        // A pass looks the one-byte spellings up by rank.
+        const int byte = rank >= 0 && rank < static_cast<long>(spellingByte_.size()) ? spellingByte_[rank] : kSpellMerged;
+        if (byte >= 0) {
+            word.push_back(static_cast<char>(byte));
+            return;
+        }
+        const std::string& s = byte == kSpellText ? text : spelling(rank, text);
         if (s.size() == 1) word.push_back(s[0]);
         else word += s;
     }
@@ -232,13 +266,38 @@ private:
         ringReference.set(slot, scanReference, scanReferenceVersion);
     }
     void slowSymbolConc(bool haveSymbol);
+    // The ring step when the fast one does not apply: from the start, or with the first
+    // machine symbol of the step already read.
+    void ringStepSlow(long& pos);
+    void ringStepWith(long& pos, int byte, long rank, long code);
+    void advance(long& pos) {
+        ringWriteIndex = ringNext(ringWriteIndex);
+        ringReadIndex = ringNext(ringReadIndex);
+        pos = ringNext(pos);
+        ++ringSteps;
+    }
+    // The compared spelling of each rank for the pass: a byte, the scanned text, or the
+    // merged form of more than one byte.
+    static constexpr int kSpellText = -1;
+    static constexpr int kSpellMerged = -2;
+    std::vector<short> spellingByte_;
+    void makeSpellingTable();
+    // The codes that pass through the stream as read (codes below kPlainCodes).
+    static constexpr long kPlainCodes = 32;
+    std::array<bool, kPlainCodes> plainCode_{};
     // The machine has read a new line: its symbols are taken from the machine one by one as the
     // stream asks for them (lineSymbol), so each is copied once, into the ring.
     void beginLine();
-    bool midLine() const;
+    bool midLine() const {
+        return scanCode < CODE_ACTUAL_EOL && lineState_ == kLineReading && !insideComment;
+    }
     bool takeFromLine(std::string& text);
+    // What takeFromLine does after its symbol was read.
+    bool tookFromLine(const std::string& text);
     // The next symbol of the machine's current line, the end-of-line marker put before its end.
     void lineSymbol(std::string& text, long& code, long& rank);
+    // The symbol read: junk passed over, the marker put before the line end.
+    void finishLineSymbol(std::string& text, long& code, long& rank);
     void remakeScanReference(long lineNumber);
     void showFile(long index, const std::string& path);
 

@@ -28,25 +28,6 @@ std::string escape(const std::string& text, bool nbsp) {
     return out;
 }
 
-// What each byte becomes in a page: itself (empty here) or its reference.
-struct NbspTable {
-    char text[256][8];
-    unsigned char size[256];
-    NbspTable() {
-        for (unsigned c = 0; c < 256; ++c) {
-            std::string t;
-            if (c == 32) t = "&nbsp;";
-            else if (c < 32 || c == 34 || c == 38 || c == 39 || c == 60 || c == 62 || c >= 128) appendNumber(t, c);
-            size[c] = static_cast<unsigned char>(t.size());
-            std::memcpy(text[c], t.data(), t.size());
-        }
-    }
-};
-const NbspTable& nbspTable() {
-    static const NbspTable table;
-    return table;
-}
-
 void putRtfByte(std::string& out, unsigned value) {
     value &= 0xFF;
     if (value > 127) {
@@ -123,8 +104,23 @@ std::string StringToXMLwithNBSP(const std::string& text) {
     return out;
 }
 
+const XmlNbspTable& xmlNbspTable() {
+    static const XmlNbspTable table = [] {
+        XmlNbspTable t{};
+        for (unsigned c = 0; c < 256; ++c) {
+            std::string e;
+            if (c == 32) e = "&nbsp;";
+            else if (c < 32 || c == 34 || c == 38 || c == 39 || c == 60 || c == 62 || c >= 128) appendNumber(e, c);
+            t.size[c] = static_cast<unsigned char>(e.size());
+            std::memcpy(t.text[c], e.data(), e.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
 void AppendXMLwithNBSP(std::string& out, const char* data, size_t size) {
-    const NbspTable& t = nbspTable();
+    const XmlNbspTable& t = xmlNbspTable();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = p + size;
     while (p < end) {

@@ -619,10 +619,17 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
     html.clear();
     const CommandOptions& o = settings_.options;
     if (!o.bold && !o.kdot) {
+        const XmlNbspTable& escaped = xmlNbspTable();
         long visible = 0;
         for (long p = start; p != end; p = ringNext(p)) {
             const std::string& t = ringText[p];
-            AppendXMLwithNBSP(html, t.data(), t.size());
+            if (t.size() == 1) {
+                const unsigned char c = static_cast<unsigned char>(t[0]);
+                if (escaped.size[c] == 0) html.push_back(static_cast<char>(c));
+                else html.append(escaped.text[c], escaped.size[c]);
+            } else {
+                AppendXMLwithNBSP(html, t.data(), t.size());
+            }
             visible += static_cast<long>(t.size());
         }
         return visible;

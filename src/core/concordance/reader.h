@@ -162,9 +162,6 @@ public:
         if (midLine() && scanner_->kpm.singleSymbol(byte, rank, code)) {
             if (code < kPlainCodes && plainCode_[code] && (referenceSelected || !ISLETTER(code))) {
                 const long slot = ringWriteIndex;
-                std::string& text = ringText[slot];
-                if (text.size() == 1) text[0] = static_cast<char>(byte);
-                else text.assign(1, static_cast<char>(byte));
                 if (byte != ' ') codeEOLactive = true;
                 scanCode = code;
                 scanRank = rank;
@@ -172,6 +169,11 @@ public:
                 scanFile = filenumber;
                 storeFields(slot);
                 advance(pos);
+                // The text last: a byte stored may be any object for the compiler, which would
+                // then read every member above again.
+                std::string& text = ringText[slot];
+                if (text.size() == 1) text[0] = static_cast<char>(byte);
+                else text.assign(1, static_cast<char>(byte));
                 return;
             }
             ringStepWith(pos, byte, rank, code);

@@ -306,7 +306,9 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
     }
     if (records_) std::fclose(records_);
     records_ = nullptr;
-    std::string().swap(recordBlock_);
+    recordBlock_.reset();
+    recordBlockCapacity_ = 0;
+    recordBlockSize_ = 0;
     lists_.clear();
     if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
     stopSeen_ = stopSeen_ || searchStopped;
@@ -701,13 +703,33 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
 
 // ---- output ----
 
-bool ConcordanceEngine::readRecord(long offset, std::string_view& reference, std::string_view& context) {
+long ConcordanceEngine::readAhead(const HitList& hits, long l) const {
+    // The records of the hits that follow in the file's order, close enough to come in the same
+    // read: a section whose hits are in text order is read in large blocks, and one in another
+    // order, or whose records lie far apart among other rows', a record at a time.
+    const long n = hits.count();
+    const long offset = hits.hitOffset[l];
+    const long average = recordCount_ > 0 ? recordsOffset_ / recordCount_ : 256;
+    long end = offset + std::max(512L, 2 * average);
+    for (long m = l + 1; m < n && m <= l + 4096; ++m) {
+        // Records of other rows between them are read past only while they are few.
+        const long next = hits.hitOffset[m];
+        if (next < hits.hitOffset[m - 1] || next - hits.hitOffset[m - 1] > 8 * average || next - offset >= kRecordBlock)
+            break;
+        end = next + 2 * average;
+    }
+    return std::min(end, offset + kRecordBlock);
+}
+
+bool ConcordanceEngine::readRecord(const HitList& hits, long l, std::string_view& reference,
+                                   std::string_view& context) {
+    const long offset = hits.hitOffset[l];
     reference = context = std::string_view();
     if (!records_ || offset < 0 || offset >= recordsOffset_) return false;
     const int fd = ::fileno(records_);
     // A record is its reference, its context and, in the KWIC layout, its sort digits: a line each.
     const int lines = recordLines_;
-    auto parse = [&](const char* bytes, size_t size, size_t& used) {
+    auto parse = [&](const char* bytes, size_t size) {
         const char* end = bytes + size;
         const char* lf[3] = {nullptr, nullptr, nullptr};
         const char* p = bytes;
@@ -716,43 +738,33 @@ bool ConcordanceEngine::readRecord(long offset, std::string_view& reference, std
             if (!lf[i]) return false;
             p = lf[i] + 1;
         }
-        used = static_cast<size_t>(p - bytes);
         reference = std::string_view(bytes, static_cast<size_t>(lf[0] - bytes));
         context = std::string_view(lf[0] + 1, static_cast<size_t>(lf[1] - lf[0] - 1));
         return true;
     };
-    size_t used = 0;
-    const long blockEnd = recordBlockStart_ + static_cast<long>(recordBlock_.size());
+    const long blockEnd = recordBlockStart_ + recordBlockSize_;
     if (offset >= recordBlockStart_ && offset < blockEnd &&
-        parse(recordBlock_.data() + (offset - recordBlockStart_), static_cast<size_t>(blockEnd - offset), used)) {
-        recordReadEnd_ = offset + static_cast<long>(used);
+        parse(recordBlock_.get() + (offset - recordBlockStart_), static_cast<size_t>(blockEnd - offset)))
         return true;
-    }
-    // In file order, or a little ahead of the last record (the hits of one key as they occur,
-    // among those of other rows of a table): the records that follow come with this one. Else
-    // about a record's worth, more if it was longer.
-    const bool ahead = recordReadEnd_ >= 0 && offset >= recordReadEnd_ && offset - recordReadEnd_ < kRecordBlock / 4;
-    const long average = recordCount_ > 0 ? recordsOffset_ / recordCount_ : 256;
-    long want = ahead ? kRecordBlock : std::max(512L, 2 * average);
+    long want = std::max(readAhead(hits, l) - offset, 512L);
     for (;;) {
         want = std::min(want, recordsOffset_ - offset);
-        recordBlock_.resize(static_cast<size_t>(want));
-        const ssize_t got = ::pread(fd, &recordBlock_[0], recordBlock_.size(), offset);
-        recordBlock_.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        recordBlockStart_ = offset;
-        if (parse(recordBlock_.data(), recordBlock_.size(), used)) {
-            recordReadEnd_ = offset + static_cast<long>(used);
-            return true;
+        if (want > recordBlockCapacity_) {
+            recordBlock_.reset(new char[static_cast<size_t>(want)]);
+            recordBlockCapacity_ = want;
         }
-        if (got <= 0 || offset + static_cast<long>(recordBlock_.size()) >= recordsOffset_) return false;
+        const ssize_t got = ::pread(fd, recordBlock_.get(), static_cast<size_t>(want), offset);
+        recordBlockStart_ = offset;
+        recordBlockSize_ = got > 0 ? static_cast<long>(got) : 0;
+        if (parse(recordBlock_.get(), static_cast<size_t>(recordBlockSize_))) return true;
+        if (got <= 0 || offset + recordBlockSize_ >= recordsOffset_) return false;
         want *= 2;
     }
 }
 
 bool ConcordanceEngine::openRecordsForReading() {
-    recordBlock_.clear();
     recordBlockStart_ = 0;
-    recordReadEnd_ = -1;
+    recordBlockSize_ = 0;
     bool any = false;
     for (const auto& l : lists_) any = any || l->hits.count() > 0;
     if (!any) return true;
@@ -814,7 +826,7 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
                             --count;
                             continue;
                         }
-                        readRecord(hits.hitOffset[m], reference, context);
+                        readRecord(hits, m, reference, context);
                         if (reference == previousReference) --count;
                         previousReference.assign(reference.data(), reference.size());
                     }
@@ -837,7 +849,7 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
             --citations;
             continue;
         }
-        readRecord(hits.hitOffset[l], reference, context);
+        readRecord(hits, l, reference, context);
         if (once) {
             // The citation as listed; one equal to the one before under this heading is a repeat.
             citation.assign(reference.data(), reference.size());

@@ -147,8 +147,10 @@ private:
     // Writes a list's citations; false (the host told) when the records cannot be read back.
     bool output(bool lineEngine, const List& list, bool indexLayout, long& citations, PageSink& page);
     bool openRecordsForReading();
-    // The reference and context of the record at `offset`, valid until the next read.
-    bool readRecord(long offset, std::string_view& reference, std::string_view& context);
+    // The reference and context of the record of hit l, valid until the next read; what is
+    // read with it when it is not in hand is readAhead's.
+    bool readRecord(const HitList& hits, long l, std::string_view& reference, std::string_view& context);
+    long readAhead(const HitList& hits, long l) const;
     // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
     bool pollStop();
     void clearStop();
@@ -180,9 +182,10 @@ private:
     bool recordsFailed_ = false;
     std::string recordBuffer_;  // records not yet written
     // Records read back in file order come from one large read; others are read alone.
-    std::string recordBlock_;
+    std::unique_ptr<char[]> recordBlock_;
+    long recordBlockCapacity_ = 0;
     long recordBlockStart_ = 0;
-    long recordReadEnd_ = -1;
+    long recordBlockSize_ = 0;
     // Scratch of the record writers, kept to spare allocations per hit.
     std::string left_, right_;
     mutable std::string compared_, exact_;

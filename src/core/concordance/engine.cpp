@@ -296,8 +296,10 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
                 outcome = RunOutcome::Failed;
                 break;
             }
+            // A section written no longer needs its hits.
             HitList().hitKeyIndex.swap(l.hits.hitKeyIndex);
             std::vector<long>().swap(l.hits.hitOffset);
+            std::vector<SortDigits>().swap(l.hits.hitDigits);
             if (stopSeen_) {
                 outcome = RunOutcome::Stopped;
                 break;

@@ -156,8 +156,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
                 }
                 if (!lists.empty()) {
                     auto before = [&](size_t i) { separate(rowOf[i]); };
-                    outcome = line ? e.concordances(true, lists, rs.indexLayout, citations, page, before)
-                                   : e.concordances(false, lists, rs.indexLayout, citations, page, before);
+                    outcome = e.concordances(line, lists, rs.indexLayout, citations, page, before);
                 }
             }
         } else {

@@ -12,6 +12,7 @@
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
 #include "core/selection/keykinds.h"
+#include "core/selection/keystable.h"
 #include "core/session/session.h"
 
 namespace {
@@ -27,12 +28,21 @@ std::string namesOf(const Names& names) {
 
 // jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
 //                [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME] [--codepage NAME] FILE...
+// jexbench kwic --keys TABLE [--row-by-row] [the same options] FILE...
 // --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
 // project's font and code page) and time each conversion, from the page file to the saved one.
+// --keys imports a keys-table file as Tools > Import Keys Table does and runs the concordance
+// with the keys-table box checked and the key entry empty; --row-by-row makes one pass over
+// the text per row instead of one reading for all rows.
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
-    std::string key = argv[2];
+    std::string keysTable;
+    bool rowByRow = false;
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--keys") == 0) keysTable = argv[i + 1];
+    const int firstOption = keysTable.empty() ? 3 : 2;
+    std::string key = keysTable.empty() ? argv[2] : "";
     std::string out, rtfOut, textOut;
     std::string kind = kKeyKindNames[0];
     std::string modifier = "word";
@@ -41,7 +51,7 @@ int benchKwic(int argc, char** argv) {
     bool filtered = false;
     std::string filter;
     std::string format = "L";
-    for (int i = 3; i < argc; ++i) {
+    for (int i = firstOption; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
         if (taken > 0) continue;
@@ -63,6 +73,8 @@ int benchKwic(int argc, char** argv) {
             while (!filter.empty() && (filter.back() == '\n' || filter.back() == '\r')) filter.pop_back();
         }
         else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) format = argv[++i];
+        else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) ++i;
+        else if (std::strcmp(argv[i], "--row-by-row") == 0) rowByRow = true;
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
@@ -91,6 +103,12 @@ int benchKwic(int argc, char** argv) {
         return 1;
     }
     RunSettings rs;
+    if (!keysTable.empty()) {
+        const int rows = GetKeys(session, keysTable, host);
+        std::fprintf(stderr, "keys table: %d rows\n", rows);
+        rs.keysTable = true;
+        rs.tableRowByRow = rowByRow;
+    }
     rs.kind = kind;
     rs.modifier = modifier;
     rs.typedKey = key;

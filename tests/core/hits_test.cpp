@@ -183,4 +183,41 @@ TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
     EXPECT_EQ(0, calls);
 }
 
+// The compact digits of the context orders put hits in the order of the sort-key texts they
+// stand for ("%011ld %s %020ld": key index plus one, the six-digit positions, the offset):
+// position by position, a shorter run before a longer one that begins with it, -1 first.
+TEST(HitSorts, DigitsOrderAsTheirTexts) {
+    std::mt19937 rng(5);
+    HitList digits, texts;
+    for (long i = 0; i < 20000; ++i) {
+        const long key = static_cast<long>(rng() % 3) - 1;
+        SortDigits d;
+        d.count = static_cast<uint16_t>(rng() % (SortDigits::kMax + 1));
+        for (int k = 0; k < d.count; ++k) d.digit[k] = static_cast<uint16_t>(rng() % 4 == 0 ? rng() % 3 : rng() % 1000);
+        const long offset = (static_cast<long>(rng() % 50000) << 16) + i;  // distinct, in no order
+        digits.hitKeyIndex.push_back(key);
+        digits.hitOffset.push_back(offset);
+        digits.hitDigits.push_back(d);
+        std::string text;
+        d.appendText(text);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%011ld %s %020ld", key + 1, text.c_str(), offset);
+        texts.hitKeyIndex.push_back(key);
+        texts.hitOffset.push_back(offset);
+        texts.hitSortKey.push_back(buf);
+    }
+    auto any = [](long, long) { return true; };
+    ASSERT_TRUE(digits.sortInSteps(true, any));
+    ASSERT_TRUE(texts.sortInSteps(true, any));
+    EXPECT_EQ(texts.hitOffset, digits.hitOffset);
+    // A position without a symbol (-1) is written as such.
+    SortDigits d;
+    d.count = 2;
+    d.digit[0] = 0;
+    d.digit[1] = 20;
+    std::string text;
+    d.appendText(text);
+    EXPECT_EQ("-00001000019", text);
+}
+
 }  // namespace

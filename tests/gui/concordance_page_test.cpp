@@ -435,8 +435,9 @@ TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
 TEST_F(ConcordanceRuns, APageWrittenInPartsByStop) {
     MyFrame* frame = Frame();
     TempDir dir;
+    // Enough citations that writing them takes several of the run's yields (50 ms apart).
     std::string big;
-    for (int i = 0; i < 200000; ++i) big += "a cat sat\n";
+    for (int i = 0; i < 200000; ++i) big += "a cat sat cat on cat\n";
     OpenLatinProject(frame, dir, {{{"big.txt", big}}});
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
     SetKeysTable(frame, {});
@@ -462,7 +463,7 @@ TEST_F(ConcordanceRuns, APageWrittenInPartsByStop) {
     long citations = 0;
     ASSERT_TRUE(counts.AfterFirst(',').Trim(false).BeforeFirst(' ').ToLong(&citations)) << counts;
     EXPECT_GT(citations, 0);
-    EXPECT_LT(citations, 200000);
+    EXPECT_LT(citations, 600000);
     const std::string file = PageFile();
     const std::string foot = "\n</TT></FONT></P></BODY>\n</HTML>\n";
     ASSERT_GE(file.size(), foot.size());

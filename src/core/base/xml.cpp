@@ -97,7 +97,43 @@ size_t readReference(const char* p, const char* end, int& value) {
 }
 
 std::string StringToXML(const std::string& text) { return escape(text, false); }
-std::string StringToXMLwithNBSP(const std::string& text) { return escape(text, true); }
+std::string StringToXMLwithNBSP(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    AppendXMLwithNBSP(out, text.data(), text.size());
+    return out;
+}
+
+const XmlNbspTable& xmlNbspTable() {
+    static const XmlNbspTable table = [] {
+        XmlNbspTable t{};
+        for (unsigned c = 0; c < 256; ++c) {
+            std::string e;
+            if (c == 32) e = "&nbsp;";
+            else if (c < 32 || c == 34 || c == 38 || c == 39 || c == 60 || c == 62 || c >= 128) appendNumber(e, c);
+            t.size[c] = static_cast<unsigned char>(e.size());
+            std::memcpy(t.text[c], e.data(), e.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+void AppendXMLwithNBSP(std::string& out, const char* data, size_t size) {
+    const XmlNbspTable& t = xmlNbspTable();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    while (p < end) {
+        // A run of bytes that stand for themselves goes in at once.
+        const unsigned char* run = p;
+        while (p < end && t.size[*p] == 0) ++p;
+        if (p > run) out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        if (p < end) {
+            out.append(t.text[*p], t.size[*p]);
+            ++p;
+        }
+    }
+}
 std::string XMLToTextString(const std::string& text) { return decode(text, false); }
 std::string XMLToRtfString(const std::string& text) { return decode(text, true); }
 

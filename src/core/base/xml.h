@@ -7,6 +7,19 @@
 
 std::string StringToXML(const std::string& text);
 std::string StringToXMLwithNBSP(const std::string& text);
+// Appends the bytes escaped as StringToXMLwithNBSP escapes them (pages of a million citations
+// are written this way, without a string per piece).
+void AppendXMLwithNBSP(std::string& out, const char* data, size_t size);
+inline void AppendXMLwithNBSP(std::string& out, const std::string& text) {
+    AppendXMLwithNBSP(out, text.data(), text.size());
+}
+// What each byte becomes there: nothing in `size` for a byte that stands for itself, else the
+// `size` bytes of `text`.
+struct XmlNbspTable {
+    char text[256][8];
+    unsigned char size[256];
+};
+const XmlNbspTable& xmlNbspTable();
 std::string XMLToTextString(const std::string& text);
 std::string XMLToRtfString(const std::string& text);
 // Reads the character reference or entity that starts with '&' at `p` (text ends at `end`) as

@@ -36,14 +36,6 @@ bool isLineMark(long code) {
     return code == CODE_ACTUAL_EOL || code == CODE_EOL || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF;
 }
 
-// The fixed-width fields of a hit sort key: byte order is numeric order for every value a pass
-// can produce (key index -1 included, written as 0).
-std::string sortField(long value, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
-    return buf;
-}
-
 }  // namespace
 
 const std::string* KeyHighlight::match(const std::string& word, int type) const {
@@ -61,6 +53,33 @@ const std::string* KeyHighlight::match(const std::string& word, int type) const 
     }
     return &(*keys)[index];
 }
+
+// One key list while a pass runs: how its words are matched, its hits and the state of its
+// line records.
+struct ConcordanceEngine::List {
+    const KeyList* keys = nullptr;
+    int mode = kNoKind;
+    int type = kWord;
+    AffixTable table;          // Keys and anyKey: the plain key words
+    PatternMatcher wildKeys;   // Keys and anyKey: the key words that hold a wildcard
+    std::vector<long> wildValues;
+    PatternMatcher allKeys;    // every key, for the highlights of the kinds but Keys
+    KeyHighlight everyKey;
+    HitList hits;
+    long longestReference = 0;  // of the records written for this list
+    LineCache line;
+    // With Repeated off: the records written on the current line by key index, which hits
+    // repeating them point to.
+    struct LineRecord {
+        std::string reference;
+        long offset;
+    };
+    std::unordered_map<long, LineRecord> lineRecords;
+    unsigned long lineRecordsSerial = 0;
+};
+
+ConcordanceEngine::ConcordanceEngine() = default;
+ConcordanceEngine::~ConcordanceEngine() = default;
 
 void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
                                     Host& host, const PassSettings& settings) {
@@ -84,32 +103,50 @@ void ConcordanceEngine::clearStop() {
     if (passHost_) passHost_->clearStop();
 }
 
-void ConcordanceEngine::beginRecord(long keyIndex) {
+void ConcordanceEngine::beginRecord(HitList& hits, long keyIndex) {
     hits.hitKeyIndex.push_back(keyIndex);
     hits.hitOffset.push_back(recordsOffset_);
-    recordStarts_.push_back(recordsOffset_);
+    ++recordCount_;
 }
 
-void ConcordanceEngine::appendRecord(const std::string& bytes) {
-    if (!records_) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), records_) != bytes.size()) recordsFailed_ = true;
-    recordsOffset_ += static_cast<long>(bytes.size());
+void ConcordanceEngine::recordWritten(size_t size) {
+    recordsOffset_ += static_cast<long>(size);
+    if (recordBuffer_.size() >= static_cast<size_t>(kRecordBlock)) flushRecords();
+}
+
+void ConcordanceEngine::flushRecords() {
+    if (recordBuffer_.empty()) return;
+    if (!records_ || std::fwrite(recordBuffer_.data(), 1, recordBuffer_.size(), records_) != recordBuffer_.size())
+        recordsFailed_ = true;
+    recordBuffer_.clear();
 }
 
 // ---- the passes ----
 
+namespace {
+
+std::vector<KeyList> oneList(const std::string& kind, const std::string& modifier,
+                             const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
+                             bool fromKeywords) {
+    return {KeyList{kind, modifier, keys, keyIndices, fromKeywords}};
+}
+
+}  // namespace
+
 RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
                                               const std::vector<std::string>& keys,
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, PageSink& page) {
-    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+    return concordances(false, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
+                        [](size_t) {});
 }
 
 RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
                                               const std::vector<std::string>& keys,
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, PageSink& page) {
-    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, page);
+    return concordances(true, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
+                        [](size_t) {});
 }
 
 RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
@@ -117,7 +154,7 @@ RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    return pass(false, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return kwicConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
 RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
@@ -125,145 +162,294 @@ RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std
                                               const std::vector<long>& keyIndices, bool fromKeywords,
                                               bool indexLayout, long& citations, std::string& page) {
     PageSink sink(page);
-    return pass(true, kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
+    return lineConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
 }
 
-RunOutcome ConcordanceEngine::pass(bool lineEngine, const std::string& kind, const std::string& modifier,
-                                   const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                                   bool fromKeywords, bool indexLayout, long& citations, PageSink& page) {
+RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<KeyList>& keyLists, bool indexLayout,
+                                           long& citations, PageSink& page,
+                                           const std::function<void(size_t)>& beforeSection) {
     stopSeen_ = false;
-    hits.clear();
-    recordStarts_.clear();
-    lineKnown_ = false;
-    lineRecords_.clear();
-    if (!passScanner_ || !passProject_ || !passHost_ || keys.empty()) return RunOutcome::Completed;
+    lists_.clear();
+    if (!passScanner_ || !passProject_ || !passHost_ || keyLists.empty()) return RunOutcome::Completed;
+    for (const KeyList& k : keyLists)
+        if (k.keys.empty()) return RunOutcome::Completed;
 
-    int mode = keyMode(kind);
-    int type = positionTypeOf(modifier);
+    const bool fromKeywords = keyLists[0].fromKeywords;
     ReaderSettings rs = settings_.reader;
     if (fromKeywords) {
-        mode = kKeys;
-        type = kWord;
         rs.let = false;
         // Keywords are spelt as the vocabulary spells them: as read where capital and small
         // letters stay apart, in small forms where they are merged.
         rs.exact = !passProject_->capitaloption;
     }
 
+    // Each list's matching as its own pass sets it up.
+    wordLists_.clear();
+    lineLists_.clear();
+    size_t plainKeys = 0;
+    for (size_t i = 0; i < keyLists.size(); ++i) {
+        const KeyList& k = keyLists[i];
+        auto list = std::make_unique<List>();
+        List& l = *list;
+        l.keys = &k;
+        l.mode = keyMode(k.kind);
+        l.type = positionTypeOf(k.modifier);
+        if (k.fromKeywords) {
+            l.mode = kKeys;
+            l.type = kWord;
+        }
+        if (l.mode == kKeys || l.mode == kAnyKey) {
+            // Plain key words are looked up in the table; one that holds a wildcard is matched
+            // as a pattern. Keywords are words of the vocabulary: never patterns.
+            std::vector<std::string> plain, wild;
+            std::vector<long> plainValues;
+            for (size_t n = 0; n < k.keys.size(); ++n) {
+                const long value = n < k.keyIndices.size() ? k.keyIndices[n] : 0;
+                if (!k.fromKeywords && hasWildcard(k.keys[n])) {
+                    wild.push_back(k.keys[n]);
+                    l.wildValues.push_back(value);
+                } else {
+                    plain.push_back(k.keys[n]);
+                    plainValues.push_back(value);
+                }
+            }
+            plainKeys += plain.size();
+            StoreTable(l.table, std::move(plain), std::move(plainValues), l.type);
+            l.wildKeys.assign(wild, l.type);
+        }
+        // Keys citations mark their own key; the other kinds every key, found through an index.
+        if (l.mode != kKeys) l.allKeys.assign(k.keys, l.type);
+        l.everyKey = KeyHighlight{&k.keys, &l.allKeys, -1};
+        if (l.mode == kSeries || l.mode == kAllKeys) lineLists_.push_back(static_cast<uint32_t>(i));
+        else if (l.mode != kNoKind) wordLists_.push_back(static_cast<uint32_t>(i));
+        lists_.push_back(std::move(list));
+    }
+
+    // Which lists a word or a line may concern. One list of many keys (the keywords) is tested
+    // as it is: its own table is its index.
+    wordIndex_.clear();
+    lineIndex_.clear();
+    wordIndexed_ = !(wordLists_.size() == 1 && plainKeys > 4096);
+    lineIndexed_ = lineLists_.size() > 1;
+    for (uint32_t i : wordLists_) {
+        const List& l = *lists_[i];
+        const std::vector<std::string>& keys = l.keys->keys;
+        // Phrase: the first key decides whether the look-ahead is tried.
+        const size_t count = l.mode == kPhrase ? 1 : keys.size();
+        for (size_t n = 0; n < count; ++n) {
+            if (keys[n].empty() || (!l.keys->fromKeywords && hasWildcard(keys[n]))) wordIndex_.addAlways(i);
+            else wordIndex_.addKey(i, keys[n], l.type);
+        }
+    }
+    for (uint32_t i : lineLists_) {
+        const List& l = *lists_[i];
+        const std::string& first = l.keys->keys[0];
+        // Both line tests need a word of the line that the first key matches.
+        if (first.empty() || hasWildcard(first)) lineIndex_.addAlways(i);
+        else lineIndex_.addKey(i, first, l.type);
+    }
+    wordIndex_.build(lists_.size());
+    lineIndex_.build(lists_.size());
+
+    beforeSection(0);
     records_ = std::fopen(settings_.contextPath.c_str(), "wb");
     if (!records_) {
         passHost_->message("Cannot write " + settings_.contextPath);
+        lists_.clear();
         return RunOutcome::Failed;
     }
-    std::setvbuf(records_, nullptr, _IOFBF, 1 << 16);
     recordsOffset_ = 0;
+    recordCount_ = 0;
     recordsFailed_ = false;
-
-    if (mode == kKeys || mode == kAnyKey) {
-        // Plain key words are looked up in the table; one that holds a wildcard is matched as
-        // a pattern. Keywords are words of the vocabulary: never patterns.
-        std::vector<std::string> plain, wild;
-        std::vector<long> plainValues;
-        wildValues_.clear();
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const long value = i < keyIndices.size() ? keyIndices[i] : 0;
-            if (!fromKeywords && hasWildcard(keys[i])) {
-                wild.push_back(keys[i]);
-                wildValues_.push_back(value);
-            } else {
-                plain.push_back(keys[i]);
-                plainValues.push_back(value);
-            }
-        }
-        StoreTable(table_, std::move(plain), std::move(plainValues), type);
-        wildKeys_.assign(wild, type);
-    }
-    // Keys citations mark their own key; the other kinds every key, found through an index.
-    if (mode != kKeys) allKeys_.assign(keys, type);
-    KeyHighlight everyKey{&keys, &allKeys_, -1};
+    recordBuffer_.clear();
+    recordLines_ = !lineEngine && !indexLayout ? 3 : 2;
 
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
         std::fclose(records_);
         records_ = nullptr;
+        lists_.clear();
         return RunOutcome::NoFile;
     }
+    RunOutcome failure = RunOutcome::Completed;
+    if (!search(lineEngine, indexLayout, failure)) {
+        lists_.clear();
+        return failure;
+    }
 
+    // The output phase: a Stop from here on ends the page where it has got to.
+    const bool searchStopped = stopSeen_;
+    stopSeen_ = false;
+    RunOutcome outcome = RunOutcome::Completed;
+    if (!openRecordsForReading()) {
+        outcome = RunOutcome::Failed;
+    } else {
+        for (size_t i = 0; i < lists_.size(); ++i) {
+            List& l = *lists_[i];
+            if (i > 0) beforeSection(i);
+            // The passes before this one wrote their records first.
+            totalReferenceLength = std::max(totalReferenceLength, l.longestReference);
+            if (!sortHits(l.hits, !indexLayout && !lineEngine)) {
+                outcome = RunOutcome::Stopped;
+                break;
+            }
+            if (!output(lineEngine, l, indexLayout, citations, page)) {
+                outcome = RunOutcome::Failed;
+                break;
+            }
+            // A section written no longer needs its hits.
+            HitList().hitKeyIndex.swap(l.hits.hitKeyIndex);
+            std::vector<long>().swap(l.hits.hitOffset);
+            std::vector<SortDigits>().swap(l.hits.hitDigits);
+            if (stopSeen_) {
+                outcome = RunOutcome::Stopped;
+                break;
+            }
+        }
+    }
+    if (records_) std::fclose(records_);
+    records_ = nullptr;
+    recordBlock_.reset();
+    recordBlockCapacity_ = 0;
+    recordBlockSize_ = 0;
+    lists_.clear();
+    if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
+    stopSeen_ = stopSeen_ || searchStopped;
+    return outcome;
+}
+
+// A word of the text, for the lists matched word by word, during a line walk.
+struct WordTester : ConcordanceReader::WordVisitor {
+    std::function<void(long, long, const std::string&, bool)> each;
+    void word(long start, long end, const std::string& w, bool citable) override { each(start, end, w, citable); }
+};
+
+bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& failure) {
     std::vector<std::string> words;
     std::vector<long> starts;
     std::string word, text;
     long j = ringReadIndex;
-    if (mode == kSeries || mode == kAllKeys) {
-        for (;;) {
-            const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts);
-            int first = 0;
-            const bool found = mode == kSeries ? Series(keys, words, type, first) : allKeys(keys, words, type, first);
-            if (found) writeHit(lineEngine, indexLayout, -1, starts[first], everyKey, type);
-            if (ringCode[j] == CODE_FINAL_EOF) break;
-            if (wholeLine) ringStep(j);
-            clock().tick();
-            if (pollStop()) break;
-        }
-    } else {
+    bool wordsActive = !wordLists_.empty();
+    // Lists of no kind find nothing but read the text all the same.
+    if (lineLists_.empty()) wordsActive = true;
+    if (lineLists_.empty()) {
         for (;;) {
             IgnoreSeparators(j);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             const long h = j;
             // A word too long to be cited is read past; it never matches.
             const bool citable = PickoutWord(j, word);
-            long keyIndex = 0;
-            bool found = false;
-            if (citable && (mode == kKeys || mode == kAnyKey)) {
-                int value = -1;
-                found = LookupTable(table_, word, type, &value);
-                // The table's plain keys first, then the patterns in key order.
-                int w = 0;
-                if (!found && !wildKeys_.empty() && wildKeys_.match(word, w)) {
-                    found = true;
-                    value = static_cast<int>(wildValues_[static_cast<size_t>(w)]);
-                }
-                keyIndex = mode == kAnyKey ? -1 : value;
-            } else if (citable && mode == kPhrase && Matches(keys[0], word, type)) {
-                found = true;
-                keyIndex = keys.size() > 1 ? -1 : 0;
-                long ahead = j;
-                for (size_t k = 1; k < keys.size(); ++k) {
-                    IgnoreSeparatorsForward(ahead);
-                    PickoutWordForward(ahead, text);
-                    if (!Matches(keys[k], text, type)) {
-                        found = false;
-                        break;
-                    }
-                }
-            }
-            if (found) {
-                if (mode == kKeys) {
-                    KeyHighlight own{&keys, nullptr, keyIndex};
-                    writeHit(lineEngine, indexLayout, keyIndex, h, own, type);
-                } else {
-                    writeHit(lineEngine, indexLayout, keyIndex, h, everyKey, type);
-                }
-            }
+            if (citable) testWord(lineEngine, indexLayout, h, j, word);
             clock().tick();
             if (pollStop()) break;
+        }
+    } else {
+        // The lists tested at line ends see every line as GetAllWordsUptoEndOfLine gives it;
+        // those tested at words see the same words as the word walk, each when the walk would
+        // have stopped after it, and each group ends at its own Stop test.
+        bool linesActive = true;
+        WordTester tester;
+        tester.each = [&](long start, long end, const std::string& w, bool citable) {
+            if (!wordsActive) return;
+            if (citable) testWord(lineEngine, indexLayout, start, end, w);
+            clock().tick();
+            if (pollStop()) wordsActive = false;
+        };
+        for (;;) {
+            const bool wholeLine =
+                GetAllWordsUptoEndOfLine(j, words, text, starts, wordLists_.empty() ? nullptr : &tester);
+            if (linesActive) testLine(lineEngine, indexLayout, words, starts);
+            if (ringCode[j] == CODE_FINAL_EOF) break;
+            if (wholeLine) ringStep(j);
+            clock().tick();
+            if (linesActive && pollStop()) linesActive = false;
+            if (!linesActive && !(wordsActive && !wordLists_.empty())) break;
         }
     }
 
     // A Stop during the search ends only the search: what was found is written in full.
     clearStop();
+    flushRecords();
+    std::string().swap(recordBuffer_);
     if (std::fclose(records_) != 0) recordsFailed_ = true;
     records_ = nullptr;
     if (recordsFailed_) {
         passHost_->message("Cannot write " + settings_.contextPath);
-        hits.clear();
-        return RunOutcome::Failed;
+        failure = RunOutcome::Failed;
+        return false;
     }
-    // The output phase: a Stop from here on ends the page where it has got to.
-    if (!sortHits(!indexLayout && !lineEngine)) return RunOutcome::Stopped;
-    if (!output(lineEngine, mode, keys, indexLayout, citations, page)) return RunOutcome::Failed;
-    return stopSeen_ ? RunOutcome::Stopped : RunOutcome::Completed;
+    return true;
 }
 
-bool ConcordanceEngine::sortHits(bool byKeys) {
+void ConcordanceEngine::testWord(bool lineEngine, bool indexLayout, long h, long end, const std::string& word) {
+    if (wordIndexed_) {
+        wordIndex_.candidates(word, candidates_);
+    } else {
+        candidates_.assign(wordLists_.begin(), wordLists_.end());
+    }
+    std::string text;
+    for (uint32_t i : candidates_) {
+        List& l = *lists_[i];
+        const std::vector<std::string>& keys = l.keys->keys;
+        long keyIndex = 0;
+        bool found = false;
+        if (l.mode == kKeys || l.mode == kAnyKey) {
+            int value = -1;
+            found = LookupTable(l.table, word, l.type, &value);
+            // The table's plain keys first, then the patterns in key order.
+            int w = 0;
+            if (!found && !l.wildKeys.empty() && l.wildKeys.match(word, w)) {
+                found = true;
+                value = static_cast<int>(l.wildValues[static_cast<size_t>(w)]);
+            }
+            keyIndex = l.mode == kAnyKey ? -1 : value;
+        } else if (l.mode == kPhrase && Matches(keys[0], word, l.type)) {
+            found = true;
+            keyIndex = keys.size() > 1 ? -1 : 0;
+            long ahead = end;
+            for (size_t k = 1; k < keys.size(); ++k) {
+                IgnoreSeparatorsForward(ahead);
+                PickoutWordForward(ahead, text);
+                if (!Matches(keys[k], text, l.type)) {
+                    found = false;
+                    break;
+                }
+            }
+        }
+        if (!found) continue;
+        if (l.mode == kKeys) {
+            KeyHighlight own{&keys, nullptr, keyIndex};
+            writeHit(lineEngine, indexLayout, l, keyIndex, h, own);
+        } else {
+            writeHit(lineEngine, indexLayout, l, keyIndex, h, l.everyKey);
+        }
+    }
+}
+
+void ConcordanceEngine::testLine(bool lineEngine, bool indexLayout, const std::vector<std::string>& words,
+                                 const std::vector<long>& starts) {
+    if (lineIndexed_) {
+        // The lists whose first key matches a word of the line.
+        lineCandidates_.clear();
+        for (const std::string& w : words) {
+            lineIndex_.candidates(w, candidates_);
+            lineCandidates_.insert(lineCandidates_.end(), candidates_.begin(), candidates_.end());
+        }
+        std::sort(lineCandidates_.begin(), lineCandidates_.end());
+        lineCandidates_.erase(std::unique(lineCandidates_.begin(), lineCandidates_.end()), lineCandidates_.end());
+    } else {
+        lineCandidates_.assign(lineLists_.begin(), lineLists_.end());
+    }
+    for (uint32_t i : lineCandidates_) {
+        List& l = *lists_[i];
+        const std::vector<std::string>& keys = l.keys->keys;
+        int first = 0;
+        const bool found =
+            l.mode == kSeries ? Series(keys, words, l.type, first) : allKeys(keys, words, l.type, first);
+        if (found) writeHit(lineEngine, indexLayout, l, -1, starts[static_cast<size_t>(first)], l.everyKey);
+    }
+}
+
+bool ConcordanceEngine::sortHits(HitList& hits, bool byKeys) {
     const long n = hits.count();
     if (n == 0) return true;
     passHost_->status("Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"));
@@ -278,106 +464,97 @@ bool ConcordanceEngine::sortHits(bool byKeys) {
     return sorted;
 }
 
-void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys,
-                                 int type) {
+void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, List& list, long keyIndex, long h,
+                                 const KeyHighlight& keys) {
     // With Repeated off a line is cited once under its key: a hit whose record would repeat the
     // one written for the same key, line and reference points to that record instead, which
     // the output then drops as a repeat. A long line with many hits is thus written once.
     const bool once = lineEngine && !settings_.options.repeated;
     if (once) {
         long start = 0, end = 0;
-        if (lineAround(h, start, end)) lineRecords_.clear();
-        auto it = lineRecords_.find(keyIndex);
-        if (it != lineRecords_.end() && it->second.reference == ringReference[h]) {
-            hits.hitKeyIndex.push_back(keyIndex);
-            hits.hitOffset.push_back(it->second.offset);
+        lineAround(list.line, h, start, end);
+        if (list.lineRecordsSerial != list.line.serial) {
+            list.lineRecords.clear();
+            list.lineRecordsSerial = list.line.serial;
+        }
+        auto it = list.lineRecords.find(keyIndex);
+        if (it != list.lineRecords.end() && it->second.reference == ringReference[h]) {
+            list.hits.hitKeyIndex.push_back(keyIndex);
+            list.hits.hitOffset.push_back(it->second.offset);
             return;
         }
     }
     const long offset = recordsOffset_;
     if (indexLayout) {
-        beginRecord(keyIndex);
-        scratch_.assign(ringReference[h]);
-        scratch_ += "\n\n";
-        appendRecord(scratch_);
+        beginRecord(list.hits, keyIndex);
+        const std::string& reference = ringReference[h];
+        recordBuffer_ += reference;
+        recordBuffer_ += "\n\n";
+        recordWritten(reference.size() + 2);
     } else if (lineEngine) {
-        WriteLineContextXML(keyIndex, h, keys, type);
+        WriteLineContextXML(list, keyIndex, h, keys);
     } else {
-        WriteContextXML(keyIndex, h, keys, type);
+        WriteContextXML(list, keyIndex, h, keys);
     }
-    if (once) lineRecords_[keyIndex] = LineRecord{ringReference[h], offset};
+    if (once) list.lineRecords[keyIndex] = List::LineRecord{ringReference[h], offset};
 }
 
 // ---- records ----
 
-std::string ConcordanceEngine::sortDigits(long start, long end, bool backward) const {
-    std::string digits;
-    if (start == end) return digits;
+void ConcordanceEngine::sortDigits(long start, long end, bool backward, SortDigits& digits) const {
+    digits.count = 0;
+    if (start == end) return;
     static const std::vector<int> none;
     const std::vector<int>& map = passScanner_ ? passScanner_->publicMapForCode2 : none;
-    int taken = 0;
     long p = backward ? ringPrev(end) : start;
     for (;;) {
         if (ISLETTERnot0(ringCode[p])) {
             long m = ringRank[p] / 10 - 1;
             if (runLet && m >= 0 && m < static_cast<long>(map.size()) && map[m] >= 0) m = map[m];
-            char buf[24];
-            std::snprintf(buf, sizeof buf, "%06ld", m);
-            digits += buf;
-            if (++taken == 10) break;
+            digits.digit[digits.count] = static_cast<uint16_t>(m + 1);
+            if (++digits.count == SortDigits::kMax) break;
         }
         if (backward ? p == start : ringNext(p) == end) break;
         p = backward ? ringPrev(p) : ringNext(p);
     }
-    return digits;
 }
 
-void ConcordanceEngine::WriteContextXML(long keyIndex, long h, const KeyHighlight& keys, int type) {
+void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
     const int order = settings_.kwicOrder;
     const bool whole = settings_.options.whole;
+    const int type = list.type;
     const std::string& reference = ringReference[h];
-    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
+    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
 
+    SortDigits digits;
     const long end = contextEnd(h, rightContext, whole);
-    std::string digits;
-    if (order == 2) digits = sortDigits(h, end, false);
-    std::string right;
+    if (order == 2) sortDigits(h, end, false, digits);
+    std::string& right = right_;
     ConstructXMLContextWithNBSP(h, end, right, keys, type);
 
     const long start = contextStart(h, leftContext, whole);
-    if (order == 1) digits = sortDigits(start, h, true);
-    std::string left;
+    if (order == 1) sortDigits(start, h, true, digits);
+    std::string& left = left_;
     const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
-    beginRecord(keyIndex);
-    std::string& record = scratch_;
-    record.assign(reference);
+    beginRecord(list.hits, keyIndex);
+    std::string& record = recordBuffer_;
+    const size_t before = record.size();
+    record += reference;
     record += '\n';
     // The hit column lines up: the left part is at least leftContext + 5 characters wide.
     for (long d = visible; d <= leftContext + 4; ++d) record += "&nbsp;";
     record += left;
     record += right;
     record += '\n';
-    if (order == 1 || order == 2) record += digits;
-    record += '\n';
-    appendRecord(record);
-
-    // Ties of the context orders fall back to text order, so pages come out the same each time.
-    std::string key = sortField(keyIndex + 1, 11);
     if (order == 1 || order == 2) {
-        key += ' ';
-        key += digits;
-        key += ' ';
-        key += sortField(recordsOffset_, 20);
-    } else {
-        key += ' ';
-        key += sortField(ringFile[h], 10);
-        key += ' ';
-        key += sortField(ringLine[h], 20);
-        key += ' ';
-        key += sortField(recordsOffset_, 20);
+        digits.appendText(record);
+        // Ties of the context orders fall back to text order (the record offset), so pages
+        // come out the same each time.
+        list.hits.hitDigits.push_back(digits);
     }
-    hits.hitSortKey.push_back(std::move(key));
+    record += '\n';
+    recordWritten(record.size() - before);
 }
 
 long ConcordanceEngine::lineEndOf(long h) const {
@@ -389,24 +566,25 @@ long ConcordanceEngine::lineEndOf(long h) const {
     return e;
 }
 
-bool ConcordanceEngine::lineAround(long h, long& start, long& end) {
-    if (lineKnown_) {
-        const long span = (lineEnd_ - lineStart_ + kRingUsed) % kRingUsed;
-        const long at = (h - lineStart_ + kRingUsed) % kRingUsed;
+bool ConcordanceEngine::lineAround(LineCache& c, long h, long& start, long& end) {
+    if (c.known) {
+        const long span = (c.end - c.start + kRingUsed) % kRingUsed;
+        const long at = (h - c.start + kRingUsed) % kRingUsed;
         // The remembered slots hold the same symbols while the ring has not come round to them.
-        const bool intact = static_cast<unsigned long long>(lineReach_) + (ringSteps - lineTakenAt_) <
+        const bool intact = static_cast<unsigned long long>(c.reach) + (ringSteps - c.takenAt) <
                             static_cast<unsigned long long>(kRingUsed - 1);
         if (intact && at < span) {
-            start = lineStart_;
-            end = lineEnd_;
+            start = c.start;
+            end = c.end;
             return false;
         }
     }
-    start = lineStart_ = lineStartOf(h);
-    end = lineEnd_ = lineEndOf(h);
-    lineReach_ = (ringWriteIndex - lineStart_ + kRingUsed) % kRingUsed;
-    lineTakenAt_ = ringSteps;
-    lineKnown_ = true;
+    start = c.start = lineStartOf(h);
+    end = c.end = lineEndOf(h);
+    c.reach = (ringWriteIndex - c.start + kRingUsed) % kRingUsed;
+    c.takenAt = ringSteps;
+    c.known = true;
+    c.serial = ++lineSerial_;
     return true;
 }
 
@@ -420,23 +598,24 @@ long ConcordanceEngine::lineStartOf(long h) const {
     return s;
 }
 
-void ConcordanceEngine::WriteLineContextXML(long keyIndex, long h, const KeyHighlight& keys, int type) {
+void ConcordanceEngine::WriteLineContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
+    const int type = list.type;
     const std::string& reference = ringReference[h];
-    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(reference.size()));
-    std::string right, left;
+    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
     long start = 0, end = 0;
-    lineAround(h, start, end);
-    ConstructXMLContextWithNBSP(h, end, right, keys, type);
-    ConstructXMLContextWithNBSP(start, h, left, keys, type);
+    lineAround(list.line, h, start, end);
+    ConstructXMLContextWithNBSP(h, end, right_, keys, type);
+    ConstructXMLContextWithNBSP(start, h, left_, keys, type);
 
-    beginRecord(keyIndex);
-    std::string& record = scratch_;
-    record.assign(reference);
+    beginRecord(list.hits, keyIndex);
+    std::string& record = recordBuffer_;
+    const size_t before = record.size();
+    record += reference;
     record += '\n';
-    record += left;
-    record += right;
+    record += left_;
+    record += right_;
     record += '\n';
-    appendRecord(record);
+    recordWritten(record.size() - before);
 }
 
 long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
@@ -444,129 +623,182 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
     html.clear();
     const CommandOptions& o = settings_.options;
     if (!o.bold && !o.kdot) {
-        std::string text;
-        for (long p = start; p != end; p = ringNext(p)) text += ringText[p];
-        html = StringToXMLwithNBSP(text);
-        return static_cast<long>(text.size());
+        const XmlNbspTable& escaped = xmlNbspTable();
+        long visible = 0;
+        for (long p = start; p != end; p = ringNext(p)) {
+            const std::string& t = ringText[p];
+            if (t.size() == 1) {
+                const unsigned char c = static_cast<unsigned char>(t[0]);
+                if (escaped.size[c] == 0) html.push_back(static_cast<char>(c));
+                else html.append(escaped.text[c], escaped.size[c]);
+            } else {
+                AppendXMLwithNBSP(html, t.data(), t.size());
+            }
+            visible += static_cast<long>(t.size());
+        }
+        return visible;
     }
     long visible = 0;
-    std::string compared, exact;
+    std::string& compared = compared_;
+    std::string& e = exact_;
     for (long p = start; p != end;) {
         long q = p;
-        if (ISLETTER(ringCode[p])) PickoutWordForward2(q, end, compared, exact);
+        if (ISLETTER(ringCode[p])) PickoutWordForward2(q, end, compared, e);
         if (q == p) {
             // A separator (or a slot the word walk cannot take): its text as it is.
-            html += StringToXMLwithNBSP(ringText[p]);
+            AppendXMLwithNBSP(html, ringText[p]);
             visible += static_cast<long>(ringText[p].size());
             p = ringNext(p);
             continue;
         }
         p = q;
         const std::string* key = keys.match(compared, type);
-        std::string& e = exact;
         if (!key) {
-            html += StringToXMLwithNBSP(e);
+            AppendXMLwithNBSP(html, e);
             visible += static_cast<long>(e.size());
             continue;
         }
         const size_t k = key->size();
         if (type == kWord && o.kdot && e.size() > 2) e.resize(1), e += '.';
+        const char* d = e.data();
+        const size_t n = e.size();
         if (!o.bold) {
-            html += StringToXMLwithNBSP(e);
+            AppendXMLwithNBSP(html, d, n);
         } else if (type == kPrefix) {
-            const size_t cut = std::min(k, e.size());
-            html += "<B>" + StringToXMLwithNBSP(e.substr(0, cut)) + "</B>" + StringToXMLwithNBSP(e.substr(cut));
+            const size_t cut = std::min(k, n);
+            html += "<B>";
+            AppendXMLwithNBSP(html, d, cut);
+            html += "</B>";
+            AppendXMLwithNBSP(html, d + cut, n - cut);
         } else if (type == kSuffix) {
-            if (k > e.size()) {
-                html += StringToXMLwithNBSP(e) + "<B></B>";
+            if (k > n) {
+                AppendXMLwithNBSP(html, d, n);
+                html += "<B></B>";
             } else {
-                html += StringToXMLwithNBSP(e.substr(0, e.size() - k)) + "<B>" +
-                        StringToXMLwithNBSP(e.substr(e.size() - k)) + "</B>";
+                AppendXMLwithNBSP(html, d, n - k);
+                html += "<B>";
+                AppendXMLwithNBSP(html, d + n - k, k);
+                html += "</B>";
             }
         } else if (type == kAnywhere) {
             const size_t at = compared.find(*key);
             if (at == std::string::npos) {
-                html += StringToXMLwithNBSP(e);
+                AppendXMLwithNBSP(html, d, n);
             } else {
-                const size_t from = std::min(at, e.size());
-                const size_t to = std::min(from + k, e.size());
-                html += StringToXMLwithNBSP(e.substr(0, from)) + "<B>" +
-                        StringToXMLwithNBSP(e.substr(from, to - from)) + "</B>" + StringToXMLwithNBSP(e.substr(to));
+                const size_t from = std::min(at, n);
+                const size_t to = std::min(from + k, n);
+                AppendXMLwithNBSP(html, d, from);
+                html += "<B>";
+                AppendXMLwithNBSP(html, d + from, to - from);
+                html += "</B>";
+                AppendXMLwithNBSP(html, d + to, n - to);
             }
         } else {
-            html += "<B>" + StringToXMLwithNBSP(e) + "</B>";
+            html += "<B>";
+            AppendXMLwithNBSP(html, d, n);
+            html += "</B>";
         }
-        visible += static_cast<long>(e.size());
+        visible += static_cast<long>(n);
     }
     return visible;
 }
 
 // ---- output ----
 
-bool ConcordanceEngine::readRecord(long offset, std::string& reference, std::string& context) {
-    reference.clear();
-    context.clear();
-    if (!records_) return false;
-    auto next = std::upper_bound(recordStarts_.begin(), recordStarts_.end(), offset);
-    const long end = next == recordStarts_.end() ? recordsOffset_ : *next;
-    if (end <= offset) return false;
-    const int fd = ::fileno(records_);
-    const char* bytes = nullptr;
-    const long size = end - offset;
-    if (offset < recordBlockStart_ || end > recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
-        if (offset == recordReadEnd_ && size < kRecordBlock) {
-            // In file order (the hits of one key as they occur): the records that follow come
-            // with this one.
-            recordBlock_.resize(static_cast<size_t>(std::min(kRecordBlock, recordsOffset_ - offset)));
-            const ssize_t got = ::pread(fd, &recordBlock_[0], recordBlock_.size(), offset);
-            recordBlock_.resize(got > 0 ? static_cast<size_t>(got) : 0);
-            recordBlockStart_ = offset;
-        }
+long ConcordanceEngine::readAhead(const HitList& hits, long l) const {
+    // The records of the hits that follow in the file's order, close enough to come in the same
+    // read: a section whose hits are in text order is read in large blocks, and one in another
+    // order, or whose records lie far apart among other rows', a record at a time.
+    const long n = hits.count();
+    const long offset = hits.hitOffset[l];
+    const long average = recordCount_ > 0 ? recordsOffset_ / recordCount_ : 256;
+    long end = offset + std::max(512L, 2 * average);
+    for (long m = l + 1; m < n && m <= l + 4096; ++m) {
+        // Records of other rows between them are read past only while they are few.
+        const long next = hits.hitOffset[m];
+        if (next < hits.hitOffset[m - 1] || next - hits.hitOffset[m - 1] > 8 * average || next - offset >= kRecordBlock)
+            break;
+        end = next + 2 * average;
     }
-    if (offset >= recordBlockStart_ && end <= recordBlockStart_ + static_cast<long>(recordBlock_.size())) {
-        bytes = recordBlock_.data() + (offset - recordBlockStart_);
-    } else {
-        recordBuffer_.resize(static_cast<size_t>(size));
-        if (::pread(fd, &recordBuffer_[0], recordBuffer_.size(), offset) != static_cast<ssize_t>(size)) return false;
-        bytes = recordBuffer_.data();
-    }
-    recordReadEnd_ = end;
-    const char* lf1 = static_cast<const char*>(std::memchr(bytes, '\n', static_cast<size_t>(size)));
-    if (!lf1) {
-        reference.assign(bytes, static_cast<size_t>(size));
-        return true;
-    }
-    reference.assign(bytes, static_cast<size_t>(lf1 - bytes));
-    const char* rest = lf1 + 1;
-    const size_t restSize = static_cast<size_t>(bytes + size - rest);
-    const char* lf2 = static_cast<const char*>(std::memchr(rest, '\n', restSize));
-    context.assign(rest, lf2 ? static_cast<size_t>(lf2 - rest) : restSize);
-    return true;
+    return std::min(end, offset + kRecordBlock);
 }
 
-bool ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout,
-                               long& citations, PageSink& page) {
-    const CommandOptions& o = settings_.options;
-    const long n = hits.count();
-    if (n == 0) return true;
+bool ConcordanceEngine::readRecord(const HitList& hits, long l, std::string_view& reference,
+                                   std::string_view& context) {
+    const long offset = hits.hitOffset[l];
+    reference = context = std::string_view();
+    if (!records_ || offset < 0 || offset >= recordsOffset_) return false;
+    const int fd = ::fileno(records_);
+    // A record is its reference, its context and, in the KWIC layout, its sort digits: a line each.
+    const int lines = recordLines_;
+    auto parse = [&](const char* bytes, size_t size) {
+        const char* end = bytes + size;
+        const char* lf[3] = {nullptr, nullptr, nullptr};
+        const char* p = bytes;
+        for (int i = 0; i < lines; ++i) {
+            lf[i] = p < end ? static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) : nullptr;
+            if (!lf[i]) return false;
+            p = lf[i] + 1;
+        }
+        reference = std::string_view(bytes, static_cast<size_t>(lf[0] - bytes));
+        context = std::string_view(lf[0] + 1, static_cast<size_t>(lf[1] - lf[0] - 1));
+        return true;
+    };
+    const long blockEnd = recordBlockStart_ + recordBlockSize_;
+    if (offset >= recordBlockStart_ && offset < blockEnd &&
+        parse(recordBlock_.get() + (offset - recordBlockStart_), static_cast<size_t>(blockEnd - offset)))
+        return true;
+    long want = std::max(readAhead(hits, l) - offset, 512L);
+    for (;;) {
+        want = std::min(want, recordsOffset_ - offset);
+        if (want > recordBlockCapacity_) {
+            recordBlock_.reset(new char[static_cast<size_t>(want)]);
+            recordBlockCapacity_ = want;
+        }
+        const ssize_t got = ::pread(fd, recordBlock_.get(), static_cast<size_t>(want), offset);
+        recordBlockStart_ = offset;
+        recordBlockSize_ = got > 0 ? static_cast<long>(got) : 0;
+        if (parse(recordBlock_.get(), static_cast<size_t>(recordBlockSize_))) return true;
+        if (got <= 0 || offset + recordBlockSize_ >= recordsOffset_) return false;
+        want *= 2;
+    }
+}
+
+bool ConcordanceEngine::openRecordsForReading() {
+    recordBlockStart_ = 0;
+    recordBlockSize_ = 0;
+    bool any = false;
+    for (const auto& l : lists_) any = any || l->hits.count() > 0;
+    if (!any) return true;
     records_ = std::fopen(settings_.contextPath.c_str(), "rb");
     if (!records_) {
         passHost_->message("Cannot open file " + settings_.contextPath);
         return false;
     }
-    recordBlock_.clear();
-    recordBlockStart_ = 0;
-    recordReadEnd_ = -1;
+    return true;
+}
+
+bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayout, long& citations,
+                               PageSink& page) {
+    const CommandOptions& o = settings_.options;
+    const HitList& hits = list.hits;
+    const int mode = list.mode;
+    const std::vector<std::string>& keys = list.keys->keys;
+    const long n = hits.count();
+    if (n == 0) return true;
     passHost_->status("Writing citations");
     passHost_->progress(0, kOutputRange);
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     std::string allHeading;
     for (const std::string& k : keys) allHeading += k + " ";
+    const size_t width = static_cast<size_t>(totalReferenceLength + 1);
+    const bool once = lineEngine && !o.repeated;
 
     long previousKey = -2;
     long wrap = 0;
-    std::string reference, context, previousCitation, citation, padded;
+    std::string_view reference, context;
+    std::string previousCitation, citation;
     bool stopped = false;
     for (long l = 0; l < n; ++l) {
         if ((l & 4095) == 0 && l > 0)
@@ -590,15 +822,15 @@ bool ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
                 std::string previousReference;
                 for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
                     ++count;
-                    if (lineEngine && !o.repeated) {
+                    if (once) {
                         // A hit sharing the record before it has its reference too.
                         if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
                             --count;
                             continue;
                         }
-                        readRecord(hits.hitOffset[m], reference, context);
+                        readRecord(hits, m, reference, context);
                         if (reference == previousReference) --count;
-                        previousReference = reference;
+                        previousReference.assign(reference.data(), reference.size());
                     }
                 }
                 page += std::to_string(count) + "&nbsp;";
@@ -614,45 +846,42 @@ bool ConcordanceEngine::output(bool lineEngine, int mode, const std::vector<std:
             wrap = 0;
         }
         if (!o.citRefs) continue;
-        if (lineEngine && !o.repeated && l > 0 && hits.hitKeyIndex[l - 1] == key &&
-            hits.hitOffset[l - 1] == hits.hitOffset[l]) {
+        if (once && l > 0 && hits.hitKeyIndex[l - 1] == key && hits.hitOffset[l - 1] == hits.hitOffset[l]) {
             // The record of the hit before: a repeat, known without reading it again.
             --citations;
             continue;
         }
-        readRecord(hits.hitOffset[l], reference, context);
-        if (indexLayout) {
-            citation = reference + context;
-        } else {
-            padded = reference;
-            if (static_cast<long>(padded.size()) < totalReferenceLength + 1)
-                padded.resize(static_cast<size_t>(totalReferenceLength + 1), ' ');
-            citation = padded + context;
-        }
-        if (lineEngine && !o.repeated) {
+        readRecord(hits, l, reference, context);
+        if (once) {
+            // The citation as listed; one equal to the one before under this heading is a repeat.
+            citation.assign(reference.data(), reference.size());
+            if (!indexLayout && citation.size() < width) citation.resize(width, ' ');
+            citation.append(context.data(), context.size());
             if (citation == previousCitation) {
                 --citations;
                 continue;
             }
-            previousCitation = citation;
+            previousCitation.swap(citation);
         }
+        std::string& out = page.buffer();
         if (indexLayout) {
-            page += StringToXMLwithNBSP(citation);
-            page += separator;
-            wrap += static_cast<long>(citation.size() + o.refSep.size());
+            AppendXMLwithNBSP(out, reference.data(), reference.size());
+            AppendXMLwithNBSP(out, context.data(), context.size());
+            out += separator;
+            wrap += static_cast<long>(reference.size() + context.size() + o.refSep.size());
             if (wrap > wrapWidth) {
-                page += kBreak;
+                out += kBreak;
                 wrap = 0;
             }
         } else {
-            page += StringToXMLwithNBSP(padded);
-            page += context;
-            page += kBreak;
+            // The reference widened with blanks to the longest one, then the context as written.
+            AppendXMLwithNBSP(out, reference.data(), reference.size());
+            for (size_t b = reference.size(); b < width; ++b) out += "&nbsp;";
+            out.append(context.data(), context.size());
+            out += kBreak;
         }
+        page.settle();
     }
-    std::fclose(records_);
-    records_ = nullptr;
-    std::string().swap(recordBlock_);
     if (!stopped) passHost_->progress(kOutputRange, kOutputRange);
     return true;
 }

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/base/options.h"
 #include "core/base/outcome.h"
+#include "core/concordance/listindex.h"
 #include "core/concordance/pagesink.h"
 #include "core/concordance/reader.h"
 #include "core/scanner/lookup.h"
@@ -26,6 +30,16 @@ struct PassSettings {
     std::string contextPath; // the context-record file
 };
 
+// One key list of a run: the typed key, the keywords, or one row of the keys table. `keys`
+// are in the spelling the search compares words in, one per entry of `keyIndices`.
+struct KeyList {
+    std::string kind;
+    std::string modifier;
+    std::vector<std::string> keys;
+    std::vector<long> keyIndices;
+    bool fromKeywords = false;
+};
+
 // The keys a record highlights: all keys of the pass, or the one key of a Keys hit.
 struct KeyHighlight {
     const std::vector<std::string>* keys = nullptr;
@@ -37,6 +51,9 @@ struct KeyHighlight {
 
 class ConcordanceEngine : public ConcordanceReader {
 public:
+    ConcordanceEngine();
+    ~ConcordanceEngine();
+
     // Context widths of a KWIC pass, in slots with text.
     long leftContext = 30;
     long rightContext = 30;
@@ -66,16 +83,16 @@ public:
                                const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
                                long& citations, std::string& page);
 
-    // ---- records (the hit's first slot is h) ----
-    void WriteContextXML(long keyIndex, long h, const KeyHighlight& keys, int type);
-    void WriteLineContextXML(long keyIndex, long h, const KeyHighlight& keys, int type);
-    // The HTML of the slots start..end (end excluded), matching words highlighted by the bold
-    // and kdot options; returns the visible length.
-    long ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
-                                     int type) const;
-    // Sort digits of the letter slots of a stretch: forward from its first slot, or backward
-    // from its last; at most 10 positions of six digits each.
-    std::string sortDigits(long start, long end, bool backward) const;
+    // The passes of several key lists (the rows of a keys table) made in one reading of the
+    // text: the section of each list is the body its own pass would write, in list order, and
+    // the longest reference that widens the references of a section is the longest among the
+    // records of that list and the lists before it, as when the passes follow one another.
+    // `beforeSection(i)` is called before the section of list i (for list 0 before the text is
+    // read) to write what stands between sections. A Stop while the text is read ends the
+    // reading for every list, and each list's section then holds what was found; a Stop in
+    // the output ends the page there. All lists are alike in `fromKeywords`. Outcomes as above.
+    RunOutcome concordances(bool lineEngine, const std::vector<KeyList>& lists, bool indexLayout, long& citations,
+                            PageSink& page, const std::function<void(size_t)>& beforeSection);
 
     // ---- the reference-filtered vocabulary ----
     // The words of the passages whose references pass the filter sets, in sort-key order, with
@@ -92,28 +109,56 @@ public:
     // mark, never outside the valid window.
     long lineStartOf(long h) const;
     long lineEndOf(long h) const;
-    // The same for the hits of a pass, which come in text order: the line of the hit before
-    // is taken again while h lies in it, so many hits on one long line cost one walk. True
-    // when the line is another than the last one's.
-    bool lineAround(long h, long& start, long& end);
+
+    // The HTML of the slots start..end (end excluded), matching words highlighted by the bold
+    // and kdot options; returns the visible length.
+    long ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
+                                     int type) const;
+    // Sort digits of the letter slots of a stretch: forward from its first slot, or backward
+    // from its last; at most 10 positions.
+    void sortDigits(long start, long end, bool backward, SortDigits& digits) const;
 
 private:
-    RunOutcome pass(bool lineEngine, const std::string& kind, const std::string& modifier,
-                    const std::vector<std::string>& keys, const std::vector<long>& keyIndices, bool fromKeywords,
-                    bool indexLayout, long& citations, PageSink& page);
-    void writeHit(bool lineEngine, bool indexLayout, long keyIndex, long h, const KeyHighlight& keys, int type);
-    // Sorts the hits into output order; false when Stop ended the sort.
-    bool sortHits(bool byKeys);
-    // Writes the citations; false (the host told) when the records cannot be read back.
-    bool output(bool lineEngine, int mode, const std::vector<std::string>& keys, bool indexLayout, long& citations,
-                PageSink& page);
-    bool readRecord(long offset, std::string& reference, std::string& context);
+    struct List;  // one key list while a pass runs
+
+    // The line of the last line record of a list (lineAround).
+    struct LineCache {
+        bool known = false;
+        long start = 0, end = 0, reach = 0;
+        unsigned long long takenAt = 0;
+        unsigned long serial = 0;  // which line this is: changes whenever another is taken
+    };
+    // The line around h for the hits of one list, which come in text order: the line of the
+    // hit before is taken again while h lies in it, so many hits on one long line cost one walk.
+    // True when the line is another than the last one's.
+    bool lineAround(LineCache& cache, long h, long& start, long& end);
+
+    // Reads the text once for all lists; false with the outcome when nothing can be cited.
+    bool search(bool lineEngine, bool indexLayout, RunOutcome& failure);
+    void testWord(bool lineEngine, bool indexLayout, long h, long end, const std::string& word);
+    void testLine(bool lineEngine, bool indexLayout, const std::vector<std::string>& words,
+                  const std::vector<long>& starts);
+    void writeHit(bool lineEngine, bool indexLayout, List& list, long keyIndex, long h, const KeyHighlight& keys);
+    // ---- records (the hit's first slot is h) ----
+    void WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys);
+    void WriteLineContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys);
+    // Sorts a list's hits into output order; false when Stop ended the sort.
+    bool sortHits(HitList& hits, bool byKeys);
+    // Writes a list's citations; false (the host told) when the records cannot be read back.
+    bool output(bool lineEngine, const List& list, bool indexLayout, long& citations, PageSink& page);
+    bool openRecordsForReading();
+    // The reference and context of the record of hit l, valid until the next read; what is
+    // read with it when it is not in hand is readAhead's.
+    bool readRecord(const HitList& hits, long l, std::string_view& reference, std::string_view& context);
+    long readAhead(const HitList& hits, long l) const;
     // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
     bool pollStop();
     void clearStop();
-    // A hit whose record starts at the file's current end.
-    void beginRecord(long keyIndex);
-    void appendRecord(const std::string& bytes);
+    // A hit whose record starts at the file's current end; its bytes are then appended to
+    // recordBuffer_ and counted with recordWritten.
+    void beginRecord(HitList& hits, long keyIndex);
+    void recordWritten(size_t size);
+    void flushRecords();
 
     Scanner* passScanner_ = nullptr;
     const project* passProject_ = nullptr;
@@ -122,30 +167,27 @@ private:
     PassSettings settings_;
     bool stopSeen_ = false;  // Stop was pressed during the pass
 
-    AffixTable table_;
-    PatternMatcher allKeys_;
-    // Keys and anyKey: the key words that hold a wildcard, matched as patterns, and their values.
-    PatternMatcher wildKeys_;
-    std::vector<long> wildValues_;
-    // The line of the last line record (lineAround), and the records written on it by key
-    // index, which hits repeating them point to while Repeated is off.
-    bool lineKnown_ = false;
-    long lineStart_ = 0, lineEnd_ = 0, lineReach_ = 0;
-    unsigned long long lineTakenAt_ = 0;
-    struct LineRecord {
-        std::string reference;
-        long offset;
-    };
-    std::unordered_map<long, LineRecord> lineRecords_;
+    std::vector<std::unique_ptr<List>> lists_;
+    std::vector<uint32_t> wordLists_, lineLists_;  // lists tested at words, and at line ends
+    ListIndex wordIndex_, lineIndex_;
+    bool wordIndexed_ = false, lineIndexed_ = false;
+    std::vector<uint32_t> candidates_;
+    std::vector<uint32_t> lineCandidates_;
+    unsigned long lineSerial_ = 0;
+
     std::FILE* records_ = nullptr;
     long recordsOffset_ = 0;
+    long recordCount_ = 0;
+    int recordLines_ = 3;
     bool recordsFailed_ = false;
-    std::vector<long> recordStarts_;  // record offsets in file order, for their lengths
-    std::string recordBuffer_;
+    std::string recordBuffer_;  // records not yet written
     // Records read back in file order come from one large read; others are read alone.
-    std::string recordBlock_;
+    std::unique_ptr<char[]> recordBlock_;
+    long recordBlockCapacity_ = 0;
     long recordBlockStart_ = 0;
-    long recordReadEnd_ = -1;
-    std::string scratch_;
+    long recordBlockSize_ = 0;
+    // Scratch of the record writers, kept to spare allocations per hit.
+    std::string left_, right_;
+    mutable std::string compared_, exact_;
     std::string primaryKeys_, secondaryKeys_;  // of the word PickoutWordSortkey reads
 };

@@ -1,10 +1,20 @@
 #include "core/concordance/hits.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <utility>
 
 #include "core/selection/wildcard.h"
+
+void SortDigits::appendText(std::string& out) const {
+    for (int i = 0; i < count; ++i) {
+        const long position = static_cast<long>(digit[i]) - 1;
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%06ld", position);
+        out += buf;
+    }
+}
 
 bool LessThanOrEqualTo1(long key1, long offset1, long key2, long offset2, int /*order*/) {
     return key1 < key2 || (key1 == key2 && offset1 <= offset2);
@@ -121,7 +131,8 @@ void permute(std::vector<long>& order, HitList& h, bool keys) {
             if (from == i) break;
             std::swap(h.hitKeyIndex[j], h.hitKeyIndex[from]);
             std::swap(h.hitOffset[j], h.hitOffset[from]);
-            if (keys) std::swap(h.hitSortKey[j], h.hitSortKey[from]);
+            if (keys && !h.hitSortKey.empty()) std::swap(h.hitSortKey[j], h.hitSortKey[from]);
+            if (keys && !h.hitDigits.empty()) std::swap(h.hitDigits[j], h.hitDigits[from]);
             j = from;
         }
     }
@@ -132,11 +143,21 @@ void permute(std::vector<long>& order, HitList& h, bool keys) {
 bool HitList::sortInSteps(bool byKeys, const std::function<bool(long, long)>& between) {
     const long n = count();
     if (n < 2) return true;
-    if (byKeys && static_cast<long>(hitSortKey.size()) != n) return false;
+    if (byKeys && hitDigits.empty() && hitSortKey.empty()) byKeys = false;
+    if (byKeys && !hitDigits.empty() && static_cast<long>(hitDigits.size()) != n) return false;
+    if (byKeys && hitDigits.empty() && static_cast<long>(hitSortKey.size()) != n) return false;
     std::vector<long> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0L);
     bool ok;
-    if (byKeys) {
+    if (byKeys && !hitDigits.empty()) {
+        auto less = [this](long a, long b) {
+            if (hitKeyIndex[a] != hitKeyIndex[b]) return hitKeyIndex[a] < hitKeyIndex[b];
+            if (!(hitDigits[a] == hitDigits[b])) return hitDigits[a] < hitDigits[b];
+            return hitOffset[a] < hitOffset[b];
+        };
+        if (std::is_sorted(order.begin(), order.end(), less)) return true;
+        ok = sortOrder(order, less, between);
+    } else if (byKeys) {
         auto less = [this](long a, long b) { return hitSortKey[a] < hitSortKey[b]; };
         // Hits of one key in text order are in order already.
         if (std::is_sorted(order.begin(), order.end(), less)) return true;

@@ -2,19 +2,53 @@
 // per-line key-sequence tests (Series, allKeys).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+// The sort digits of a hit in a KWIC context order: the alphabet positions of up to 10 letters
+// of the context, each plus one (so the -1 of a symbol without a position is 0). They order as
+// their texts "%06ld" one after the other order byte by byte: position by position, a shorter
+// sequence before a longer one that begins with it (an alphabet has at most 999 symbols, so a
+// position never needs more than six digits).
+struct SortDigits {
+    static constexpr int kMax = 10;
+    uint16_t count = 0;
+    uint16_t digit[kMax] = {};
+
+    bool operator<(const SortDigits& o) const {
+        const int n = count < o.count ? count : o.count;
+        for (int i = 0; i < n; ++i)
+            if (digit[i] != o.digit[i]) return digit[i] < o.digit[i];
+        return count < o.count;
+    }
+    bool operator==(const SortDigits& o) const {
+        if (count != o.count) return false;
+        for (int i = 0; i < count; ++i)
+            if (digit[i] != o.digit[i]) return false;
+        return true;
+    }
+    // The text of the record's third line: each position "%06ld".
+    void appendText(std::string& out) const;
+};
 
 // One entry per hit, parallel, appended in text order by the record writers.
 struct HitList {
     std::vector<long> hitKeyIndex;        // key index of the hit, -1 when it belongs to no single key
     std::vector<long> hitOffset;          // byte offset of the hit's record in the context file
-    std::vector<std::string> hitSortKey;  // sort-key text (KWIC concordance layout only)
+    // The order of a KWIC page in a context order: by key index, then these digits, then text
+    // order (the record offset). Empty in the other layouts and orders, which go by key index
+    // and text order alone.
+    std::vector<SortDigits> hitDigits;
+    // Sort-key texts, ordered byte by byte by the sorts below (the form the sort keys are
+    // described in; the passes keep the compact digits above instead).
+    std::vector<std::string> hitSortKey;
 
     void clear() {
         hitKeyIndex.clear();
         hitOffset.clear();
+        hitDigits.clear();
         hitSortKey.clear();
     }
     long count() const { return static_cast<long>(hitKeyIndex.size()); }
@@ -25,10 +59,11 @@ struct HitList {
     // Sorts entries first..last by key index, then offset, moving hitKeyIndex and hitOffset.
     void quickSortArray(long first, long last, int order);
 
-    // Puts all hits in output order: by sort-key text (`byKeys`) or by key index and offset,
-    // as the two sorts above do. A pass gives every hit its own place in these orders (each
-    // sort key ends with the record's offset), so the result is theirs; the work goes in steps
-    // of bounded size, for lists of any length. `between(done, total)` runs between steps and
+    // Puts all hits in output order: with `byKeys` by the sort digits (by key index, digits and
+    // offset) or, without digits, by the sort-key texts; otherwise by key index and offset, as
+    // quickSortArray does. A pass gives every hit its own place in these orders (each sort key
+    // ends with the record's offset), so the result is theirs; the work goes in steps of
+    // bounded size, for lists of any length. `between(done, total)` runs between steps and
     // returns false to abandon the sort, which leaves the lists as they were.
     bool sortInSteps(bool byKeys, const std::function<bool(long done, long total)>& between);
 };

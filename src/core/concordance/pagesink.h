@@ -10,23 +10,43 @@
 
 class PageSink {
 public:
-    explicit PageSink(std::string& text) : text_(&text) {}
-    explicit PageSink(AtomicFile& file) : file_(&file) {}
+    explicit PageSink(std::string& text) : text_(&text), out_(&text), start_(text.size()) {}
+    explicit PageSink(AtomicFile& file) : file_(&file), out_(&buffer_) {}
+    PageSink(const PageSink&) = delete;
+    PageSink& operator=(const PageSink&) = delete;
+    ~PageSink() { flush(); }
 
     PageSink& append(const char* data, size_t size) {
-        if (text_) text_->append(data, size);
-        else file_->write(data, size);
-        written_ += size;
+        out_->append(data, size);
+        settle();
         return *this;
     }
     PageSink& operator+=(const std::string& bytes) { return append(bytes.data(), bytes.size()); }
     PageSink& operator+=(const char* bytes) { return append(bytes, std::strlen(bytes)); }
 
+    // The bytes still to be written, for a writer that appends to them in place; settle()
+    // after it.
+    std::string& buffer() { return *out_; }
+    void settle() {
+        if (file_ && buffer_.size() >= kBlock) flush();
+    }
+    // Hands what is buffered to the file (before the file is completed).
+    void flush() {
+        if (!file_ || buffer_.empty()) return;
+        file_->write(buffer_);
+        flushed_ += buffer_.size();
+        buffer_.clear();
+    }
+
     // Bytes written through this sink.
-    size_t written() const { return written_; }
+    size_t written() const { return text_ ? text_->size() - start_ : flushed_ + buffer_.size(); }
 
 private:
+    static constexpr size_t kBlock = 1 << 18;
     std::string* text_ = nullptr;
     AtomicFile* file_ = nullptr;
-    size_t written_ = 0;
+    std::string buffer_;
+    std::string* out_;
+    size_t start_ = 0;
+    size_t flushed_ = 0;
 };

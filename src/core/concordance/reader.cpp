@@ -14,6 +14,10 @@ constexpr size_t kMaxReferenceValue = 1000;
 
 inline bool isBlank(const std::string& s) { return s.size() == 1 && s[0] == ' '; }
 
+// Most symbols are plain ones in the middle of a line, outside comments: they pass through as
+// read, without the stream's other steps.
+inline bool plainCode(long code) { return code <= CODE_IGNORE ? code != CODE_EOL : code == CODE_FORCESPACE; }
+
 }  // namespace
 
 ConcordanceReader::ConcordanceReader()
@@ -45,6 +49,8 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
 
     runLet = settings.let && !settings.exact;
     exactCheck = settings.exact;
+    for (long c = 0; c < kPlainCodes; ++c) plainCode_[static_cast<size_t>(c)] = plainCode(c);
+    makeSpellingTable();
     lineCounter = 1;
     scanText.clear();
     scanReference.clear();
@@ -123,7 +129,19 @@ void ConcordanceReader::lineSymbol(std::string& text, long& code, long& rank) {
         return;
     }
     KPM& kpm = scanner_->kpm;
-    do {
+    int byte = 0;
+    if (kpm.singleSymbol(byte, rank, code)) {
+        text.clear();
+        text.push_back(static_cast<char>(byte));
+    } else {
+        kpm.KPMsymbol(text, &rank, &code);
+    }
+    finishLineSymbol(text, code, rank);
+}
+
+void ConcordanceReader::finishLineSymbol(std::string& text, long& code, long& rank) {
+    KPM& kpm = scanner_->kpm;
+    while (code == CODE_JUNK) {
         int byte = 0;
         if (kpm.singleSymbol(byte, rank, code)) {
             text.clear();
@@ -131,7 +149,7 @@ void ConcordanceReader::lineSymbol(std::string& text, long& code, long& rank) {
         } else {
             kpm.KPMsymbol(text, &rank, &code);
         }
-    } while (code == CODE_JUNK);
+    }
     if (code == CODE_ACTUAL_EOL && !project_->eol.empty()) {
         // The end-of-line marker goes before the line end.
         text.assign(project_->eol);
@@ -203,20 +221,15 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
 
 // ---- the ring stream ----
 
-// Most symbols are plain ones in the middle of a line, outside comments: they pass through as
-// read, without the stream's other steps.
-namespace {
-inline bool plainCode(long code) { return code <= CODE_IGNORE ? code != CODE_EOL : code == CODE_FORCESPACE; }
-}  // namespace
-
-inline bool ConcordanceReader::midLine() const {
-    return scanCode < CODE_ACTUAL_EOL && lineState_ == kLineReading && !insideComment;
-}
 
 // Reads the next symbol of the line into `text` and the scan members; true when it is a plain
 // one, which then needs nothing more.
 inline bool ConcordanceReader::takeFromLine(std::string& text) {
     lineSymbol(text, scanCode, scanRank);
+    return tookFromLine(text);
+}
+
+inline bool ConcordanceReader::tookFromLine(const std::string& text) {
     scanLine = linecount;
     scanFile = filenumber;
     if (!plainCode(scanCode) || (!referenceSelected && ISLETTER(scanCode))) return false;
@@ -334,7 +347,25 @@ void ConcordanceReader::store(long slot) {
     storeFields(slot);
 }
 
-void ConcordanceReader::ringStep(long& pos) {
+void ConcordanceReader::ringStepWith(long& pos, int byte, long rank, long code) {
+    // The step's first machine symbol was read by the fast step: finish it as lineSymbol would.
+    const long slot = ringWriteIndex;
+    std::string& text = ringText[slot];
+    text.assign(1, static_cast<char>(byte));
+    scanCode = code;
+    scanRank = rank;
+    finishLineSymbol(text, scanCode, scanRank);
+    if (tookFromLine(text)) {
+        storeFields(slot);
+    } else {
+        scanText = std::move(text);
+        slowSymbolConc(true);
+        store(slot);
+    }
+    advance(pos);
+}
+
+void ConcordanceReader::ringStepSlow(long& pos) {
     const long slot = ringWriteIndex;
     const bool mid = midLine();
     if (mid && takeFromLine(ringText[slot])) {
@@ -351,10 +382,20 @@ void ConcordanceReader::ringStep(long& pos) {
         }
         store(slot);
     }
-    ringWriteIndex = ringNext(ringWriteIndex);
-    ringReadIndex = ringNext(ringReadIndex);
-    pos = ringNext(pos);
-    ++ringSteps;
+    advance(pos);
+}
+
+void ConcordanceReader::makeSpellingTable() {
+    const long ranks = 10L * (static_cast<long>(scanner_->publicSmall.size()) + 2);
+    spellingByte_.assign(static_cast<size_t>(ranks), kSpellText);
+    if (exactCheck) return;
+    const std::string none;
+    for (long rank = 0; rank < ranks; ++rank) {
+        if (scanner_->symbolIndexOf(rank) < 0) continue;
+        const std::string& s = scanner_->mergedText(rank, none, runLet);
+        spellingByte_[static_cast<size_t>(rank)] =
+            s.size() == 1 ? static_cast<short>(static_cast<unsigned char>(s[0])) : kSpellMerged;
+    }
 }
 
 // ---- reading walkers ----
@@ -400,7 +441,7 @@ long ConcordanceReader::wordSpan(long pos, long limit) const {
 }
 
 bool ConcordanceReader::GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
-                                                 std::vector<long>& positions) {
+                                                 std::vector<long>& positions, WordVisitor* visitor) {
     text.clear();
     words.clear();
     positions.clear();
@@ -419,7 +460,9 @@ bool ConcordanceReader::GetAllWordsUptoEndOfLine(long& pos, std::vector<std::str
             if (used + wordSpan(pos, kWalkReach - used) > kWalkReach) return false;
         }
         const long start = pos;
-        if (!PickoutWord(pos, w)) continue;
+        const bool citable = PickoutWord(pos, w);
+        if (visitor) visitor->word(start, pos, w, citable);
+        if (!citable) continue;
         positions.push_back(start);
         words.push_back(w);
     }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,9 +127,6 @@ public:
     bool runLet = false;      // letter variants spelt as their base letter in compared words
     bool exactCheck = false;  // words compared in their exact spelling
 
-    // The hits of the pass; the pass's engine appends and sorts them.
-    HitList hits;
-
     // Sets up a pass: clears the ring, the scan symbol and the counters, takes the reference
     // format, opens the first project file, reads its first line, builds the first reference
     // and fills the ring ahead of ringReadIndex. False (with "No such file as %s" through the
@@ -153,7 +151,36 @@ public:
     void GetSymbolConc();
     // One ring step: reads a symbol into slot ringWriteIndex and advances ringWriteIndex,
     // ringReadIndex and `pos` by one.
-    void ringStep(long& pos);
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    void ringStep(long& pos) {
+        // Most symbols are one byte of the middle of a line, outside comments, that the
+        // machine answers from its one-character tables and the stream takes as it is.
+        int byte = 0;
+        long rank = 0, code = 0;
+        if (midLine() && scanner_->kpm.singleSymbol(byte, rank, code)) {
+            if (code < kPlainCodes && plainCode_[code] && (referenceSelected || !ISLETTER(code))) {
+                const long slot = ringWriteIndex;
+                if (byte != ' ') codeEOLactive = true;
+                scanCode = code;
+                scanRank = rank;
+                scanLine = linecount;
+                scanFile = filenumber;
+                storeFields(slot);
+                advance(pos);
+                // The text last: a byte stored may be any object for the compiler, which would
+                // then read every member above again.
+                std::string& text = ringText[slot];
+                if (text.size() == 1) text[0] = static_cast<char>(byte);
+                else text.assign(1, static_cast<char>(byte));
+                return;
+            }
+            ringStepWith(pos, byte, rank, code);
+            return;
+        }
+        ringStepSlow(pos);
+    }
     // Ring steps taken since the pass started: tells whether a slot remembered earlier still
     // holds what it held.
     unsigned long long ringSteps = 0;
@@ -174,8 +201,16 @@ public:
     // would have taken it past kWalkReach symbols: `pos` is then on that word, and the caller
     // goes on from there without stepping past it. A word longer than the reach by itself is
     // read and left out.
+    // A `visitor` is told of every word read, citable or not, as the word walk meets them: the
+    // word's start, the position after it, the word (empty when not citable).
+    struct WordVisitor {
+        virtual void word(long start, long end, const std::string& word, bool citable) = 0;
+
+    protected:
+        ~WordVisitor() = default;
+    };
     bool GetAllWordsUptoEndOfLine(long& pos, std::vector<std::string>& words, std::string& text,
-                                  std::vector<long>& positions);
+                                  std::vector<long>& positions, WordVisitor* visitor = nullptr);
 
     // ---- look-ahead walkers (they read nothing and never move onto ringWriteIndex) ----
     void IgnoreSeparatorsForward(long& pos) const;
@@ -211,7 +246,13 @@ public:
         return exactCheck || !scanner_ ? text : scanner_->mergedText(rank, text, runLet);
     }
     void appendSpelling(std::string& word, long rank, const std::string& text) const {
-        const std::string& s = spelling(rank, text);
+        // A pass looks the one-byte spellings up by rank.
+        const int byte = rank >= 0 && rank < static_cast<long>(spellingByte_.size()) ? spellingByte_[rank] : kSpellMerged;
+        if (byte >= 0) {
+            word.push_back(static_cast<char>(byte));
+            return;
+        }
+        const std::string& s = byte == kSpellText ? text : spelling(rank, text);
         if (s.size() == 1) word.push_back(s[0]);
         else word += s;
     }
@@ -227,13 +268,38 @@ private:
         ringReference.set(slot, scanReference, scanReferenceVersion);
     }
     void slowSymbolConc(bool haveSymbol);
+    // The ring step when the fast one does not apply: from the start, or with the first
+    // machine symbol of the step already read.
+    void ringStepSlow(long& pos);
+    void ringStepWith(long& pos, int byte, long rank, long code);
+    void advance(long& pos) {
+        ringWriteIndex = ringNext(ringWriteIndex);
+        ringReadIndex = ringNext(ringReadIndex);
+        pos = ringNext(pos);
+        ++ringSteps;
+    }
+    // The compared spelling of each rank for the pass: a byte, the scanned text, or the
+    // merged form of more than one byte.
+    static constexpr int kSpellText = -1;
+    static constexpr int kSpellMerged = -2;
+    std::vector<short> spellingByte_;
+    void makeSpellingTable();
+    // The codes that pass through the stream as read (codes below kPlainCodes).
+    static constexpr long kPlainCodes = 32;
+    std::array<bool, kPlainCodes> plainCode_{};
     // The machine has read a new line: its symbols are taken from the machine one by one as the
     // stream asks for them (lineSymbol), so each is copied once, into the ring.
     void beginLine();
-    bool midLine() const;
+    bool midLine() const {
+        return scanCode < CODE_ACTUAL_EOL && lineState_ == kLineReading && !insideComment;
+    }
     bool takeFromLine(std::string& text);
+    // What takeFromLine does after its symbol was read.
+    bool tookFromLine(const std::string& text);
     // The next symbol of the machine's current line, the end-of-line marker put before its end.
     void lineSymbol(std::string& text, long& code, long& rank);
+    // The symbol read: junk passed over, the marker put before the line end.
+    void finishLineSymbol(std::string& text, long& code, long& rank);
     void remakeScanReference(long lineNumber);
     void showFile(long index, const std::string& path);
 

@@ -125,19 +125,38 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
             const long rows = static_cast<long>(
                 std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}));
             number = rows;
-            if (rows >= 1) {
+            auto separate = [&](long row) {
+                // Before every row but the first, also after rows that had no words.
+                if (row == 0) return;
+                page += kBreak;
+                if (rs.indexLayout) page += kBreak;
+            };
+            if (rows >= 1 && rs.tableRowByRow) {
                 openPage();
                 for (long j = 0; j < rows; ++j) {
                     const std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
                     if (keys.empty()) continue;
-                    if (j > 0) {
-                        page += kBreak;
-                        if (rs.indexLayout) page += kBreak;
-                    }
+                    separate(j);
                     callEngine(s.keyChoices[j], s.keyModifiers[j], keys, false);
                     // Stop ends the whole table; a missing first file would be missing for
                     // every row, and records that cannot be written fail every row.
                     if (outcome != RunOutcome::Completed) break;
+                }
+            } else if (rows >= 1) {
+                openPage();
+                // Every row's words first: the key scan uses the machine that reads the text.
+                std::vector<KeyList> lists;
+                std::vector<long> rowOf;
+                for (long j = 0; j < rows; ++j) {
+                    std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
+                    if (keys.empty()) continue;
+                    std::vector<long> indices = countingIndices(keys.size());
+                    lists.push_back(KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys), std::move(indices)});
+                    rowOf.push_back(j);
+                }
+                if (!lists.empty()) {
+                    auto before = [&](size_t i) { separate(rowOf[i]); };
+                    outcome = e.concordances(line, lists, rs.indexLayout, citations, page, before);
                 }
             }
         } else {
@@ -161,6 +180,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     if (outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
     if (wrote) {
         page += concordancePageFoot();
+        page.flush();
         if (!rs.pagePath.empty()) {
             const bool opened = pageFile.isOpen();
             if (!opened || !pageFile.commit()) {

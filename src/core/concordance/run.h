@@ -33,6 +33,9 @@ struct RunSettings {
     // empty); otherwise it is returned whole in `RunResult::page`.
     std::string pagePath;
     std::string projectDir;           // relative project files resolve against it
+    // The keys table searched with one pass over the text per row instead of one reading for
+    // all rows (the same page, kept to check that against).
+    bool tableRowByRow = false;
 };
 
 struct RunResult {

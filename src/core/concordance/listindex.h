@@ -1,0 +1,56 @@
+// Which key lists of a pass may match a word, found without testing every list: the plain key
+// words of the lists are hashed by position type, and a word probes its prefixes, suffixes,
+// substrings or itself in the lengths the keys have (each hash grows by one byte, so a probe
+// costs a few instructions). A list with a key that holds a wildcard is a candidate at every
+// word. The candidates are then tested exactly, so the index decides nothing but which lists
+// need a test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class ListIndex {
+public:
+    void clear();
+    // A key without wildcards of list `list`, matched by the position type (1..4; any other
+    // value is 3, a whole word).
+    void addKey(uint32_t list, const std::string& key, int type);
+    // A list to test at every word.
+    void addAlways(uint32_t list);
+    // Makes the probes ready; call after the last add.
+    void build(size_t lists);
+
+    // The lists that may match `word`, each once, in ascending order.
+    void candidates(std::string_view word, std::vector<uint32_t>& out);
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        int32_t key = -1;
+    };
+    struct Key {
+        std::string text;
+        std::vector<uint32_t> lists;
+    };
+    struct ByType {
+        std::unordered_map<std::string, int32_t> ids;  // while the index is built
+        std::vector<Key> keys;
+        std::vector<Slot> slots;  // open addressing, a power of two
+        uint64_t mask = 0;
+        std::vector<uint8_t> isLength;  // isLength[n]: some key has n bytes
+        std::array<bool, 256> edge{};   // first byte of a key (last byte for suffixes)
+        bool empty() const { return keys.empty(); }
+    };
+
+    void probe(ByType& t, uint64_t hash, std::string_view piece, std::vector<uint32_t>& out);
+    void take(const Key& key, std::vector<uint32_t>& out);
+
+    ByType types_[4];  // prefix, suffix, word, anywhere
+    std::vector<uint32_t> always_;
+    std::vector<uint32_t> stamp_;
+    uint32_t now_ = 0;
+};

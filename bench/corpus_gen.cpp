@@ -1,7 +1,9 @@
 // jexbench corpus: writes a deterministic text of real-looking English for the benchmarks.
 // Words follow a Zipf distribution over a ranked vocabulary: common English words first, then
 // their inflected forms, then made-up words built from English syllables, so that a text of
-// 100 MB holds about half a million distinct words, half of them rare.
+// 100 MB holds about half a million distinct words, half of them rare. With --repeat the text
+// is one book written N times over, as a corpus of one real text repeated: few distinct words,
+// all of them met again and again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -145,7 +147,7 @@ struct AliasTable {
 };
 
 int corpusUsage() {
-    std::fprintf(stderr, "usage: jexbench corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n");
+    std::fprintf(stderr, "usage: jexbench corpus [--mb N] [--seed N] [--ranks N] [--zipf S] [--repeat N] OUT\n");
     return 2;
 }
 
@@ -156,6 +158,7 @@ int benchCorpus(int argc, char** argv) {
     std::uint64_t seed = 1;
     long ranks = 850000;
     double exponent = 1.2;
+    long repeat = 1;
     const char* out = nullptr;
     for (int i = 0; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -163,10 +166,11 @@ int benchCorpus(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) seed = std::strtoull(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--ranks") == 0 && hasValue) ranks = std::atol(argv[++i]);
         else if (std::strcmp(argv[i], "--zipf") == 0 && hasValue) exponent = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--repeat") == 0 && hasValue) repeat = std::atol(argv[++i]);
         else if (argv[i][0] == '-' || out) return corpusUsage();
         else out = argv[i];
     }
-    if (!out || megabytes <= 0 || ranks < 1000) return corpusUsage();
+    if (!out || megabytes <= 0 || ranks < 1000 || repeat < 1) return corpusUsage();
     std::FILE* f = std::fopen(out, "wb");
     if (!f) {
         std::fprintf(stderr, "jexbench: cannot write %s\n", out);
@@ -215,18 +219,26 @@ int benchCorpus(int argc, char** argv) {
         flushLine();
         text += "\n";
         ++lines;
-        if (text.size() >= (1u << 20)) {
+        // A repeated book is kept whole, to be written again.
+        if (repeat == 1 && text.size() >= (1u << 20)) {
             written += static_cast<long long>(std::fwrite(text.data(), 1, text.size(), f));
             text.clear();
+        } else if (repeat > 1) {
+            written = static_cast<long long>(text.size());
         }
     }
-    written += static_cast<long long>(std::fwrite(text.data(), 1, text.size(), f));
+    if (repeat == 1) written += static_cast<long long>(std::fwrite(text.data(), 1, text.size(), f));
+    else written = 0;
+    for (long r = 0; r < repeat && repeat > 1; ++r)
+        written += static_cast<long long>(std::fwrite(text.data(), 1, text.size(), f));
+    lines *= repeat;
+    words *= repeat;
     if (std::fclose(f) != 0) {
         std::fprintf(stderr, "jexbench: cannot write %s\n", out);
         return 1;
     }
     const long distinct = static_cast<long>(std::count_if(used.begin(), used.end(), [](std::uint32_t n) { return n > 0; }));
-    const long once = static_cast<long>(std::count(used.begin(), used.end(), 1u));
+    const long once = repeat > 1 ? 0 : static_cast<long>(std::count(used.begin(), used.end(), 1u));
     std::printf("bytes=%lld lines=%lld words=%lld distinct=%ld once=%ld\n", written, lines, words, distinct, once);
     return 0;
 }

@@ -19,8 +19,9 @@ int usage() {
     std::fprintf(stderr, "usage: jexbench COMMAND [options] FILE...\n"
                          "  ring [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 read the files through the concordance ring, count words\n"
-                         "  vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n"
-                         "                 the project vocabulary pass over the files\n"
+                         "  vocab [--alphabet NAME] [--codepage NAME] [--top N] [--by-key] FILE...\n"
+                         "                 the project vocabulary pass over the files (--by-key: in\n"
+                         "                 its plain form, each word's sort key made as it is read)\n"
                          "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE]\n"
                          "       [--rtf OUT] [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME]\n"
                          "       [--codepage NAME] FILE...\n"
@@ -43,8 +44,9 @@ int usage() {
                          "  keys [--rows N] [--run R] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 a keys table of N rows (10,000) exported and imported, and a\n"
                          "                 KWIC run over its first R rows\n"
-                         "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] OUT\n"
-                         "                 write a text of made-up English for the benchmarks\n"
+                         "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] [--repeat N] OUT\n"
+                         "                 write a text of made-up English for the benchmarks (with\n"
+                         "                 --repeat, one book of --mb megabytes written N times over)\n"
                          "The commands that make a project also take --references (in-text references\n"
                          "between < and >, such as <V 12>, on).\n");
     return 2;

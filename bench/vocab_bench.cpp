@@ -28,7 +28,7 @@ void printTop(const project& p, size_t n) {
 }
 
 int vocabUsage() {
-    std::fprintf(stderr, "usage: jexbench vocab [--alphabet NAME] [--codepage NAME] [--top N] FILE...\n");
+    std::fprintf(stderr, "usage: jexbench vocab [--alphabet NAME] [--codepage NAME] [--top N] [--by-key] FILE...\n");
     return 2;
 }
 
@@ -37,7 +37,12 @@ int vocabUsage() {
 int benchVocab(int argc, char** argv) {
     BenchProjectSpec spec;
     long top = 0;
+    bool byKey = false;
     for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--by-key") == 0) {
+            byKey = true;
+            continue;
+        }
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return vocabUsage();
         if (taken > 0) continue;
@@ -53,7 +58,10 @@ int benchVocab(int argc, char** argv) {
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
     const auto start = std::chrono::steady_clock::now();
-    const VocabularyPassResult result = GetVocabulary(session, std::string(), host);
+    const VocabularyPassResult result =
+        byKey ? GetVocabularyByKey(session.currentProject, session.distribution, session.letterFlag,
+                                   session.scanner, std::string(), host)
+              : GetVocabulary(session, std::string(), host);
     const double seconds = secondsSince(start);
     if (result.outcome != RunOutcome::Completed) {
         std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");

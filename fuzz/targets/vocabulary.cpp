@@ -1,7 +1,8 @@
 // The vocabulary pass over texts in 8 bits, UTF-8 and UTF-16 with a byte-order mark, raw bytes
 // after a mark, and missing files: counts add up, each file says at most one thing (a missing
-// file, or its malformed UTF-8 once), and the same texts in other encodings give the same
-// vocabulary, counts and byte statistics.
+// file, or its malformed UTF-8 once), the pass word by word leaves exactly what the pass by
+// spelling leaves, and the same texts in other encodings give the same vocabulary, counts and
+// byte statistics.
 //
 // Input: switches (merge, markers), a code page, the alphabet (Latin, or three strings), then
 // up to four files, each an encoding and a text that may be repeated into long lines.
@@ -62,7 +63,8 @@ struct Pass {
     std::string before;  // the project as the pass got it
 };
 
-Pass runPass(const project& start, const std::vector<File>& files, int page, const std::string& tag) {
+Pass runPass(const project& start, const std::vector<File>& files, int page, const std::string& tag,
+             bool byKey = false) {
     Pass r;
     r.p = start;
     r.p.filelist.clear();
@@ -76,7 +78,8 @@ Pass runPass(const project& start, const std::vector<File>& files, int page, con
     r.before = projectFingerprint(r.p);
     Scanner scanner;
     RecordingHost host;
-    r.result = GetVocabulary(r.p, r.distribution, r.letterFlag, scanner, scratchDir(), host);
+    r.result = byKey ? GetVocabularyByKey(r.p, r.distribution, r.letterFlag, scanner, scratchDir(), host)
+                     : GetVocabulary(r.p, r.distribution, r.letterFlag, scanner, scratchDir(), host);
     r.messages = host.messages;
     return r;
 }
@@ -162,6 +165,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     checkCounts(a, files);
+    const Pass k = runPass(p, files, page, "a", true);
+    FUZZ_CHECK(k.result.outcome == a.result.outcome && k.p.vocabWords == a.p.vocabWords &&
+                   k.p.vocabFreq == a.p.vocabFreq && k.p.wordcount == a.p.wordcount &&
+                   k.p.totallinecount == a.p.totallinecount && k.p.maxwordwidth == a.p.maxwordwidth &&
+                   k.distribution == a.distribution && k.letterFlag == a.letterFlag &&
+                   k.p.refsused == a.p.refsused && k.messages == a.messages,
+               "the pass word by word differs from the pass by spelling\nby spelling:  " + describe(a) +
+                   "\nword by word: " + describe(k));
 
     // The same texts, each in the next of the four encodings.
     std::vector<File> other = files;

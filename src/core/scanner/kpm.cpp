@@ -5,6 +5,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/base/codepage.h"
 #include "core/base/host.h"
 #include "core/base/paths.h"
@@ -247,6 +251,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
         std::fseek(fpfile_, 0, SEEK_SET);
     }
     bufPos_ = bufLen_ = 0;
+    nextLF_ = nextCR_ = kNotSought;
     pushCount_ = 0;
     pendingChar_ = -1;
     streamEnded_ = false;
@@ -303,6 +308,7 @@ int KPM::readByte() {
         if (!fpfile_) return EOF;
         bufLen_ = std::fread(buffer_.data(), 1, buffer_.size(), fpfile_);
         bufPos_ = 0;
+        nextLF_ = nextCR_ = kNotSought;
         if (bufLen_ == 0) return EOF;
     }
     ++fileOffset_;
@@ -377,6 +383,59 @@ int KPM::readChar(bool& hitEnd) {
     return mapCodePoint(v);
 }
 
+size_t KPM::nextInBuffer(size_t& cached, int byte) {
+    if (cached == kNotSought || cached < bufPos_) {
+        const void* at = std::memchr(buffer_.data() + bufPos_, byte, bufLen_ - bufPos_);
+        cached = at ? static_cast<size_t>(static_cast<const unsigned char*>(at) - buffer_.data()) : bufLen_;
+    }
+    return cached;
+}
+
+// The run of plain bytes up to the next line end (in UTF-8, or the next byte above 127) or the
+// end of the buffer, taken without the character-by-character reading of KPMlinein.
+void KPM::takePlainRun() {
+    const unsigned char* const b = buffer_.data();
+    const size_t from = bufPos_;
+    size_t stop = from;
+    if (utf8) {
+        while (stop < bufLen_ && b[stop] != 10 && b[stop] != 13 && b[stop] < 0x80) ++stop;
+    } else {
+        stop = std::min(nextInBuffer(nextLF_, 10), nextInBuffer(nextCR_, 13));
+    }
+    const size_t count = stop - from;
+    size_t kept = 0;
+    if (keeping && lineLength < kLineCap) kept = std::min(count, static_cast<size_t>(kLineCap - lineLength));
+    int* const out = memory.data() + lineEnd;
+    if (utf8) {
+        for (size_t k = 0; k < kept; ++k) out[k] = asciiByte_[b[from + k]];
+    } else {
+        const unsigned char* const in = b + from;
+        size_t k = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; k + 16 <= kept; k += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+            const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+            __m128i* const to = reinterpret_cast<__m128i*>(out + k);
+            _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+            _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+            _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+        }
+#endif
+        for (; k + 8 <= kept; k += 8) {
+            out[k] = in[k], out[k + 1] = in[k + 1], out[k + 2] = in[k + 2], out[k + 3] = in[k + 3];
+            out[k + 4] = in[k + 4], out[k + 5] = in[k + 5], out[k + 6] = in[k + 6], out[k + 7] = in[k + 7];
+        }
+        for (; k < kept; ++k) out[k] = in[k];
+    }
+    lineEnd += static_cast<int>(kept);
+    lineLength += static_cast<int>(count);
+    if (kept < count) keeping = false;
+    fileOffset_ += static_cast<long long>(count);
+    bufPos_ = stop;
+}
+
 int KPM::KPMlinein() {
     lineLength = 0;
     keeping = true;
@@ -391,22 +450,7 @@ int KPM::KPMlinein() {
     ensureMemory(static_cast<size_t>(programEnd) + kLineCap + 8);
     ++fileLines_;
     for (;;) {
-        if (unicode == 0 && pushCount_ == 0 && pendingChar_ < 0) {
-            // The run of plain bytes up to the next line end or the end of the buffer, taken
-            // without the character-by-character reading below.
-            const unsigned char* b = buffer_.data();
-            int* mem = memory.data();
-            size_t i = bufPos_;
-            for (; i < bufLen_; ++i) {
-                const unsigned char c = b[i];
-                if (c == 10 || c == 13 || (utf8 && c >= 0x80)) break;
-                ++lineLength;
-                if (keeping && lineLength <= kLineCap) mem[lineEnd++] = utf8 ? asciiByte_[c] : c;
-                else keeping = false;
-            }
-            fileOffset_ += static_cast<long long>(i - bufPos_);
-            bufPos_ = i;
-        }
+        if (unicode == 0 && pushCount_ == 0 && pendingChar_ < 0) takePlainRun();
         bool hitEnd = false;
         int ch = readChar(hitEnd);
         if (hitEnd) {

@@ -118,6 +118,12 @@ public:
         byte = first;
         return true;
     }
+    // True when a symbol that begins with this byte (0..255) is the byte alone, answered by the
+    // one-character tables, in the program loaded last: a reader may then take a run of such
+    // bytes straight from the line (memory[position .. lineEnd)), as singleSymbol would.
+    bool answeredByTables(int byte) const {
+        return fastPath && fastReady_ && entryFor_[static_cast<size_t>(byte)] == closingS6_;
+    }
     // What the one-character tables make of a byte (0..255): its class code, and its rank, which
     // is 0 for the classes that have none. The fast path and the program's one-character node
     // both read a symbol so.
@@ -172,6 +178,10 @@ private:
     void analyseProgram();
     int readByte();
     void unreadByte(int b);
+    void takePlainRun();
+    // Where the byte next occurs in the buffer at or after bufPos_ (bufLen_: nowhere), kept in
+    // `cached` so a buffer of short lines is searched once, not once a line.
+    size_t nextInBuffer(size_t& cached, int byte);
     int readChar(bool& hitEnd);
     int mapCodePoint(unsigned long cp) const;
     void ensureMemory(size_t words);
@@ -185,6 +195,9 @@ private:
     std::vector<unsigned char> buffer_;
     size_t bufPos_ = 0;
     size_t bufLen_ = 0;
+    static constexpr size_t kNotSought = static_cast<size_t>(-1);
+    size_t nextLF_ = kNotSought;  // see nextInBuffer
+    size_t nextCR_ = kNotSought;
     int pushback_[4] = {0, 0, 0, 0};
     int pushCount_ = 0;
     int pendingChar_ = -1;

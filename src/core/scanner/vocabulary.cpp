@@ -6,6 +6,7 @@
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/readers.h"
+#include "core/scanner/spellings.h"
 #include "core/scanner/wordtree.h"
 #include "core/session/session.h"
 
@@ -38,6 +39,68 @@ struct VocabularyCounting {
     }
 };
 
+// The pass word by word: each word's text and sort key built as it is read, and looked up by
+// key. Kept as the plain form of the pass that the one by spelling is checked against.
+class ByKey {
+public:
+    ByKey(Scanner& scanner, std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
+          std::array<int, 256>& refsused, bool merged)
+        : counting_{distribution, letterFlag, refsused}, reader_(scanner, counting_, merged) {}
+    void beginFile() {}
+    // Up to `calls` calls of the word reader, fewer when the text ends; returns how many.
+    long read(long calls, long& code) {
+        for (long made = 1;; ++made) {
+            std::string& word = tree_.nextWord();
+            reader_.read(word, code, tree_.nextKey());
+            if (ISLETTER(code) && !word.empty()) {
+                ++wordcount_;
+                tree_.countNext();
+            }
+            if (made == calls || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF) return made;
+        }
+    }
+    void finish(std::vector<std::string>& words, std::vector<long>& freqs, long& wordcount, long& lines,
+                long& maxwordwidth) {
+        tree_.vocab(words, freqs);
+        tree_.clear();
+        wordcount = wordcount_;
+        lines = counting_.lines;
+        maxwordwidth = counting_.maxwordwidth;
+    }
+
+private:
+    VocabularyCounting counting_;
+    WordReader<VocabularyCounting> reader_;
+    WordTree tree_;
+    long wordcount_ = 0;
+};
+
+// The pass by spelling: words counted by the symbols read for them, the words and keys made
+// once per spelling at the end (see spellings.h).
+class BySpelling {
+public:
+    BySpelling(Scanner& scanner, std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
+               std::array<int, 256>& refsused, bool merged)
+        : scanner_(scanner), distribution_(distribution), letterFlag_(letterFlag), merged_(merged),
+          reader_(scanner, distribution, letterFlag, refsused, merged) {}
+    void beginFile() { reader_.beginFile(); }
+    long read(long calls, long& code) { return reader_.readWords(calls, code); }
+    void finish(std::vector<std::string>& words, std::vector<long>& freqs, long& wordcount, long& lines,
+                long& maxwordwidth) {
+        reader_.countTakenBytes();
+        spellVocabulary(scanner_, reader_.table(), merged_, distribution_, letterFlag_, words, freqs, wordcount,
+                        maxwordwidth);
+        lines = reader_.lines();
+    }
+
+private:
+    Scanner& scanner_;
+    std::array<long, 256>& distribution_;
+    std::array<bool, 256>& letterFlag_;
+    bool merged_;
+    SpellingReader reader_;
+};
+
 std::string format(const char* fmt, int a, int b, const std::string& name) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, a, b);
@@ -51,9 +114,12 @@ void clearByteStatistics(std::array<long, 256>& distribution, std::array<bool, 2
     letterFlag.fill(false);
 }
 
-VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distribution,
-                                   std::array<bool, 256>& letterFlag, Scanner& scanner,
-                                   const std::string& projectFolder, Host& host) {
+namespace {
+
+template <class Method>
+VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribution,
+                                    std::array<bool, 256>& letterFlag, Scanner& scanner,
+                                    const std::string& projectFolder, Host& host) {
     VocabularyPassResult result;
     if (!Create_code_tablesKPM(scanner, p, host)) return result;
     if (!scanner.KPMload()) return result;
@@ -67,10 +133,7 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     std::array<long, 256> dist{};
     std::array<bool, 256> letters{};
     std::array<int, 256> refsused = p.refsused;
-    VocabularyCounting counting{dist, letters, refsused};
-    WordReader<VocabularyCounting> reader(scanner, counting, p.capitaloption);
-    WordTree tree;
-    long wordcount = 0;
+    Method method(scanner, dist, letters, refsused, p.capitaloption);
 
     const int listed = static_cast<int>(p.filelist.size());
     const int files = p.filecount < listed ? (p.filecount < 0 ? 0 : p.filecount) : listed;
@@ -96,27 +159,24 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
         scanner.value.clear();
         scanner.codetype = 0;
         scanner.kpmrank = 0;
+        method.beginFile();
         scanner.kpm.KPMlinein();
         if (clock.due()) {
             scanner.kpm.KPMclose();
             return result;
         }
         long code = 0;
-        long calls = 0;
+        long call = 1;  // the number of the next call of the word reader within the file
         while (code != CODE_ACTUAL_EOF && code != CODE_FINAL_EOF) {
-            if (++calls % 200 == 0) {
+            // The gauge moves before every 200th call.
+            if (call % 200 == 0) {
                 host.progress(static_cast<long>(static_cast<double>(scanner.kpm.fileOffset()) * scale), kGaugeRange);
                 if (clock.due()) {
                     scanner.kpm.KPMclose();
                     return result;
                 }
             }
-            std::string& word = tree.nextWord();
-            reader.read(word, code, tree.nextKey());
-            if (ISLETTER(code) && !word.empty()) {
-                ++wordcount;
-                tree.countNext();
-            }
+            call += method.read(200 - call % 200, code);
         }
         scanner.kpm.KPMclose();
         host.progress(kGaugeRange, kGaugeRange);
@@ -124,16 +184,16 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
 
     std::vector<std::string> words;
     std::vector<long> freqs;
-    tree.vocab(words, freqs);
-    tree.clear();
+    long wordcount = 0, lines = 0, maxwordwidth = 0;
+    method.finish(words, freqs, wordcount, lines, maxwordwidth);
 
     const long n = static_cast<long>(words.size());
-    p.totallinecount = static_cast<int>(counting.lines);
-    p.totalline = static_cast<int>(counting.lines);
+    p.totallinecount = static_cast<int>(lines);
+    p.totalline = static_cast<int>(lines);
     p.wordcount = static_cast<int>(wordcount);
     p.vocabcount = static_cast<int>(n);
-    p.maxwordwidth = static_cast<int>(counting.maxwordwidth);
-    p.maxdigits = static_cast<int>(std::to_string(counting.lines).size());
+    p.maxwordwidth = static_cast<int>(maxwordwidth);
+    p.maxdigits = static_cast<int>(std::to_string(lines).size());
     p.vocabIndex.resize(static_cast<size_t>(n));
     p.keyWordIndex.resize(static_cast<size_t>(n));
     for (long i = 0; i < n; ++i) p.vocabIndex[static_cast<size_t>(i)] = p.keyWordIndex[static_cast<size_t>(i)] = i;
@@ -152,6 +212,20 @@ VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distributi
     result.keywordSummary = KeywordSummary(p);
     result.referenceFormat = ReferenceFormatText(p);
     return result;
+}
+
+}  // namespace
+
+VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distribution,
+                                   std::array<bool, 256>& letterFlag, Scanner& scanner,
+                                   const std::string& projectFolder, Host& host) {
+    return vocabularyPass<BySpelling>(p, distribution, letterFlag, scanner, projectFolder, host);
+}
+
+VocabularyPassResult GetVocabularyByKey(project& p, std::array<long, 256>& distribution,
+                                        std::array<bool, 256>& letterFlag, Scanner& scanner,
+                                        const std::string& projectFolder, Host& host) {
+    return vocabularyPass<ByKey>(p, distribution, letterFlag, scanner, projectFolder, host);
 }
 
 VocabularyPassResult GetVocabulary(Session& session, const std::string& projectFolder, Host& host) {

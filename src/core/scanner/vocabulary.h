@@ -37,6 +37,12 @@ struct VocabularyPassResult {
 VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distribution,
                                    std::array<bool, 256>& letterFlag, Scanner& scanner,
                                    const std::string& projectFolder, Host& host);
+// The same pass in its plain form: every word's text and sort key built as it is read and
+// looked up by key. GetVocabulary counts words by their spellings instead, and makes each
+// spelling's word and key once; the results are the same, which the tests check with this.
+VocabularyPassResult GetVocabularyByKey(project& p, std::array<long, 256>& distribution,
+                                        std::array<bool, 256>& letterFlag, Scanner& scanner,
+                                        const std::string& projectFolder, Host& host);
 // The same on a session's current project, byte statistics and scanner.
 VocabularyPassResult GetVocabulary(Session& session, const std::string& projectFolder, Host& host);
 

@@ -128,9 +128,10 @@ private:
         return 0;
     }
 
-    // The preview window's canvas drawn now, whatever sheet it shows.
-    static void drawNow(wxPreviewFrame* preview) {
-        for (wxWindow* child : preview->GetChildren()) {
+    // The preview's current sheet rendered (the preview renders at idle time) and drawn now.
+    static void drawNow(wxPreviewFrame* frame, wxPrintPreviewBase* preview) {
+        preview->UpdatePageRendering();
+        for (wxWindow* child : frame->GetChildren()) {
             if (auto* canvas = dynamic_cast<wxPreviewCanvas*>(child)) {
                 canvas->Refresh();
                 canvas->Update();
@@ -145,17 +146,17 @@ private:
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) shown = p;
         if (!shown) return 1;
-        drawNow(shown);
-        const double first = secondsSince(t0);
         wxPreviewControlBar* bar = nullptr;
         for (wxWindow* child : shown->GetChildren())
             if (auto* b = dynamic_cast<wxPreviewControlBar*>(child)) bar = b;
         if (!bar) return 1;
         wxPrintPreviewBase* preview = bar->GetPrintPreview();
+        drawNow(shown, preview);
+        const double first = secondsSince(t0);
         const auto t1 = std::chrono::steady_clock::now();
         wxCommandEvent last(wxEVT_BUTTON, wxID_PREVIEW_LAST);
         bar->GetEventHandler()->ProcessEvent(last);
-        drawNow(shown);
+        drawNow(shown, preview);
         const double lastSeconds = secondsSince(t1);
         const int pages = preview->GetMaxPage();
         if (preview->GetCurrentPage() != pages) return 1;

@@ -129,6 +129,36 @@ bool ResultPrintout::OnPrintPage(int page) {
     return true;
 }
 
+void ResultPrintout::OnBeginPrinting() {
+    wxPrintout::OnBeginPrinting();
+    CountEverySheet(*this, printData_.get(), static_cast<int>(std::min<size_t>(pages_ ? pages_->pageCount() : 1, 2000000000)));
+}
+
+void TablePrintout::OnBeginPrinting() {
+    wxHtmlPrintout::OnBeginPrinting();
+    int minPage = 1, maxPage = 1, from = 1, to = 1;
+    GetPageInfo(&minPage, &maxPage, &from, &to);
+    CountEverySheet(*this, printData_.get(), maxPage);
+}
+
+namespace {
+
+// GTK asks for the document's sheets after the toolkit has told it its count.
+gboolean wholeCount(GtkPrintOperation* operation, GtkPrintContext*, gpointer sheets) {
+    gtk_print_operation_set_n_pages(operation, GPOINTER_TO_INT(sheets));
+    return TRUE;
+}
+
+}  // namespace
+
+void CountEverySheet(wxPrintout& printout, wxPrintData* data, int sheets) {
+    if (printout.IsPreview() || !data || sheets < 1) return;
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data->GetNativeData());
+    GtkPrintOperation* operation = native ? native->GetPrintJob() : nullptr;
+    if (!operation) return;
+    g_signal_connect(operation, "paginate", G_CALLBACK(wholeCount), GINT_TO_POINTER(sheets));
+}
+
 void TablePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     wxHtmlPrintout::GetPageInfo(minPage, maxPage, pageFrom, pageTo);
     // Before it is laid out the toolkit's printout names no pages, which the print dialog took

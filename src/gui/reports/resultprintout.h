@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <wx/html/htmprint.h>
+#include <wx/cmndata.h>
 #include <wx/prntbase.h>
 
 #include "core/reports/converters.h"
@@ -25,7 +26,12 @@ public:
     void OnPreparePrinting() override;
     bool OnPrintPage(int page) override;
 
+    void OnBeginPrinting() override;
+
     const std::shared_ptr<PrintedPages>& Pages() const { return pages_; }
+    // The print settings the printer is given, whose GTK settings and print job a copy shares
+    // (see CountEverySheet).
+    void PrintsWith(const wxPrintData& data) { printData_ = std::make_unique<wxPrintData>(data); }
 
 private:
     // The font drawn at on the current DC: the face scaled so a character fills its cell.
@@ -36,6 +42,7 @@ private:
     double points_;
     PageSettings setup_;
     wxFont font_, boldFont_;
+    std::unique_ptr<wxPrintData> printData_;
 };
 
 // The toolkit's HTML printout for the one page that is a table (the letter frequencies, a few
@@ -44,7 +51,19 @@ class TablePrintout : public wxHtmlPrintout {
 public:
     using wxHtmlPrintout::wxHtmlPrintout;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    void OnBeginPrinting() override;
+    void PrintsWith(const wxPrintData& data) { printData_ = std::make_unique<wxPrintData>(data); }
+
+private:
+    std::unique_ptr<wxPrintData> printData_;
 };
+
+// The toolkit's GTK printer tells GTK that a range of sheets (say 5 to 7) is a document of as
+// many sheets (3), and GTK then prints only those of the range below that count (5 to 7
+// printed nothing, 2 to 4 only 2 and 3). Called as printing begins, this gives GTK the
+// document's whole count once the toolkit has given its own, so every sheet of the range
+// prints. `data`: the print settings the printer was given.
+void CountEverySheet(wxPrintout& printout, wxPrintData* data, int sheets);
 
 // Prints `printout` into a PDF file at `path` with the settings and the sheets of `data` (all
 // of them, or its range), without a dialog: GTK's export of a print operation, drawn on the

@@ -361,6 +361,9 @@ bool MyFrame::PrintResult(const wxString& pdfPath, int fromPage, int toPage) {
     // the event loop dispatches, as it does inside a command).
     if (!pdfPath.empty()) return PrintIntoPdf(*printout, data, pdfPath);
     wxPrinter printing(&data);
+    // The printer's settings share their GTK settings and print job with `data`'s.
+    if (auto* result = dynamic_cast<ResultPrintout*>(printout.get())) result->PrintsWith(data.GetPrintData());
+    else if (auto* table = dynamic_cast<TablePrintout*>(printout.get())) table->PrintsWith(data.GetPrintData());
     const bool printed = printing.Print(this, printout.get(), true);
     // The settings the dialog ended with stay for the next print.
     if (printed) *printer->GetPrintData() = printing.GetPrintDialogData().GetPrintData();
@@ -388,6 +391,8 @@ void MyFrame::PreviewResult() {
         printed = std::move(table);
     }
     wxPrintDialogData data = PrintDialogDataFor(*shown);
+    if (auto* result = dynamic_cast<ResultPrintout*>(printed.get())) result->PrintsWith(data.GetPrintData());
+    else if (auto* table = dynamic_cast<TablePrintout*>(printed.get())) table->PrintsWith(data.GetPrintData());
     auto* preview = new wxPrintPreview(shown.release(), printed.release(), &data);
     if (!preview->IsOk()) {
         delete preview;

@@ -19,6 +19,7 @@
 #include "gui/app/htmlwindow.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/reports/resultprintout.h"
+#include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
 #include "support/temp_dir.h"
 
@@ -320,4 +321,56 @@ TEST_F(Printout, TabInAContextIsOneBlankInEveryExport) {
         if (!l.empty() && l[0] >= '1' && l[0] <= '9') textLines.push_back(l);  // the citations
     ASSERT_EQ(2u, textLines.size());
     EXPECT_EQ(textLines[0].find("dom"), textLines[1].find("dom")) << text;
+}
+
+// The Word List page prints as its text reads (a preformatted page), each sheet in turn.
+TEST_F(Printout, WordListSheetsHoldTheListsText) {
+    TempDir dir;
+    std::string text;  // 1,024 words of three Cyrillic letters
+    for (int i = 0; i < 1024; ++i)
+        text += std::string{static_cast<char>(0xE0 + i / 32), static_cast<char>(0xE0 + i % 32), '\xE0'} +
+                (i % 9 == 8 ? "\n" : " ");
+    OpenTextProject(dir, text, range(0xC0, 32), range(0xE0, 32), cp1251);
+    MyFrame* frame = Frame();
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    Click(frame->frontPanel->wordlistPanel->wordListButton);
+    PumpEvents();
+    std::vector<std::string> expected;
+    std::istringstream in(readFileBytes(WxToUtf8(wxGetApp().tempText)));
+    for (std::string l; std::getline(in, l);) {
+        std::string shown;
+        for (unsigned char c : l) appendUtf8(shown, c == '\t' ? U' ' : codePage(cp1251).toUnicode(c));
+        expected.push_back(shown);
+    }
+    while (!expected.empty() && expected.back().empty()) expected.pop_back();
+    ASSERT_GT(expected.size(), 3u);
+
+    std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
+    auto* result = dynamic_cast<ResultPrintout*>(printout.get());
+    ASSERT_NE(nullptr, result);
+    const PrintedPages& pages = *result->Pages();
+    EXPECT_GT(pages.pageCount(), 1u);
+    std::vector<std::string> printed;
+    for (size_t k = 0; k < pages.pageCount(); ++k)
+        for (const PageLine& l : pages.page(k)) printed.push_back(Utf8Of(l));
+    std::vector<std::string> cut;  // the text's lines cut at the sheet's width
+    for (const std::string& l : expected) {
+        std::u32string wide;
+        for (size_t i = 0; i < l.size();) {
+            const unsigned char c = static_cast<unsigned char>(l[i]);
+            const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t v = n == 1 ? c : c & (0x3F >> (n - 1));
+            for (int k = 1; k < n; ++k) v = (v << 6) | (static_cast<unsigned char>(l[i + k]) & 0x3F);
+            wide.push_back(v);
+            i += n;
+        }
+        size_t from = 0;
+        do {
+            std::string piece;
+            for (size_t c = from; c < std::min(wide.size(), from + pages.geometry().columns); ++c) appendUtf8(piece, wide[c]);
+            cut.push_back(piece);
+            from += pages.geometry().columns;
+        } while (from < wide.size());
+    }
+    EXPECT_EQ(cut, printed);
 }

@@ -85,6 +85,12 @@ void ResultPrintout::fitFont(wxDC& dc) {
     font_ = probe;
     font_.SetFractionalPointSize(std::max(0.5, size));
     boldFont_ = font_.Bold();
+    // On a screen the face's advance is rounded to whole pixels: the columns are placed where
+    // its text runs to, so a bold run meets the text before it.
+    drawnCell_ = cell;
+    dc.SetFont(font_);
+    dc.GetTextExtent(wxString(kSample) + kSample + kSample + kSample, &w, &h);
+    if (w > 0) drawnCell_ = static_cast<double>(w) / (4 * kSampleLength);
 }
 
 bool ResultPrintout::OnPrintPage(int page) {
@@ -95,7 +101,7 @@ bool ResultPrintout::OnPrintPage(int page) {
     FitThisSizeToPaper(wxSize(static_cast<int>(std::lround(width * kUnitsPerMillimetre)),
                               static_cast<int>(std::lround(height * kUnitsPerMillimetre))));
     fitFont(*dc);
-    const double cell = points_ * kPrintCellWidth * kUnitsPerPoint;
+    const double cell = drawnCell_;
     const double pitch = points_ * kPrintLinePitch * kUnitsPerPoint;
     const double left = std::max(0.0, setup_.left) * kUnitsPerMillimetre;
     const double top = std::max(0.0, setup_.top) * kUnitsPerMillimetre;

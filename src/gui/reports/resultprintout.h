@@ -42,6 +42,7 @@ private:
     double points_;
     PageSettings setup_;
     wxFont font_, boldFont_;
+    double drawnCell_ = 0;  // a column's width as the DC draws the face
     std::unique_ptr<wxPrintData> printData_;
 };
 

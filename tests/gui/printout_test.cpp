@@ -8,7 +8,9 @@
 #include <wx/button.h>
 #include <wx/cmndata.h>
 #include <wx/menu.h>
+#include <wx/html/htmprint.h>
 #include <wx/notebook.h>
+#include <wx/paper.h>
 #include <wx/prntbase.h>
 #include <wx/stattext.h>
 
@@ -71,6 +73,15 @@ void RunKwic(const std::string& key, int cp, long context = 20) {
     page->keyEntry->ChangeValue(ToWx(key, cp));
     Click(page->kwicButton);
     PumpEvents();
+}
+
+// A4 portrait inside 25 mm margins, whatever a test before chose.
+void DefaultPageSetup() {
+    MyFrame* frame = Frame();
+    frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(25, 25));
+    frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(25, 25));
+    frame->printer->GetPrintData()->SetOrientation(wxPORTRAIT);
+    frame->printer->GetPrintData()->SetPaperId(wxPAPER_A4);
 }
 
 HtmlWindow* View() { return Frame()->frontPanel->concordancePanel->resultView; }
@@ -152,6 +163,7 @@ const std::string kDom = "\xE4\xEE\xEC";  // дом
 // The print dialog opens on every sheet, and sheet K begins with line (K-1) x L of the page.
 TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
     TempDir dir;
+    DefaultPageSetup();
     OpenTextProject(dir, RussianLines(400), range(0xC0, 32), range(0xE0, 32), cp1251);
     RunKwic(kDom, cp1251);
     MyFrame* frame = Frame();
@@ -205,6 +217,7 @@ TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
 // (the next preview opens).
 TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
     TempDir dir;
+    DefaultPageSetup();
     OpenTextProject(dir, RussianLines(300), range(0xC0, 32), range(0xE0, 32), cp1251);
     RunKwic(kDom, cp1251);
     MyFrame* frame = Frame();
@@ -247,8 +260,6 @@ TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
         const char* page;
         std::string capital, smaller, text, key;
     };
-    const int cp1252 = kDefaultCodePage;
-    const int greek = codePageIndexForShortName("ISO8859_7");
     std::string latin, greekText;
     for (int i = 0; i < 150; ++i) {
         latin += "Caf\xE9 " + std::to_string(i) + " na\xEFve \xE9t\xE9 garcon.\n";
@@ -260,8 +271,7 @@ TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
         {"ISO8859_7", range(0xC1, 17) + range(0xD3, 7), range(0xE1, 17) + range(0xF3, 7), greekText,
          "\xEB\xEF\xE3\xEF\xF2"},
     };
-    (void)cp1252;
-    (void)greek;
+    DefaultPageSetup();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         const int cp = codePageIndexForShortName(c.page);

@@ -8,7 +8,12 @@
 // and draws it there. It ends with
 //   citations=N engine_seconds=S total_seconds=S peak_mb=M
 // (engine: the core run alone; total: from the press to the page drawn at its end; peak: the
-// process's peak resident memory).
+// process's peak resident memory). With --preview it then presses File > Preview and ends with
+//   pages=N preview_seconds=S last_page_seconds=S peak_mb=M
+// (from the press to sheet 1 drawn in the preview window; then from the press of its Last
+// button to the last sheet drawn). With --print-pdf OUT it prints every sheet through the print
+// path with the print dialog's defaults into the PDF file OUT and ends with
+//   printed_pages=N print_seconds=S peak_mb=M
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +21,7 @@
 #include <fstream>
 #include <string>
 #include <wx/button.h>
+#include <wx/prntbase.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
@@ -39,6 +45,8 @@ struct Request {
     bool index = false;
     bool bold = false;
     long context = 60;
+    bool preview = false;
+    std::string pdf;
     BenchProjectSpec spec;
 };
 
@@ -53,6 +61,8 @@ bool parse(int argc, char** argv, Request& r) {
         else if (std::strcmp(argv[i], "--index") == 0) r.index = true;
         else if (std::strcmp(argv[i], "--bold") == 0) r.bold = true;
         else if (std::strcmp(argv[i], "--context") == 0 && i + 1 < argc) r.context = std::atol(argv[++i]);
+        else if (std::strcmp(argv[i], "--preview") == 0) r.preview = true;
+        else if (std::strcmp(argv[i], "--print-pdf") == 0 && i + 1 < argc) r.pdf = argv[++i];
         else if (argv[i][0] == '-') return false;
         else r.spec.files.push_back(argv[i]);
     }
@@ -113,6 +123,63 @@ private:
         std::printf("citations=%ld engine_seconds=%.3f total_seconds=%.3f peak_mb=%.0f\n", citations,
                     page->lastEngineSeconds, total, peakMegabytes());
         std::fflush(stdout);
+        if (request_.preview) return previewTimes();
+        if (!request_.pdf.empty()) return printTimes();
+        return 0;
+    }
+
+    // The preview's current sheet rendered (the preview renders at idle time) and drawn now.
+    static void drawNow(wxPreviewFrame* frame, wxPrintPreviewBase* preview) {
+        preview->UpdatePageRendering();
+        for (wxWindow* child : frame->GetChildren()) {
+            if (auto* canvas = dynamic_cast<wxPreviewCanvas*>(child)) {
+                canvas->Refresh();
+                canvas->Update();
+            }
+        }
+    }
+
+    int previewTimes() {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame->ProcessCommand(wxID_PREVIEW);
+        wxPreviewFrame* shown = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) shown = p;
+        if (!shown) return 1;
+        wxPreviewControlBar* bar = nullptr;
+        for (wxWindow* child : shown->GetChildren())
+            if (auto* b = dynamic_cast<wxPreviewControlBar*>(child)) bar = b;
+        if (!bar) return 1;
+        wxPrintPreviewBase* preview = bar->GetPrintPreview();
+        drawNow(shown, preview);
+        const double first = secondsSince(t0);
+        const auto t1 = std::chrono::steady_clock::now();
+        wxCommandEvent last(wxEVT_BUTTON, wxID_PREVIEW_LAST);
+        bar->GetEventHandler()->ProcessEvent(last);
+        drawNow(shown, preview);
+        const double lastSeconds = secondsSince(t1);
+        const int pages = preview->GetMaxPage();
+        if (preview->GetCurrentPage() != pages) return 1;
+        std::printf("pages=%d preview_seconds=%.3f last_page_seconds=%.3f peak_mb=%.0f\n", pages, first, lastSeconds,
+                    peakMegabytes());
+        std::fflush(stdout);
+        shown->Close(true);
+        return 0;
+    }
+
+    int printTimes() {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::unique_ptr<wxPrintout> counted = frame->MakeResultPrintout();
+        if (!counted) return 1;
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        counted->GetPageInfo(&minPage, &maxPage, &from, &to);
+        counted.reset();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!frame->PrintResult(wxString::FromUTF8(request_.pdf.c_str()))) return 1;
+        const double seconds = secondsSince(t1);
+        std::printf("printed_pages=%d count_seconds=%.3f print_seconds=%.3f peak_mb=%.0f\n", to - from + 1,
+                    std::chrono::duration<double>(t1 - t0).count(), seconds, peakMegabytes());
+        std::fflush(stdout);
         return 0;
     }
 
@@ -124,7 +191,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, request)) {
         std::fprintf(stderr,
                      "usage: jexpagetiming KEY [--line] [--index] [--context N] [--bold] [--alphabet NAME] "
-                     "[--codepage NAME] FILE...\n");
+                     "[--codepage NAME] [--preview | --print-pdf OUT] FILE...\n");
         return 2;
     }
     return RunTimingApp("jexpagetiming", argc, argv,

@@ -248,7 +248,9 @@ std::string plainPageText(const std::string& page) {
                 const size_t semi = line.find(';', i);
                 if (semi != std::string::npos && semi > i + 2 && semi - i <= 5 &&
                     line.find_first_not_of("0123456789", i + 2) == semi) {
-                    out += static_cast<char>(std::stoi(line.substr(i + 2, semi - i - 2)));
+                    // A control character (a TAB in a context) is one blank, as the viewer shows it.
+                    const int value = std::stoi(line.substr(i + 2, semi - i - 2));
+                    out += (value >= 1 && value < 32) || value == 127 ? ' ' : static_cast<char>(value);
                     i = semi + 1;
                     continue;
                 }
@@ -308,8 +310,13 @@ void concordancePage(FuzzInput& in, Sources& out) {
         for (const std::string& t : texts) {
             if (t.rfind("\xEF\xBB\xBF", 0) == 0 || t.rfind("\xFF\xFE", 0) == 0 || t.rfind("\xFE\xFF", 0) == 0) continue;
             for (const std::string& l : plainLines(t))
-                if (l.size() < 1000 && l.find('\0') == std::string::npos && hasPlainLetter(l))
-                    out.citedLines.push_back(l);
+                if (l.size() < 1000 && l.find('\0') == std::string::npos && hasPlainLetter(l)) {
+                    // Its control characters (a TAB) read as blanks in the text export.
+                    std::string shown = l;
+                    for (char& c : shown)
+                        if ((c >= 1 && c < 32) || c == 127) c = ' ';
+                    out.citedLines.push_back(shown);
+                }
         }
 }
 

@@ -58,6 +58,8 @@ TEST(SaveWriters, ConcordanceAndWordListCopies) {
         {"CP1252", "&#233;&#128;&#159;\n", "&#233;&#8364;&#376;\n"},          // é € Ÿ
         {"ISO8859_7", "&#225;&#193;\n", "&#945;&#913;\n"},                    // α Α
         {"CP1251", "&#184 &#;&#x;&#1840;&#184\n", "&#184 &#;&#x;&#1840;&#184\n"},
+        // A TAB (any control character) is one blank, as the viewer shows it.
+        {"CP1252", "1&nbsp;a&#9;&#x09;b&nbsp;<B>k</B>&#31;&#127;&#32;&#0;\n", "1&nbsp;a&nbsp;&nbsp;b&nbsp;<B>k</B>&nbsp;&nbsp;&#32;&#0;\n"},
     };
     for (const Case& c : cases)
         EXPECT_BYTES_EQ(c.to, concordanceHtmlCopy(c.from, codePageIndexForShortName(c.page))) << c.page << " " << c.from;

@@ -145,6 +145,10 @@ TEST_F(SaveResults, NothingToSaveBeforeARun) {
 TEST_F(SaveResults, ConcordanceInEveryFormat) {
     TempDir dir;
     OpenRussianProject(dir);
+    // The default page set-up, whatever a test before this one chose in Page Setup.
+    Frame()->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(25, 25));
+    Frame()->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(25, 25));
+    Frame()->printer->GetPrintData()->SetOrientation(wxPORTRAIT);
     const int cp = codePageIndexForShortName("CP1251");
     RunKwic(kDom, cp);
     const std::string page = pageFile();

@@ -116,7 +116,10 @@ void walkPageLine(const char* p, const char* end, OnMarkup markup, OnByte byte) 
         } else if (*p == '&') {
             int value = 0;
             p += readReference(p, end, value);
-            if (value >= 0) byte(static_cast<unsigned char>(value));
+            // A control character (a TAB in a context) is one blank, as the viewer shows it:
+            // a tab stop would push the key column out of line.
+            if ((value >= 1 && value < 32) || value == 127) byte(' ');
+            else if (value >= 0) byte(static_cast<unsigned char>(value));
             continue;
         }
         byte(static_cast<unsigned char>(*p));

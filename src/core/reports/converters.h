@@ -49,7 +49,8 @@ struct RtfFont {
 std::string rtfPrologue(const RtfFont& font, const PaperTwips& paper);
 
 // A concordance page (its bytes) to RTF and to plain text. Head lines are skipped, "</HTML>"
-// ends the page; "<BR>" ends a paragraph, "<B>" ... "</B>" is bold, references are decoded.
+// ends the page; "<BR>" ends a paragraph, "<B>" ... "</B>" is bold, references are decoded (a
+// reference to a control character, such as a TAB in a context, as one blank).
 std::string htmlPageToRtf(const std::string& page, const RtfFont& font, const PaperTwips& paper);
 std::string htmlPageToText(const std::string& page);
 // A plain text to RTF, one paragraph per line, no markup read.

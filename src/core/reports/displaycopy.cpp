@@ -119,3 +119,25 @@ std::string unicodeCharacterReferences(const std::string& page, int codePage) {
     out.append(page, copied, std::string::npos);
     return out;
 }
+
+std::string blankControlReferences(const std::string& page) {
+    std::string out;
+    size_t copied = 0;
+    for (size_t i = page.find("&#"); i != std::string::npos; i = page.find("&#", i)) {
+        long value = 0;
+        const size_t len = characterReference(page, i, value);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        if ((value >= 1 && value < 32) || value == 127) {
+            out.append(page, copied, i - copied);
+            out += "&nbsp;";
+            copied = i + len;
+        }
+        i += len;
+    }
+    if (copied == 0) return page;
+    out.append(page, copied, std::string::npos);
+    return out;
+}

@@ -16,3 +16,8 @@ std::string htmlDisplayCopy(const std::string& page, int codePage);
 // &#184; in CP1251): browsers read &#N; as Unicode, whatever charset the page declares. Bytes
 // the code page leaves undefined, and everything else, stay as they are.
 std::string unicodeCharacterReferences(const std::string& page, int codePage);
+
+// The page with every character reference to a control character (a TAB in a context, &#9;)
+// replaced by "&nbsp;": one blank, as the result viewer shows it, so columns stay aligned
+// wherever the page is read.
+std::string blankControlReferences(const std::string& page);

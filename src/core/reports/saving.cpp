@@ -56,7 +56,7 @@ std::string concordanceHtmlCopy(const std::string& page, int codePage) {
     std::string out;
     out.reserve(page.size());
     forEachLine(page, [&](const char* p, const char* e) {
-        if (p != e) out.append(unicodeCharacterReferences(std::string(p, e), codePage)).append(1, '\n');
+        if (p != e) out.append(blankControlReferences(unicodeCharacterReferences(std::string(p, e), codePage))).append(1, '\n');
         return true;
     });
     return out;

@@ -26,7 +26,8 @@ std::string filterExtension(int filterIndex);
 std::string htmlEscapeText(const std::string& text);
 
 // The concordance page without its empty lines, each line ending with a line feed, its
-// references to bytes of `codePage` naming their characters (unicodeCharacterReferences).
+// references to bytes of `codePage` naming their characters (unicodeCharacterReferences), a
+// control character (a TAB) one blank as the viewer shows it.
 std::string concordanceHtmlCopy(const std::string& page, int codePage);
 
 // The word list (its text) as an HTML page: the words escaped inside a PRE element, the page's

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/frame.h>
@@ -16,7 +17,10 @@ class wxCheckBox;
 class wxComboBox;
 class wxHtmlEasyPrinting;
 class wxPanel;
+class wxPrintDialogData;
+class wxPrintout;
 class wxTextCtrl;
+struct PageSettings;
 struct PaperTwips;
 struct RtfFont;
 
@@ -147,6 +151,20 @@ public:
     void ForgetResultFiles();
     int SelectedResultPage() const;
     int SelectedStatisticsPage() const;
+    // The page set-up of `printer` in millimetres: paper, orientation, margins.
+    PageSettings PrintPageSettings() const;
+    // The printout of the result page shown, its sheets found in one pass over the page (with
+    // the Concordance page's gauge and Stop); null when there is nothing to print, or Stop
+    // ended the pass.
+    std::unique_ptr<wxPrintout> MakeResultPrintout();
+    // What the print dialog opens with: the printer's settings, all sheets from 1 to the last.
+    wxPrintDialogData PrintDialogDataFor(wxPrintout& printout) const;
+    // Prints the page shown through the print dialog; given `pdfPath`, into that PDF file with
+    // the dialog's defaults (or sheets `fromPage` to `toPage`) and no dialog. False when
+    // nothing was printed.
+    bool PrintResult(const wxString& pdfPath = wxEmptyString, int fromPage = 0, int toPage = 0);
+    // Opens the preview of the page shown.
+    void PreviewResult();
 
     // Loads the start-up alphabet catalogue "jex.dat" from the shared-support folder (never
     // leaves the catalogue empty).
@@ -188,10 +206,9 @@ public:
     static wxString AboutText();
 
 private:
-    // The page shown, as the HTML document preview and print put on paper (its bytes); false
-    // when there is nothing to print.
-    bool PrintDocument(std::string& bytes);
-    void PreviewOrPrint(bool print);
+    // The file of the page shown, as preview and print put it on paper (a statistics page
+    // written into the statistics scratch file first); false when there is nothing to print.
+    bool PrintDocument(wxString& path);
 
     wxPanel* contentPanel_ = nullptr;
     wxDECLARE_EVENT_TABLE();

@@ -2,6 +2,9 @@
 // program as a file or on paper. Saved files keep the page's bytes; preview and print show
 // its display copy in the project's code page.
 #include <wx/busyinfo.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/generic/prntdlgg.h>
@@ -18,12 +21,16 @@
 #include "core/base/fileio.h"
 #include "core/reports/converters.h"
 #include "core/reports/displaycopy.h"
+#include "core/reports/printpages.h"
 #include "core/reports/saving.h"
 #include "gui/app/frontpanel.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
+#include "gui/reports/resultprintout.h"
 #include "gui/reports/statisticspanel.h"
 
 namespace {
@@ -222,19 +229,39 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
     }
 }
 
-bool MyFrame::PrintDocument(std::string& bytes) {
+PageSettings MyFrame::PrintPageSettings() const {
+    PageSettings settings;
+    const wxPageSetupDialogData& setup = *printer->GetPageSetupData();
+    const wxPrintData& print = *printer->GetPrintData();
+    settings.orientation = print.GetOrientation() == wxLANDSCAPE ? 2 : 1;
+    settings.paperWidth = 210;
+    settings.paperHeight = 297;
+    if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(print.GetPaperId())) {
+        settings.paperWidth = type->GetWidth() / 10.0;
+        settings.paperHeight = type->GetHeight() / 10.0;
+    } else if (setup.GetPaperSize().x > 0 && setup.GetPaperSize().y > 0) {
+        settings.paperWidth = setup.GetPaperSize().x;
+        settings.paperHeight = setup.GetPaperSize().y;
+    }
+    settings.left = setup.GetMarginTopLeft().x;
+    settings.top = setup.GetMarginTopLeft().y;
+    settings.right = setup.GetMarginBottomRight().x;
+    settings.bottom = setup.GetMarginBottomRight().y;
+    return settings;
+}
+
+bool MyFrame::PrintDocument(wxString& path) {
     MyApp& app = wxGetApp();
     const int page = SelectedResultPage();
     if (!ResultReady(page)) return false;
     if (page == kConcordancePage || page == kWordListPage) {
-        const wxString& path = page == kConcordancePage ? app.tempConcordance : app.tempWordlist;
-        if (readWholeFile(pathOf(path), bytes)) return true;
-        GuiHost(currentProject.codePageIndex()).message("Cannot open file " + pathOf(path));
-        return false;
+        path = page == kConcordancePage ? app.tempConcordance : app.tempWordlist;
+        return true;
     }
     // A statistics page is written for the occasion into the statistics scratch file.
     StatisticsPanel* statistics = frontPanel->statisticsPanel;
     const int cp = currentProject.codePageIndex();
+    std::string bytes;
     switch (SelectedStatisticsPage()) {
     case kWordProfilePage:
         bytes = statisticsTextHtml(FromWx(statistics->wordProfile->profileText->GetValue(), cp));
@@ -250,37 +277,141 @@ bool MyFrame::PrintDocument(std::string& bytes) {
         return false;
     }
     GuiHost host(cp);
-    return writeFileAtomically(pathOf(app.tempStatistics), bytes, host);
+    path = app.tempStatistics;
+    return writeFileAtomically(pathOf(path), bytes, host);
 }
 
-void MyFrame::PreviewOrPrint(bool print) {
-    std::string bytes;
-    if (!PrintDocument(bytes)) return;
-    const std::string shown = htmlDisplayCopy(bytes, currentProject.codePageIndex());
-    const wxString face = ProjectFont()->GetFaceName();
+std::unique_ptr<wxPrintout> MyFrame::MakeResultPrintout() {
+    wxString path;
+    if (!PrintDocument(path)) return nullptr;
     choosePaperOnce(*printer);
-    printer->SetFonts(face, face, kPrintFontSizes);
-    const wxString html = wxString::FromUTF8(shown.data(), shown.size());
-    if (print) {
-        printer->PrintText(html);
+    const int cp = currentProject.codePageIndex();
+    const wxString face = ProjectFont()->GetFaceName();
+    const wxString title = wxS("JEX results");
+    if (SelectedResultPage() == kStatisticsPage && SelectedStatisticsPage() == kLetterFrequenciesPage) {
+        // The letter tables (a few hundred rows at most) are laid out by the toolkit.
+        std::string bytes;
+        if (!readWholeFile(pathOf(path), bytes)) return nullptr;
+        const std::string shown = htmlDisplayCopy(bytes, cp);
+        auto table = std::make_unique<TablePrintout>(title);
+        table->SetFonts(face, face, kPrintFontSizes);
+        table->SetMargins(*printer->GetPageSetupData());
+        table->SetHtmlText(wxString::FromUTF8(shown.data(), shown.size()));
+        return table;
+    }
+
+    // The page's breaks, found in one pass over its file: on the Concordance page with the
+    // gauge moving and Stop live.
+    const PageSettings setup = PrintPageSettings();
+    const PrintGeometry geometry = printGeometry(setup, kPrintFontSizes[2]);
+    ConcordancePanel* concordance = frontPanel->concordancePanel;
+    const bool onConcordance = SelectedResultPage() == kConcordancePage;
+    const wxString countsLine = concordance->statusLabel->GetLabel();
+    std::shared_ptr<PrintedPages> pages;
+    {
+        PassSetup setupPass(this, cp);
+        setupPass.stoppedBy(&concordance->stopRequested, concordance->stopButton);
+        if (onConcordance) setupPass.progressIn(concordance->statusLabel, concordance->runGauge);
+        GuardedPass pass(setupPass);
+        GuiHost& host = pass.host();
+        constexpr long kRange = 10000;
+        host.status("Counting pages");
+        host.progress(0, kRange);
+        YieldClock clock(host);
+        bool first = true;
+        pages = PrintedPages::fromFile(pathOf(path), cp, geometry, [&](uint64_t done, uint64_t total) {
+            host.progress(total > 0 ? static_cast<long>(static_cast<double>(done) / total * kRange) : kRange, kRange);
+            // The window breathes as the count begins, so Stop is heard on a page of any size.
+            const bool stop = first ? clock.force() : clock.due();
+            first = false;
+            return !stop;
+        });
+        if (!pages && !host.stopRequested()) host.message("Cannot open file " + pathOf(path));
+    }
+    if (onConcordance) {
+        concordance->statusLabel->SetLabel(countsLine);
+        concordance->ShowGauge(false);
+    }
+    if (!pages) return nullptr;
+    return std::make_unique<ResultPrintout>(pages, face, kPrintFontSizes[2], setup, title);
+}
+
+wxPrintDialogData MyFrame::PrintDialogDataFor(wxPrintout& printout) const {
+    wxPrintDialogData data(*printer->GetPrintData());
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    data.SetMinPage(std::max(1, minPage));
+    data.SetMaxPage(std::max(1, maxPage));
+    data.SetFromPage(from > 0 ? from : 1);
+    data.SetToPage(to > 0 ? to : std::max(1, maxPage));
+    data.SetAllPages(true);
+    return data;
+}
+
+bool MyFrame::PrintResult(const wxString& pdfPath, int fromPage, int toPage) {
+    std::unique_ptr<wxPrintout> printout = MakeResultPrintout();
+    if (!printout) return false;
+    wxPrintDialogData data = PrintDialogDataFor(*printout);
+    if (fromPage > 0 && toPage >= fromPage) {
+        data.SetAllPages(false);
+        data.SetFromPage(fromPage);
+        data.SetToPage(toPage);
+    }
+    // A PDF file is written by GTK's export (its "Print to File" printer is not found while
+    // the event loop dispatches, as it does inside a command).
+    if (!pdfPath.empty()) return PrintIntoPdf(*printout, data, pdfPath);
+    wxPrinter printing(&data);
+    // The printer's settings share their GTK settings and print job with `data`'s.
+    if (auto* result = dynamic_cast<ResultPrintout*>(printout.get())) result->PrintsWith(data.GetPrintData());
+    else if (auto* table = dynamic_cast<TablePrintout*>(printout.get())) table->PrintsWith(data.GetPrintData());
+    const bool printed = printing.Print(this, printout.get(), true);
+    // The settings the dialog ended with stay for the next print.
+    if (printed) *printer->GetPrintData() = printing.GetPrintDialogData().GetPrintData();
+    return printed;
+}
+
+void MyFrame::PreviewResult() {
+    std::unique_ptr<wxPrintout> shown = MakeResultPrintout();
+    if (!shown) return;
+    // The preview's Print button prints with a second printout of the same pages.
+    std::unique_ptr<wxPrintout> printed;
+    if (auto* result = dynamic_cast<ResultPrintout*>(shown.get())) {
+        const PageSettings setup = PrintPageSettings();
+        printed = std::make_unique<ResultPrintout>(result->Pages(), ProjectFont()->GetFaceName(), kPrintFontSizes[2],
+                                                   setup, result->GetTitle());
+    } else {
+        std::string bytes;
+        readWholeFile(pathOf(wxGetApp().tempStatistics), bytes);
+        const std::string html = htmlDisplayCopy(bytes, currentProject.codePageIndex());
+        auto table = std::make_unique<TablePrintout>(shown->GetTitle());
+        const wxString face = ProjectFont()->GetFaceName();
+        table->SetFonts(face, face, kPrintFontSizes);
+        table->SetMargins(*printer->GetPageSetupData());
+        table->SetHtmlText(wxString::FromUTF8(html.data(), html.size()));
+        printed = std::move(table);
+    }
+    wxPrintDialogData data = PrintDialogDataFor(*shown);
+    if (auto* result = dynamic_cast<ResultPrintout*>(printed.get())) result->PrintsWith(data.GetPrintData());
+    else if (auto* table = dynamic_cast<TablePrintout*>(printed.get())) table->PrintsWith(data.GetPrintData());
+    auto* preview = new wxPrintPreview(shown.release(), printed.release(), &data);
+    if (!preview->IsOk()) {
+        delete preview;
         return;
     }
-    if (!printer->PreviewText(html)) return;
+    auto* frame = new wxPreviewFrame(preview, this, wxS("JEX results Preview"));
+    frame->Initialize();
     // The toolkit's preview window comes up too small to read on GTK: give it most of the
     // main window.
-    for (wxWindow* w : wxTopLevelWindows) {
-        auto* preview = dynamic_cast<wxPreviewFrame*>(w);
-        if (!preview || preview->GetParent() != this || preview->IsBeingDeleted()) continue;
-        const wxRect area = GetScreenRect();
-        preview->SetSize(area.Deflate(area.width / 10, area.height / 12));
-        preview->Layout();
-        preview->CentreOnParent();
-    }
+    const wxRect area = GetScreenRect();
+    frame->SetSize(area.Deflate(area.width / 10, area.height / 12));
+    frame->Layout();
+    frame->CentreOnParent();
+    frame->Show();
 }
 
-void MyFrame::OnFilePreview(wxCommandEvent&) { PreviewOrPrint(false); }
+void MyFrame::OnFilePreview(wxCommandEvent&) { PreviewResult(); }
 
-void MyFrame::OnFilePrint(wxCommandEvent&) { PreviewOrPrint(true); }
+void MyFrame::OnFilePrint(wxCommandEvent&) { PrintResult(); }
 
 void MyFrame::OnFilePageSetup(wxCommandEvent&) {
     // The generic dialog, which has margins (GTK's own has none); what it holds applies to

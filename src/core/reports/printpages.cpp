@@ -1,0 +1,224 @@
+#include "core/reports/printpages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/reports/converters.h"
+#include "core/reports/pageparser.h"
+
+namespace {
+
+using namespace pageparse;
+
+constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+
+size_t fitting(double room, double step) {
+    if (!(room > 0) || !(step > 0)) return 1;
+    return static_cast<size_t>(std::max(1.0, std::min(1e6, std::floor(room / step + 1e-9))));
+}
+
+// The pass: counts the columns of each page line and notes where each paper page begins.
+struct BreakSink {
+    const PageParser* parser = nullptr;
+    uint64_t columns = 1;
+    uint64_t perPage = 1;
+    uint64_t lineStart = 0;
+    uint8_t lineState = 0;
+    uint64_t lineColumns = 0;
+    uint64_t printed = 0;     // printed lines before the current page line
+    uint64_t contentEnd = 0;  // printed lines up to the end of the last line that is not empty
+    std::vector<uint64_t> offsets, skips;
+    std::vector<uint8_t> states;
+
+    void character(char32_t) { ++lineColumns; }
+    void characters(const unsigned char*, size_t n, const CodePage*) { lineColumns += n; }
+    void bold(bool) {}
+    bool lineBreak(uint64_t next) {
+        endLine();
+        lineStart = next;
+        lineState = parser->state();
+        return true;
+    }
+    void endLine() {
+        const uint64_t pieces = std::max<uint64_t>(1, (lineColumns + columns - 1) / columns);
+        // Every multiple of perPage inside this line's printed lines begins a paper page.
+        for (uint64_t k = (printed + perPage - 1) / perPage; k * perPage < printed + pieces; ++k) {
+            offsets.push_back(lineStart);
+            skips.push_back((k * perPage - printed) * columns);
+            states.push_back(lineState);
+        }
+        printed += pieces;
+        if (lineColumns > 0) contentEnd = printed;
+        lineColumns = 0;
+    }
+};
+
+// Decoding a paper page: printed lines of at most `columns`, from column `skip` of the first
+// page line on, until `wanted` lines are made.
+struct PieceSink {
+    size_t columns = 1;
+    uint64_t skip = 0;
+    size_t wanted = 0;
+    std::vector<PageLine>* out = nullptr;
+    PageLine piece;
+    uint64_t column = 0;  // columns of the current page line seen so far
+    bool boldOn = false;
+    size_t boldStart = 0;
+
+    bool done() const { return out->size() >= wanted; }
+    void put(char32_t c) {
+        if (done()) return;
+        if (column++ < skip) return;
+        piece.text.push_back(c);
+        if (piece.text.size() >= columns) emit();
+    }
+    void emit() {
+        if (boldOn && boldStart < piece.text.size()) piece.bold.emplace_back(boldStart, piece.text.size());
+        boldStart = 0;
+        out->push_back(std::move(piece));
+        piece = PageLine();
+    }
+    void character(char32_t c) { put(c); }
+    void characters(const unsigned char* p, size_t n, const CodePage* page) {
+        for (size_t k = 0; k < n && !done(); ++k)
+            put(shown(p[k] < 0x80 || !page ? static_cast<char32_t>(p[k]) : page->toUnicode(p[k])));
+    }
+    void bold(bool on) {
+        if (on == boldOn) return;
+        if (on) boldStart = piece.text.size();
+        else if (boldStart < piece.text.size()) piece.bold.emplace_back(boldStart, piece.text.size());
+        boldOn = on;
+    }
+    // The end of a page line: what is left of it is a printed line (an empty line is one too).
+    bool lineBreak(uint64_t) {
+        if (!done() && (!piece.text.empty() || column == 0)) emit();
+        column = 0;
+        skip = 0;
+        return !done();
+    }
+};
+
+}  // namespace
+
+PrintGeometry printGeometry(const PageSettings& setup, double points) {
+    double width = std::min(setup.paperWidth, setup.paperHeight);
+    double height = std::max(setup.paperWidth, setup.paperHeight);
+    if (!(width > 0) || !(height > 0)) width = 210, height = 297;
+    if (setup.orientation == 2) std::swap(width, height);
+    const double across = (width - std::max(0.0, setup.left) - std::max(0.0, setup.right)) * kPointsPerMillimetre;
+    const double down = (height - std::max(0.0, setup.top) - std::max(0.0, setup.bottom)) * kPointsPerMillimetre;
+    PrintGeometry g;
+    g.columns = fitting(across, points * kPrintCellWidth);
+    g.linesPerPage = fitting(down, points * kPrintLinePitch);
+    return g;
+}
+
+std::shared_ptr<PrintedPages> PrintedPages::fromFile(const std::string& path, int codePage, PrintGeometry geometry,
+                                                     const Progress& progress) {
+    std::shared_ptr<PrintedPages> pages(new PrintedPages);
+    pages->path_ = path;
+    pages->codePage_ = codePage;
+    pages->geometry_ = geometry;
+    pages->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (pages->fd_ < 0) return nullptr;
+    struct stat st;
+    if (::fstat(pages->fd_, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    if (!pages->paginate(progress)) return nullptr;
+    return pages;
+}
+
+std::shared_ptr<PrintedPages> PrintedPages::fromBytes(std::string bytes, int codePage, PrintGeometry geometry) {
+    std::shared_ptr<PrintedPages> pages(new PrintedPages);
+    pages->codePage_ = codePage;
+    pages->geometry_ = geometry;
+    pages->memory_ = std::move(bytes);
+    pages->paginate(nullptr);
+    return pages;
+}
+
+PrintedPages::~PrintedPages() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::shared_ptr<PrintedPages> PrintedPages::relaidOut(PrintGeometry geometry) const {
+    if (fd_ < 0) return fromBytes(memory_, codePage_, geometry);
+    return fromFile(path_, codePage_, geometry);
+}
+
+bool PrintedPages::paginate(const Progress& progress) {
+    geometry_.columns = std::max<size_t>(1, geometry_.columns);
+    geometry_.linesPerPage = std::max<size_t>(1, geometry_.linesPerPage);
+    PageParser parser(codePage_, 0);
+    BreakSink sink;
+    sink.parser = &parser;
+    sink.columns = geometry_.columns;
+    sink.perPage = geometry_.linesPerPage;
+    uint64_t size = 0;
+    if (fd_ < 0) {
+        parser.feed(memory_.data(), memory_.size(), 0, sink);
+        size = memory_.size();
+    } else {
+        struct stat st;
+        const uint64_t total = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        std::string block(kReadBlock, '\0');
+        for (;;) {
+            const ssize_t got = ::pread(fd_, &block[0], block.size(), static_cast<off_t>(size));
+            if (got < 0) return false;
+            if (got == 0) break;
+            parser.feed(block.data(), static_cast<size_t>(got), size, sink);
+            size += static_cast<uint64_t>(got);
+            if (progress && !progress(size, std::max(size, total))) return false;
+        }
+    }
+    parser.finish(sink);
+    sink.endLine();
+    size_ = size;
+    lines_ = sink.contentEnd;
+    // Empty lines at the end print nothing; an empty page is one empty sheet.
+    const uint64_t pages = std::max<uint64_t>(1, (lines_ + sink.perPage - 1) / sink.perPage);
+    starts_.clear();
+    starts_.reserve(static_cast<size_t>(pages));
+    for (size_t k = 0; k < pages && k < sink.offsets.size(); ++k)
+        starts_.push_back(Start{sink.offsets[k], sink.skips[k], sink.states[k]});
+    return true;
+}
+
+std::vector<PageLine> PrintedPages::page(size_t index) const {
+    std::vector<PageLine> out;
+    if (index >= starts_.size()) return out;
+    const Start& start = starts_[index];
+    const uint64_t first = static_cast<uint64_t>(index) * geometry_.linesPerPage;
+    const uint64_t left = lines_ > first ? lines_ - first : 0;
+    PieceSink sink;
+    sink.columns = geometry_.columns;
+    sink.skip = start.column;
+    sink.wanted = static_cast<size_t>(std::min<uint64_t>(geometry_.linesPerPage, left));
+    sink.out = &out;
+    if (sink.wanted == 0) {
+        out.emplace_back();  // the one empty sheet of an empty page
+        return out;
+    }
+    PageParser parser(codePage_, start.state);
+    if (parser.bold()) sink.bold(true);
+    uint64_t at = start.offset;
+    if (fd_ < 0) {
+        if (at < memory_.size()) parser.feed(memory_.data() + at, memory_.size() - at, at, sink);
+    } else {
+        std::string block(kReadBlock, '\0');
+        while (!sink.done()) {
+            const ssize_t got = ::pread(fd_, &block[0], block.size(), static_cast<off_t>(at));
+            if (got <= 0) break;
+            if (!parser.feed(block.data(), static_cast<size_t>(got), at, sink)) break;
+            at += static_cast<uint64_t>(got);
+        }
+    }
+    if (!sink.done()) {
+        parser.finish(sink);
+        sink.lineBreak(0);
+    }
+    return out;
+}

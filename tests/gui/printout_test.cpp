@@ -1,0 +1,386 @@
+// Preview and print of result pages through the program's own printout: the print dialog's
+// data, sheets of the right lines, Stop while the sheets are counted, PDF files that hold every
+// citation in each code page, and a TAB in a context in every export.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <wx/button.h>
+#include <wx/cmndata.h>
+#include <wx/menu.h>
+#include <wx/html/htmprint.h>
+#include <wx/notebook.h>
+#include <wx/paper.h>
+#include <wx/prntbase.h>
+#include <wx/stattext.h>
+
+#include "core/base/codepage.h"
+#include "core/reports/printpages.h"
+#include "core/reports/saving.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/htmlwindow.h"
+#include "gui/concordance/concordancepanel.h"
+#include "gui/reports/resultprintout.h"
+#include "gui/reports/wordlistpanel.h"
+#include "gui_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const TempDir& scratch() {
+    static TempDir dir;
+    return dir;
+}
+
+MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
+
+class Printout : public FrameSuite {};
+
+// A project of one text in code page `cp` whose letters are `capital` and `smaller`, opened as
+// File > Open opens it.
+void OpenTextProject(const TempDir& dir, const std::string& text, const std::string& capital,
+                     const std::string& smaller, int cp) {
+    project p;
+    p.title = "Printing";
+    p.filelist = {dir.write("text.txt", text)};
+    p.filecount = 1;
+    p.name = "Liberation Mono";
+    p.capital = capital;
+    p.smaller = smaller;
+    p.codings = std::string(capital.size(), '1');
+    p.capitaloption = true;
+    p.encoding = arrayenc[cp];
+    p.charset = charsetForCodePage(cp);
+    p.eol = "/";
+    OpenBuiltProject(Frame(), p, dir.path(), dir.file("printing.jex"));
+}
+
+std::string range(unsigned char first, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(first + i);
+    return s;
+}
+
+// A KWIC concordance of a whole word typed on the Concordance page, with `context` characters
+// of context.
+void RunKwic(const std::string& key, int cp, long context = 20) {
+    MyFrame* frame = Frame();
+    frame->context = context;
+    frame->bold = true;
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    frame->frontPanel->notebook->SetSelection(kConcordancePage);
+    Choose(page->wordRadio);
+    page->keyEntry->ChangeValue(ToWx(key, cp));
+    Click(page->kwicButton);
+    PumpEvents();
+}
+
+// A4 portrait inside 25 mm margins, whatever a test before chose.
+void DefaultPageSetup() {
+    MyFrame* frame = Frame();
+    frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(25, 25));
+    frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(25, 25));
+    frame->printer->GetPrintData()->SetOrientation(wxPORTRAIT);
+    frame->printer->GetPrintData()->SetPaperId(wxPAPER_A4);
+}
+
+HtmlWindow* View() { return Frame()->frontPanel->concordancePanel->resultView; }
+
+// The viewer's lines as UTF-8, empty lines at the end left out.
+std::vector<std::string> ViewerLines() {
+    std::vector<std::string> out;
+    HtmlWindow* view = View();
+    for (size_t l = 0; l < view->GetLineCount(); ++l) {
+        std::string line;
+        for (char32_t c : view->ShownLine(l).text) appendUtf8(line, c);
+        out.push_back(line);
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+std::string Utf8Of(const PageLine& line) {
+    std::string s;
+    for (char32_t c : line.text) appendUtf8(s, c);
+    return s;
+}
+
+// Blanks run together and trimmed: pdftotext spaces words as it sees them.
+std::string Squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == '\f') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The PDF's text, line by line, blanks squeezed.
+std::vector<std::string> PdfLines(const std::string& pdf) {
+    std::vector<std::string> out;
+    std::istringstream in(Run("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Squeezed(line);
+        if (!line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+int PdfPages(const std::string& pdf) {
+    const std::string info = Run("pdfinfo '" + pdf + "'");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Russian in CP1251: the letters А..Я and а..я; `n` lines that each cite дом.
+const int cp1251 = codePageIndexForShortName("CP1251");
+std::string RussianLines(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "\xCC\xE8\xF0 " + std::to_string(i) + " \xE8 \xE4\xEE\xEC \xED\xE0 \xE3\xEE\xF0\xE5.\n";
+    return text;
+}
+const std::string kDom = "\xE4\xEE\xEC";  // дом
+
+}  // namespace
+
+// The print dialog opens on every sheet, and sheet K begins with line (K-1) x L of the page.
+TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
+    TempDir dir;
+    DefaultPageSetup();
+    OpenTextProject(dir, RussianLines(400), range(0xC0, 32), range(0xE0, 32), cp1251);
+    RunKwic(kDom, cp1251);
+    MyFrame* frame = Frame();
+    const std::vector<std::string> lines = ViewerLines();
+    ASSERT_GT(lines.size(), 400u);
+
+    std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
+    auto* result = dynamic_cast<ResultPrintout*>(printout.get());
+    ASSERT_NE(nullptr, result);
+    const PrintedPages& pages = *result->Pages();
+    const size_t perPage = pages.geometry().linesPerPage;
+    // A4 portrait inside 25 mm margins, 8 points: no citation here is wider than a line.
+    EXPECT_EQ((PrintGeometry{94, 72}), pages.geometry());
+    const size_t n = (lines.size() + perPage - 1) / perPage;
+    EXPECT_EQ(n, pages.pageCount());
+    EXPECT_GE(n, 6u);
+
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(1, minPage);
+    EXPECT_EQ(static_cast<int>(n), maxPage);
+    EXPECT_EQ(1, from);
+    EXPECT_EQ(static_cast<int>(n), to);
+    const wxPrintDialogData data = frame->PrintDialogDataFor(*printout);
+    EXPECT_TRUE(data.GetAllPages());
+    EXPECT_EQ(1, data.GetMinPage());
+    EXPECT_EQ(static_cast<int>(n), data.GetMaxPage());
+    EXPECT_EQ(1, data.GetFromPage());
+    EXPECT_EQ(static_cast<int>(n), data.GetToPage());
+
+    for (size_t k = 1; k <= n; ++k) {
+        const std::vector<PageLine> sheet = pages.page(k - 1);
+        ASSERT_FALSE(sheet.empty());
+        EXPECT_EQ(lines[(k - 1) * perPage], Utf8Of(sheet[0])) << "sheet " << k;
+        EXPECT_EQ(k < n ? perPage : lines.size() - (n - 1) * perPage, sheet.size()) << "sheet " << k;
+    }
+    // The keys are bold.
+    const std::vector<PageLine> first = pages.page(0);
+    ASSERT_GT(first.size(), 1u);
+    EXPECT_FALSE(first[1].bold.empty());
+
+    // Landscape paper: other sheets, laid out again.
+    frame->printer->GetPrintData()->SetOrientation(wxLANDSCAPE);
+    std::unique_ptr<wxPrintout> wide = frame->MakeResultPrintout();
+    frame->printer->GetPrintData()->SetOrientation(wxPORTRAIT);
+    ASSERT_TRUE(dynamic_cast<ResultPrintout*>(wide.get()));
+    EXPECT_EQ((PrintGeometry{145, 47}), dynamic_cast<ResultPrintout*>(wide.get())->Pages()->geometry());
+}
+
+// Stop pressed while the sheets are counted: no preview, the counts line back, the window usable
+// (the next preview opens).
+TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
+    TempDir dir;
+    DefaultPageSetup();
+    OpenTextProject(dir, RussianLines(300), range(0xC0, 32), range(0xE0, 32), cp1251);
+    RunKwic(kDom, cp1251);
+    MyFrame* frame = Frame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    const wxString counts = page->statusLabel->GetLabel();
+    bool stopWasLive = false;
+    frame->CallAfter([&] {
+        stopWasLive = page->stopButton->IsEnabled();
+        Click(page->stopButton);
+    });
+    frame->ProcessCommand(wxID_PREVIEW);
+    PumpEvents();
+    EXPECT_TRUE(stopWasLive);
+    for (wxWindow* w : wxTopLevelWindows) EXPECT_EQ(nullptr, dynamic_cast<wxPreviewFrame*>(w));
+    EXPECT_EQ(counts, page->statusLabel->GetLabel());
+    EXPECT_FALSE(page->stopButton->IsEnabled());
+    EXPECT_TRUE(UserCanPress(page->kwicButton));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(wxID_PREVIEW));
+
+    frame->ProcessCommand(wxID_PREVIEW);
+    PumpEvents();
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+    ASSERT_NE(nullptr, preview);
+    wxPrintPreviewBase* shown = nullptr;
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown = bar->GetPrintPreview();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(5, shown->GetMaxPage());  // 300 citations and a heading, 72 lines a sheet
+    EXPECT_TRUE(shown->SetCurrentPage(5));
+    preview->Close(true);
+    PumpEvents();
+}
+
+// Printed into a PDF file with the dialog's defaults, every sheet holds its citations, in each
+// code page; a range chosen prints those sheets only.
+TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
+    struct Case {
+        const char* page;
+        std::string capital, smaller, text, key;
+    };
+    std::string latin, greekText;
+    for (int i = 0; i < 150; ++i) {
+        latin += "Caf\xE9 " + std::to_string(i) + " na\xEFve \xE9t\xE9 garcon.\n";
+        greekText += "\xE1\xE2\xE3 " + std::to_string(i) + " \xEB\xEF\xE3\xEF\xF2 \xE4\xE5.\n";  // αβγ λογος δε
+    }
+    const Case cases[] = {
+        {"CP1251", range(0xC0, 32), range(0xE0, 32), RussianLines(150), kDom},
+        {"CP1252", "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC9\xCF", "abcdefghijklmnopqrstuvwxyz\xE9\xEF", latin, "na\xEFve"},
+        {"ISO8859_7", range(0xC1, 17) + range(0xD3, 7), range(0xE1, 17) + range(0xF3, 7), greekText,
+         "\xEB\xEF\xE3\xEF\xF2"},
+    };
+    DefaultPageSetup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const int cp = codePageIndexForShortName(c.page);
+        TempDir dir;
+        OpenTextProject(dir, c.text, c.capital, c.smaller, cp);
+        RunKwic(c.key, cp);
+        const std::vector<std::string> lines = ViewerLines();
+        ASSERT_GT(lines.size(), 150u);
+        const std::string pdf = dir.file("page.pdf");
+        ASSERT_TRUE(Frame()->PrintResult(Utf8ToWx(pdf)));
+        EXPECT_EQ(3, PdfPages(pdf));  // 151 lines, 72 a sheet
+        const std::vector<std::string> printed = PdfLines(pdf);
+        std::vector<std::string> expected;
+        for (const std::string& l : lines)
+            if (!Squeezed(l).empty()) expected.push_back(Squeezed(l));
+        EXPECT_EQ(expected, printed);
+    }
+
+    // Sheets 2 and 3 of the last page, chosen as a range.
+    const std::vector<std::string> lines = ViewerLines();
+    const std::string pdf = scratch().file("range.pdf");
+    ASSERT_TRUE(Frame()->PrintResult(Utf8ToWx(pdf), 2, 3));
+    EXPECT_EQ(2, PdfPages(pdf));
+    const std::vector<std::string> printed = PdfLines(pdf);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(Squeezed(lines[72]), printed.front());
+    EXPECT_EQ(Squeezed(lines.back()), printed.back());
+}
+
+// A TAB inside a context is one blank in the RTF, text and HTML saved from the page, as the
+// viewer shows it, so the key column stays in line.
+TEST_F(Printout, TabInAContextIsOneBlankInEveryExport) {
+    TempDir dir;
+    OpenTextProject(dir, "a\tb dom c\nab dom\tc\n", "ABCDMO", "abcdmo", kDefaultCodePage);
+    RunKwic("dom", kDefaultCodePage, 10);
+    const std::vector<std::string> lines = ViewerLines();
+    ASSERT_EQ(3u, lines.size());
+    // The page keeps the TAB's byte; the viewer shows it as a blank, both citations' keys in
+    // one column.
+    EXPECT_NE(std::string::npos, readFileBytes(WxToUtf8(wxGetApp().tempConcordance)).find("a&#9;b")) << lines[1];
+    EXPECT_EQ(lines[1].find("dom"), lines[2].find("dom"));
+    MyFrame* frame = Frame();
+    for (const char* type : {"rtf", "txt", "htm"}) {
+        SCOPED_TRACE(type);
+        const std::string path = dir.file(std::string("saved.") + type);
+        wxTEST_DIALOG(frame->ProcessCommand(wxID_SAVE), ExpectFile(path, wxID_OK));
+        const std::string saved = readFileBytes(path);
+        EXPECT_EQ(std::string::npos, saved.find('\t'));
+        EXPECT_EQ(std::string::npos, saved.find("&#9;"));
+        const std::string blank = std::string(type) == "htm" ? "&nbsp;" : " ";
+        EXPECT_NE(std::string::npos, saved.find("a" + blank + "b" + blank)) << saved;
+    }
+    const std::string text = readFileBytes(dir.file("saved.txt"));
+    std::vector<std::string> textLines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty() && l[0] >= '1' && l[0] <= '9') textLines.push_back(l);  // the citations
+    ASSERT_EQ(2u, textLines.size());
+    EXPECT_EQ(textLines[0].find("dom"), textLines[1].find("dom")) << text;
+}
+
+// The Word List page prints as its text reads (a preformatted page), each sheet in turn.
+TEST_F(Printout, WordListSheetsHoldTheListsText) {
+    TempDir dir;
+    std::string text;  // 1,024 words of three Cyrillic letters
+    for (int i = 0; i < 1024; ++i)
+        text += std::string{static_cast<char>(0xE0 + i / 32), static_cast<char>(0xE0 + i % 32), '\xE0'} +
+                (i % 9 == 8 ? "\n" : " ");
+    OpenTextProject(dir, text, range(0xC0, 32), range(0xE0, 32), cp1251);
+    MyFrame* frame = Frame();
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    Click(frame->frontPanel->wordlistPanel->wordListButton);
+    PumpEvents();
+    std::vector<std::string> expected;
+    std::istringstream in(readFileBytes(WxToUtf8(wxGetApp().tempText)));
+    for (std::string l; std::getline(in, l);) {
+        std::string shown;
+        for (unsigned char c : l) appendUtf8(shown, c == '\t' ? U' ' : codePage(cp1251).toUnicode(c));
+        expected.push_back(shown);
+    }
+    while (!expected.empty() && expected.back().empty()) expected.pop_back();
+    ASSERT_GT(expected.size(), 3u);
+
+    std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
+    auto* result = dynamic_cast<ResultPrintout*>(printout.get());
+    ASSERT_NE(nullptr, result);
+    const PrintedPages& pages = *result->Pages();
+    EXPECT_GT(pages.pageCount(), 1u);
+    std::vector<std::string> printed;
+    for (size_t k = 0; k < pages.pageCount(); ++k)
+        for (const PageLine& l : pages.page(k)) printed.push_back(Utf8Of(l));
+    std::vector<std::string> cut;  // the text's lines cut at the sheet's width
+    for (const std::string& l : expected) {
+        std::u32string wide;
+        for (size_t i = 0; i < l.size();) {
+            const unsigned char c = static_cast<unsigned char>(l[i]);
+            const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t v = n == 1 ? c : c & (0x3F >> (n - 1));
+            for (int k = 1; k < n; ++k) v = (v << 6) | (static_cast<unsigned char>(l[i + k]) & 0x3F);
+            wide.push_back(v);
+            i += n;
+        }
+        size_t from = 0;
+        do {
+            std::string piece;
+            for (size_t c = from; c < std::min(wide.size(), from + pages.geometry().columns); ++c) appendUtf8(piece, wide[c]);
+            cut.push_back(piece);
+            from += pages.geometry().columns;
+        } while (from < wide.size());
+    }
+    EXPECT_EQ(cut, printed);
+}

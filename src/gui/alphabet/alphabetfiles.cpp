@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "core/alphabet/alphabetfile.h"
 #include "core/base/codepage.h"
@@ -31,13 +32,14 @@ const wxString kWildcard = wxS("JEX Alphabet files (*.dat)|*.dat");
 
 wxBEGIN_EVENT_TABLE(AlphabetFileWindow, wxFrame)
     EVT_BUTTON(wxID_CANCEL, AlphabetFileWindow::OnCancel)
+    EVT_CHAR_HOOK(AlphabetFileWindow::OnCharHook)
 wxEND_EVENT_TABLE()
 
 AlphabetFileWindow::AlphabetFileWindow(AlphabetEditorV* editor, const wxString& title, const wxString& first,
                                        const wxString& second, bool browseBeforeMode)
     : wxFrame(editor, wxID_ANY, title, wxDefaultPosition, wxSize(300, 200),
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxFRAME_NO_TASKBAR) {
-    UseOwnWindowGroup(this);
+    FloatOverModalDialog(this);
     SetIcon(wxIcon(jex4_xpm));
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     dirCaption = new wxStaticText(panel, wxID_ANY, wxS("Directory:"));
@@ -60,6 +62,8 @@ AlphabetFileWindow::AlphabetFileWindow(AlphabetEditorV* editor, const wxString& 
     modeBox->SetSelection(0);
     okButton = new wxButton(panel, wxID_OK, wxS("OK"));
     cancelButton = new wxButton(panel, wxID_CANCEL, wxS("Cancel"));
+    // Enter in the file name is OK.
+    okButton->SetDefault();
 
     auto* dirRow = new wxBoxSizer(wxHORIZONTAL);
     dirRow->Add(dirCaption, 0, wxTOP | wxBOTTOM, 5);
@@ -109,7 +113,29 @@ void AlphabetFileWindow::ShowChosenFile(const wxString& path) {
     GrowToFit(this);
 }
 
+bool AlphabetFileWindow::Destroy() {
+    AlphabetEditorV* ed = editor();
+    if (ed && !ed->IsBeingDeleted() && !IsBeingDeleted()) {
+        // Once this window has left the screen, so that the window manager's own choice of the
+        // next window comes before ours.
+        wxWeakRef<AlphabetEditorV> handBack(ed);
+        ed->CallAfter([handBack] {
+            if (handBack && !handBack->IsBeingDeleted()) ShowActivated(handBack.get());
+        });
+    }
+    return wxFrame::Destroy();
+}
+
 void AlphabetFileWindow::OnCancel(wxCommandEvent&) { Destroy(); }
+
+void AlphabetFileWindow::OnCharHook(wxKeyEvent& event) {
+    // Closed once the key has been handled: a window that leaves the screen in the middle of its
+    // own key press leaves the toolkit misplacing the next one.
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        CallAfter([this] { Destroy(); });
+    else
+        event.Skip();
+}
 
 // ---- Open Alphabet ----
 

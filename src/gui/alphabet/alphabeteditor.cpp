@@ -520,16 +520,16 @@ AlphabetEntry AlphabetEditorV::EditedAlphabet() const {
 }
 
 bool AlphabetEditorV::RefuseUnheldNameOrHint() {
-    if (RefuseUnheldText("The name", nameText->GetValue(), kDefaultCodePage)) {
-        nameText->SetFocus();
-        return true;
-    }
+    wxTextCtrl* refused = nullptr;
     const wxString hint = hintText->GetValue();
-    if (RefuseUnheldText("The hint", hint, HintPage(hint, codePageIndex()))) {
-        hintText->SetFocus();
-        return true;
-    }
-    return false;
+    if (RefuseUnheldText("The name", nameText->GetValue(), kDefaultCodePage))
+        refused = nameText;
+    else if (RefuseUnheldText("The hint", hint, HintPage(hint, codePageIndex())))
+        refused = hintText;
+    if (!refused) return false;
+    refused->SetFocus();
+    HandBackKeyboard(this);
+    return true;
 }
 
 // ---- the user's changes ----
@@ -623,7 +623,9 @@ void AlphabetEditorV::OnSelectFont(wxCommandEvent&) {
     chooser.FillFontFacenames(fixedWidth);
     chooser.Preset(fontFaceText->GetValue(), codePageIndex());
     chooser.Raise();
-    if (chooser.ShowModal() != wxID_OK) return;
+    const int answer = chooser.ShowModal();
+    HandBackKeyboard(this);
+    if (answer != wxID_OK) return;
     fixedWidth = chooser.fixedWidthCheck->GetValue();
     const auto encoding = static_cast<wxFontEncoding>(arrayenc[static_cast<size_t>(chooser.codePage)]);
     aeSetffont(alphabetFont(chooser.facenameText->GetValue(), encoding), encoding);
@@ -639,7 +641,10 @@ void AlphabetEditorV::OnOK(wxCommandEvent&) {
     GuiHost host(cp);
     const AlphabetAccepted accepted = AcceptEditedAlphabet(frame->catalogue, edited.name, edited.capital,
                                                            edited.smaller, edited.codings, edited.hint, host, cp);
-    if (!accepted.accepted) return;
+    if (!accepted.accepted) {
+        HandBackKeyboard(this);  // after the message
+        return;
+    }
 
     dialog->alphaPanel->SetValues(edited.capital, edited.smaller, edited.codings);
     dialog->alphaPanel->setfont(fontFaceText->GetValue(), currentFont, currentEncoding);
@@ -686,9 +691,5 @@ void AlphabetEditorV::OnWhatIsHelp(wxCommandEvent&) {
     // until it is closed: Display returns then, and the editor may have gone meanwhile.
     wxWeakRef<AlphabetEditorV> self(this);
     frame->help.Display(wxS("alphabets.html#editor"));
-    if (!self || self->IsBeingDeleted() || frame->help.GetFrame()) return;
-    // Closed: the keyboard goes back to the editor, not to the project dialog behind.
-    CallAfter([self] {
-        if (self && !self->IsBeingDeleted()) ShowActivated(self.get());
-    });
+    if (self && !frame->help.GetFrame()) HandBackKeyboard(self.get());
 }

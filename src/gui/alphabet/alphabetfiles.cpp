@@ -10,7 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/weakref.h>
 
 #include "core/alphabet/alphabetfile.h"
 #include "core/base/codepage.h"
@@ -115,14 +114,7 @@ void AlphabetFileWindow::ShowChosenFile(const wxString& path) {
 
 bool AlphabetFileWindow::Destroy() {
     AlphabetEditorV* ed = editor();
-    if (ed && !ed->IsBeingDeleted() && !IsBeingDeleted()) {
-        // Once this window has left the screen, so that the window manager's own choice of the
-        // next window comes before ours.
-        wxWeakRef<AlphabetEditorV> handBack(ed);
-        ed->CallAfter([handBack] {
-            if (handBack && !handBack->IsBeingDeleted()) ShowActivated(handBack.get());
-        });
-    }
+    if (ed && !IsBeingDeleted()) HandBackKeyboard(ed);
     return wxFrame::Destroy();
 }
 
@@ -158,7 +150,10 @@ void AlphabetOpen::OnOK(wxCommandEvent&) {
     GuiHost host;
     // A file that cannot be read is reported and changes nothing: the window stays for another
     // choice.
-    if (!GetSchemesFromFile(frame->catalogue, ChosenPath(), merge, host)) return;
+    if (!GetSchemesFromFile(frame->catalogue, ChosenPath(), merge, host)) {
+        HandBackKeyboard(this);  // after the message
+        return;
+    }
     const std::string shown = FromWx(ed->basedOnCombo->GetValue(), kDefaultCodePage);
     frame->FillSchemesIntoComboBox(ed->basedOnCombo, shown);
     if (JexProject* dialog = ed->projectDialog()) frame->FillSchemesIntoComboBox(dialog->alphabetCombo, shown);
@@ -195,6 +190,7 @@ void AlphabetSave::OnOK(wxCommandEvent&) {
     // alphabet can be saved elsewhere.
     if (!SaveAlphabetFile(WxToUtf8(path), frame->catalogue, saveAll, ed->EditedAlphabet(), host)) {
         ShowChosenFile(path);
+        HandBackKeyboard(this);  // after the message
         return;
     }
     Destroy();

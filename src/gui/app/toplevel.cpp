@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -132,6 +133,14 @@ void ShowActivated(wxTopLevelWindow* window) {
     if (!mapped) g_signal_connect(widget, "map-event", G_CALLBACK(presentOnMap), nullptr);
     window->Show(true);
     if (mapped) present(widget);
+}
+
+void HandBackKeyboard(wxTopLevelWindow* window) {
+    if (!window || window->IsBeingDeleted()) return;
+    wxWeakRef<wxTopLevelWindow> target(window);
+    window->CallAfter([target] {
+        if (target && !target->IsBeingDeleted()) ShowActivated(target.get());
+    });
 }
 
 void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above) {

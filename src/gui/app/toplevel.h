@@ -23,6 +23,12 @@ void FloatOverModalDialog(wxFrame* frame);
 // shown behind the keyboard focus).
 void ShowActivated(wxTopLevelWindow* window);
 
+// Gives the keyboard back to `window` once the events now queued have run (unless the window has
+// gone by then): after a window it opened closed (a message, a file, font or help window), the
+// window manager would hand it to whichever window it likes, such as the project dialog behind
+// the alphabet editor, whose Escape is its Cancel.
+void HandBackKeyboard(wxTopLevelWindow* window);
+
 // Activates `window` (the keys typed next go to it) and keeps `above` stacked over it: a
 // floating window that serves it without taking the keyboard, such as the keypad over the
 // window of the key entry it types into.

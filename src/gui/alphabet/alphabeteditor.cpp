@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include "core/base/codepage.h"
 #include "gui/alphabet/alphabetfiles.h"
@@ -123,6 +124,7 @@ wxBEGIN_EVENT_TABLE(AlphabetEditorV, wxFrame)
     EVT_MENU(ID_WHAT_IS_HELP, AlphabetEditorV::OnWhatIsHelp)
     EVT_GRID_CMD_CELL_LEFT_CLICK(ID_ALPHA_ROWGRID, AlphabetEditorV::gOnGridCellLeftClick)
     EVT_GRID_CMD_CELL_LEFT_CLICK(ID_ALPHA_LISTGRID, AlphabetEditorV::gridOnGridCellLeftClick)
+    EVT_CHAR_HOOK(AlphabetEditorV::OnCharHook)
 wxEND_EVENT_TABLE()
 
 AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, const wxPoint& position,
@@ -131,8 +133,6 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR),
       currentEncoding(static_cast<wxFontEncoding>(jex_default_encoding)),
       shownCodePage_(kDefaultCodePage) {
-    // Usable while the project dialog runs modally.
-    UseOwnWindowGroup(this);
     Centre(wxBOTH);
     SetIcon(wxIcon(jex4_xpm));
 
@@ -142,6 +142,8 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, wxS("&File"));
     SetMenuBar(menuBar);
+    // Usable, menus and close box included, while the project dialog runs modally.
+    FloatOverModalDialog(this);
     RecreateToolbar();
 
     const wxFont startFont = alphabetFont(Utf8ToWx(jex_default_facename), currentEncoding);
@@ -208,9 +210,16 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
     capitalCountLabel = new wxStaticText(textPage, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(30, -1));
     smallCountLabel = new wxStaticText(textPage, wxID_ANY, wxEmptyString);
     codesCountLabel = new wxStaticText(textPage, wxID_ANY, wxEmptyString);
-    // Room for counts such as "123/456".
+    // Room for counts such as "123/456" (a longer count widens its label, see ShowModel).
     for (wxStaticText* label : {capitalCountLabel, smallCountLabel, codesCountLabel})
         label->SetMinSize(wxSize(std::max(30, label->GetTextExtent(wxS("000/000")).x + 4), -1));
+    // The toolkit takes the scroll offset of a text box longer than its window for a negative
+    // margin, so the best width of a box holding a long alphabet (or hint) falls to nothing and
+    // its column of the layout collapses, counts and captions over the boxes. Each box keeps the
+    // width it has empty.
+    for (wxTextCtrl* box : {static_cast<wxTextCtrl*>(capitalText), static_cast<wxTextCtrl*>(smallText),
+                            static_cast<wxTextCtrl*>(codesText), nameText, hintText})
+        box->SetMinSize(wxSize(box->GetBestSize().x, -1));
 
     rowGrid = new wxGrid(rowPage, ID_ALPHA_ROWGRID, wxDefaultPosition, wxSize(200, 78), wxWANTS_CHARS);
     rowGrid->CreateGrid(3, AlphabetEditorModel::kColumns, wxGrid::wxGridSelectCells);
@@ -464,9 +473,18 @@ void AlphabetEditorV::ShowModel() {
         control->ChangeValue(value);
         control->SetInsertionPoint(std::min<long>(at, control->GetLastPosition()));
     }
-    capitalCountLabel->SetLabel(Utf8ToWx(model.capitalCount));
-    smallCountLabel->SetLabel(Utf8ToWx(model.smallCount));
-    codesCountLabel->SetLabel(Utf8ToWx(model.codesCount));
+    bool wider = false;
+    const std::pair<wxStaticText*, const std::string*> counts[] = {
+        {capitalCountLabel, &model.capitalCount}, {smallCountLabel, &model.smallCount}, {codesCountLabel, &model.codesCount}};
+    for (const auto& [label, count] : counts) {
+        label->SetLabel(Utf8ToWx(*count));
+        const int need = label->GetTextExtent(label->GetLabel()).x + 4;
+        if (need > label->GetMinSize().x) {
+            label->SetMinSize(wxSize(need, -1));
+            wider = true;
+        }
+    }
+    if (wider) capitalText->GetParent()->Layout();
     listGrid->BeginBatch();
     rowGrid->BeginBatch();
     showGrid(listGrid, true);
@@ -502,16 +520,16 @@ AlphabetEntry AlphabetEditorV::EditedAlphabet() const {
 }
 
 bool AlphabetEditorV::RefuseUnheldNameOrHint() {
-    if (RefuseUnheldText("The name", nameText->GetValue(), kDefaultCodePage)) {
-        nameText->SetFocus();
-        return true;
-    }
+    wxTextCtrl* refused = nullptr;
     const wxString hint = hintText->GetValue();
-    if (RefuseUnheldText("The hint", hint, HintPage(hint, codePageIndex()))) {
-        hintText->SetFocus();
-        return true;
-    }
-    return false;
+    if (RefuseUnheldText("The name", nameText->GetValue(), kDefaultCodePage))
+        refused = nameText;
+    else if (RefuseUnheldText("The hint", hint, HintPage(hint, codePageIndex())))
+        refused = hintText;
+    if (!refused) return false;
+    refused->SetFocus();
+    HandBackKeyboard(this);
+    return true;
 }
 
 // ---- the user's changes ----
@@ -605,7 +623,9 @@ void AlphabetEditorV::OnSelectFont(wxCommandEvent&) {
     chooser.FillFontFacenames(fixedWidth);
     chooser.Preset(fontFaceText->GetValue(), codePageIndex());
     chooser.Raise();
-    if (chooser.ShowModal() != wxID_OK) return;
+    const int answer = chooser.ShowModal();
+    HandBackKeyboard(this);
+    if (answer != wxID_OK) return;
     fixedWidth = chooser.fixedWidthCheck->GetValue();
     const auto encoding = static_cast<wxFontEncoding>(arrayenc[static_cast<size_t>(chooser.codePage)]);
     aeSetffont(alphabetFont(chooser.facenameText->GetValue(), encoding), encoding);
@@ -621,7 +641,10 @@ void AlphabetEditorV::OnOK(wxCommandEvent&) {
     GuiHost host(cp);
     const AlphabetAccepted accepted = AcceptEditedAlphabet(frame->catalogue, edited.name, edited.capital,
                                                            edited.smaller, edited.codings, edited.hint, host, cp);
-    if (!accepted.accepted) return;
+    if (!accepted.accepted) {
+        HandBackKeyboard(this);  // after the message
+        return;
+    }
 
     dialog->alphaPanel->SetValues(edited.capital, edited.smaller, edited.codings);
     dialog->alphaPanel->setfont(fontFaceText->GetValue(), currentFont, currentEncoding);
@@ -639,6 +662,24 @@ void AlphabetEditorV::OnOK(wxCommandEvent&) {
 
 void AlphabetEditorV::OnCancel(wxCommandEvent&) { Destroy(); }
 
+void AlphabetEditorV::OnCharHook(wxKeyEvent& event) {
+    // Escape in the open menu bar closes the menu.
+    if (event.GetKeyCode() != WXK_ESCAPE || event.GetEventObject() == GetMenuBar()) {
+        event.Skip();
+        return;
+    }
+    // In a cell being edited Escape ends that edit only: the grid's cell editor takes the key.
+    wxWindow* focus = FindFocus();
+    for (wxGrid* grid : {rowGrid, static_cast<wxGrid*>(listGrid)})
+        if (grid->IsCellEditControlShown() && focus && grid->IsDescendant(focus)) {
+            event.Skip();
+            return;
+        }
+    // Closed once the key has been handled: a window that leaves the screen in the middle of its
+    // own key press leaves the toolkit misplacing the next one.
+    CallAfter([this] { Destroy(); });
+}
+
 void AlphabetEditorV::OnFileOpen(wxCommandEvent&) { ShowActivated(new AlphabetOpen(this)); }
 
 void AlphabetEditorV::OnFileSave(wxCommandEvent&) { ShowActivated(new AlphabetSave(this)); }
@@ -646,7 +687,9 @@ void AlphabetEditorV::OnFileSave(wxCommandEvent&) { ShowActivated(new AlphabetSa
 void AlphabetEditorV::OnWhatIsHelp(wxCommandEvent&) {
     MyFrame* frame = wxGetApp().frame;
     if (!frame) return;
+    // Over the modal project dialog the help window takes an input grab of its own and runs
+    // until it is closed: Display returns then, and the editor may have gone meanwhile.
+    wxWeakRef<AlphabetEditorV> self(this);
     frame->help.Display(wxS("alphabets.html#editor"));
-    // Over the modal project dialog the help window needs input of its own too.
-    if (wxHtmlHelpFrame* helpFrame = frame->help.GetFrame()) UseOwnWindowGroup(helpFrame);
+    if (self && !frame->help.GetFrame()) HandBackKeyboard(self.get());
 }

@@ -128,6 +128,8 @@ public:
     void OnSelectFont(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
+    // Escape: ends a cell edit, or else is Cancel.
+    void OnCharHook(wxKeyEvent& event);
     void OnFileOpen(wxCommandEvent& event);
     void OnFileSave(wxCommandEvent& event);
     void OnWhatIsHelp(wxCommandEvent& event);

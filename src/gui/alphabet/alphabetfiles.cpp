@@ -31,13 +31,14 @@ const wxString kWildcard = wxS("JEX Alphabet files (*.dat)|*.dat");
 
 wxBEGIN_EVENT_TABLE(AlphabetFileWindow, wxFrame)
     EVT_BUTTON(wxID_CANCEL, AlphabetFileWindow::OnCancel)
+    EVT_CHAR_HOOK(AlphabetFileWindow::OnCharHook)
 wxEND_EVENT_TABLE()
 
 AlphabetFileWindow::AlphabetFileWindow(AlphabetEditorV* editor, const wxString& title, const wxString& first,
                                        const wxString& second, bool browseBeforeMode)
     : wxFrame(editor, wxID_ANY, title, wxDefaultPosition, wxSize(300, 200),
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxFRAME_NO_TASKBAR) {
-    UseOwnWindowGroup(this);
+    FloatOverModalDialog(this);
     SetIcon(wxIcon(jex4_xpm));
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     dirCaption = new wxStaticText(panel, wxID_ANY, wxS("Directory:"));
@@ -60,6 +61,8 @@ AlphabetFileWindow::AlphabetFileWindow(AlphabetEditorV* editor, const wxString& 
     modeBox->SetSelection(0);
     okButton = new wxButton(panel, wxID_OK, wxS("OK"));
     cancelButton = new wxButton(panel, wxID_CANCEL, wxS("Cancel"));
+    // Enter in the file name is OK.
+    okButton->SetDefault();
 
     auto* dirRow = new wxBoxSizer(wxHORIZONTAL);
     dirRow->Add(dirCaption, 0, wxTOP | wxBOTTOM, 5);
@@ -109,7 +112,22 @@ void AlphabetFileWindow::ShowChosenFile(const wxString& path) {
     GrowToFit(this);
 }
 
+bool AlphabetFileWindow::Destroy() {
+    AlphabetEditorV* ed = editor();
+    if (ed && !IsBeingDeleted()) HandBackKeyboard(ed);
+    return wxFrame::Destroy();
+}
+
 void AlphabetFileWindow::OnCancel(wxCommandEvent&) { Destroy(); }
+
+void AlphabetFileWindow::OnCharHook(wxKeyEvent& event) {
+    // Closed once the key has been handled: a window that leaves the screen in the middle of its
+    // own key press leaves the toolkit misplacing the next one.
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        CallAfter([this] { Destroy(); });
+    else
+        event.Skip();
+}
 
 // ---- Open Alphabet ----
 
@@ -132,7 +150,10 @@ void AlphabetOpen::OnOK(wxCommandEvent&) {
     GuiHost host;
     // A file that cannot be read is reported and changes nothing: the window stays for another
     // choice.
-    if (!GetSchemesFromFile(frame->catalogue, ChosenPath(), merge, host)) return;
+    if (!GetSchemesFromFile(frame->catalogue, ChosenPath(), merge, host)) {
+        HandBackKeyboard(this);  // after the message
+        return;
+    }
     const std::string shown = FromWx(ed->basedOnCombo->GetValue(), kDefaultCodePage);
     frame->FillSchemesIntoComboBox(ed->basedOnCombo, shown);
     if (JexProject* dialog = ed->projectDialog()) frame->FillSchemesIntoComboBox(dialog->alphabetCombo, shown);
@@ -169,6 +190,7 @@ void AlphabetSave::OnOK(wxCommandEvent&) {
     // alphabet can be saved elsewhere.
     if (!SaveAlphabetFile(WxToUtf8(path), frame->catalogue, saveAll, ed->EditedAlphabet(), host)) {
         ShowChosenFile(path);
+        HandBackKeyboard(this);  // after the message
         return;
     }
     Destroy();

@@ -27,6 +27,10 @@ public:
     // The folder and the file name as one path.
     std::string ChosenPath() const;
 
+    // Closes the window and gives the keyboard back to the editor (the window manager would hand
+    // it to the project dialog behind).
+    bool Destroy() override;
+
 protected:
     AlphabetFileWindow(AlphabetEditorV* editor, const wxString& title, const wxString& first,
                        const wxString& second, bool browseBeforeMode);
@@ -36,6 +40,8 @@ protected:
     // Shows a chosen file's folder and name (nothing for an empty path).
     void ShowChosenFile(const wxString& path);
     void OnCancel(wxCommandEvent& event);
+    // Escape is Cancel.
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     wxDECLARE_EVENT_TABLE();

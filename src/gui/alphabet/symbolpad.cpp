@@ -4,12 +4,15 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include "core/base/codepage.h"
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/ids.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/app/frontpanel.h"
 #include "gui/concordance/concordancepanel.h"
@@ -163,6 +166,12 @@ void KeyPadView1::OnClick(wxCommandEvent& event) {
     // The key of byte 0 stands for no character.
     if (!key || !target || key->charCode == 0) return;
     target->WriteText(ToWx(std::string(1, static_cast<char>(key->charCode)), codePage_));
+    // The click made the pad the active window; the keys typed next belong to the window of the
+    // key entry, which gets the keyboard back.
+    wxWeakRef<wxTextCtrl> entry(target);
+    CallAfter([this, entry] {
+        if (entry) ActivateBelow(static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(entry.get())), this);
+    });
 }
 
 void KeyPadView1::OnClose(wxCommandEvent&) { Destroy(); }
@@ -175,5 +184,14 @@ void MyFrame::OnKeyPad(wxCommandEvent&) {
                                 static_cast<wxFontEncoding>(currentProject.encoding), SaveFocus);
     const int x = (GetSize().x - pad->GetSize().x) / 2;
     pad->Move(x, 180);
-    pad->Show(true);
+    // The keyboard stays with the key entry: keys typed next go on where the pad's clicks go.
+    pad->ShowWithoutActivating();
+    ActivateBelow(this, pad);
+    if (FindFocus() != SaveFocus) {
+        // Taking the focus selects the whole entry; its selection is kept for the pad to replace.
+        long from = 0, to = 0;
+        SaveFocus->GetSelection(&from, &to);
+        SaveFocus->SetFocus();
+        SaveFocus->SetSelection(from, to);
+    }
 }

@@ -2,6 +2,7 @@
 // no smaller than GTK's controls need.
 #pragma once
 
+class wxFrame;
 class wxTopLevelWindow;
 
 // GTK lets a modal dialog grab the input of every window of its window group. A modeless window
@@ -9,10 +10,34 @@ class wxTopLevelWindow;
 // editor opens) is put in a group of its own so that it takes clicks and keys.
 void UseOwnWindowGroup(wxTopLevelWindow* window);
 
+// Everything a frame opened over a modal dialog needs to work as any window does: its own window
+// group; its close box (and the window manager's close key) closing it, which the toolkit
+// otherwise ignores while a modal dialog runs; its menu items, their shortcuts and keyboard
+// navigation sending their commands, which the toolkit otherwise drops for every frame while a
+// modal dialog runs; and no key or command of the frame passed on to the dialog behind it (the
+// dialog takes Escape as its own Cancel). Call it once the frame has its menu bar, if any.
+void FloatOverModalDialog(wxFrame* frame);
+
 // Shows a window opened from another and makes it the active one, so that the keys typed next
 // reach it rather than the window it was opened from (a window of its own group is otherwise
 // shown behind the keyboard focus).
 void ShowActivated(wxTopLevelWindow* window);
+
+// Gives the keyboard back to `window` once the events now queued have run (unless the window has
+// gone by then): after a window it opened closed (a message, a file, font or help window), the
+// window manager would hand it to whichever window it likes, such as the project dialog behind
+// the alphabet editor, whose Escape is its Cancel.
+void HandBackKeyboard(wxTopLevelWindow* window);
+
+// Activates `window` (the keys typed next go to it) and keeps `above` stacked over it: a
+// floating window that serves it without taking the keyboard, such as the keypad over the
+// window of the key entry it types into.
+void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above);
+
+// Centres a window on the screen, once more when it is first on the screen: at a window's first
+// showing in a run the toolkit can show it at its smallest before it knows the window manager's
+// frame, and the window manager then puts it at the corner of the screen.
+void CentreOnScreenWhenShown(wxTopLevelWindow* window);
 
 // Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
 // smaller than that.

@@ -13,6 +13,7 @@
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 
 namespace {
@@ -88,7 +89,7 @@ ReferenceFilterDialog::ReferenceFilterDialog(wxWindow* parent, wxString letters)
     whole->Add(buttons, 0);
     SetSizer(whole);
     Layout();
-    CentreOnScreen(wxBOTH);
+    CentreOnScreenWhenShown(this);
 }
 
 ReferenceFilterDialog::~ReferenceFilterDialog() = default;

@@ -1,0 +1,284 @@
+// The alphabet editor over the project dialog running modally, as the program runs it, driven
+// with the real keyboard and pointer: Escape in a cell edit, in the editor and in the Open and
+// Save Alphabet windows; the File menu's shortcuts and keyboard navigation; the close box. The
+// project dialog must stay open with its fields whatever the editor's windows do. Also the
+// keypad: the keys typed after it opens go on into the key entry.
+//
+// The close box is pressed the way a window manager presses it: a WM_DELETE_WINDOW message of
+// the WM_PROTOCOLS kind sent to the window through the X server.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <functional>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include "gui/alphabet/alphabeteditor.h"
+#include "gui/alphabet/alphabetfiles.h"
+#include "gui/alphabet/alphapanel.h"
+#include "gui/alphabet/symbolpad.h"
+#include "gui/app/frontpanel.h"
+#include "gui/concordance/concordancepanel.h"
+#include "fixture_project.h"
+#include "gui_test_support.h"
+#include "real_input_support.h"
+
+namespace {
+
+const TempDir& scratch() {
+    static TempDir dir;
+    return dir;
+}
+
+MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
+
+class EditorKeys : public FrameSuite {};
+class KeyPadKeys : public FrameSuite {};
+
+template <class T>
+T* Child(wxWindow* parent) {
+    T* found = nullptr;
+    for (wxWindow* w : parent->GetChildren())
+        if (auto* t = dynamic_cast<T*>(w)) found = t;
+    return found;
+}
+
+bool HasFocusIn(wxWindow* window) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == window || window->IsDescendant(focus));
+}
+
+// A new project's dialog with a title and a file of its own, the fields that must outlive
+// whatever the editor does.
+JexProject* DialogWithFields(MyFrame* frame) {
+    JexProject* d = NewProjectDialog(frame);
+    d->titleText->ChangeValue(wxS("Psalms"));
+    d->fileList->Append(Utf8ToWx(scratch().file("psalms.txt")));
+    return d;
+}
+
+testing::AssertionResult DialogKeptItsFields(JexProject* d) {
+    if (!d->IsModal()) return testing::AssertionFailure() << "the project dialog ended";
+    if (!d->IsShown()) return testing::AssertionFailure() << "the project dialog is hidden";
+    if (d->titleText->GetValue() != wxS("Psalms") || d->fileList->GetCount() != 1u)
+        return testing::AssertionFailure() << "the project dialog lost its fields";
+    return testing::AssertionSuccess();
+}
+
+// Runs `steps` while the dialog runs modally; the modal loop ends afterwards.
+void WhileModal(JexProject* d, const std::function<void()>& steps) {
+    d->CallAfter([d, steps] {
+        steps();
+        if (d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    d->ShowModal();
+}
+
+// The Edit button pressed: the editor shown, active, its capital box holding the keyboard.
+AlphabetEditorV* OpenEditorForKeys(JexProject* d) {
+    Click(d->editButton);
+    AlphabetEditorV* ed = Child<AlphabetEditorV>(d);
+    if (!ed) return nullptr;
+    WaitFor([ed] { return ed->IsShownOnScreen() && HasFocusIn(ed->capitalText); });
+    Settle();
+    return ed;
+}
+
+// Presses a window's close box as a window manager does.
+void PressCloseBox(wxTopLevelWindow* window) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = GDK_WINDOW_XID(gdkWindow);
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, message.xclient.window, False, NoEventMask, &message);
+    XFlush(display);
+}
+
+wxPoint CellMiddle(wxGrid* grid, int row, int col) {
+    const wxRect cell = grid->CellToRect(row, col);
+    const wxPoint at = grid->CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.width / 2, cell.height / 2);
+    return grid->GetGridWindow()->ClientToScreen(at);
+}
+
+TEST_F(EditorKeys, EscapeEndsACellEditThenCancelsTheEditorAloneTheDialogKeepsItsFields) {
+    JexProject* d = DialogWithFields(Frame());
+    wxWeakRef<AlphabetEditorV> editor;
+    WhileModal(d, [&] {
+        editor = OpenEditorForKeys(d);
+        ASSERT_TRUE(editor);
+        wxGrid* grid = editor->listGrid;
+        const wxString before = grid->GetCellValue(0, 1);
+        wxUIActionSimulator sim;
+
+        // A double click on a capital cell opens its edit; a letter is typed into it.
+        ASSERT_TRUE(MovePointer(sim, CellMiddle(grid, 0, 1)));
+        sim.MouseDblClick();
+        ASSERT_TRUE(WaitFor([grid] { return grid->IsCellEditControlShown(); }));
+        wxGridCellEditor* cellEditor = grid->GetCellEditor(0, 1);
+        auto* control = dynamic_cast<wxTextCtrl*>(cellEditor->GetControl());
+        cellEditor->DecRef();
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(WaitFor([control] { return HasFocusIn(control); }));
+        sim.Char('q');
+        ASSERT_TRUE(WaitFor([control] { return control->GetValue().Contains(wxS("q")); }))
+            << control->GetValue().utf8_string();
+
+        // Escape ends the edit and nothing else: the cell as it was, the editor open.
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitFor([grid] { return !grid->IsCellEditControlShown(); }));
+        Settle();
+        ASSERT_TRUE(editor) << "Escape in a cell edit closed the editor";
+        EXPECT_EQ(grid->GetCellValue(0, 1), before);
+        EXPECT_EQ(editor->model.capitalText, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_TRUE(DialogKeptItsFields(d));
+
+        // Escape again, in the grid: the editor's Cancel. It alone closes.
+        ASSERT_TRUE(WaitFor([grid] { return HasFocusIn(grid); }));
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return !editor; })) << "Escape in the editor did not close it";
+        Settle();
+        EXPECT_TRUE(DialogKeptItsFields(d));
+        EXPECT_EQ(d->alphaPanel->capital, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    });
+    d->Destroy();
+    PumpEvents();
+}
+
+TEST_F(EditorKeys, ShortcutsAndTheKeyboardMenuOpenTheFileWindowsEscapeClosesThemAlone) {
+    JexProject* d = DialogWithFields(Frame());
+    WhileModal(d, [&] {
+        wxWeakRef<AlphabetEditorV> editor(OpenEditorForKeys(d));
+        ASSERT_TRUE(editor);
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(PointAtWindow(sim, editor->capitalText));
+
+        // Each way into a file window, and Escape out of it: the editor has the keyboard back.
+        struct Way {
+            const char* name;
+            std::function<void()> press;
+            bool open;  // Open Alphabet, else Save Alphabet
+        };
+        const Way ways[] = {
+            {"Ctrl+O", [&] { sim.Char('o', wxMOD_CONTROL); }, true},
+            {"Ctrl+S", [&] { sim.Char('s', wxMOD_CONTROL); }, false},
+            {"F10, Down, Return", [&] {
+                 sim.Char(WXK_F10);
+                 sim.Char(WXK_DOWN);
+                 sim.Char(WXK_RETURN);
+             }, true},
+            {"F10, Down, Down, Return", [&] {
+                 sim.Char(WXK_F10);
+                 sim.Char(WXK_DOWN);
+                 sim.Char(WXK_DOWN);
+                 sim.Char(WXK_RETURN);
+             }, false},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            way.press();
+            wxWeakRef<AlphabetFileWindow> window;
+            ASSERT_TRUE(WaitFor([&] {
+                window = way.open ? static_cast<AlphabetFileWindow*>(Child<AlphabetOpen>(editor))
+                                  : static_cast<AlphabetFileWindow*>(Child<AlphabetSave>(editor));
+                return window && HasFocusIn(window->fileText);
+            })) << "no window took the keyboard";
+            EXPECT_EQ(window->GetTitle(), way.open ? wxS("Open Alphabet") : wxS("Save Alphabet"));
+            sim.Char(WXK_ESCAPE);
+            ASSERT_TRUE(WaitFor([&] { return !window; })) << "Escape did not close the window";
+            Settle();
+            ASSERT_TRUE(editor) << "Escape in the file window closed the editor";
+            EXPECT_TRUE(DialogKeptItsFields(d));
+            EXPECT_TRUE(WaitFor([&] { return HasFocusIn(editor); })) << "the editor did not get the keyboard back";
+        }
+
+        // Escape in the open menu closes the menu only: the letter typed next lands in the box.
+        ASSERT_TRUE(PointAtWindow(sim, editor->capitalText));
+        sim.MouseClick();
+        ASSERT_TRUE(WaitFor([&] { return HasFocusIn(editor->capitalText); }));
+        sim.Char(WXK_F10);
+        sim.Char(WXK_ESCAPE);
+        sim.Char(WXK_END);
+        sim.Char('R', wxMOD_SHIFT);
+        ASSERT_TRUE(WaitFor([&] { return !editor || editor->capitalText->GetValue().EndsWith(wxS("R")); }));
+        ASSERT_TRUE(editor) << "Escape in the menu closed the editor";
+        EXPECT_TRUE(DialogKeptItsFields(d));
+    });
+    d->Destroy();
+    PumpEvents();
+}
+
+TEST_F(EditorKeys, TheCloseBoxIsCancelForTheEditorAndItsFileWindows) {
+    JexProject* d = DialogWithFields(Frame());
+    WhileModal(d, [&] {
+        wxWeakRef<AlphabetEditorV> editor(OpenEditorForKeys(d));
+        ASSERT_TRUE(editor);
+        editor->capitalText->ChangeValue(wxS("XYZ"));  // an edit the close box drops
+
+        editor->ProcessCommand(wxID_SAVE);
+        wxWeakRef<AlphabetSave> save(Child<AlphabetSave>(editor));
+        ASSERT_TRUE(save);
+        ASSERT_TRUE(WaitFor([&] { return save->IsShownOnScreen(); }));
+        PressCloseBox(save);
+        ASSERT_TRUE(WaitFor([&] { return !save; })) << "the close box did not close Save Alphabet";
+        Settle();
+        ASSERT_TRUE(editor);
+
+        PressCloseBox(editor);
+        ASSERT_TRUE(WaitFor([&] { return !editor; })) << "the close box did not close the editor";
+        Settle();
+        EXPECT_TRUE(DialogKeptItsFields(d));
+        EXPECT_EQ(d->alphaPanel->capital, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    });
+    d->Destroy();
+    PumpEvents();
+}
+
+TEST_F(KeyPadKeys, KeysTypedAfterTheKeypadOpensGoIntoTheKeyEntry) {
+    MyFrame* frame = Frame();
+    const std::string jex = WriteFixtureProject(scratch(), "keypad.jex", {{"a.txt", "the cafe\n"}});
+    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
+    frame->ResetResultPages();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    wxTextCtrl* entry = page->keyEntry;
+    TurnToPageOf(entry);
+    entry->ChangeValue(wxEmptyString);
+    frame->Raise();
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(PointAtWindow(sim, entry));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([entry] { return HasFocusIn(entry); }));
+
+    // View > KeyPad by its shortcut; then letters typed, a pad key clicked, letters typed.
+    sim.Char('y', wxMOD_CONTROL);
+    KeyPadView1* pad = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (pad = Child<KeyPadView1>(frame)) && pad->IsShownOnScreen(); }));
+    Settle();
+    sim.Text("ca");
+    EXPECT_TRUE(WaitFor([entry] { return entry->GetValue() == wxS("ca"); })) << entry->GetValue().utf8_string();
+    MyButtonK* key = nullptr;
+    for (wxWindow* panel : pad->padNotebook->GetPage(1)->GetChildren())
+        if (auto* k = dynamic_cast<SymbolView1*>(panel); k && k->keyButton->charCode == 0xE9) key = k->keyButton;
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(PointAtWindow(sim, key));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([entry] { return entry->GetValue() == wxString::FromUTF8("ca\xC3\xA9"); }))
+        << entry->GetValue().utf8_string();
+    Settle();
+    sim.Text("s");
+    EXPECT_TRUE(WaitFor([entry] { return entry->GetValue() == wxString::FromUTF8("ca\xC3\xA9s"); }))
+        << entry->GetValue().utf8_string();
+    pad->Destroy();
+    PumpEvents();
+}
+
+}  // namespace

@@ -39,6 +39,7 @@
 #include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/toplevel.h"
@@ -58,6 +59,10 @@ wxString describe(int codePage) { return Utf8ToWx(encodingDescription[codePage])
 constexpr int kBoxPad = 4;
 
 void addToBox(wxStaticBoxSizer* box, wxSizer* content) { box->Add(content, 1, wxEXPAND | wxALL, kBoxPad); }
+
+bool isEnter(const wxKeyEvent& event) {
+    return event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+}
 
 }  // namespace
 
@@ -285,6 +290,8 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     alphabetCombo = new wxComboBox(rb, ID_PROJECT_ALPHABET, wxEmptyString, wxDefaultPosition,
                                    wxSize(120, -1), 0, nullptr, wxCB_READONLY);
     alphabetCombo->SetMinSize(wxSize(std::max(120, alphabetCombo->GetBestSize().x), -1));
+    OneTabStop(alphabetCombo);
+    TabLeavesGrid(alphaPanel->rowGrid);
     hintLabel = new HintLabel(rb);
     fontNameText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1),
                                   wxTE_READONLY);
@@ -317,6 +324,22 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     auto* margin = new wxBoxSizer(wxVERTICAL);
     margin->Add(column, 1, wxEXPAND | wxALL, 4);
     panel->SetSizer(margin);
+
+    // Enter in a file list does what a double-click does there, never the dialog's OK: that
+    // would commit a project the user is still putting together.
+    dirFileList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (!isEnter(event)) return event.Skip();
+        wxCommandEvent add;
+        OnAdd(add);
+    });
+    fileList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (!isEnter(event)) return event.Skip();
+        const int i = fileList->GetSelection();
+        if (i == wxNOT_FOUND) return;
+        wxCommandEvent remove(wxEVT_LISTBOX_DCLICK, fileList->GetId());
+        remove.SetInt(i);
+        OnFilelist(remove);
+    });
 
     // The listing of the working directory; SetDefault then moves to the Documents folder.
     TextChange();
@@ -460,6 +483,7 @@ void JexProject::jexEnable(bool enable) {
         w->Enable(enable);
     editButton->Enable(enable);
     if (refType1Radio->GetValue()) letterButton->Enable();
+    RebuildTabChains(this);
 }
 
 void JexProject::PresetAlphabet() {
@@ -540,6 +564,8 @@ void JexProject::setCommentControls(bool on) {
 void JexProject::setRefControls(bool on) {
     for (wxWindow* w : std::initializer_list<wxWindow*>{refBeginText, letterButton, refTextLabel, refEndText})
         w->Enable(on);
+    // Their box was left out of Tab's way while they were disabled.
+    if (on) RebuildTabChains(this);
 }
 
 void JexProject::OnCommentClick(wxCommandEvent&) { setCommentControls(false); }

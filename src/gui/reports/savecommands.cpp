@@ -23,6 +23,7 @@
 #include "gui/app/guihost.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/reports/statisticspanel.h"
 
@@ -275,6 +276,10 @@ void MyFrame::PreviewOrPrint(bool print) {
         preview->SetSize(area.Deflate(area.width / 10, area.height / 12));
         preview->Layout();
         preview->CentreOnParent();
+        // It takes the keys typed next, on its pages (they scroll by the keys).
+        ShowActivated(preview);
+        for (wxWindow* child : preview->GetChildren())
+            if (wxDynamicCast(child, wxPreviewCanvas)) child->SetFocus();
     }
 }
 

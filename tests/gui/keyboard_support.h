@@ -124,6 +124,7 @@ inline std::vector<std::string> TabWalk(wxUIActionSimulator& sim, const std::vec
             walk.push_back("stuck at " + from);
             return walk;
         }
+        // Moves from cell to cell of a grid are no step (Tab leaves the grid from its edge).
         if (KeyboardFocus() == before.focus) continue;
         walk.push_back(FocusedStop(stops));
         if (walk.back() == start) return walk;

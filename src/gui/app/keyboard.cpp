@@ -32,21 +32,39 @@ void OneTabStop(wxComboBox* combo) {
     if (widget && GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), dropFocusOfButtons, nullptr);
 }
 
+namespace {
+
+// Moves the keyboard from the grid to the next (or previous) control of its window. The focus may
+// be on the window of the grid's cells, inside the grid: GTK would first stop at the grid around
+// them, so the grid takes it before it passes it on.
+void leaveGrid(wxGrid* grid, bool forward) {
+    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+    // GTK's own focus: the toolkit may still count the grid as focused while its cells are.
+    if (GtkWidget* own = grid->m_wxwindow; own && !gtk_widget_has_focus(own)) gtk_widget_grab_focus(own);
+    grid->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+}
+
+}  // namespace
+
 void TabLeavesGrid(wxGrid* grid) {
-    grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
-        grid->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
-    });
+    grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) { leaveGrid(grid, !event.ShiftDown()); });
 }
 
 void TabThroughGrid(wxGrid* grid) {
-    grid->SetTabBehaviour(wxGrid::Tab_Leave);
-    // The window's Escape (its Cancel) sees the key first: while a cell is edited it goes on to
-    // the cell's editor instead, which puts the cell's text back and ends the edit.
+    grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
+        const bool forward = !event.ShiftDown();
+        if (grid->GetGridCursorCol() == (forward ? grid->GetNumberCols() - 1 : 0))
+            leaveGrid(grid, forward);
+        else
+            event.Skip();  // the next cell of the row, the edit saved
+    });
+    // The window's Escape (its Cancel) would see the key first: while a cell is edited it puts
+    // the cell's text back and ends the edit instead.
     grid->Bind(wxEVT_CHAR_HOOK, [grid](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE && grid->IsCellEditControlShown()) {
-            event.DoAllowNextEvent();
-            return;
-        }
-        event.Skip();
+        if (event.GetKeyCode() != WXK_ESCAPE || !grid->IsCellEditControlShown()) return event.Skip();
+        wxGridCellEditor* editor = grid->GetCellEditor(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+        editor->Reset();
+        editor->DecRef();
+        grid->DisableCellEditControl();
     });
 }

@@ -60,10 +60,6 @@ constexpr int kBoxPad = 4;
 
 void addToBox(wxStaticBoxSizer* box, wxSizer* content) { box->Add(content, 1, wxEXPAND | wxALL, kBoxPad); }
 
-bool isEnter(const wxKeyEvent& event) {
-    return event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
-}
-
 }  // namespace
 
 // ---- DirList ----
@@ -143,8 +139,9 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     projectRow->Add(save2Button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     addToBox(projectBox, projectRow);
     cancelButton = new wxButton(panel, ID_DLG_CANCEL, wxS("Cancel"));
+    // OK is no default button: Enter in a field or a list never commits a project the user is
+    // still putting together (in a file list Enter does what a double-click does there).
     okButton = new wxButton(panel, ID_DLG_OK, wxS("OK"));
-    okButton->SetDefault();
     // Escape presses Cancel (the button keeps its own id).
     SetEscapeId(ID_DLG_CANCEL);
     auto* topBand = new wxBoxSizer(wxHORIZONTAL);
@@ -324,22 +321,6 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     auto* margin = new wxBoxSizer(wxVERTICAL);
     margin->Add(column, 1, wxEXPAND | wxALL, 4);
     panel->SetSizer(margin);
-
-    // Enter in a file list does what a double-click does there, never the dialog's OK: that
-    // would commit a project the user is still putting together.
-    dirFileList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (!isEnter(event)) return event.Skip();
-        wxCommandEvent add;
-        OnAdd(add);
-    });
-    fileList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (!isEnter(event)) return event.Skip();
-        const int i = fileList->GetSelection();
-        if (i == wxNOT_FOUND) return;
-        wxCommandEvent remove(wxEVT_LISTBOX_DCLICK, fileList->GetId());
-        remove.SetInt(i);
-        OnFilelist(remove);
-    });
 
     // The listing of the working directory; SetDefault then moves to the Documents folder.
     TextChange();

@@ -397,8 +397,8 @@ TEST_F(KeyboardOnly, EnterInTheProjectDialogsFileListsCommitsNothing) {
 }
 
 // The reference letters typed and confirmed without the mouse: Letter pressed with Space, values
-// and meanings typed, Tab out of the grid to OK, Enter. Escape in a cell edit ends the edit only;
-// a second Escape is the dialog's Cancel.
+// and meanings typed with Tab between them, Tab out of the grid to OK, Enter. Escape in a cell
+// edit ends the edit only; a second Escape is the dialog's Cancel.
 TEST_F(KeyboardOnly, TheReferenceLettersAreTypedAndConfirmed) {
     MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
     JexProject* d = NewProjectDialog(frame);
@@ -413,23 +413,19 @@ TEST_F(KeyboardOnly, TheReferenceLettersAreTypedAndConfirmed) {
             return l->EndModal(wxID_CANCEL);
         }
         grid->SetGridCursor(0, 0);
-        // A's value, Tab to its meaning (the value kept), Enter (kept, down a row).
+        // Typing along: A's value, Tab, its meaning, Tab: both kept, B's value is next.
         TypeIntoCell(sim, grid, 0, 0, "Book");
         sim.Char(WXK_TAB);
         TypeIntoCell(sim, grid, 0, 1, "Chapter");
-        sim.Char(WXK_RETURN);
+        sim.Char(WXK_TAB);
         // B's value begun, then Escape: that edit ends, nothing else.
-        WaitUntil([grid] { return ReadyAt(grid, 1, 1); });
-        sim.Char(WXK_LEFT);
         TypeIntoCell(sim, grid, 1, 0, "xyz");
         sim.Char(WXK_ESCAPE);
         WaitUntil([grid] { return ReadyAt(grid, 1, 0); });
         seen.push_back("after Escape: modal " + std::to_string(l->IsModal()) + ", B value '" +
                        grid->GetCellValue(1, 0).utf8_string() + "', A '" + grid->GetCellValue(0, 0).utf8_string() +
                        "' '" + grid->GetCellValue(0, 1).utf8_string() + "'");
-        // Tab to B's meaning, out of the grid to Cancel, to OK; Enter.
-        sim.Char(WXK_TAB);
-        WaitUntil([grid] { return ReadyAt(grid, 1, 1); });
+        // Tab, no cell edited, leaves the grid: Cancel, then OK; Enter.
         sim.Char(WXK_TAB);
         WaitUntil([l] { return HasFocusWithin(l->FindWindow(wxID_CANCEL)); });
         sim.Char(WXK_TAB);
@@ -507,8 +503,8 @@ TEST_F(KeyboardOnly, TheKeysTableIsFilledAndConfirmed) {
         WaitUntil([grid, mark] { return ReadyAt(grid, 1, mark); });
         sim.Char(' ');
         WaitUntil([grid, mark] { return grid->GetCellValue(1, mark) == wxS("X"); });
-        // Through the row and out of the grid, over Cancel to OK; Enter.
-        for (int i = 0; i < 4; ++i) sim.Char(WXK_TAB);
+        // Tab, no cell edited, leaves the grid: Cancel, then OK; Enter.
+        sim.Char(WXK_TAB);
         WaitUntil([k] { return HasFocusWithin(k->FindWindow(wxID_CANCEL)); });
         sim.Char(WXK_TAB);
         WaitUntil([k] { return HasFocusWithin(k->FindWindow(wxID_OK)); });
@@ -601,8 +597,8 @@ TEST_F(KeyboardOnly, ARunByKeyboardEscapeStopsItAndTheFocusComesBack) {
     EXPECT_FALSE(page->stopButton->IsEnabled());
 }
 
-// Options and KeyPad open as the active window with the keyboard on their first control, close
-// on Escape, and Options takes Enter as OK.
+// Options and KeyPad open as the active window with the keyboard on their first control, on the
+// window list (Alt+Tab), close on Escape, and Options takes Enter as OK.
 TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
     MyFrame* frame = LoadedFrame();
     wxUIActionSimulator sim;
@@ -614,7 +610,7 @@ TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
         ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
         Options* o = ChildOf<Options>(frame);
         ASSERT_NE(o, nullptr);
-        EXPECT_FALSE(o->HasFlag(wxFRAME_NO_TASKBAR)) << "Alt+Tab passes it by";
+        EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(o->GetHandle()))) << "Alt+Tab passes it by";
         ASSERT_TRUE(WaitUntil([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
         sim.Char(' ');
         ASSERT_TRUE(WaitUntil([o, kdot] { return o->kdotCheck->GetValue() != kdot; }));
@@ -641,7 +637,7 @@ TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
         ASSERT_TRUE(frame->ProcessCommand(ID_VIEW_KEYPAD));
         KeyPadView1* pad = ChildOf<KeyPadView1>(frame);
         ASSERT_NE(pad, nullptr);
-        EXPECT_FALSE(pad->HasFlag(wxFRAME_NO_TASKBAR)) << "Alt+Tab passes it by";
+        EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(pad->GetHandle()))) << "Alt+Tab passes it by";
         ASSERT_TRUE(WaitUntil([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad->padNotebook->GetCurrentPage()); }, 5));
         // The first key of the page shown, 128 (the euro sign), typed into the key entry.
         sim.Char(' ');
@@ -652,7 +648,7 @@ TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
     }
 }
 
-// File > Preview opens its window as the active one.
+// File > Preview opens its window as the active one, on the window list (Alt+Tab).
 TEST_F(KeyboardOnly, ThePreviewTakesTheKeyboardWhenOpened) {
     MyFrame* frame = LoadedFrame();
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
@@ -670,6 +666,7 @@ TEST_F(KeyboardOnly, ThePreviewTakesTheKeyboardWhenOpened) {
         return preview != nullptr;
     }));
     EXPECT_TRUE(WaitUntil([preview] { return IsActiveWindow(preview); }, 5));
+    EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(preview->GetHandle()))) << "Alt+Tab passes it by";
     preview->Close(true);
     PumpEvents();
 }

@@ -53,10 +53,14 @@ void TabLeavesGrid(wxGrid* grid) {
 void TabThroughGrid(wxGrid* grid) {
     grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
         const bool forward = !event.ShiftDown();
-        if (grid->GetGridCursorCol() == (forward ? grid->GetNumberCols() - 1 : 0))
-            leaveGrid(grid, forward);
-        else
-            event.Skip();  // the next cell of the row, the edit saved
+        if (!grid->IsCellEditControlShown()) return leaveGrid(grid, forward);
+        // Typing along: the cell keeps what was typed and the next cell, row after row, is next;
+        // past the last (or first) cell the grid is left.
+        const int cols = grid->GetNumberCols();
+        const int at = grid->GetGridCursorRow() * cols + grid->GetGridCursorCol() + (forward ? 1 : -1);
+        if (at < 0 || at >= grid->GetNumberRows() * cols) return leaveGrid(grid, forward);
+        grid->DisableCellEditControl();
+        grid->GoToCell(at / cols, at % cols);
     });
     // The window's Escape (its Cancel) would see the key first: while a cell is edited it puts
     // the cell's text back and ends the edit instead.

@@ -21,7 +21,8 @@ void OneTabStop(wxComboBox* combo);
 // A grid that only shows: Tab and Shift+Tab leave it at once (the arrow keys move in it).
 void TabLeavesGrid(wxGrid* grid);
 
-// An editable grid: Tab and Shift+Tab move to the next cell of the row and leave the grid from
-// its last (first) column, the cell being edited saved first; Escape while a cell is edited
-// ends that edit only (its text as before), not the window.
+// An editable grid: Tab and Shift+Tab take the next (previous) cell, row after row, while a cell
+// is edited (its text kept), and otherwise pass on to the next control: typing along moves
+// through the cells, a second Tab leaves. Escape while a cell is edited ends that edit only (its
+// text as before), not the window.
 void TabThroughGrid(wxGrid* grid);

@@ -276,7 +276,8 @@ void MyFrame::PreviewOrPrint(bool print) {
         preview->SetSize(area.Deflate(area.width / 10, area.height / 12));
         preview->Layout();
         preview->CentreOnParent();
-        // It takes the keys typed next, on its pages (they scroll by the keys).
+        // Alt+Tab reaches it, and it takes the keys typed next, on its pages (they scroll by keys).
+        ShowOnWindowList(preview);
         ShowActivated(preview);
         for (wxWindow* child : preview->GetChildren())
             if (wxDynamicCast(child, wxPreviewCanvas)) child->SetFocus();

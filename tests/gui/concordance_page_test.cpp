@@ -152,6 +152,7 @@ TEST_F(ConcordanceKeys, KeyWordsAndModifiersPutExactBack) {
 
 TEST_F(ConcordanceKeys, TheKeysTableBoxLocksTheKeyControls) {
     ConcordancePanel* page = Page();
+    Frame()->MyEnable(true);  // as a project loaded
     Choose(page->prefixRadio);
     wxWindow* const locked[] = {page->keyWordsRadio, page->prefixRadio, page->suffixRadio, page->wordRadio,
                                 page->anywhereRadio, page->keyEntry,    page->keyChoiceBox};
@@ -567,6 +568,7 @@ TEST_F(KeysTableDialog, BuiltFromTwoRowsAClickMarksARowAndOkRebuildsTheTable) {
 
 TEST_F(KeysTableDialog, AnEmptyTableShowsSevenRowsAndOkLeavesItEmpty) {
     MyFrame* frame = Frame();
+    frame->MyEnable(true);  // as a project loaded
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
     SetKeysTable(frame, {});
     page->keyEntry->ChangeValue(wxS("unlisted"));

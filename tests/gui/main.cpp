@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include "gui/app/myapp.h"
+#include "fresh_start.h"
 #include "gui_test_support.h"
 
 namespace {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     wxSetAssertHandler(FailingAssertHandler);
     g_capturingLog = new CapturingLog;
     delete wxLog::SetActiveTarget(g_capturingLog);
+    StartEachTestAfresh();
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

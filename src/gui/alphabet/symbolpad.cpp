@@ -41,7 +41,8 @@ MyButtonK::MyButtonK(wxWindow* parent, int id, const wxString& label, int code)
 void MyButtonK::ShowIn(const wxFont& font, int page) {
     codePage = page;
     SetFont(font);
-    SetLabel(KeyLabel(static_cast<unsigned char>(charCode), page));
+    // A label's "&" marks a mnemonic: written twice, it shows itself.
+    SetLabel(wxControl::EscapeMnemonics(KeyLabel(static_cast<unsigned char>(charCode), page)));
 }
 
 void MyButtonK::OnEnter(wxMouseEvent&) {
@@ -64,7 +65,9 @@ wxEND_EVENT_TABLE()
 SymbolView1::SymbolView1(wxWindow* parent, int id, int code)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(20, 20), wxTAB_TRAVERSAL | wxNO_BORDER),
       parentWindow(parent) {
-    keyButton = new MyButtonK(this, ID_CHAR_BUTTON, KeyLabel(static_cast<unsigned char>(code), kDefaultCodePage), code);
+    keyButton = new MyButtonK(this, ID_CHAR_BUTTON,
+                              wxControl::EscapeMnemonics(KeyLabel(static_cast<unsigned char>(code), kDefaultCodePage)),
+                              code);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(keyButton, 1, wxEXPAND, 0);
     SetSizer(sizer);
@@ -120,7 +123,7 @@ wxEND_EVENT_TABLE()
 KeyPadView1::KeyPadView1(wxWindow* parent, int id, const wxFont& font, wxFontEncoding encoding,
                          wxTextCtrl* targetControl)
     : wxFrame(parent, id, wxS("KeyPad"), wxDefaultPosition, wxSize(460, 266),
-              wxCAPTION | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR),
+              wxCAPTION | wxSTAY_ON_TOP),
       target(targetControl), codePage_(codePageOfEncoding(encoding)) {
     padPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* faceText = new wxTextCtrl(padPanel, wxID_ANY, font.GetFaceName(), wxDefaultPosition,
@@ -159,6 +162,14 @@ KeyPadView1::KeyPadView1(wxWindow* parent, int id, const wxFont& font, wxFontEnc
     Layout();
     Centre(wxBOTH);
     padNotebook->SetSelection(1);
+
+    // Tab as the window reads: the face, Close, the code page, the pages and their keys (the
+    // inspector only shows). Escape is Close.
+    closeButton->MoveAfterInTabOrder(faceText);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE) return event.Skip();
+        Destroy();
+    });
 }
 
 void KeyPadView1::OnClick(wxCommandEvent& event) {

@@ -24,6 +24,10 @@ SymbolView::SymbolView(wxWindow* parent, int id)
     codeLabel->SetMinSize(wxSize(std::max(49, codeLabel->GetTextExtent(wxS("888  ff")).x + 12), 18));
     lockButton = new wxBitmapButton(this, wxID_ANY, wxBitmap(lock_xpm));
 
+    // The inspector only shows: Tab passes it by.
+    glyphButton->SetCanFocus(false);
+    lockButton->SetCanFocus(false);
+
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(glyphButton, 1, wxEXPAND, 0);
     row->Add(codeLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 1);
@@ -51,7 +55,8 @@ void SymbolView::ShowInCodePage(int codePage) {
         const bool undefined = u >= kUndefinedBase && u < kUndefinedBase + 256;
         if (!control && !undefined) glyph += c;
     }
-    glyphButton->SetLabel(glyph);
+    // A label's "&" marks a mnemonic: written twice, it shows itself.
+    glyphButton->SetLabel(wxControl::EscapeMnemonics(glyph));
 }
 
 void SymbolView::Rest() {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 #include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "core/base/codepage.h"
 #include "gui/app/guihost.h"
@@ -20,8 +22,8 @@ class MyFrame;
 class RunGuard;
 class wxCloseEvent;
 class wxGauge;
+class wxKeyEvent;
 class wxStaticText;
-class wxWindow;
 
 // What a pass holds and where it reports, said once where the pass starts.
 struct PassSetup {
@@ -30,8 +32,9 @@ struct PassSetup {
     // not UTF-8.
     explicit PassSetup(MyFrame* frame, int codePage = kDefaultCodePage) : frame(frame), codePage(codePage) {}
 
-    // The Stop flag (cleared when the pass starts; set by Stop and by closing the main window)
-    // and the Stop button, live while the pass may be stopped.
+    // The Stop flag (cleared when the pass starts; set by Stop, by Escape and by closing the main
+    // window) and the Stop button, live while the pass may be stopped: it has the keyboard focus
+    // meanwhile, and Escape in its window presses it.
     PassSetup& stoppedBy(bool* flag, wxWindow* button = nullptr) {
         stop = flag;
         stopButton = button;
@@ -59,6 +62,12 @@ struct PassSetup {
         running = flag;
         return *this;
     }
+    // Where the keyboard focus goes when the pass ends if the window that had it when the pass
+    // started cannot take it back (gone or disabled).
+    PassSetup& focusAfter(wxWindow* window) {
+        focusFallback = window;
+        return *this;
+    }
     // No busy cursor (a wait that only keeps the window live).
     PassSetup& withoutBusyCursor() {
         busyCursor = false;
@@ -75,6 +84,7 @@ struct PassSetup {
     wxWindow* dialog = nullptr;
     std::vector<wxWindow*> held;
     bool* running = nullptr;
+    wxWindow* focusFallback = nullptr;
     bool busyCursor = true;
 };
 
@@ -92,8 +102,12 @@ public:
 
 private:
     void refuseClose(wxCloseEvent& event);
+    void escapeStops(wxKeyEvent& event);
 
     PassSetup setup_;
+    // The window with the keyboard focus when the pass started: it has it again afterwards.
+    wxWeakRef<wxWindow> focusBefore_;
+    wxWindow* escapeWindow_ = nullptr;
     std::unique_ptr<wxBusyCursor> busy_;
     GuiHost host_;
     std::unique_ptr<RunGuard> guard_;

@@ -31,10 +31,12 @@
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/legals.h"
 #include "gui/app/myapp.h"
 #include "gui/app/optionswindow.h"
 #include "gui/app/settingsfile.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/reports/statisticspanel.h"
@@ -149,6 +151,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     sortOrder = new wxComboBox(contentPanel_, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                wxDefaultSize, 6, orders, wxCB_READONLY);
     sortOrder->SetSelection(0);
+    OneTabStop(sortOrder);
     invert = new wxCheckBox(contentPanel_, wxID_ANY, wxS("Invert"));
     filtered = new wxCheckBox(contentPanel_, ID_KEYBAR_FILTERED, wxS("Filtered"));
     filtered->Hide();
@@ -183,8 +186,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     SetAutoLayout(true);
 
     // GTK's controls need more room than the given size: the window is never smaller than its
-    // content, as far as the screen allows.
+    // content (the Concordance page's controls all shown), as far as the screen allows.
     const wxSize need = frameSizer->GetMinSize();
+    SetMinClientSize(need);
     const wxSize client = GetClientSize();
     const wxRect screen = wxGetClientDisplayRect();
     if (need.x > client.x || need.y > client.y) {
@@ -246,7 +250,11 @@ void MyFrame::MyEnable(bool enable) {
         toolbar->EnableTool(ID_VIEW_KEYPAD, enable);
         toolbar->EnableTool(ID_WHAT_IS_HELP, false);
     }
-    if (enable) frontPanel->concordancePanel->keyEntry->SetFocus();
+    if (enable) {
+        frontPanel->concordancePanel->keyEntry->SetFocus();
+        // The pages' panels were left out of Tab's way while they were disabled.
+        RebuildTabChains(this);
+    }
 }
 
 void MyFrame::Setfont() {
@@ -367,7 +375,9 @@ void MyFrame::OnToggleKeyWords(wxCommandEvent&) {
 void MyFrame::OnToolsOptions(wxCommandEvent&) {
     auto* window = new Options(this);
     window->SetControls(session.options);
-    window->Show(true);
+    // It takes the keys typed next, from its first option on.
+    ShowActivated(window);
+    window->kdotCheck->SetFocus();
 }
 
 void MyFrame::OnHelp(wxCommandEvent& event) { ShowHelp(event.GetId(), help); }

@@ -29,7 +29,7 @@ wxEND_EVENT_TABLE()
 
 Options::Options(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, wxS("Options for Commands"), wxDefaultPosition, wxSize(450, 330),
-              wxCAPTION | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR) {
+              wxCAPTION | wxFRAME_FLOAT_ON_PARENT) {
     SetIcon(wxIcon(jex4_xpm));
     optionsConfig = CreateSettingsConfig();
 
@@ -131,6 +131,21 @@ Options::Options(wxWindow* parent)
     main->Add(saveRow, 0, wxEXPAND);
     main->Add(buttonRow, 0, wxEXPAND);
     panel->SetSizer(main);
+
+    // The keyboard as in a dialog: Tab in the order the window reads (the pages, Save settings,
+    // then the buttons left to right), Enter is OK, Escape is Cancel.
+    notebook->MoveBeforeInTabOrder(applyButton);
+    saveSettingsCheck->MoveAfterInTabOrder(notebook);
+    defaultButton->MoveAfterInTabOrder(saveSettingsCheck);
+    okButton->MoveAfterInTabOrder(defaultButton);
+    cancelButton->MoveAfterInTabOrder(okButton);
+    applyButton->MoveAfterInTabOrder(cancelButton);
+    okButton->SetDefault();
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE) return event.Skip();
+        wxCommandEvent cancel;
+        OnCancel(cancel);
+    });
 
     // The described 450 x 330 clips GTK's larger controls: never smaller than the content.
     const wxSize best = main->GetMinSize();

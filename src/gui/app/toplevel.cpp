@@ -167,3 +167,8 @@ void GrowToFit(wxTopLevelWindow* window) {
         window->SetClientSize(wxSize(std::max(need.x, client.x), std::max(need.y, client.y)));
     window->Layout();
 }
+
+void ShowOnWindowList(wxTopLevelWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (widget && GTK_IS_WINDOW(widget)) gtk_window_set_skip_taskbar_hint(GTK_WINDOW(widget), FALSE);
+}

@@ -42,3 +42,7 @@ void CentreOnScreenWhenShown(wxTopLevelWindow* window);
 // Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
 // smaller than that.
 void GrowToFit(wxTopLevelWindow* window);
+
+// Puts a window that stays open beside the main window on the window manager's list, where Alt+Tab
+// reaches it (some windows of the toolkit keep themselves off it).
+void ShowOnWindowList(wxTopLevelWindow* window);

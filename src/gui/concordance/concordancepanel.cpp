@@ -23,6 +23,7 @@
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/unheldtext.h"
@@ -109,6 +110,16 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     keysTableLock->Hide();
     keysCountLabel = new wxStaticText(keyPanel, wxID_ANY, wxS("   "), wxDefaultPosition,
                                       wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+
+    // Tab goes through the page as it reads: the key panel (kind, key, the keys table's opener and
+    // box, then the key sources), the run box, the reference format, the layout, the result view.
+    keysTableButton->MoveAfterInTabOrder(keyEntry);
+    keysTableCheck->MoveAfterInTabOrder(keysTableButton);
+    lineOrderBox->MoveAfterInTabOrder(kwicButton);
+    layoutPanel->MoveAfterInTabOrder(referenceFormat);
+    // The progress line only shows: a panel without a control would take the focus itself.
+    progressPanel->SetCanFocus(false);
+    for (wxComboBox* box : {keyChoiceBox, kwicOrderBox, lineOrderBox}) OneTabStop(box);
 
     indexRadio->SetValue(false);
     concordanceRadio->SetValue(true);
@@ -359,7 +370,8 @@ void ConcordancePanel::run(bool line) {
                              .stoppedBy(&stopRequested, stopButton)
                              .progressIn(statusLabel, runGauge)
                              .keepLive({resultView, statusLabel->GetParent()})
-                             .marks(&running_));
+                             .marks(&running_)
+                             .focusAfter(keyEntry->IsEnabled() ? static_cast<wxWindow*>(keyEntry) : kwicButton));
         const auto started = std::chrono::steady_clock::now();
         result = line ? ::DoOnLine(*engine_, f->session, settings, pass.host())
                       : ::DoOnKwic(*engine_, f->session, settings, pass.host());

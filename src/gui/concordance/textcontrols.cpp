@@ -54,7 +54,8 @@ void MyField::OnChar(wxKeyEvent& event) {
         WriteText(wxString(static_cast<wxChar>(shown)));
         return;
     }
-    if (code == WXK_DELETE || code == WXK_BACK || code == WXK_LEFT || code == WXK_RIGHT) {
+    // Editing keys work, and Tab leaves the field as in any other.
+    if (code == WXK_DELETE || code == WXK_BACK || code == WXK_LEFT || code == WXK_RIGHT || code == WXK_TAB) {
         event.Skip();
     }
 }

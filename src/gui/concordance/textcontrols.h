@@ -27,7 +27,7 @@ private:
 };
 
 // The reference format: capital letters and # $ % @ ~ only; small letters are taken as
-// capitals, anything else typed is refused without a sound.
+// capitals, anything else typed is refused without a sound (Tab still moves on).
 class MyField : public wxTextCtrl {
 public:
     MyField(wxWindow* parent, int id);

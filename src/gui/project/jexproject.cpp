@@ -39,6 +39,7 @@
 #include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/toplevel.h"
@@ -138,8 +139,9 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     projectRow->Add(save2Button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     addToBox(projectBox, projectRow);
     cancelButton = new wxButton(panel, ID_DLG_CANCEL, wxS("Cancel"));
+    // OK is no default button: Enter in a field or a list never commits a project the user is
+    // still putting together (in a file list Enter does what a double-click does there).
     okButton = new wxButton(panel, ID_DLG_OK, wxS("OK"));
-    okButton->SetDefault();
     // Escape presses Cancel (the button keeps its own id).
     SetEscapeId(ID_DLG_CANCEL);
     auto* topBand = new wxBoxSizer(wxHORIZONTAL);
@@ -285,6 +287,8 @@ JexProject::JexProject(wxWindow* parent, int id, const wxString& title, bool isN
     alphabetCombo = new wxComboBox(rb, ID_PROJECT_ALPHABET, wxEmptyString, wxDefaultPosition,
                                    wxSize(120, -1), 0, nullptr, wxCB_READONLY);
     alphabetCombo->SetMinSize(wxSize(std::max(120, alphabetCombo->GetBestSize().x), -1));
+    OneTabStop(alphabetCombo);
+    TabLeavesGrid(alphaPanel->rowGrid);
     hintLabel = new HintLabel(rb);
     fontNameText = new wxTextCtrl(rb, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1),
                                   wxTE_READONLY);
@@ -460,6 +464,7 @@ void JexProject::jexEnable(bool enable) {
         w->Enable(enable);
     editButton->Enable(enable);
     if (refType1Radio->GetValue()) letterButton->Enable();
+    RebuildTabChains(this);
 }
 
 void JexProject::PresetAlphabet() {
@@ -540,6 +545,8 @@ void JexProject::setCommentControls(bool on) {
 void JexProject::setRefControls(bool on) {
     for (wxWindow* w : std::initializer_list<wxWindow*>{refBeginText, letterButton, refTextLabel, refEndText})
         w->Enable(on);
+    // Their box was left out of Tab's way while they were disabled.
+    if (on) RebuildTabChains(this);
 }
 
 void JexProject::OnCommentClick(wxCommandEvent&) { setCommentControls(false); }

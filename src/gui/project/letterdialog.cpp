@@ -5,6 +5,7 @@
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
+#include "gui/app/keyboard.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/project/jexproject.h"
@@ -29,6 +30,7 @@ LetterDialog::LetterDialog(JexProject* parent, bool canEdit)
     referenceGrid->DisableDragColSize();
     referenceGrid->SetColSize(0, 80);
     referenceGrid->SetColSize(1, 80);
+    TabThroughGrid(referenceGrid);
     if (!editable) referenceGrid->Disable();
     const int cp = parent->codePageIndex();
     for (int r = 0; r < 26; ++r) {

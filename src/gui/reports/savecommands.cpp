@@ -28,6 +28,7 @@
 #include "gui/app/guihost.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/reports/resultprintout.h"
@@ -406,7 +407,11 @@ void MyFrame::PreviewResult() {
     frame->SetSize(area.Deflate(area.width / 10, area.height / 12));
     frame->Layout();
     frame->CentreOnParent();
-    frame->Show();
+    // Alt+Tab reaches it, and it takes the keys typed next, on its pages (they scroll by keys).
+    ShowOnWindowList(frame);
+    ShowActivated(frame);
+    for (wxWindow* child : frame->GetChildren())
+        if (wxDynamicCast(child, wxPreviewCanvas)) child->SetFocus();
 }
 
 void MyFrame::OnFilePreview(wxCommandEvent&) { PreviewResult(); }

@@ -16,6 +16,7 @@
 #include "gui/app/frontpanel.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/ids.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
 #include "gui/app/wxconv.h"
@@ -126,8 +127,10 @@ LetterFrequencies::LetterFrequencies(wxWindow* parent, int id) : wxPanel(parent,
     page->Add(column(nonLetterLabel, nonLetterView, nonLetterGrid), 1, wxEXPAND | wxALL, 5);
     SetSizer(page);
 
-    for (wxGrid* grid : {letterGrid, nonLetterGrid})
+    for (wxGrid* grid : {letterGrid, nonLetterGrid}) {
         grid->GetGridWindow()->Bind(wxEVT_MOTION, [this, grid](wxMouseEvent& event) { OnGridMotion(grid, event); });
+        TabLeavesGrid(grid);
+    }
 }
 
 void LetterFrequencies::OnGridMotion(wxGrid* grid, wxMouseEvent& event) {
@@ -162,6 +165,8 @@ StatisticsPanel::StatisticsPanel(wxWindow* parent, int id) : wxPanel(parent, id)
                                            wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     statisticsKeyWordsRadio = new wxRadioButton(radioPanel, ID_STATISTICS_KEYWORDS, wxS("KeyWords"));
     statisticsAllRadio->SetValue(true);
+    // Tab as the row reads: the word set, then the button.
+    radioPanel->MoveBeforeInTabOrder(statisticsButton);
     statisticsNotebook = new wxNotebook(this, wxID_ANY);
     wordProfile = new WordProfile(statisticsNotebook, wxID_ANY);
     projectStatistics = new ProjectStatistics(statisticsNotebook, wxID_ANY);

@@ -16,6 +16,7 @@
 #include "gui/app/frontpanel.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/ids.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
@@ -40,6 +41,9 @@ WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
                                          wxDefaultSize, wxRB_GROUP);
     wordListKeyWordsRadio = new wxRadioButton(this, wxID_ANY, wxS("KeyWords"));
     wordListAllRadio->SetValue(true);
+    // Tab as the row reads: the layout, the word set, then the button.
+    OneTabStop(layoutCombo);
+    wordListButton->MoveAfterInTabOrder(wordListKeyWordsRadio);
     wordListLabel = new wxStaticText(this, wxID_ANY, wxS("Word List:"));
     wordListText = new wxTextCtrl(this, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
                                   wxTE_MULTILINE | wxHSCROLL | wxVSCROLL | wxTE_DONTWRAP |

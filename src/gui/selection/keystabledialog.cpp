@@ -10,6 +10,7 @@
 #include "core/selection/keykinds.h"
 #include "core/selection/keystable.h"
 #include "core/session/session.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 
@@ -66,6 +67,17 @@ KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
     auto* modifierColumn = new wxGridCellAttr;
     modifierColumn->SetEditor(new wxGridCellChoiceEditor(modifiers, false));
     grid->SetColAttr(COL_MODIFIER, modifierColumn);
+
+    TabThroughGrid(grid);
+    // Space in the mark column marks that row, as a click there does.
+    grid->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers() && grid->GetGridCursorCol() == COL_MARK &&
+            !grid->IsCellEditControlShown()) {
+            MarkRow(grid->GetGridCursorRow());
+            return;
+        }
+        event.Skip();
+    });
 
     for (int r = 0; r < rows; ++r) {
         const bool row = static_cast<size_t>(r) < n;

@@ -12,6 +12,7 @@
 #include "core/selection/reference_filter.h"
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myframe.h"
 #include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
@@ -107,6 +108,7 @@ wxGrid* ReferenceFilterDialog::makeGrid(wxWindow* page, int id, int filterRows) 
     grid->DisableDragGridSize();
     grid->DisableDragRowSize();
     grid->DisableDragColSize();
+    TabThroughGrid(grid);
     return grid;
 }
 

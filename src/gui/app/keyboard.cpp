@@ -1,0 +1,74 @@
+#include "gui/app/keyboard.h"
+
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/window.h>
+
+namespace {
+
+void markTabChains(wxWindow* w) {
+    if (!w) return;
+    w->m_dirtyTabOrder = true;
+    for (wxWindow* child : w->GetChildren())
+        if (!child->IsTopLevel()) markTabChains(child);
+}
+
+void dropFocusOfButtons(GtkWidget* widget, gpointer) {
+    if (GTK_IS_TOGGLE_BUTTON(widget)) gtk_widget_set_can_focus(widget, FALSE);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), dropFocusOfButtons, nullptr);
+}
+
+}  // namespace
+
+void RebuildTabChains(wxWindow* root) {
+    markTabChains(root);
+    if (wxTheApp) wxTheApp->WakeUpIdle();
+}
+
+void OneTabStop(wxComboBox* combo) {
+    GtkWidget* widget = combo ? combo->GetHandle() : nullptr;
+    if (widget && GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), dropFocusOfButtons, nullptr);
+}
+
+namespace {
+
+// Moves the keyboard from the grid to the next (or previous) control of its window. The focus may
+// be on the window of the grid's cells, inside the grid: GTK would first stop at the grid around
+// them, so the grid takes it before it passes it on.
+void leaveGrid(wxGrid* grid, bool forward) {
+    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+    // GTK's own focus: the toolkit may still count the grid as focused while its cells are.
+    if (GtkWidget* own = grid->m_wxwindow; own && !gtk_widget_has_focus(own)) gtk_widget_grab_focus(own);
+    grid->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+}
+
+}  // namespace
+
+void TabLeavesGrid(wxGrid* grid) {
+    grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) { leaveGrid(grid, !event.ShiftDown()); });
+}
+
+void TabThroughGrid(wxGrid* grid) {
+    grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
+        const bool forward = !event.ShiftDown();
+        if (!grid->IsCellEditControlShown()) return leaveGrid(grid, forward);
+        // Typing along: the cell keeps what was typed and the next cell, row after row, is next;
+        // past the last (or first) cell the grid is left.
+        const int cols = grid->GetNumberCols();
+        const int at = grid->GetGridCursorRow() * cols + grid->GetGridCursorCol() + (forward ? 1 : -1);
+        if (at < 0 || at >= grid->GetNumberRows() * cols) return leaveGrid(grid, forward);
+        grid->DisableCellEditControl();
+        grid->GoToCell(at / cols, at % cols);
+    });
+    // The window's Escape (its Cancel) would see the key first: while a cell is edited it puts
+    // the cell's text back and ends the edit instead.
+    grid->Bind(wxEVT_CHAR_HOOK, [grid](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || !grid->IsCellEditControlShown()) return event.Skip();
+        wxGridCellEditor* editor = grid->GetCellEditor(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+        editor->Reset();
+        editor->DecRef();
+        grid->DisableCellEditControl();
+    });
+}

@@ -1,0 +1,28 @@
+// What the keyboard needs on GTK so that every window is used without the mouse: Tab moves
+// through each window's controls once each and never sticks, Escape and Enter do what the
+// window's buttons do.
+#pragma once
+
+class wxComboBox;
+class wxGrid;
+class wxWindow;
+
+// GTK keeps, for each container, the chain of children that Tab moves through, built from the
+// toolkit's windows when the container was filled. A panel whose controls were all disabled at
+// that moment (the result pages before a project is loaded) is left out of it and Tab never
+// reaches its controls. This has the chains under `root` built again from the windows' state now
+// (at the next idle time): call it when such a panel's controls are enabled.
+void RebuildTabChains(wxWindow* root);
+
+// A read-only combo box is one Tab stop, as the box a user sees: GTK would also stop at its
+// drop-down button.
+void OneTabStop(wxComboBox* combo);
+
+// A grid that only shows: Tab and Shift+Tab leave it at once (the arrow keys move in it).
+void TabLeavesGrid(wxGrid* grid);
+
+// An editable grid: Tab and Shift+Tab take the next (previous) cell, row after row, while a cell
+// is edited (its text kept), and otherwise pass on to the next control: typing along moves
+// through the cells, a second Tab leaves. Escape while a cell is edited ends that edit only (its
+// text as before), not the window.
+void TabThroughGrid(wxGrid* grid);

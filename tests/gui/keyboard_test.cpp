@@ -1,0 +1,738 @@
+// Every window used with the keyboard alone, through the real keyboard (the toolkit's input
+// simulator): Tab and Shift+Tab visit each enabled control once, in the order the window reads,
+// and come round; Enter and Escape do what the window's buttons do and lose nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "gui/alphabet/alphapanel.h"
+#include "gui/alphabet/symbolpad.h"
+#include "gui/alphabet/symbolview.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/htmlwindow.h"
+#include "gui/app/ids.h"
+#include "gui/app/optionswindow.h"
+#include "gui/app/toplevel.h"
+#include "gui/concordance/concordancepanel.h"
+#include "gui/project/jexproject.h"
+#include "gui/project/letterdialog.h"
+#include "gui/reports/statisticspanel.h"
+#include "gui/reports/wordlistpanel.h"
+#include "gui/selection/keystabledialog.h"
+#include "gui/selection/keywordsdialog.h"
+#include "gui/selection/referencefilterdialog.h"
+#include "fixture_project.h"
+#include "gui_test_support.h"
+#include "keyboard_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const TempDir& scratch() {
+    static TempDir dir;
+    return dir;
+}
+
+class TabWalks : public FrameSuite {};
+class KeyboardOnly : public FrameSuite {};
+
+// The main frame with a small project loaded (as File > Open leaves it), on the Concordance page.
+MyFrame* LoadedFrame(const FixtureTexts& texts = {{"a.txt", "the cat sat\non the mat\n"}}) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    const std::string jex = WriteFixtureProject(scratch(), "keyboard.jex", texts);
+    EXPECT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
+    frame->ResetResultPages();
+    return frame;
+}
+
+// Both walks of a window: forward from the first stop, then backward, each round once.
+void ExpectRoundsBothWays(const std::vector<TabStop>& stops, size_t limit = 60) {
+    wxUIActionSimulator sim;
+    EXPECT_EQ(TabWalk(sim, stops, false, limit), Round(stops, false));
+    EXPECT_EQ(TabWalk(sim, stops, true, limit), Round(stops, true));
+}
+
+// Runs `drive` inside the next modal dialog of type T, once its modal loop runs: a key that opens
+// the dialog is pressed as any other, and the test goes on in the dialog.
+template <class T>
+class DuringNextModal : public wxModalDialogHook {
+public:
+    explicit DuringNextModal(std::function<void(T*)> drive) : drive_(std::move(drive)) { Register(); }
+    ~DuringNextModal() override { Unregister(); }
+    bool ran = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* d = dynamic_cast<T*>(dialog);
+        if (d && !ran) {
+            ran = true;
+            d->CallAfter([this, d] { drive_(d); });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(T*)> drive_;
+};
+
+// The text in the grid's open cell editor; empty when no cell is edited.
+wxString EditorText(wxGrid* grid) {
+    if (!grid->IsCellEditControlShown()) return wxString();
+    wxGridCellEditor* editor = grid->GetCellEditor(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+    auto* text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    return text ? text->GetValue() : wxString();
+}
+
+// The grid's cursor is on (row, col), no cell is edited, and the keys go to its cells: the next
+// key typed starts an edit there.
+bool ReadyAt(wxGrid* grid, int row, int col) {
+    return !grid->IsCellEditControlShown() && grid->GetGridCursorRow() == row && grid->GetGridCursorCol() == col &&
+           HasFocusWithin(grid) && !GTK_IS_ENTRY(KeyboardFocus());
+}
+
+// Types `text` into cell (row, col), the cursor being there, and waits until the edit shows it.
+bool TypeIntoCell(wxUIActionSimulator& sim, wxGrid* grid, int row, int col, const char* text) {
+    if (!WaitUntil([=] { return ReadyAt(grid, row, col); })) return false;
+    sim.Text(text);
+    return WaitUntil([=] { return EditorText(grid) == wxString::FromUTF8(text); });
+}
+
+// The top-level windows shown now.
+std::set<wxWindow*> ShownWindows() {
+    std::set<wxWindow*> shown;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown() && !w->IsBeingDeleted()) shown.insert(w);
+    return shown;
+}
+
+bool IsClosed(wxWindow* window) { return ShownWindows().count(window) == 0; }
+
+template <class T>
+T* ChildOf(wxWindow* parent) {
+    for (wxWindow* w : parent->GetChildren())
+        if (auto* found = dynamic_cast<T*>(w); found && !w->IsBeingDeleted()) return found;
+    return nullptr;
+}
+
+// ---- Tab walks ----
+
+TEST_F(TabWalks, TheConcordancePageAndTheKeyBar) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    ExpectRoundsBothWays({{page->keyEntry, "key"},
+                          {page->keysTableButton, "keys table opener"},
+                          {page->keysTableCheck, "keys table box"},
+                          {page->prefixRadio, "key source"},
+                          {page->kwicOrderBox, "KWIC order"},
+                          {page->kwicButton, "Kwic"},
+                          {page->lineOrderBox, "LINE order"},
+                          {page->lineButton, "Line"},
+                          {page->referenceFormat, "reference format"},
+                          {page->concordanceRadio, "layout"},
+                          {page->resultView, "result view"},
+                          {frame->keyWordsButton, "KeyWords"},
+                          {frame->keyWordsField, "keyword summary"},
+                          {frame->sortOrder, "sort order"},
+                          {frame->invert, "Invert"},
+                          {frame->frontPanel->notebook, "result pages"},
+                          {page->exactCheck, "Exact"},
+                          {page->keyChoiceBox, "key kind"}});
+}
+
+TEST_F(TabWalks, TheWordListAndLetterFrequencyPages) {
+    MyFrame* frame = LoadedFrame();
+    wxNotebook* pages = frame->frontPanel->notebook;
+    const std::vector<TabStop> keyBar = {{frame->keyWordsButton, "KeyWords"},
+                                         {frame->keyWordsField, "keyword summary"},
+                                         {frame->sortOrder, "sort order"},
+                                         {frame->invert, "Invert"}};
+    {
+        SCOPED_TRACE("Word List");
+        WordlistPanel* words = frame->frontPanel->wordlistPanel;
+        TurnToPageOf(words->wordListButton);
+        std::vector<TabStop> stops = {{pages, "result pages"},
+                                      {words->layoutCombo, "layout"},
+                                      {words->frequenciesCheck, "Frequencies"},
+                                      {words->wordListAllRadio, "word set"},
+                                      {words->wordListButton, "Word List"},
+                                      {words->wordListText, "word list"}};
+        stops.insert(stops.end(), keyBar.begin(), keyBar.end());
+        ExpectRoundsBothWays(stops);
+    }
+    {
+        SCOPED_TRACE("Letter Frequencies");
+        StatisticsPanel* statistics = frame->frontPanel->statisticsPanel;
+        LetterFrequencies* letters = statistics->letterFrequencies;
+        TurnToPageOf(letters->letterGrid);
+        std::vector<TabStop> stops = {{statistics->statisticsAllRadio, "word set"},
+                                      {statistics->statisticsButton, "Statistics"},
+                                      {statistics->statisticsNotebook, "statistics pages"},
+                                      {letters->letterGrid, "letters"},
+                                      {letters->nonLetterGrid, "non-letters"}};
+        stops.insert(stops.end(), keyBar.begin(), keyBar.end());
+        stops.push_back({pages, "result pages"});
+        ExpectRoundsBothWays(stops);
+    }
+}
+
+TEST_F(TabWalks, TheProjectDialogWithEveryRuleOn) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    JexProject* d = NewProjectDialog(frame);
+    Choose(d->commentOnRadio);
+    Choose(d->refType1Radio);
+    ExpectRoundsBothWays({{d->titleText, "title"},
+                          {d->projectPathText, "project file"},
+                          {d->saveButton, "Save"},
+                          {d->cancelButton, "Cancel"},
+                          {d->okButton, "OK"},
+                          {d->allButton, "All"},
+                          {d->noneButton, "None"},
+                          {d->dirFileList, "folder's files"},
+                          {d->addButton, "Add"},
+                          {d->filterChoice, "file types"},
+                          {d->fileList, "project's files"},
+                          {d->dirPathText, "folder"},
+                          {d->browseButton, "Browse"},
+                          {d->dirTree, "folder tree"},
+                          {d->buildVocabCheck, "Build Vocabulary"},
+                          {d->mergeCapsRadio, "capitals"},
+                          {d->alphaPanel->rowGrid, "alphabet grid"},
+                          {d->editButton, "Edit"},
+                          {d->commentOnRadio, "comments"},
+                          {d->commentBeginText, "comment start"},
+                          {d->commentEndText, "comment end"},
+                          {d->refType1Radio, "references"},
+                          {d->refBeginText, "reference start"},
+                          {d->letterButton, "Letter"},
+                          {d->refEndText, "reference end"},
+                          {d->eolText, "end of line"},
+                          {d->joinText, "join"},
+                          {d->endHyphenText, "end hyphen"},
+                          {d->alphabetCombo, "alphabet"},
+                          {d->fontNameText, "font"},
+                          {d->fontButton, "Font"},
+                          {d->encodingText, "code page"}});
+    d->Destroy();
+}
+
+TEST_F(TabWalks, TheGridDialogsLeaveTheirGridsForTheirButtons) {
+    MyFrame* frame = LoadedFrame();
+    {
+        SCOPED_TRACE("Reference Letter Definition");
+        JexProject* d = NewProjectDialog(frame);
+        auto* letters = new LetterDialog(d, true);
+        letters->Show();
+        ExpectRoundsBothWays({{letters->referenceGrid, "letters"},
+                              {letters->FindWindow(wxID_CANCEL), "Cancel"},
+                              {letters->FindWindow(wxID_OK), "OK"}});
+        letters->Destroy();
+        d->Destroy();
+    }
+    {
+        SCOPED_TRACE("Keys Table");
+        auto* keys = new KeysTable(frame, wxID_ANY, frame->session);
+        keys->Show();
+        ExpectRoundsBothWays({{keys->grid, "keys"},
+                              {keys->FindWindow(wxID_CANCEL), "Cancel"},
+                              {keys->FindWindow(wxID_OK), "OK"}});
+        keys->Destroy();
+    }
+    {
+        SCOPED_TRACE("Filter");
+        auto* filter = new ReferenceFilterDialog(frame, wxS("L"));
+        filter->Show();
+        ExpectRoundsBothWays({{filter->filterNotebook, "pages"},
+                              {filter->selectGrid, "select filters"},
+                              {filter->FindWindow(ID_FILTER_NEW_SELECT), "New"},
+                              {filter->FindWindow(wxID_CANCEL), "Cancel"},
+                              {filter->FindWindow(wxID_OK), "OK"}});
+        filter->Destroy();
+    }
+}
+
+TEST_F(TabWalks, TheOptionsAndKeyPadWindows) {
+    MyFrame* frame = LoadedFrame();
+    {
+        SCOPED_TRACE("Options");
+        ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
+        Options* o = ChildOf<Options>(frame);
+        ASSERT_NE(o, nullptr);
+        ExpectRoundsBothWays({{o->kdotCheck, "K."},
+                              {o->boldCheck, "Bold"},
+                              {o->letCheck, "Let"},
+                              {o->repeatedCheck, "Repeated"},
+                              {o->wholeCheck, "Whole"},
+                              {o->contextSpin, "context"},
+                              {o->refSepText, "reference separator"},
+                              {o->occFreqCheck, "Occurrence Frequencies"},
+                              {o->citRefsCheck, "with Citations"},
+                              {o->leadingZeroCheck, "leading zero"},
+                              {o->saveSettingsCheck, "Save settings"},
+                              {o->defaultButton, "Default"},
+                              {o->FindWindow(wxID_OK), "OK"},
+                              {o->FindWindow(wxID_CANCEL), "Cancel"},
+                              {o->applyButton, "Apply"},
+                              {o->contextSpin->GetParent()->GetParent(), "pages"}});
+        o->Destroy();
+    }
+    {
+        SCOPED_TRACE("KeyPad");
+        ASSERT_TRUE(frame->ProcessCommand(ID_VIEW_KEYPAD));
+        KeyPadView1* pad = ChildOf<KeyPadView1>(frame);
+        ASSERT_NE(pad, nullptr);
+        std::vector<wxTextCtrl*> boxes;
+        for (wxWindow* w : pad->padPanel->GetChildren())
+            if (auto* box = dynamic_cast<wxTextCtrl*>(w)) boxes.push_back(box);
+        ASSERT_EQ(boxes.size(), 2u);
+        std::vector<TabStop> stops = {{boxes[0], "face"},
+                                      {pad->FindWindow(ID_KEYPAD_CLOSE), "Close"},
+                                      {boxes[1], "code page"},
+                                      {pad->padNotebook, "pages"}};
+        // The keys of the page shown, byte by byte; the inspector is no stop.
+        for (wxWindow* key : pad->padNotebook->GetCurrentPage()->GetChildren())
+            stops.push_back({key, "key " + std::to_string(static_cast<SymbolView1*>(key)->keyButton->charCode)});
+        ASSERT_EQ(stops.size(), 4u + 128u);
+        // It opens leaving the keyboard with the key entry; the walk starts once it is given it.
+        ShowActivated(pad);
+        ASSERT_TRUE(WaitUntil([pad] { return IsActiveWindow(pad); }, 5));
+        // Forward only: the way back is the same chain, and 132 stops are a long walk.
+        wxUIActionSimulator sim;
+        EXPECT_EQ(TabWalk(sim, stops, false, 140), Round(stops, false));
+        pad->Destroy();
+    }
+}
+
+// The keyword dialog: each control once, and round.
+TEST_F(TabWalks, TheKeywordDialog) {
+    MyFrame* frame = LoadedFrame();
+    auto* d = new KeyWords1(frame, wxID_ANY, wxS("KeyWords"), frame->session, *frame->ProjectFont());
+    d->Show();
+    std::vector<TabStop> stops = {{d->okButton, "OK"},
+                                  {d->vocabAllButton, "vocabulary All"},
+                                  {d->vocabNoneButton, "vocabulary None"},
+                                  {d->vocabList, "vocabulary"},
+                                  {d->requiredList, "keywords"},
+                                  {d->vocabCount, "vocabulary count"},
+                                  {d->requiredCount, "keyword count"},
+                                  {d->addRadio, "Add or Remove"},
+                                  {d->filterButton, "Filter"}};
+    wxTextCtrl* const boxes[] = {d->freqAboveText,  d->freqBelowText,   d->freqEqualText,
+                                 d->prefixText,     d->suffixText,      d->anywhereText,
+                                 d->lengthAboveText, d->lengthBelowText, d->lengthEqualText};
+    for (size_t i = 0; i < 9; ++i) {
+        stops.push_back({boxes[i], "value " + std::to_string(i)});
+        stops.push_back({d->doButtons[i], "Do " + std::to_string(i)});
+    }
+    for (wxButton* b : {d->keysAllButton, d->keysNoneButton, d->clearButton, d->exportButton, d->replaceButton,
+                        d->importAddButton, d->importRemoveButton, d->cancelButton})
+        stops.push_back({b, "keywords " + b->GetLabel().utf8_string()});
+    wxUIActionSimulator sim;
+    const std::vector<std::string> walk = TabWalk(sim, stops, false);
+    ASSERT_FALSE(walk.empty());
+    EXPECT_EQ(walk.back(), "OK");
+    std::multiset<std::string> visited(walk.begin(), walk.end()), expected;
+    for (const TabStop& s : stops) expected.insert(s.name);
+    EXPECT_EQ(visited, expected);
+    d->Destroy();
+}
+
+// ---- Enter and Escape ----
+
+// Enter in either file list of the project dialog acts on that list and never presses OK, which
+// would commit the project the user is still putting together.
+TEST_F(KeyboardOnly, EnterInTheProjectDialogsFileListsCommitsNothing) {
+    MyFrame* frame = LoadedFrame();
+    const std::string titleBefore = frame->currentProject.title;
+    TempDir folder;
+    folder.write("psalms.txt", "Blessed is the man\n");
+    folder.write("proverbs.txt", "The fear of the Lord\n");
+    JexProject* d = NewProjectDialog(frame);
+    bool okPressed = false;
+    d->okButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { okPressed = true; });
+    d->dirPathText->SetValue(Utf8ToWx(folder.path()));
+    ASSERT_EQ(d->dirFileList->GetCount(), 2u);
+    wxUIActionSimulator sim;
+
+    // In the folder's files Enter adds the file the cursor is on, as a double-click does.
+    ASSERT_TRUE(FocusOn(sim, d->dirFileList));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->GetCount() == 1; }));
+    sim.Char(WXK_DOWN);
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->GetCount() == 2; }));
+    const wxArrayString added = d->fileList->GetStrings();
+    EXPECT_NE(added.Index(Utf8ToWx(folder.file("psalms.txt"))), wxNOT_FOUND);
+    EXPECT_NE(added.Index(Utf8ToWx(folder.file("proverbs.txt"))), wxNOT_FOUND);
+
+    // In the project's files Enter drops the file the cursor is on, as a double-click does; with
+    // none left it does nothing. Nor does it in the title.
+    ASSERT_TRUE(FocusOn(sim, d->fileList));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->GetCount() == 1; }));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->IsEmpty(); }));
+    sim.Char(WXK_RETURN);
+    WaitUntil([&] { return okPressed; }, 0.5);
+    ASSERT_TRUE(FocusOn(sim, d->titleText));
+    sim.Char(WXK_RETURN);
+    WaitUntil([&] { return okPressed; }, 0.5);
+
+    EXPECT_FALSE(okPressed) << "Enter in a file list pressed OK";
+    EXPECT_FALSE(d->Committed());
+    EXPECT_TRUE(d->IsShown());
+    EXPECT_EQ(frame->currentProject.title, titleBefore);
+    d->Destroy();
+}
+
+// The reference letters typed and confirmed without the mouse: Letter pressed with Space, values
+// and meanings typed with Tab between them, Tab out of the grid to OK, Enter. Escape in a cell
+// edit ends the edit only; a second Escape is the dialog's Cancel.
+TEST_F(KeyboardOnly, TheReferenceLettersAreTypedAndConfirmed) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    JexProject* d = NewProjectDialog(frame);
+    Choose(d->refType1Radio);
+    wxUIActionSimulator sim;
+    std::vector<std::string> seen;  // what the dialog showed at each check, in order
+
+    DuringNextModal<LetterDialog> fill([&](LetterDialog* l) {
+        wxGrid* grid = l->referenceGrid;
+        if (!KeysTo(sim, l) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+            ADD_FAILURE() << "the grid has no keyboard focus";
+            return l->EndModal(wxID_CANCEL);
+        }
+        grid->SetGridCursor(0, 0);
+        // Typing along: A's value, Tab, its meaning, Tab: both kept, B's value is next.
+        TypeIntoCell(sim, grid, 0, 0, "Book");
+        sim.Char(WXK_TAB);
+        TypeIntoCell(sim, grid, 0, 1, "Chapter");
+        sim.Char(WXK_TAB);
+        // B's value begun, then Escape: that edit ends, nothing else.
+        TypeIntoCell(sim, grid, 1, 0, "xyz");
+        sim.Char(WXK_ESCAPE);
+        WaitUntil([grid] { return ReadyAt(grid, 1, 0); });
+        seen.push_back("after Escape: modal " + std::to_string(l->IsModal()) + ", B value '" +
+                       grid->GetCellValue(1, 0).utf8_string() + "', A '" + grid->GetCellValue(0, 0).utf8_string() +
+                       "' '" + grid->GetCellValue(0, 1).utf8_string() + "'");
+        // Tab, no cell edited, leaves the grid: Cancel, then OK; Enter.
+        sim.Char(WXK_TAB);
+        WaitUntil([l] { return HasFocusWithin(l->FindWindow(wxID_CANCEL)); });
+        sim.Char(WXK_TAB);
+        WaitUntil([l] { return HasFocusWithin(l->FindWindow(wxID_OK)); });
+        sim.Char(WXK_RETURN);
+        WaitUntil([l] { return !l->IsModal(); }, 5);
+        if (l->IsModal()) l->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(FocusOn(sim, d->letterButton));
+    sim.Char(' ');
+    ASSERT_TRUE(WaitUntil([&] { return fill.ran && !ChildOf<LetterDialog>(d); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"after Escape: modal 1, B value '', A 'Book' 'Chapter'"});
+    EXPECT_EQ(d->letters.value[0], "Book");
+    EXPECT_EQ(d->letters.meaning[0], "Chapter");
+    EXPECT_EQ(d->letters.value[1], "");
+
+    // Escape in an edit, then Escape again: the dialog is cancelled and writes nothing.
+    DuringNextModal<LetterDialog> cancel([&](LetterDialog* l) {
+        wxGrid* grid = l->referenceGrid;
+        if (!KeysTo(sim, l) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+            ADD_FAILURE() << "the grid has no keyboard focus";
+            return l->EndModal(wxID_CANCEL);
+        }
+        grid->SetGridCursor(0, 0);
+        TypeIntoCell(sim, grid, 0, 0, "Verse");
+        sim.Char(WXK_ESCAPE);
+        WaitUntil([grid] { return ReadyAt(grid, 0, 0); });
+        seen.push_back("after one Escape: modal " + std::to_string(l->IsModal()) + ", A value '" +
+                       grid->GetCellValue(0, 0).utf8_string() + "'");
+        sim.Char(WXK_ESCAPE);
+        WaitUntil([l] { return !l->IsModal(); }, 5);
+        if (l->IsModal()) l->EndModal(wxID_CANCEL);
+    });
+    seen.clear();
+    ASSERT_TRUE(FocusOn(sim, d->letterButton));
+    sim.Char(' ');
+    ASSERT_TRUE(WaitUntil([&] { return cancel.ran && !ChildOf<LetterDialog>(d); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"after one Escape: modal 1, A value 'Book'"});
+    EXPECT_EQ(d->letters.value[0], "Book");
+    EXPECT_TRUE(d->IsShown());
+    d->Destroy();
+}
+
+// The keys table opened from the Concordance page with Tab and Space, two keys typed, the second
+// row marked with Space, confirmed with Enter on OK; Escape in a cell edit keeps the rows typed.
+TEST_F(KeyboardOnly, TheKeysTableIsFilledAndConfirmed) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    frame->ProcessCommand(ID_TOOLS_CLEAR_KEYS);
+    wxUIActionSimulator sim;
+    std::vector<std::string> seen;
+
+    DuringNextModal<KeysTable> fill([&](KeysTable* k) {
+        wxGrid* grid = k->grid;
+        if (!KeysTo(sim, k) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+            ADD_FAILURE() << "the grid has no keyboard focus";
+            return k->EndModal(wxID_CANCEL);
+        }
+        const int key = KeysTable::COL_KEY, mark = KeysTable::COL_MARK;
+        grid->SetGridCursor(0, mark);
+        for (int i = 0; i < 3; ++i) sim.Char(WXK_RIGHT);
+        TypeIntoCell(sim, grid, 0, key, "cat");
+        sim.Char(WXK_RETURN);
+        TypeIntoCell(sim, grid, 1, key, "dog");
+        sim.Char(WXK_RETURN);
+        TypeIntoCell(sim, grid, 2, key, "zzz");
+        sim.Char(WXK_ESCAPE);  // the third key is dropped, the dialog stays
+        WaitUntil([grid, key] { return ReadyAt(grid, 2, key); });
+        seen.push_back("after Escape: modal " + std::to_string(k->IsModal()) + ", keys '" +
+                       grid->GetCellValue(0, key).utf8_string() + "' '" + grid->GetCellValue(1, key).utf8_string() +
+                       "' '" + grid->GetCellValue(2, key).utf8_string() + "'");
+        // Up to "dog", over to the mark column, Space marks the row.
+        sim.Char(WXK_UP);
+        for (int i = 0; i < 3; ++i) sim.Char(WXK_LEFT);
+        WaitUntil([grid, mark] { return ReadyAt(grid, 1, mark); });
+        sim.Char(' ');
+        WaitUntil([grid, mark] { return grid->GetCellValue(1, mark) == wxS("X"); });
+        // Tab, no cell edited, leaves the grid: Cancel, then OK; Enter.
+        sim.Char(WXK_TAB);
+        WaitUntil([k] { return HasFocusWithin(k->FindWindow(wxID_CANCEL)); });
+        sim.Char(WXK_TAB);
+        WaitUntil([k] { return HasFocusWithin(k->FindWindow(wxID_OK)); });
+        sim.Char(WXK_RETURN);
+        WaitUntil([k] { return !k->IsModal(); }, 5);
+        if (k->IsModal()) k->EndModal(wxID_CANCEL);
+    });
+    // From the key entry, Tab reaches the opener.
+    ASSERT_TRUE(FocusOn(sim, page->keyEntry));
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(WaitUntil([page] { return HasFocusWithin(page->keysTableButton); }));
+    sim.Char(' ');
+    ASSERT_TRUE(WaitUntil([&] { return fill.ran && !ChildOf<KeysTable>(page); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"after Escape: modal 1, keys 'cat' 'dog' ''"});
+    EXPECT_EQ(frame->keyTexts, (std::vector<std::string>{"cat", "dog"}));
+    EXPECT_EQ(page->keyEntry->GetValue(), wxS("dog"));
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("2"));
+
+    // Escape twice: the edit, then the dialog; the table stays.
+    DuringNextModal<KeysTable> cancel([&](KeysTable* k) {
+        wxGrid* grid = k->grid;
+        if (!KeysTo(sim, k) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+            ADD_FAILURE() << "the grid has no keyboard focus";
+            return k->EndModal(wxID_CANCEL);
+        }
+        grid->SetGridCursor(0, KeysTable::COL_KEY);
+        TypeIntoCell(sim, grid, 0, KeysTable::COL_KEY, "qq");
+        sim.Char(WXK_ESCAPE);
+        WaitUntil([grid] { return ReadyAt(grid, 0, KeysTable::COL_KEY); });
+        seen.push_back("after one Escape: modal " + std::to_string(k->IsModal()) + ", key '" +
+                       grid->GetCellValue(0, KeysTable::COL_KEY).utf8_string() + "'");
+        sim.Char(WXK_ESCAPE);
+        WaitUntil([k] { return !k->IsModal(); }, 5);
+        if (k->IsModal()) k->EndModal(wxID_CANCEL);
+    });
+    seen.clear();
+    ASSERT_TRUE(FocusOn(sim, page->keysTableButton));
+    sim.Char(' ');
+    ASSERT_TRUE(WaitUntil([&] { return cancel.ran && !ChildOf<KeysTable>(page); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"after one Escape: modal 1, key 'cat'"});
+    EXPECT_EQ(frame->keyTexts, (std::vector<std::string>{"cat", "dog"}));
+}
+
+// A run started from the keyboard: Stop has the keyboard meanwhile and Escape presses it; the
+// button that started the run has the keyboard again after it; the result view scrolls by keys.
+TEST_F(KeyboardOnly, ARunByKeyboardEscapeStopsItAndTheFocusComesBack) {
+    std::string big;
+    for (int i = 0; i < 40000; ++i) big += "the cat sat on the mat by the dog\n";
+    MyFrame* frame = LoadedFrame({{"big.txt", big}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    wxUIActionSimulator sim;
+    auto ended = [page] { return !page->Running() && page->statusLabel->GetLabel().Contains(wxS("citation")); };
+
+    // A short run: Kwic pressed with Space; the focus is on Kwic again after it.
+    page->keyEntry->ChangeValue(wxS("dog"));
+    ASSERT_TRUE(FocusOn(sim, page->kwicButton));
+    sim.Char(' ');
+    ASSERT_TRUE(WaitUntil(ended, 120)) << page->statusLabel->GetLabel().utf8_string();
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 40000 citations"));
+    EXPECT_TRUE(WaitUntil([page] { return HasFocusWithin(page->kwicButton); }, 5));
+
+    // The page scrolls from the keyboard.
+    ASSERT_TRUE(FocusOn(sim, page->resultView));
+    sim.Char(WXK_PAGEDOWN);
+    EXPECT_TRUE(WaitUntil([page] { return page->resultView->GetTopLine() > 0; }, 5));
+    sim.Char(WXK_END, wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([page] { return page->resultView->GetTopLine() > 30000; }, 5))
+        << page->resultView->GetTopLine();
+
+    // A long run: Escape while it goes on stops it; the focus comes back to Line.
+    page->statusLabel->SetLabel(wxS(" "));
+    page->keyEntry->ChangeValue(wxS("the"));
+    bool stopHadFocus = false, escapePressed = false;
+    wxTimer escape;
+    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (escapePressed || !page->Running()) return;
+        stopHadFocus = HasFocusWithin(page->stopButton);
+        sim.Char(WXK_ESCAPE);
+        escapePressed = true;
+    });
+    escape.Start(5);
+    ASSERT_TRUE(FocusOn(sim, page->lineButton));
+    sim.Char(' ');
+    ASSERT_TRUE(WaitUntil(ended, 120)) << page->statusLabel->GetLabel().utf8_string();
+    escape.Stop();
+    EXPECT_TRUE(escapePressed);
+    EXPECT_TRUE(stopHadFocus);
+    EXPECT_TRUE(page->statusLabel->GetLabel().EndsWith(wxS(" STOPPED"))) << page->statusLabel->GetLabel().utf8_string();
+    EXPECT_TRUE(WaitUntil([page] { return HasFocusWithin(page->lineButton); }, 5));
+    EXPECT_FALSE(page->stopButton->IsEnabled());
+}
+
+// Options opens as the active window with the keyboard on its first control; Options and KeyPad
+// are on the window list (Alt+Tab) and close on Escape; Options takes Enter as OK.
+TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
+    MyFrame* frame = LoadedFrame();
+    wxUIActionSimulator sim;
+    // The keyboard on the main window, the pointer away from where the windows open.
+    ASSERT_TRUE(KeysTo(sim, frame));
+    const bool kdot = frame->session.options.kdot;
+    {
+        SCOPED_TRACE("Options, Space then Enter");
+        ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
+        Options* o = ChildOf<Options>(frame);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(o->GetHandle()))) << "Alt+Tab passes it by";
+        ASSERT_TRUE(WaitUntil([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
+        sim.Char(' ');
+        ASSERT_TRUE(WaitUntil([o, kdot] { return o->kdotCheck->GetValue() != kdot; }));
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(WaitUntil([o] { return IsClosed(o); }));
+        EXPECT_NE(frame->session.options.kdot, kdot);
+    }
+    {
+        SCOPED_TRACE("Options, Space then Escape");
+        ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
+        Options* o = ChildOf<Options>(frame);
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(WaitUntil([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
+        sim.Char(' ');
+        ASSERT_TRUE(WaitUntil([o, kdot] { return o->kdotCheck->GetValue() == kdot; }));
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([o] { return IsClosed(o); }));
+        EXPECT_NE(frame->session.options.kdot, kdot);  // as the first window left it
+    }
+    {
+        SCOPED_TRACE("KeyPad");
+        ConcordancePanel* page = frame->frontPanel->concordancePanel;
+        page->keyEntry->ChangeValue(wxEmptyString);
+        ASSERT_TRUE(frame->ProcessCommand(ID_VIEW_KEYPAD));
+        KeyPadView1* pad = ChildOf<KeyPadView1>(frame);
+        ASSERT_NE(pad, nullptr);
+        EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(pad->GetHandle()))) << "Alt+Tab passes it by";
+        // The pad is an aid to typing: the keys typed next still go into the key entry.
+        ASSERT_TRUE(WaitUntil([page] { return HasFocusWithin(page->keyEntry); }, 5));
+        sim.Char('k');
+        EXPECT_TRUE(WaitUntil([page] { return page->keyEntry->GetValue() == wxS("k"); }))
+            << page->keyEntry->GetValue().utf8_string();
+        // Reached with the keyboard (as Alt+Tab gives it), Space types its key and Escape closes it.
+        ShowActivated(pad);
+        pad->padNotebook->GetCurrentPage()->GetChildren().front()->SetFocus();
+        ASSERT_TRUE(WaitUntil([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad->padNotebook->GetCurrentPage()); }, 5));
+        // The first key of the page shown, 128 (the euro sign).
+        sim.Char(' ');
+        EXPECT_TRUE(WaitUntil([page] { return page->keyEntry->GetValue() == wxString::FromUTF8("k\xE2\x82\xAC"); }))
+            << page->keyEntry->GetValue().utf8_string();
+        // The pressed key gave the keyboard back to the main window; take it to the pad again.
+        ASSERT_TRUE(WaitUntil([frame] { return IsActiveWindow(frame); }, 5));
+        ShowActivated(pad);
+        pad->padNotebook->SetFocus();
+        ASSERT_TRUE(WaitUntil([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad); }, 5));
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([pad] { return IsClosed(pad); }));
+    }
+}
+
+// File > Preview opens its window as the active one, on the window list (Alt+Tab).
+TEST_F(KeyboardOnly, ThePreviewTakesTheKeyboardWhenOpened) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxS("cat"));
+    Click(page->kwicButton);
+    // The keyboard on the main window, the pointer away from where the preview opens.
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(KeysTo(sim, frame));
+    const std::set<wxWindow*> before = ShownWindows();
+    ASSERT_TRUE(frame->ProcessCommand(wxID_PREVIEW));
+    wxWindow* preview = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (wxWindow* w : ShownWindows())
+            if (!before.count(w)) preview = w;
+        return preview != nullptr;
+    }));
+    EXPECT_TRUE(WaitUntil([preview] { return IsActiveWindow(preview); }, 5));
+    EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(preview->GetHandle()))) << "Alt+Tab passes it by";
+    preview->Close(true);
+    PumpEvents();
+}
+
+// ---- what the windows show ----
+
+// "&" on the keypad and in its inspector is shown as itself: GTK reads a single "&" as the mark of
+// a mnemonic and shows nothing.
+TEST_F(KeyboardOnly, TheKeyPadShowsTheAmpersand) {
+    MyFrame* frame = LoadedFrame();
+    ASSERT_TRUE(frame->ProcessCommand(ID_VIEW_KEYPAD));
+    KeyPadView1* pad = ChildOf<KeyPadView1>(frame);
+    ASSERT_NE(pad, nullptr);
+    wxWindow* low = pad->padNotebook->GetPage(0);
+    auto* key = static_cast<SymbolView1*>(low->GetChildren()[static_cast<size_t>('&')])->keyButton;
+    ASSERT_EQ(key->charCode, '&');
+    EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(key->GetHandle())), "&");
+    EXPECT_EQ(key->GetLabelText(), wxS("&"));
+    auto* inspector = dynamic_cast<SymbolView*>(pad->FindWindow(ID_CHAR_INSPECTOR));
+    ASSERT_NE(inspector, nullptr);
+    inspector->ShowSymbol("&", kDefaultCodePage);
+    EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(inspector->glyphButton->GetHandle())), "&");
+    for (const wxString& m : g_capturingLog->messages) EXPECT_FALSE(m.Contains(wxS("Invalid label"))) << m;
+}
+
+// Made as small as it goes, the main window still shows every control of the Concordance page
+// whole.
+TEST_F(KeyboardOnly, TheMainWindowKeepsTheConcordancePageWhole) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    frame->Maximize(false);
+    frame->SetSize(wxSize(300, 200));
+    WaitUntil([] { return false; }, 0.3);
+    PumpEvents();
+    const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    const wxRect shown = page->GetScreenRect();
+    EXPECT_TRUE(client.Contains(shown)) << "the page reaches past the window";
+    for (wxWindow* w : std::initializer_list<wxWindow*>{
+             page->exactCheck, page->keyChoiceBox, page->keyEntry, page->keysTableButton, page->keysTableCheck,
+             page->keyWordsRadio, page->prefixRadio, page->suffixRadio, page->wordRadio, page->anywhereRadio,
+             page->kwicOrderBox, page->kwicButton, page->lineOrderBox, page->lineButton, page->stopButton,
+             page->referenceFormat, page->layoutLabel, page->indexRadio, page->concordanceRadio, page->resultView}) {
+        const wxRect r = w->GetScreenRect();
+        EXPECT_TRUE(shown.Contains(r)) << w->GetClassInfo()->GetClassName() << " \"" << w->GetLabel() << "\" is cut off";
+        EXPECT_GE(r.width, w->GetBestSize().x * 9 / 10) << w->GetClassInfo()->GetClassName() << " \"" << w->GetLabel()
+                                                        << "\" is squeezed";
+    }
+}
+
+}  // namespace

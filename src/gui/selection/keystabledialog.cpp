@@ -11,6 +11,7 @@
 #include "core/selection/keystable.h"
 #include "core/session/session.h"
 #include "gui/app/keyboard.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 
@@ -98,7 +99,9 @@ KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
     whole->Add(panel, 1, wxEXPAND);
     SetSizer(whole);
     Layout();
-    Centre(wxBOTH);
+    // Centred again once mapped at its real size: a window manager places a dialog's first
+    // showing from the few pixels it is mapped with.
+    CentreOnScreenWhenShown(this);
 }
 
 void KeysTable::MarkRow(int row) {

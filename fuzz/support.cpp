@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,80 @@ public:
 };
 
 }  // namespace
+
+Session& reusedSession(int which) {
+    static Session sessions[4];
+    Session& s = sessions[which & 3];
+    s.currentProject = project();
+    s.distribution.fill(0);
+    s.letterFlag.fill(false);
+    s.options = CommandOptions();
+    s.openDir.clear();
+    s.keyChoices.clear();
+    s.keyModifiers.clear();
+    s.keyTexts.clear();
+    s.catalogue = AlphabetCatalogue();
+    s.referenceFilters = ReferenceFilterSets();
+    return s;
+}
+
+std::string plainXmlText(const std::string& t) {
+    std::string out;
+    const size_t n = t.size();
+    size_t i = 0;
+    while (i < n) {
+        if (t[i] != '&') {
+            out += t[i++];
+            continue;
+        }
+        if (i + 1 >= n || t[i + 1] != '#') {
+            const size_t semi = t.find(';', i + 1);
+            std::string name = t.substr(i + 1, semi == std::string::npos ? std::string::npos : semi - i - 1);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name == "nbsp") out += ' ';
+            i = semi == std::string::npos ? n : semi + 1;
+            continue;
+        }
+        const bool hex = i + 2 < n && (t[i + 2] == 'x' || t[i + 2] == 'X');
+        const bool decimal = i + 2 < n && t[i + 2] >= '0' && t[i + 2] <= '9';
+        if (!hex && !decimal) {
+            out += '\0';
+            i += 3;
+            continue;
+        }
+        size_t j = i + (hex ? 3 : 2);
+        unsigned value = 0;
+        for (; j < n; ++j) {
+            const char c = t[j];
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (d < 0) break;
+            value = (value * (hex ? 16 : 10) + static_cast<unsigned>(d)) % 256;
+        }
+        out += static_cast<char>(value);
+        i = j + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
 
 std::string projectFingerprint(const project& p) {
     Fields f;

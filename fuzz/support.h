@@ -63,6 +63,22 @@ const std::string& scratchDir();
 std::string writeScratch(const std::string& name, const std::string& bytes);
 void removeScratch(const std::string& name);
 
+// A session kept for the whole run and brought back to its start state for each input: a new
+// one costs its parsing machine's buffers, fresh pages under the sanitizer, which made the
+// targets that scan slow. The scanner keeps its last compilation; every target compiles before
+// it scans.
+// `which` (0 to 3) tells apart the sessions a target needs at once.
+Session& reusedSession(int which = 0);
+
+// Element text decoded by the walk the XML text helpers are described with: "&#N;" and
+// "&#xH;" give their value modulo 256 (the byte after the digits is taken with them), "&#"
+// and any other byte give a byte 0, "&name;" gives a blank for nbsp in any case and nothing
+// for any other name (a name without ';' runs to the end of the text).
+std::string plainXmlText(const std::string& text);
+
+// The lines of a text, ended by LF, CR or CR LF (a last line without an end included).
+std::vector<std::string> textLines(const std::string& text);
+
 // Every field of a project record as one text, for telling whether a record changed.
 std::string projectFingerprint(const project& p);
 // The project, byte statistics, keys table, catalogue and compiled program of a session.

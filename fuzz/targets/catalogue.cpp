@@ -1,6 +1,6 @@
-// The start-up catalogue (jex.dat) as a new project uses it: the catalogue is never left empty,
-// the alphabet a new project starts with either is refused by the project check or commits and
-// scans a text written in its own symbols, with counts that add up.
+// The start-up catalogue (jex.dat), read from memory, as a new project uses it: the catalogue is
+// never left empty, the alphabet a new project starts with either is refused by the project
+// check or commits and scans a text written in its own symbols, with counts that add up.
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -43,10 +43,10 @@ void checkVocabulary(const project& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    writeScratch("jex.dat", std::string(reinterpret_cast<const char*>(data), size));
-    Session s;
+    Session& s = reusedSession();
     RecordingHost host;
-    const bool read = GetSchemes(s.catalogue, scratchDir(), host);
+    // The start-up load, from the file's bytes: overwriting the catalogue.
+    const bool read = GetSchemesFromText(s.catalogue, std::string(reinterpret_cast<const char*>(data), size), false, host);
     FUZZ_CHECK(!s.catalogue.empty(), "the start-up catalogue is empty");
     FUZZ_CHECK(host.messages.size() == (read ? 0u : 1u), std::to_string(host.messages.size()) + " messages");
 

@@ -83,8 +83,21 @@ void readRtf(const std::string& rtf, size_t from, size_t to, const std::set<std:
         if (r.error.empty())
             r.error = why + " at " + std::to_string(i) + ": " + shown(rtf.substr(i > 20 ? i - 20 : 0, 60));
     };
+    r.text.reserve(r.text.size() + (to - from));
     while (i < to && r.error.empty()) {
         const unsigned char c = static_cast<unsigned char>(rtf[i]);
+        // A run of plain text at once: pages of megabytes are read back on every input.
+        if (c >= 32 && c <= 127 && c != '{' && c != '}' && c != '\\' && c != ';') {
+            size_t j = i + 1;
+            while (j < to) {
+                const unsigned char e = static_cast<unsigned char>(rtf[j]);
+                if (e < 32 || e > 127 || e == '{' || e == '}' || e == '\\' || e == ';') break;
+                ++j;
+            }
+            r.text.append(rtf, i, j - i);
+            i = j;
+            continue;
+        }
         if (c > 127) return fail("a raw byte above 127");
         if (c == '{') {
             if (body && rtf.compare(i, 4, "{\\b ") != 0) return fail("a group that is not bold");
@@ -117,7 +130,7 @@ void readRtf(const std::string& rtf, size_t from, size_t to, const std::set<std:
                 const std::string number = rtf.substr(numberAt, j - numberAt);
                 if (j < to && rtf[j] == ' ') ++j;
                 if (!allowed.count(word)) return fail("the control word \\" + word);
-                r.words.emplace_back(word, number);
+                if (!body) r.words.emplace_back(word, number);
                 i = j;
                 if (word == "par") {
                     r.text += '\n';
@@ -285,7 +298,7 @@ void concordancePage(FuzzInput& in, Sources& out) {
     const bool line = in.flag();
     std::vector<std::string> texts(1 + static_cast<size_t>(in.choice(2)));
     for (std::string& t : texts) t = in.text();
-    Session s;
+    Session& s = reusedSession();
     s.options.bold = in.flag();
     s.options.kdot = in.flag();
     s.options.whole = in.flag();
@@ -301,7 +314,8 @@ void concordancePage(FuzzInput& in, Sources& out) {
     rs.referenceFormat = "L";
     rs.contextPath = scratchDir() + "/context.txt";
     rs.projectDir = scratchDir();
-    ConcordanceEngine engine;
+    // An engine of the whole run: a new one costs its ring's buffers on every input.
+    static ConcordanceEngine engine;
     const RunResult r = line ? DoOnLine(engine, s, rs, host) : DoOnKwic(engine, s, rs, host);
     if (!r.pageWritten()) return;
     out.page = r.page;
@@ -331,7 +345,7 @@ void reportTexts(FuzzInput& in, Sources& out) {
     format.separator = in.text();
     format.width = std::to_string(in.choice(200));
     const int which = in.choice(3);
-    Session s;
+    Session& s = reusedSession();
     RecordingHost host;
     if (!scanTexts(s, shape, {text}, host, "report")) return;
     const project& p = s.currentProject;
@@ -387,13 +401,13 @@ void checkFiles(const Sources& s, const RtfFont& font, const PaperTwips& paper, 
     FUZZ_CHECK(!htmlFile2rtfFile(missing, rtfPath, font, paper, host) && !htmlFile2TextFile(missing, txtPath, host) &&
                    !TextFile2RtfFile(textRtfPath, missing, font, paper, host),
                "a missing source converted");
-    FUZZ_CHECK(host.messages == std::vector<std::string>(3, "Cannot open file " + missing),
+    FUZZ_CHECK(host.messages == std::vector<std::string>(3, "Cannot open file " + missing + ": No such file or directory"),
                "a missing source's messages");
     FUZZ_CHECK(fileBytes(rtfPath) == rtf && fileBytes(txtPath) == text && fileBytes(textRtfPath) == textRtf,
                "a missing source changed a target");
     host.messages.clear();
     FUZZ_CHECK(!htmlFile2rtfFile(pagePath, nowhere, font, paper, host) &&
-                   host.messages == std::vector<std::string>{"Cannot write " + nowhere},
+                   host.messages == std::vector<std::string>{"Cannot write " + nowhere + ": No such file or directory"},
                "a target that cannot be written");
 }
 
@@ -431,10 +445,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reportTexts(in, s);
     } else {
         // Any bytes, long enough to cross the file reader's blocks of a megabyte where a CR LF
-        // may fall on the edge.
+        // may fall on the edge. Only the file conversions read in blocks, and only some of their
+        // inputs (one choice in eight) take megabytes: every input of megabytes costs as much
+        // as hundreds of others.
+        const bool megabytes = in.choice(8) == 0 && files;
+        const size_t longest = megabytes ? size_t(3) << 20 : size_t(64) << 10;
         for (std::string* t : {&s.page, &s.text}) {
             *t = in.text();
-            *t += in.repeatedText(3 << 20);
+            *t += in.repeatedText(longest);
             *t += in.text();
         }
     }
@@ -490,7 +508,7 @@ std::vector<FuzzSeed> fuzzSeeds() {
     }
     FuzzOutput o;
     head(o, 2, 20, 0, "F", true);
-    o.text("<HTML>\n<B>x</B>\r").repeatedText("ab\r\n&#233;<BR>~{}\\", 1 << 17).text("</HTML>\n");
+    o.choice(0, 8).text("<HTML>\n<B>x</B>\r").repeatedText("ab\r\n&#233;<BR>~{}\\", 1 << 17).text("</HTML>\n");
     o.text("").repeatedText("a\\b {c} ~\xE9\r\n", 1 << 17).text("\r");
     seeds.push_back({"long", o.bytes()});
     return seeds;

@@ -1,11 +1,14 @@
-// Keys-table files: an import adds exactly the rows it reports, every row well formed and none
-// twice; what the writer writes of a table (and of the key typed on the Concordance page) reads
-// back into the same rows.
+// Keys-table files: an import adds exactly the rows a plain reader written from the format's
+// description adds (headers, the modifier taken from every line of two fields, line ends LF,
+// CR or CR LF), every row well formed and none twice; what the writer writes of a table (and of
+// the key typed on the Concordance page) reads back into the same rows.
 //
 // Input: up to three typed rows (kind, modifier, key), the typed key with its kind box text and
 // modifier, then the file.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <tuple>
 
@@ -33,6 +36,52 @@ std::string describe(const std::vector<Row>& rows) {
     return d;
 }
 
+// The reader as the format describes it: fields end at every ':' (a last field counts only
+// when it is not empty); a line that holds ':' and whose first field is a kind name in any case
+// is a header and sets the kind; a second field that is a modifier name in any case sets the
+// modifier, on any line; every other line that is not empty is a key, added unless it is a row
+// already.
+std::vector<Row> plainImport(const std::vector<Row>& table, const std::string& file) {
+    auto same = [](const std::string& a, const char* b) {
+        if (a.size() != std::strlen(b)) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    };
+    std::vector<Row> rows = table;
+    std::set<Row> have(rows.begin(), rows.end());
+    std::string kind = "Keys", modifier = "prefix";
+    for (const std::string& line : textLines(file)) {
+        if (line.empty()) continue;
+        std::vector<std::string> fields;
+        std::string field;
+        for (char c : line) {
+            if (c == ':') {
+                fields.push_back(field);
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        if (!field.empty()) fields.push_back(field);
+        bool header = false;
+        if (line.find(':') != std::string::npos)
+            for (const char* k : kKeyKindNames)
+                if (same(fields[0], k)) {
+                    kind = k;
+                    header = true;
+                }
+        if (fields.size() >= 2)
+            for (const char* m : kModifierNames)
+                if (same(fields[1], m)) modifier = m;
+        if (header) continue;
+        const Row row{kind, modifier, line};
+        if (have.insert(row).second) rows.push_back(row);
+    }
+    return rows;
+}
+
 // A key as a one-line text box gives it.
 std::string oneLine(std::string key) {
     for (char& c : key)
@@ -58,10 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string typedKey = oneLine(in.text());
     const std::string file = in.rest();
 
-    Session s;
+    // Sessions of the whole run: a new one costs more than the import.
+    static Session reused, reusedBack;
+    Session& s = reused;
+    ClearKeys(s);
     const int added = GetKeysFromText(s, file);
     const std::vector<Row> imported = rowsOf(s);
     FUZZ_CHECK(added == static_cast<int>(imported.size()), std::to_string(added) + " reported added");
+    FUZZ_CHECK(imported == plainImport({}, file),
+               "imported\n" + describe(imported) + "read plainly\n" + describe(plainImport({}, file)));
     std::set<Row> distinct;
     for (const Row& r : imported) {
         const auto& [kind, mod, key] = r;
@@ -76,6 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const Typed& t : typed) AddKey(s, t.kind, t.modifier, t.key);
     std::vector<Row> expected = rowsOf(s);
+    // Into a table that holds rows already, as a plain reader adds them.
+    {
+        Session& more = reusedBack;
+        ClearKeys(more);
+        for (const Row& r : expected) AddKey(more, std::get<0>(r), std::get<1>(r), std::get<2>(r));
+        GetKeysFromText(more, file);
+        FUZZ_CHECK(rowsOf(more) == plainImport(expected, file), "an import into a table that holds rows");
+    }
     const int boxKind = keyMode(kindBox);
     const std::string mapped = boxKind == kAnyKey || boxKind == kPhrase ? kindBox : kKeyKindNames[0];
     if (!TestKey(s, mapped, modifier, typedKey)) {
@@ -84,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<std::string> notWritten;
     const std::string written = ExportKeysText(s, typedKey, kindBox, modifier, &notWritten);
-    Session back;
+    Session& back = reusedBack;
+    ClearKeys(back);
     GetKeysFromText(back, written);
     const std::vector<Row> read = rowsOf(back);
     // The rows read back are the table's in order, but for the keys the writer says it could

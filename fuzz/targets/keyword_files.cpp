@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Case c;
     c.read(in);
 
-    Session s;
+    Session& s = reusedSession(0);
     RecordingHost passHost;
     if (!scanTexts(s, c.shape, {c.text}, passHost)) return 0;
     project& p = s.currentProject;
@@ -209,16 +209,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         RecordingHost h;
         FUZZ_CHECK(!ImportKeywords(s.scanner, p, missing, KeywordImport::Replace, h) &&
-                       h.messages == std::vector<std::string>{"Cannot open file " + missing} &&
+                       h.messages == std::vector<std::string>{"Cannot open file " + missing + ": No such file or directory"} &&
                        projectFingerprint(p) == before,
                    "a keyword file that cannot be opened");
         const StopListResult r = ApplyStopList(s, missing, h);
-        FUZZ_CHECK(r.outcome == RunOutcome::NoFile && h.messages.size() == 2 && h.messages[1] == "Cannot open file " + missing &&
+        FUZZ_CHECK(r.outcome == RunOutcome::NoFile && h.messages.size() == 2 && h.messages[1] == "Cannot open file " + missing + ": No such file or directory" &&
                        projectFingerprint(p) == before,
                    "a stop list that cannot be opened");
     }
     // The stop list's words, as the vocabulary pass reads them from a project text.
-    Session listed;
+    Session& listed = reusedSession(1);
     RecordingHost listHost;
     FUZZ_CHECK(scanTexts(listed, c.shape, {c.stopList}, listHost, "stop"), "the stop list as a text");
     const std::vector<std::string>& stopWords = listed.currentProject.vocabWords;

@@ -30,6 +30,9 @@ namespace {
 
 // ---- the recording target ----
 
+// The text files of every project the target has: one there, one missing.
+std::vector<std::string> projectTexts() { return {scratchDir() + "/t.txt", scratchDir() + "/sub/../gone.txt"}; }
+
 struct Answers {
     bool project = true;
     std::string openBits, newBits;  // outcomes of open and new in turn (bit 0; all true if empty)
@@ -83,6 +86,7 @@ public:
     // Bringing a page to the front lets no event in: the window cannot start closing here.
     void showStatisticsPage(int page) override { record("statistics page " + std::to_string(page), false); }
     std::string projectPath() const override { return path_; }
+    std::vector<std::string> projectTextFiles() const override { return projectTexts(); }
     void save(const std::string& path) override {
         record("save " + path, true);
         saves.emplace_back(path, path_);
@@ -112,11 +116,21 @@ private:
 
 // ---- a plain runner ----
 
+// Two paths of one file: the same device and inode, or, where neither exists, the same path
+// once made absolute and plain.
 bool sameFileOnDisk(const std::string& a, const std::string& b) {
-    if (a == b) return true;
     struct stat x = {};
     struct stat y = {};
-    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    const bool hasA = ::stat(a.c_str(), &x) == 0, hasB = ::stat(b.c_str(), &y) == 0;
+    if (hasA || hasB) return hasA && hasB && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    return std::filesystem::absolute(a).lexically_normal() == std::filesystem::absolute(b).lexically_normal();
+}
+
+// The text file of the project among `files` that `path` names; "" for none.
+std::string projectTextAt(const std::string& path) {
+    for (const std::string& text : projectTexts())
+        if (sameFileOnDisk(path, text)) return text;
+    return {};
 }
 
 // A delay's text: blanks, a sign, digits and nothing else, within a long.
@@ -205,8 +219,11 @@ void plainRun(const ScriptDocument& d, const std::string& folder, Recorder& t) {
                 return joined(folderOf(projectPath), stem + "." + prefix + what + suffix + ".txt");
             };
             auto saveAs = [&](const std::string& path) {
-                if (sameFileOnDisk(path, projectPath))
+                if (!projectPath.empty() && sameFileOnDisk(path, projectPath))
                     t.message("The script's save command would overwrite the project file " + projectPath + ".");
+                else if (!projectTextAt(path).empty())
+                    t.message("The script's save command would overwrite the project's text file " +
+                              projectTextAt(path) + ".");
                 else
                     t.save(path);
             };
@@ -260,6 +277,7 @@ void checkRun(const ScriptDocument& d, const std::string& folder, const Answers&
         FUZZ_CHECK(!path.empty(), "a save without a path");
         FUZZ_CHECK(projectFile.empty() || !sameFileOnDisk(path, projectFile),
                    "a save over the project file " + projectFile + ":" + describe(calls));
+        FUZZ_CHECK(projectTextAt(path).empty(), "a save over the text file " + projectTextAt(path) + ":" + describe(calls));
     }
     FUZZ_CHECK(calls == plain.calls,
                "the runner's calls:" + describe(calls) + "\n    a plain runner's:" + describe(plain.calls));
@@ -497,7 +515,8 @@ bool same(const ScriptDocument& a, const ScriptDocument& b) {
 }
 
 // The scratch folder as the project's: the project file, a symbolic and a hard link to it, a
-// link named as a saved result would be, a folder beside it.
+// link named as a saved result would be, a folder beside it; a text file with links of both
+// kinds, and a text the project lists that is missing.
 void makeProjectFolder() {
     static bool made = false;
     if (made) return;
@@ -510,7 +529,10 @@ void makeProjectFolder() {
     const int b = ::link((dir + "/p.jex").c_str(), (dir + "/hard.jex").c_str());
     const int c = ::symlink("p.jex", (dir + "/p.wordlist.txt").c_str());
     const int d = ::symlink("../p.jex", (dir + "/sub/q.concordance.txt").c_str());
-    FUZZ_CHECK(a == 0 && b == 0 && c == 0 && d == 0, "the project folder");
+    writeScratch("t.txt", "the project's text\n");
+    const int e = ::symlink("../t.txt", (dir + "/sub/q.wordlist.txt").c_str());
+    const int f = ::link((dir + "/t.txt").c_str(), (dir + "/p.statistics2.txt").c_str());
+    FUZZ_CHECK(a == 0 && b == 0 && c == 0 && d == 0 && e == 0 && f == 0, "the project folder");
 }
 
 }  // namespace
@@ -609,6 +631,8 @@ std::vector<FuzzSeed> fuzzSeeds() {
         {6, 1, "", {}},
         {7, 0, "", {}},
         {7, 0, "../p.jex", {}},
+        {7, 0, "t.txt", {}},
+        {7, 0, "gone.txt", {}},
         {0, 0, "notes.TXT", {}},
         {9, 0, "", {}},
         {8, 0, "", {}},

@@ -234,7 +234,7 @@ TEST(AlphabetFile, WriteFailureKeepsTheOldFile) {
     EXPECT_FALSE(SaveAlphabetFile(dir.file("no/such/folder.dat"), twoAlphabets(), true,
                                   RomanAlphabet(), host));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Cannot write " + dir.file("no/such/folder.dat"));
+    EXPECT_EQ(host.messages[0], "Cannot write " + dir.file("no/such/folder.dat") + ": No such file or directory");
     // A folder in the way of the target: nothing replaced, nothing left behind.
     const std::string sub = dir.file("sub");
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);

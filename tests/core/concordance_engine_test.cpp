@@ -1,14 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/selection/keystable.h"
 #include "core/session/session.h"
 #include "support/recording_host.h"
+#include "support/file_size_limit.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
+
+namespace {
+
+off_t fileSize(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name).rfind(prefix, 0) == 0) names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+}  // namespace
 
 // The whole page of a typed-key KWIC run, byte for byte: head, heading, citations padded to
 // the longest reference, contexts that start in the ring's blanks and cross a line end.
@@ -339,11 +362,55 @@ TEST(KwicRun, TheStreamedPageIsThePageInMemory) {
     f.files({{"a.txt", text}});
     f.rs.pagePath = f.dir.file("no/such/folder/page.htm");
     const RunResult r = f.kwic("cat");
-    EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath}, f.host.messages);
+    EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath + ": No such file or directory"},
+              f.host.messages);
     EXPECT_EQ(" 1 key, 300 citations", r.countsLine);
-    EXPECT_TRUE(r.pageWritten());
+    EXPECT_TRUE(r.pageFailed);
+    EXPECT_FALSE(r.pageWritten());
     EXPECT_TRUE(r.page.empty());
     EXPECT_FALSE(fileExists(f.rs.pagePath));
+}
+
+// A page that may not be written keeps its bytes and mode, for root too (who may open any
+// file), whether the write is refused at the start or fails on the way.
+TEST(KwicRun, APageThatCannotBeWrittenKeepsItsBytes) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "the cat sat on the mat " + std::to_string(i) + "\n";
+    const std::string old = "<HTML>an older page</HTML>";
+    {
+        RunFixture f;
+        f.files({{"a.txt", text}});
+        f.rs.pagePath = f.dir.write("p.htm", old);
+        ASSERT_EQ(0, ::chmod(f.rs.pagePath.c_str(), 0444));
+        const RunResult r = f.kwic("cat");
+        EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath + ": Permission denied"}, f.host.messages);
+        EXPECT_TRUE(r.pageFailed);
+        EXPECT_EQ(old, readFileBytes(f.rs.pagePath));
+        struct stat st;
+        ASSERT_EQ(0, ::stat(f.rs.pagePath.c_str(), &st));
+        EXPECT_EQ(0444u, st.st_mode & 07777);
+    }
+    {
+        // The disk fills while the page is written (its citations take more room than their
+        // records): the old page stays, and nothing is left beside it.
+        RunFixture f;
+        f.files({{"a.txt", text}});
+        f.rs.pagePath = f.dir.file("first.htm");
+        ASSERT_TRUE(f.kwic("cat").pageWritten());
+        const off_t records = fileSize(f.rs.contextPath), page = fileSize(f.rs.pagePath);
+        ASSERT_LT(records, page);
+        f.rs.pagePath = f.dir.write("p.htm", old);
+        f.host.messages.clear();
+        RunResult r;
+        {
+            FileSizeLimit limit(static_cast<rlim_t>((records + page) / 2));
+            r = f.kwic("cat");
+        }
+        EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath + ": File too large"}, f.host.messages);
+        EXPECT_TRUE(r.pageFailed);
+        EXPECT_EQ(old, readFileBytes(f.rs.pagePath));
+        EXPECT_EQ(std::vector<std::string>{}, namesStartingWith(f.dir.path(), ".p.htm."));
+    }
 }
 
 namespace {

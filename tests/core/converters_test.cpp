@@ -256,7 +256,7 @@ TEST(ConverterFiles, WriteSafelyAndReportFailures) {
     // A source that cannot be read is said so, and nothing is written.
     EXPECT_FALSE(htmlFile2TextFile(dir.file("missing.htm"), dir.file("none.txt"), host));
     ASSERT_EQ(1u, host.messages.size());
-    EXPECT_EQ("Cannot open file " + dir.file("missing.htm"), host.messages[0]);
+    EXPECT_EQ("Cannot open file " + dir.file("missing.htm") + ": No such file or directory", host.messages[0]);
     struct stat st;
     EXPECT_NE(0, ::stat(dir.file("none.txt").c_str(), &st));
 
@@ -270,7 +270,7 @@ TEST(ConverterFiles, WriteSafelyAndReportFailures) {
         EXPECT_FALSE(htmlFile2TextFile(dir.write("long.htm", std::string(64, 'x')), old, host));
     }
     ASSERT_EQ(3u, host.messages.size());
-    for (const std::string& m : host.messages) EXPECT_EQ("Cannot write " + old, m);
+    for (const std::string& m : host.messages) EXPECT_EQ("Cannot write " + old + ": File too large", m);
     EXPECT_EQ("old", readFileBytes(old));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/selection/keystable.h"
 #include "core/session/session.h"
+#include "support/bytes_read.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +68,42 @@ TEST(KeysTable, ImportHeadersModifiersAndLineEnds) {
     EXPECT_EQ(GetKeysFromText(only, "Phrase:anywhere\n"), 0);
 }
 
+// A keys-table file is read within bounds, like a project file: a file far too large is refused
+// by its size before a byte of it is read, a line of more than 1 MB refuses the whole file, and
+// nothing of either reaches the table.
+TEST(KeysTable, AHugeFileOrLineIsRefusedWhole) {
+    TempDir dir;
+    RecordingHost host;
+    Session s;
+    AddKey(s, "Keys", "prefix", "kept");
+    const std::string huge = sparseFile(dir.file("huge.txt"), 1ull << 30, "Phrase:word\nlove\n");
+    ASSERT_FALSE(huge.empty());
+    const unsigned long long before = bytesReadByProcess();
+    EXPECT_EQ(-1, GetKeys(s, huge, host));
+    EXPECT_LT(bytesReadByProcess() - before, 1ull << 20);
+    EXPECT_EQ(std::vector<std::string>{"The keys-table file " + huge + " is larger than 64 MB: nothing of it is read."},
+              host.messages);
+
+    host.messages.clear();
+    const std::string longLine =
+        dir.write("long.txt", "love\r\nhate\r\n" + std::string(kMaxKeysTableLine + 1, 'x') + "\nmore\n");
+    EXPECT_EQ(-1, GetKeys(s, longLine, host));
+    EXPECT_EQ(std::vector<std::string>{"Line 3 of the keys-table file " + longLine +
+                                       " is longer than 1 MB: nothing of the file is read."},
+              host.messages);
+    EXPECT_EQ((std::vector<Row>{{"Keys", "prefix", "kept"}}), rows(s));
+
+    // A line of exactly the bound is a key.
+    host.messages.clear();
+    const std::string atBound = dir.write("bound.txt", "Phrase:word\n" + std::string(kMaxKeysTableLine, 'y') + "\n");
+    EXPECT_EQ(1, GetKeys(s, atBound, host));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(2u, s.keyTexts.size());
+    // A folder is no keys-table file.
+    EXPECT_EQ(-1, GetKeys(s, dir.path(), host));
+    EXPECT_EQ(std::vector<std::string>{"Cannot open file " + dir.path() + ": Is a directory"}, host.messages);
+}
+
 TEST(KeysTable, FileRoundTripKeepsRows) {
     TempDir dir;
     RecordingHost host;
@@ -82,7 +119,7 @@ TEST(KeysTable, FileRoundTripKeepsRows) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(GetKeys(t, dir.file("missing.txt"), host), -1);
     EXPECT_FALSE(ExportKeys(s, dir.file("no/such/dir/k.txt"), "", "Keys", "prefix", host));
-    EXPECT_EQ(host.messages.back(), "Cannot write " + dir.file("no/such/dir/k.txt"));
+    EXPECT_EQ(host.messages.back(), "Cannot write " + dir.file("no/such/dir/k.txt") + ": No such file or directory");
 }
 
 }  // namespace

@@ -342,20 +342,20 @@ TEST(KeywordFiles, FailuresSaySoAndChangeNothing) {
     const std::string missing = f.dir.file("missing.txt");
     EXPECT_FALSE(ImportKeywords(f.s.scanner, p, missing, KeywordImport::Replace, f.host));
     ASSERT_EQ(f.host.messages.size(), 1u);
-    EXPECT_EQ(f.host.messages[0], "Cannot open file " + missing);
+    EXPECT_EQ(f.host.messages[0], "Cannot open file " + missing + ": No such file or directory");
     EXPECT_EQ(p.vocabFlag, flags);
 
     const std::string unwritable = f.dir.file("no/such/folder/keywords.txt");
     EXPECT_FALSE(ExportKeywords(p, unwritable, f.host));
     ASSERT_EQ(f.host.messages.size(), 2u);
-    EXPECT_EQ(f.host.messages[1], "Cannot write " + unwritable);
+    EXPECT_EQ(f.host.messages[1], "Cannot write " + unwritable + ": No such file or directory");
 
     // The stop list: nothing changes, the keywords included.
     CancelKeywordSelection(p);
     const StopListResult r = ApplyStopList(f.s, missing, f.host);
     EXPECT_NE(RunOutcome::Completed, r.outcome);
     ASSERT_EQ(f.host.messages.size(), 3u);
-    EXPECT_EQ(f.host.messages[2], "Cannot open file " + missing);
+    EXPECT_EQ(f.host.messages[2], "Cannot open file " + missing + ": No such file or directory");
     EXPECT_EQ(p.keyWords, (Strings{"one", "three", "two"}));
     EXPECT_EQ(p.vocabFlag, (Longs{1, 1, 1}));
 }

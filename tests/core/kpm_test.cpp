@@ -81,7 +81,7 @@ TEST(Machine, MissingFileAnswersEndOfFile) {
     ASSERT_TRUE(k.KPMload(digraphProgram()));
     EXPECT_EQ(k.KPMopen("/nonexistent/file.txt", 0), 1);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Cannot open file /nonexistent/file.txt");
+    EXPECT_EQ(host.messages[0], "Cannot open file /nonexistent/file.txt: No such file or directory");
     EXPECT_EQ(k.KPMlinein(), 1);
     auto syms = runLine(k);
     ASSERT_EQ(syms.size(), 1u);

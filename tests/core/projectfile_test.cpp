@@ -658,7 +658,7 @@ TEST(ProjectFile, WriteFailureKeepsTheOldFile) {
     const std::string blocked = dir.file("missing/p.jex");
     EXPECT_FALSE(SaveProject(blocked, richProject(), someCounts(), kStamp, host));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Cannot write " + blocked);
+    EXPECT_EQ(host.messages[0], "Cannot write " + blocked + ": No such file or directory");
     EXPECT_EQ(readFileBytes(path), "old");
 }
 

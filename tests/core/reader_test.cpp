@@ -369,7 +369,7 @@ TEST(Ring, MissingFilesAndEmptyLists) {
         ASSERT_TRUE(f.start("~"));
         Slots s = f.stream();
         ASSERT_EQ(1u, f.host.messages.size());
-        EXPECT_EQ("Cannot open file " + f.dir.file("missing.txt"), f.host.messages[0]);
+        EXPECT_EQ("Cannot open file " + f.dir.file("missing.txt") + ": No such file or directory", f.host.messages[0]);
         std::vector<long> eofFiles;
         for (const Slot& slot : s)
             if (slot.code == CODE_ACTUAL_EOF) eofFiles.push_back(slot.file);

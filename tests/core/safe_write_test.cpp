@@ -108,7 +108,7 @@ TEST(SafeFileWrite, AReadOnlyFileInAWritableFolderIsRefusedNotReplaced) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     RecordingHost host;
     EXPECT_FALSE(writeFileAtomically(path, "replaced", host));
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"Cannot write " + path}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Cannot write " + path + ": Permission denied"}));
     EXPECT_EQ(readFileBytes(path), "keep me");
     EXPECT_EQ(modeOf(path), 0444u);
     AtomicFile file;
@@ -146,7 +146,7 @@ TEST(SafeFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     RecordingHost host;
     const std::string missing = dir.file("no/such/folder/p.jex");
     EXPECT_FALSE(writeFileAtomically(missing, "x", host));
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"Cannot write " + missing}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Cannot write " + missing + ": No such file or directory"}));
 
     // A link that loops names no file.
     const std::string loop = dir.file("loop.jex");

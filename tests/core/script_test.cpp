@@ -2,9 +2,11 @@
 // every call.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/reports/script.h"
+#include "support/bytes_read.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,6 +20,7 @@ public:
     bool newSucceeds = true;
     int page = 0;
     std::string path = "/work/Poems.jex";
+    std::vector<std::string> texts;
     long closeAfterCalls = -1;  // the window starts closing once this many calls are recorded
 
     void message(const std::string& text) override { record("message " + text); }
@@ -49,6 +52,7 @@ public:
     int resultPage() const override { return page; }
     void showStatisticsPage(int statisticsPage) override { record("statistics page " + std::to_string(statisticsPage)); }
     std::string projectPath() const override { return path; }
+    std::vector<std::string> projectTextFiles() const override { return texts; }
     void save(const std::string& file) override { record("save " + file); }
     void exit() override {
         record("exit");
@@ -278,6 +282,55 @@ TEST(ScriptRunner, SaveRefusesAnotherNameOfTheProjectFile) {
     EXPECT_EQ(Calls{"save " + dir.file("Poems.concordance.txt")}, RunBody("<save/>", t));
 }
 
+// Nor over a text of the project, whatever the path calls it; the script goes on.
+TEST(ScriptRunner, SaveRefusesEveryNameOfAProjectTextFile) {
+    TempDir dir;
+    ASSERT_EQ(0, ::mkdir(dir.file("texts").c_str(), 0755));
+    ASSERT_EQ(0, ::mkdir(dir.file("out").c_str(), 0755));
+    RecordingTarget t;
+    t.path = dir.write("Poems.jex", "project");
+    const std::string corpus = dir.write("texts/small-ru.txt", "the corpus");
+    const std::string missing = dir.file("texts/gone.txt");  // listed, not there: never made either
+    t.texts = {dir.file("texts/../texts/small-ru.txt"), missing};
+    ASSERT_EQ(0, ::symlink("texts/small-ru.txt", dir.file("soft.txt").c_str()));
+    ASSERT_EQ(0, ::symlink("soft.txt", dir.file("chain.txt").c_str()));
+    ASSERT_EQ(0, ::link(corpus.c_str(), dir.file("hard.txt").c_str()));
+    ASSERT_EQ(0, ::symlink("texts", dir.file("folder").c_str()));
+    ASSERT_EQ(0, ::symlink("texts/gone.txt", dir.file("dangling.txt").c_str()));
+
+    const std::string refused = "message The script's save command would overwrite the project's text file ";
+    struct Case {
+        std::string text;
+        std::string saved;  // "" when refused
+        std::string as;     // the text file the refusal names
+    };
+    const Case cases[] = {
+        {"texts/small-ru.txt", "", t.texts[0]},
+        {corpus, "", t.texts[0]},
+        {"./texts/small-ru.txt", "", t.texts[0]},
+        {"out/../texts/small-ru.txt", "", t.texts[0]},
+        {"soft.txt", "", t.texts[0]},
+        {"chain.txt", "", t.texts[0]},
+        {"hard.txt", "", t.texts[0]},
+        {"folder/small-ru.txt", "", t.texts[0]},
+        {"texts/gone.txt", "", missing},
+        {"dangling.txt", "", missing},
+        {"out/small-ru.txt", dir.file("out/small-ru.txt"), ""},
+        {"texts/other.txt", dir.file("texts/other.txt"), ""},
+    };
+    for (const Case& c : cases) {
+        const Calls expected{c.saved.empty() ? refused + c.as + "." : "save " + c.saved, "message goes on"};
+        EXPECT_EQ(expected, RunBody("<save>" + c.text + "</save><echo>goes on</echo>", t)) << c.text;
+    }
+    // The named saves too: a result file that is a link to a text is refused, the others go on.
+    ASSERT_EQ(0, ::symlink("texts/small-ru.txt", dir.file("Poems.statistics2.txt").c_str()));
+    t.page = 2;
+    EXPECT_EQ((Calls{"statistics page 0", "save " + dir.file("Poems.statistics1.txt"), "statistics page 1",
+                     refused + t.texts[0] + ".", "statistics page 2", "save " + dir.file("Poems.statistics3.txt")}),
+              RunBody("<save/>", t));
+    EXPECT_EQ("the corpus", readFileBytes(corpus));
+}
+
 TEST(ScriptRunner, CommandsThatNeedAProject) {
     RecordingTarget t;
     t.project = false;
@@ -351,6 +404,34 @@ TEST(ScriptRunner, ElementsWithOtherNamesAreSkippedWithoutWaiting) {
 }
 
 // ---- a script file ----
+
+// A script is read within bounds: a file far too large is refused by its size before a byte
+// of it is read, a line too long refuses the file; nothing of either runs.
+TEST(ScriptFile, AHugeFileOrLineIsRefusedUnread) {
+    TempDir dir;
+    RecordingTarget t;
+    const std::string huge = sparseFile(dir.file("huge.ryk"), 1ull << 30, "<ryk><echo>hi</echo></ryk>\n");
+    ASSERT_FALSE(huge.empty());
+    const unsigned long long before = bytesReadByProcess();
+    EvaluateScript(huge, t);
+    EXPECT_LT(bytesReadByProcess() - before, 1ull << 20);
+    EXPECT_EQ((Calls{"message " + huge, "message The script " + huge + " is larger than 16 MB: nothing of it is run."}),
+              t.calls);
+
+    const std::string longLine =
+        dir.write("long.ryk", "<ryk>\n<echo>hi</echo>\n<!--" + std::string(kMaxScriptLine, 'x') + "-->\n</ryk>\n");
+    t.calls.clear();
+    EvaluateScript(longLine, t);
+    EXPECT_EQ((Calls{"message " + longLine,
+                     "message Line 3 of the script " + longLine + " is longer than 1 MB: nothing of it is run."}),
+              t.calls);
+    // A line of exactly the bound is read.
+    const std::string atBound =
+        dir.write("bound.ryk", "<ryk><echo>hi</echo><!--" + std::string(kMaxScriptLine - 33, 'x') + "--></ryk>");
+    t.calls.clear();
+    EvaluateScript(atBound, t);
+    EXPECT_EQ((Calls{"message " + atBound, "message hi"}), t.calls);
+}
 
 TEST(ScriptFile, PathFirstThenTheScript) {
     TempDir dir;

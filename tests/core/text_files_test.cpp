@@ -46,7 +46,7 @@ TEST(TextFiles, AFolderIsReportedNotReadAsAnEmptyFile) {
         p.filecount = 3;
         f.host.messages.clear();
         ASSERT_EQ(RunOutcome::Completed, GetVocabulary(f.s, f.dir.path(), f.host).outcome);
-        EXPECT_EQ(std::vector<std::string>{"Cannot open file " + sub}, f.host.messages) << list[0];
+        EXPECT_EQ(std::vector<std::string>{"Cannot open file " + sub + ": Is a directory"}, f.host.messages) << list[0];
         EXPECT_EQ((std::vector<std::string>{"ab", "cd", "ef", "x"}), p.vocabWords) << list[0];
     }
 
@@ -54,7 +54,7 @@ TEST(TextFiles, AFolderIsReportedNotReadAsAnEmptyFile) {
     p.filelist = {"a.txt", "sub", "b.txt"};
     f.host.messages.clear();
     RunResult r = f.kwic("x");
-    EXPECT_EQ(std::vector<std::string>{"Cannot open file " + sub}, f.host.messages);
+    EXPECT_EQ(std::vector<std::string>{"Cannot open file " + sub + ": Is a directory"}, f.host.messages);
     EXPECT_EQ(1, r.citations);
     EXPECT_EQ(" 1 key, 1 citation", r.countsLine);
 }
@@ -72,10 +72,10 @@ TEST(TextFiles, AFirstFileThatCannotBeReadEndsThePassLikeAMissingOne) {
     };
     std::vector<Case> cases = {
         {"gone.txt", "No such file as " + f.dir.file("gone.txt")},
-        {"sub", "Cannot open file " + f.dir.file("sub")},
+        {"sub", "Cannot open file " + f.dir.file("sub") + ": Is a directory"},
     };
     // (Where no unreadable file is to be had, the folder stands for it.)
-    if (!unreadable.empty()) cases.push_back({unreadable, "Cannot open file " + unreadable});
+    if (!unreadable.empty()) cases.push_back({unreadable, "Cannot open file " + unreadable + ": Permission denied"});
     for (const Case& c : cases) {
         f.s.currentProject.filelist = {c.first, "b.txt"};
         f.s.currentProject.filecount = 2;
@@ -120,10 +120,12 @@ TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {
         f.files({{"a.txt", "x y x\n"}});
         f.rs.contextPath = name[0] == '/' ? name : f.dir.file(name);
         const std::string cannot = "Cannot write " + f.rs.contextPath;
+        // The message says why; the counts line only what.
+        const std::string said = cannot + (name[0] == '/' ? ": No space left on device" : ": No such file or directory");
         for (bool line : {false, true}) {
             f.host.messages.clear();
             const RunResult r = line ? f.line("x") : f.kwic("x");
-            EXPECT_EQ(std::vector<std::string>{cannot}, f.host.messages) << name;
+            EXPECT_EQ(std::vector<std::string>{said}, f.host.messages) << name;
             // Not " 1 key, 0 citations": that would read as a search that found nothing.
             EXPECT_EQ(" " + cannot, r.countsLine) << name;
             EXPECT_EQ("", body(r)) << name;
@@ -135,7 +137,7 @@ TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {
         f.rs.keysTable = true;
         f.host.messages.clear();
         const RunResult r = f.kwic("");
-        EXPECT_EQ(std::vector<std::string>{cannot}, f.host.messages) << name;
+        EXPECT_EQ(std::vector<std::string>{said}, f.host.messages) << name;
         EXPECT_EQ(" " + cannot, r.countsLine) << name;
 
         // Once the records can be written again the counts are back.

@@ -198,7 +198,7 @@ TEST(VocabularyPass, FilesThatCannotBeReadAreSkipped) {
     EXPECT_EQ(pass.p().vocabWords, (Strings{"beta"}));
     EXPECT_EQ(pass.host.statuses,
               (Strings{"File 1/5 b.txt", "BAD File 2/5 ", "File 3/5 missing.txt", "File 4/5 e.txt"}));
-    EXPECT_EQ(pass.host.messages, (Strings{"Cannot open file " + dir.file("missing.txt")}));
+    EXPECT_EQ(pass.host.messages, (Strings{"Cannot open file " + dir.file("missing.txt") + ": No such file or directory"}));
 }
 
 TEST(VocabularyPass, TextIsReadInTheProjectCodePage) {

@@ -569,7 +569,7 @@ TEST_F(AlphabetFiles, AFailedSaveSaysSoAndKeepsItsWindow) {
     ed->ProcessCommand(wxID_SAVE);
     AlphabetSave* save = Child<AlphabetSave>(ed);
     ASSERT_NE(save, nullptr);
-    wxTEST_DIALOG(Click(save->okButton), ExpectFile(taken), ExpectMessage(Utf8ToWx("Cannot write " + taken)));
+    wxTEST_DIALOG(Click(save->okButton), ExpectFile(taken), ExpectMessage(Utf8ToWx("Cannot write " + taken + ": Is a directory")));
     PumpEvents();
     EXPECT_EQ(Child<AlphabetSave>(ed), save);
     EXPECT_EQ(save->fileText->GetValue(), wxS("taken.dat"));

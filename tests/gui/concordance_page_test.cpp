@@ -267,7 +267,8 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     wxGetApp().tempConcordance = Utf8ToWx(dir.file("missing/page.htm"));
     page->keyChoiceBox->SetValue(wxS("Keys"));
     page->keyEntry->ChangeValue(wxS("cat"));
-    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(wxS("Cannot write ") + wxGetApp().tempConcordance));
+    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(wxS("Cannot write ") + wxGetApp().tempConcordance +
+                                                     wxS(": No such file or directory")));
     wxGetApp().tempConcordance = saved;
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
     EXPECT_FALSE(page->resultView->ToText().Contains(wxS("cat"))) << page->resultView->ToText();

@@ -452,7 +452,7 @@ TEST_F(KeywordDialog, ExportReplaceAddRemoveThroughTheChoosers) {
         // A file that cannot be read is reported; Replace has not emptied the selection.
         dir.write("missing.txt", "end");
         wxTEST_DIALOG(Click(d->replaceButton), ExpectVanishingPath(missing, missing),
-                      ExpectMessage(Utf8ToWx("Cannot open file " + missing)));
+                      ExpectMessage(Utf8ToWx("Cannot open file " + missing + ": No such file or directory")));
         EXPECT_EQ(RequiredRows(d), (Strings{"end", "the"}));
         // A cancelled chooser changes nothing.
         wxTEST_DIALOG(Click(d->replaceButton), ExpectFile(file, wxID_CANCEL));
@@ -461,7 +461,7 @@ TEST_F(KeywordDialog, ExportReplaceAddRemoveThroughTheChoosers) {
         EXPECT_EQ(::mkdir(dir.file("gone").c_str(), 0700), 0);
         const std::string unwritable = dir.file("gone/keywords.txt");
         wxTEST_DIALOG(Click(d->exportButton), ExpectVanishingPath(unwritable, dir.file("gone")),
-                      ExpectMessage(Utf8ToWx("Cannot write " + unwritable)));
+                      ExpectMessage(Utf8ToWx("Cannot write " + unwritable + ": No such file or directory")));
         Click(d->okButton);
         return wxID_OK;
     });
@@ -544,7 +544,7 @@ TEST_F(KeywordCommands, StopListFromTheToolsMenu) {
     wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_STOPLIST), ExpectFile(stop, wxID_CANCEL));
     const std::string missing = dir.write("gone.txt", "cat");
     wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_STOPLIST), ExpectVanishingPath(missing, missing),
-                  ExpectMessage(Utf8ToWx("Cannot open file " + missing)));
+                  ExpectMessage(Utf8ToWx("Cannot open file " + missing + ": No such file or directory")));
     EXPECT_EQ(frame->keyWordsField->GetValue(), wxS("6 words: cat,catalogue,end,"));
     // The menu item works again after the run.
     EXPECT_TRUE(frame->menuBar->IsEnabled(ID_TOOLS_STOPLIST));

@@ -784,7 +784,7 @@ TEST_F(ProjectCommands, ASaveThatCannotBeWrittenIsReportedAndKeepsThePath) {
     frame->SetStatusText(wxS("/kept/path.jex"), 1);
     const std::string missing = folder.dir.file("no/such/folder/p.jex");
     wxTEST_DIALOG(EXPECT_FALSE(d->SaveProject(Utf8ToWx(missing))),
-                  ExpectMessage(Utf8ToWx("Cannot write " + missing)));
+                  ExpectMessage(Utf8ToWx("Cannot write " + missing + ": No such file or directory")));
     EXPECT_EQ(d->projectPathText->GetValue(), wxS("/kept/path.jex"));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), wxS("/kept/path.jex"));
     EXPECT_FALSE(fileExists(missing));

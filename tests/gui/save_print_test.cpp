@@ -215,7 +215,7 @@ TEST_F(SaveResults, FailedWriteKeepsTheOldFile) {
         const std::string path = dir.write(name, "old");
         FileSizeLimit limit(64);
         wxTEST_DIALOG(Frame()->ProcessCommand(wxID_SAVE), ExpectFile(path),
-                      ExpectMessage(wxS("Cannot write ") + Utf8ToWx(path)));
+                      ExpectMessage(wxS("Cannot write ") + Utf8ToWx(path) + wxS(": File too large")));
         EXPECT_EQ("old", readFileBytes(path)) << name;
     }
 }
@@ -296,15 +296,18 @@ TEST_F(SaveResults, StatisticsPagesInEveryFormat) {
                   ExpectMessage(wxS("File extension not allowed")));
     EXPECT_FALSE(exists(dir.file("letters.csv")));
 
-    // The statistics scratch file holds what was converted last: a preview of the letter page,
-    // then the profile saved as RTF.
+    // The statistics scratch file holds what a preview showed; a save writes its target alone
+    // (its RTF is made in memory), so a full temp folder never fails a save in the user's folder.
     ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
-    EXPECT_EQ(0u, readFileBytes(WxToUtf8(wxGetApp().tempStatistics)).find("<HTML><HEAD>\n<TITLE>jex letter frequencies"));
+    const std::string previewed = readFileBytes(WxToUtf8(wxGetApp().tempStatistics));
+    EXPECT_EQ(0u, previewed.find("<HTML><HEAD>\n<TITLE>jex letter frequencies"));
     closePreviews();
     statistics->statisticsNotebook->SetSelection(kWordProfilePage);
     SaveAs(dir.file("profile.rtf"));
-    EXPECT_BYTES_EQ(FromWx(statistics->wordProfile->profileText->GetValue(), cp) + "\n",
-                    readFileBytes(WxToUtf8(wxGetApp().tempStatistics)));
+    EXPECT_BYTES_EQ(textToRtf(FromWx(statistics->wordProfile->profileText->GetValue(), cp) + "\n",
+                              RtfFont{jex_default_facename, 0, cp}, paper),
+                    readFileBytes(dir.file("profile.rtf")));
+    EXPECT_BYTES_EQ(previewed, readFileBytes(WxToUtf8(wxGetApp().tempStatistics)));
 }
 
 // Page Setup: the generic dialog with margins; its orientation and margins reach the RTF.

@@ -35,6 +35,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/optionswindow.h"
+#include "core/base/settingsfile.h"
 #include "gui/app/settingsfile.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
@@ -55,6 +56,14 @@ std::string settingsPath() { return settingsDir().file("jex409.ini"); }
 void writeSettings(const std::string& text) { settingsDir().write("jex409.ini", text); }
 
 MyFrame* Frame() { return StartedFrame(settingsPath()); }
+
+// The options as a fresh start reads them from the settings file.
+CommandOptions ReadSettings() {
+    SettingsStore store;
+    store.load(SettingsFilePath(), GlobalSettingsFilePath());
+    EXPECT_EQ("", store.message());
+    return store.options();
+}
 
 size_t LogCount(const wxString& text) {
     size_t n = 0;
@@ -468,8 +477,7 @@ TEST(ShellSettings, SettingsFileTable) {
         SCOPED_TRACE(c.file ? c.file : "no file");
         std::remove(path.c_str());
         if (c.file) dir.write("settings", std::string("[options]\n") + c.file);
-        std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-        CommandOptions o = ReadOptionSettings(*config);
+        CommandOptions o = ReadSettings();
         EXPECT_EQ(o.whole, c.whole);
         EXPECT_EQ(o.kdot, c.kdot);
         EXPECT_EQ(o.context, c.context);
@@ -487,16 +495,17 @@ TEST(ShellSettings, SettingsFileTable) {
     o.refSep = "$HOME";
     o.sepWordlist = " ; ";
     {
-        std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-        WriteOptionSettings(*config, o);
+        SettingsStore store;
+        store.load(SettingsFilePath());
+        std::string message;
+        EXPECT_TRUE(store.save(o, message)) << message;
     }
     const std::string text = readFileBytes(path);
     EXPECT_NE(text.find("[options]"), std::string::npos) << text;
     EXPECT_NE(text.find("Bold=1"), std::string::npos) << text;
     EXPECT_NE(text.find("Whole=0"), std::string::npos) << text;
     EXPECT_NE(text.find("Context=33"), std::string::npos) << text;
-    std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    CommandOptions back = ReadOptionSettings(*config);
+    CommandOptions back = ReadSettings();
     EXPECT_TRUE(back.bold);
     EXPECT_FALSE(back.whole);
     EXPECT_EQ(back.context, 33);
@@ -545,8 +554,7 @@ TEST(ShellOptions, WindowShowsTheFrameValuesAndOkAppliesAndSaves) {
     EXPECT_EQ(frame->wordlistWidth, "");
 
     // Saved: a new read of the file gives the same values.
-    std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    CommandOptions saved = ReadOptionSettings(*config);
+    CommandOptions saved = ReadSettings();
     EXPECT_TRUE(saved.kdot);
     EXPECT_FALSE(saved.whole);
     EXPECT_EQ(saved.context, 42);
@@ -613,8 +621,7 @@ TEST(ShellOptions, ApplyCancelDefaultAndUnsavedChanges) {
     Click(first->FindWindow(wxID_OK));
     PumpEvents();
     EXPECT_EQ(frame->context, 11);
-    std::unique_ptr<wxFileConfig> config = CreateSettingsConfig();
-    EXPECT_EQ(ReadOptionSettings(*config).context, 11);
+    EXPECT_EQ(ReadSettings().context, 11);
     frame->session.options = CommandOptions();
 }
 

@@ -25,18 +25,12 @@ void keepNonEmpty(AlphabetCatalogue& catalogue) {
     if (catalogue.empty()) catalogue.AddScheme(RomanAlphabet());
 }
 
-}  // namespace
-
-bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, bool merge,
-                        Host& host) {
-    XmlReader r;
+bool readSchemes(XmlReader& r, AlphabetCatalogue& catalogue, bool merge, Host& host) {
     auto give_up = [&](const std::string& message) {
         host.message(message);
         keepNonEmpty(catalogue);
         return false;
     };
-    if (!r.open(path)) return give_up("Cannot open " + path);
-
     r.xmlNextLine();
     if (!equalsIgnoringAsciiCase(r.xmlLine, "<?xml version=\"1.0\" standalone=\"yes\"?>"))
         return give_up(r.lineForMessage());
@@ -84,6 +78,25 @@ bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, b
     for (const AlphabetEntry& e : read) catalogue.AddScheme(e);
     keepNonEmpty(catalogue);
     return true;
+}
+
+}  // namespace
+
+bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, bool merge,
+                        Host& host) {
+    XmlReader r;
+    if (!r.open(path)) {
+        host.message("Cannot open " + path);
+        keepNonEmpty(catalogue);
+        return false;
+    }
+    return readSchemes(r, catalogue, merge, host);
+}
+
+bool GetSchemesFromText(AlphabetCatalogue& catalogue, const std::string& bytes, bool merge, Host& host) {
+    XmlReader r;
+    r.openText(bytes);
+    return readSchemes(r, catalogue, merge, host);
 }
 
 bool GetSchemes(AlphabetCatalogue& catalogue, const std::string& sharedDir, Host& host) {

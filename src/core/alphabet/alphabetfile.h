@@ -17,6 +17,8 @@ struct Host;
 // empty: the built-in "Roman" is added to an empty one. True when the file was read.
 bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, bool merge,
                         Host& host);
+// The same over a file's bytes, already read.
+bool GetSchemesFromText(AlphabetCatalogue& catalogue, const std::string& bytes, bool merge, Host& host);
 
 // The start-up load: "jex.dat" in `sharedDir` (GetBundleSharedSupportDir()), overwriting.
 bool GetSchemes(AlphabetCatalogue& catalogue, const std::string& sharedDir, Host& host);

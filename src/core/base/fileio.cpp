@@ -1,18 +1,27 @@
 #include "core/base/fileio.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "core/base/host.h"
+#include "core/base/signalcleanup.h"
+#include "core/base/tempfolder.h"
 
 namespace {
 
-// The file a path finally names once its symbolic links are followed (a link may point at a
-// file that does not exist yet). Empty when the links loop.
-std::string followLinks(const std::string& path) {
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+std::string writeTarget(const std::string& path) {
     std::string p = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
@@ -31,32 +40,45 @@ std::string followLinks(const std::string& path) {
     return {};
 }
 
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+std::string systemReason(int error) { return error ? std::strerror(error) : std::string(); }
+
+std::string cannotWrite(const std::string& path, const std::string& reason) {
+    return "Cannot write " + path + (reason.empty() ? "" : ": " + reason);
 }
 
-}  // namespace
+std::string cannotOpenFile(const std::string& path, const std::string& reason) {
+    return "Cannot open file " + path + (reason.empty() ? "" : ": " + reason);
+}
 
 AtomicFile::~AtomicFile() { abandon(); }
 
+bool AtomicFile::fail(int error) { return fail(systemReason(error ? error : EIO)); }
+
+bool AtomicFile::fail(const std::string& why) {
+    if (reason_.empty()) reason_ = why;
+    failed_ = true;
+    return false;
+}
+
 bool AtomicFile::open(const std::string& path) {
     abandon();
-    target_ = followLinks(path);
-    if (target_.empty()) return false;
+    reason_.clear();
+    target_ = writeTarget(path);
+    if (target_.empty()) return fail(ELOOP);
     struct stat st;
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists) {
         // Never replace what may not be written: a read-only file stays as it is even when its
-        // folder would let a rename through.
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)
-            return false;
+        // folder would let a rename through, and even for root, whom access() lets through.
+        if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+        if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+        if ((st.st_mode & 0222) == 0) return fail(EACCES);
+        if (::access(target_.c_str(), W_OK) != 0) return fail(errno);
         mode_ = st.st_mode & 07777;
     } else if (errno == ENOENT) {
         mode_ = 0666 & ~currentUmask();
     } else {
-        return false;
+        return fail(errno);
     }
 
     const size_t slash = target_.rfind('/');
@@ -67,17 +89,22 @@ bool AtomicFile::open(const std::string& path) {
     buf.push_back('\0');
     // Created exclusively, private to its owner until it takes the target's place.
     const int fd = ::mkstemp(buf.data());
-    if (fd < 0) return false;
+    if (fd < 0) return fail(errno);
     temp_ = buf.data();
+    // A signal that ends the program takes the temporary file with it; a kill that cannot be
+    // caught leaves it to the next start's sweep.
+    signalSlot_ = RegisterTempFile(temp_);
+    NoteWriterTemporary(fd, temp_);
     // The old owner too, where the system allows it (it does for the owner's own groups).
     if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Kept as ours: the permission bits still follow the old file.
     }
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
+        const int error = errno;
         ::close(fd);
         abandon();
-        return false;
+        return fail(error);
     }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
     failed_ = false;
@@ -86,18 +113,20 @@ bool AtomicFile::open(const std::string& path) {
 
 void AtomicFile::write(const char* data, size_t size) {
     if (!file_ || failed_ || size == 0) return;
-    if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
+    if (std::fwrite(data, 1, size, file_) != size) fail(errno);
 }
 
 bool AtomicFile::commit() {
-    if (!file_) return false;
+    if (!file_) return fail(EBADF);
     bool ok = !failed_;
-    ok = std::fflush(file_) == 0 && ok;
-    ok = ::fchmod(::fileno(file_), static_cast<mode_t>(mode_)) == 0 && ok;
-    ok = std::fclose(file_) == 0 && ok;
+    if (ok && std::fflush(file_) != 0) ok = fail(errno);
+    if (ok && ::fchmod(::fileno(file_), static_cast<mode_t>(mode_)) != 0) ok = fail(errno);
+    if (std::fclose(file_) != 0 && ok) ok = fail(errno);
     file_ = nullptr;
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = fail(errno);
     if (!ok) ::unlink(temp_.c_str());
+    ReleaseTempFile(signalSlot_);
+    signalSlot_ = -1;
     temp_.clear();
     failed_ = !ok;
     return ok;
@@ -107,29 +136,137 @@ void AtomicFile::abandon() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     if (!temp_.empty()) ::unlink(temp_.c_str());
+    ReleaseTempFile(signalSlot_);
+    signalSlot_ = -1;
     temp_.clear();
     failed_ = true;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host) {
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& reason) {
     AtomicFile file;
     bool ok = file.open(path);
     if (ok) {
         file.write(bytes);
         ok = file.commit();
     }
-    if (!ok) host.message("Cannot write " + path);
+    reason = ok ? std::string() : file.reason();
     return ok;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bytes.clear();
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host) {
+    std::string reason;
+    const bool ok = writeFileAtomically(path, bytes, reason);
+    if (!ok) host.message(cannotWrite(path, reason));
     return ok;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (reason) *reason = systemReason(errno);
+        return false;
+    }
+    bytes.clear();
+    struct stat st;
+    // Read in place at the size the file has (a file that grows meanwhile is read on).
+    size_t room = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : size_t(1) << 16;
+    size_t used = 0;
+    bool ok = true;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(used + room);
+        const ssize_t n = ::read(fd, &bytes[used], bytes.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            if (reason) *reason = systemReason(errno);
+            break;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+        room = used;
+    }
+    bytes.resize(ok ? used : 0);
+    ::close(fd);
+    return ok;
+}
+
+BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes) {
+    BoundedRead r;
+    bytes.clear();
+    // Not blocking on a pipe or a device named as a file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        r.status = BoundedRead::CannotOpen;
+        r.reason = systemReason(errno);
+        return r;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        r.status = BoundedRead::CannotOpen;
+        r.reason = systemReason(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.status = BoundedRead::CannotOpen;
+        r.reason = "not a regular file";
+        ::close(fd);
+        return r;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        r.status = BoundedRead::TooLarge;
+        ::close(fd);
+        return r;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    std::vector<char> buf(1 << 16);
+    size_t lineLength = 0;
+    long line = 1;
+    bool afterCr = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.status = BoundedRead::CannotOpen;
+            r.reason = systemReason(errno);
+            break;
+        }
+        if (n == 0) break;
+        r.bytesRead += static_cast<uint64_t>(n);
+        // A file that grew while it was read is held to the same bound.
+        if (r.bytesRead > maxBytes) {
+            r.status = BoundedRead::TooLarge;
+            break;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = buf[static_cast<size_t>(i)];
+            if (c == '\n' || c == '\r') {
+                if (!(c == '\n' && afterCr)) ++line;
+                afterCr = c == '\r';
+                lineLength = 0;
+                continue;
+            }
+            afterCr = false;
+            if (++lineLength > maxLine) {
+                r.status = BoundedRead::LineTooLong;
+                r.line = line;
+                break;
+            }
+        }
+        if (r.status != BoundedRead::Read) break;
+        bytes.append(buf.data(), static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (r.status != BoundedRead::Read) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+    }
+    return r;
+}
+
+std::string byteSizeText(uint64_t bytes) {
+    constexpr uint64_t kMb = uint64_t(1) << 20;
+    if (bytes >= kMb && bytes % kMb == 0) return std::to_string(bytes / kMb) + " MB";
+    return std::to_string(bytes) + " bytes";
 }

@@ -1,5 +1,6 @@
 // Writing files safely: into a new temporary file beside the target, checked, then renamed over
-// it, so a failure leaves the old file as it was.
+// it, so a failure leaves the old file as it was. Reading files within bounds. Messages of a
+// failure end with the reason the system gives.
 //
 // A target that is a symbolic link is written where the link points (the link stays). The new
 // file keeps the old one's permission bits (a new target gets the usual 0666 less the umask).
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -31,6 +33,9 @@ public:
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
     // True once a write has failed (or the file never opened).
     bool failed() const { return failed_; }
+    // Why the file could not be opened, written or committed ("No space left on device"); empty
+    // while nothing failed.
+    const std::string& reason() const { return reason_; }
     // Completes the file, gives it the target's permission bits and puts it in the target's
     // place; false (temporary file removed, target untouched) on any failure.
     bool commit();
@@ -41,16 +46,49 @@ public:
     const std::string& target() const { return target_; }
 
 private:
+    bool fail(int error);
+    bool fail(const std::string& why);
+
     std::FILE* file_ = nullptr;
     std::string target_;
     std::string temp_;
+    int signalSlot_ = -1;
     unsigned mode_ = 0;
     bool failed_ = true;
+    std::string reason_;
 };
 
-// Writes `bytes` to `path`. On failure reports "Cannot write <path>" through the host and
-// returns false; the old file, if any, is untouched.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host);
+// The reason the system gives for an errno value ("Permission denied").
+std::string systemReason(int error);
+// "Cannot write <path>: <reason>" and "Cannot open file <path>: <reason>" (no ": " part when
+// the reason is empty).
+std::string cannotWrite(const std::string& path, const std::string& reason);
+std::string cannotOpenFile(const std::string& path, const std::string& reason);
 
-// Reads a whole file; false when it cannot be opened.
-bool readWholeFile(const std::string& path, std::string& bytes);
+// Writes `bytes` to `path`. On failure reports "Cannot write <path>: <reason>" through the host
+// and returns false; the old file, if any, is untouched.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host);
+// The same without a message: false with the reason in `reason`.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& reason);
+
+// Reads a whole file; false when it cannot be opened or read (`reason`, when given, then says
+// why).
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+
+// The file a write to `path` lands in once its symbolic links are followed (a link may point
+// at a file that does not exist yet); empty when the links loop.
+std::string writeTarget(const std::string& path);
+
+// A file read within bounds: nothing of it is taken when it is larger than `maxBytes`, or when
+// one of its lines (ended by LF, CR or CR LF) is longer than `maxLine` bytes. A file larger
+// than the bound is refused by its size, before a byte of it is read.
+struct BoundedRead {
+    enum Status { Read, CannotOpen, TooLarge, LineTooLong } status = Read;
+    std::string reason;     // CannotOpen: why
+    long line = 0;          // LineTooLong: its number, from 1
+    uint64_t bytesRead = 0; // what was taken from the file, to tell that the bound held
+};
+BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes);
+
+// Sizes in messages: "1 MB", "64 MB", "1048576 bytes".
+std::string byteSizeText(uint64_t bytes);

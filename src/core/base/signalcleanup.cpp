@@ -1,41 +1,46 @@
 #include "core/base/signalcleanup.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kMaxPaths = 16;
+constexpr int kSlots = 64;
 constexpr size_t kMaxPath = 4096;
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-// Fixed storage: the handler may only touch memory that is never reallocated.
-char g_paths[kMaxPaths][kMaxPath];
-volatile sig_atomic_t g_count = 0;
-bool g_installed = false;
+enum : int { kFree = 0, kFilling = 1, kReady = 2 };
+
+// Fixed storage: the handler may only touch memory that is never reallocated. A slot is read
+// by the handler only once it is marked ready, after its path is complete.
+struct Slot {
+    std::atomic<int> state{kFree};
+    char path[kMaxPath];
+};
+Slot g_slots[kSlots];
+Slot g_lock;
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-free flags");
+
+std::once_flag g_installed;
+std::mutex g_reservedMutex;
+std::vector<int> g_reserved;
+
+void unlinkIfReady(Slot& slot) {
+    if (slot.state.load(std::memory_order_acquire) == kReady) ::unlink(slot.path);
+}
 
 extern "C" void removeAndEnd(int sig) {
-    for (sig_atomic_t i = 0; i < g_count; ++i) ::unlink(g_paths[i]);
+    for (Slot& slot : g_slots) unlinkIfReady(slot);
+    // Last: while the lock is there, no other instance takes the files for a dead one's.
+    unlinkIfReady(g_lock);
     std::signal(sig, SIG_DFL);
     ::raise(sig);
 }
 
-}  // namespace
-
-void RemoveOnFatalSignal(const std::vector<std::string>& paths) {
-    // The handler sees either no list or a complete one.
-    g_count = 0;
-    int n = 0;
-    for (const std::string& p : paths) {
-        if (n == kMaxPaths) break;
-        if (p.empty() || p.size() >= kMaxPath) continue;
-        std::memcpy(g_paths[n], p.c_str(), p.size() + 1);
-        ++n;
-    }
-    g_count = n;
-    if (g_installed) return;
-    g_installed = true;
+void install() {
     for (int sig : kSignals) {
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
@@ -45,4 +50,49 @@ void RemoveOnFatalSignal(const std::vector<std::string>& paths) {
         for (int other : kSignals) sigaddset(&act.sa_mask, other);
         ::sigaction(sig, &act, nullptr);
     }
+}
+
+bool fill(Slot& slot, const std::string& path) {
+    int expected = kFree;
+    if (!slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acq_rel)) return false;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.state.store(kReady, std::memory_order_release);
+    return true;
+}
+
+bool usable(const std::string& path) { return !path.empty() && path.size() < kMaxPath; }
+
+}  // namespace
+
+int RegisterTempFile(const std::string& path) {
+    if (!usable(path)) return -1;
+    std::call_once(g_installed, install);
+    for (int i = 0; i < kSlots; ++i)
+        if (fill(g_slots[i], path)) return i;
+    return -1;
+}
+
+void ReleaseTempFile(int slot) {
+    if (slot >= 0 && slot < kSlots) g_slots[slot].state.store(kFree, std::memory_order_release);
+}
+
+void RegisterInstanceLock(const std::string& path) {
+    if (!usable(path)) return;
+    std::call_once(g_installed, install);
+    ReleaseInstanceLock();
+    fill(g_lock, path);
+}
+
+void ReleaseInstanceLock() { g_lock.state.store(kFree, std::memory_order_release); }
+
+void RemoveOnFatalSignal(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> hold(g_reservedMutex);
+    for (int slot : g_reserved) ReleaseTempFile(slot);
+    g_reserved.clear();
+    for (const std::string& p : paths) {
+        const int slot = RegisterTempFile(p);
+        if (slot >= 0) g_reserved.push_back(slot);
+    }
+    // The handler is there from the first list on, even an empty one.
+    std::call_once(g_installed, install);
 }

@@ -1,10 +1,12 @@
 #include "core/concordance/engine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
+#include "core/base/fileio.h"
 #include "core/base/xml.h"
 #include "core/project/project.h"
 #include "core/scanner/kpm.h"
@@ -116,8 +118,11 @@ void ConcordanceEngine::recordWritten(size_t size) {
 
 void ConcordanceEngine::flushRecords() {
     if (recordBuffer_.empty()) return;
-    if (!records_ || std::fwrite(recordBuffer_.data(), 1, recordBuffer_.size(), records_) != recordBuffer_.size())
+    if ((!records_ || std::fwrite(recordBuffer_.data(), 1, recordBuffer_.size(), records_) != recordBuffer_.size()) &&
+        !recordsFailed_) {
         recordsFailed_ = true;
+        recordsError_ = records_ ? errno : EBADF;
+    }
     recordBuffer_.clear();
 }
 
@@ -254,7 +259,7 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
     beforeSection(0);
     records_ = std::fopen(settings_.contextPath.c_str(), "wb");
     if (!records_) {
-        passHost_->message("Cannot write " + settings_.contextPath);
+        passHost_->message(cannotWrite(settings_.contextPath, systemReason(errno)));
         lists_.clear();
         return RunOutcome::Failed;
     }
@@ -262,6 +267,7 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
     recordCount_ = 0;
     recordsFailed_ = false;
     recordBuffer_.clear();
+    recordsError_ = 0;
     recordLines_ = !lineEngine && !indexLayout ? 3 : 2;
 
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
@@ -370,10 +376,13 @@ bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& fa
     clearStop();
     flushRecords();
     std::string().swap(recordBuffer_);
-    if (std::fclose(records_) != 0) recordsFailed_ = true;
+    if (std::fclose(records_) != 0 && !recordsFailed_) {
+        recordsFailed_ = true;
+        recordsError_ = errno;
+    }
     records_ = nullptr;
     if (recordsFailed_) {
-        passHost_->message("Cannot write " + settings_.contextPath);
+        passHost_->message(cannotWrite(settings_.contextPath, systemReason(recordsError_)));
         failure = RunOutcome::Failed;
         return false;
     }
@@ -772,7 +781,7 @@ bool ConcordanceEngine::openRecordsForReading() {
     if (!any) return true;
     records_ = std::fopen(settings_.contextPath.c_str(), "rb");
     if (!records_) {
-        passHost_->message("Cannot open file " + settings_.contextPath);
+        passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
         return false;
     }
     return true;

@@ -180,6 +180,7 @@ private:
     long recordCount_ = 0;
     int recordLines_ = 3;
     bool recordsFailed_ = false;
+    int recordsError_ = 0;
     std::string recordBuffer_;  // records not yet written
     // Records read back in file order come from one large read; others are read alone.
     std::unique_ptr<char[]> recordBlock_;

@@ -1,7 +1,6 @@
 #include "core/concordance/run.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
@@ -76,7 +75,10 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     bool wrote = false;
     auto openPage = [&] {
         wrote = true;
-        if (!rs.pagePath.empty() && !pageFile.open(rs.pagePath)) host.message("Cannot write " + rs.pagePath);
+        if (!rs.pagePath.empty() && !pageFile.open(rs.pagePath)) {
+            r.pageFailed = true;
+            host.message(cannotWrite(rs.pagePath, pageFile.reason()));
+        }
         page += concordancePageHead(line, array[s.currentProject.codePageIndex()]);
     };
     long number = 0;
@@ -182,11 +184,11 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
         page += concordancePageFoot();
         page.flush();
         if (!rs.pagePath.empty()) {
-            const bool opened = pageFile.isOpen();
-            if (!opened || !pageFile.commit()) {
-                if (opened) host.message("Cannot write " + rs.pagePath);
-                // Neither the file nor a view of it may go on showing the previous run's page.
-                if (std::FILE* stale = std::fopen(rs.pagePath.c_str(), "wb")) std::fclose(stale);
+            // A page that cannot be written leaves the file as it was, whoever runs the
+            // program: a read-only page is not emptied behind its mode by root.
+            if (pageFile.isOpen() && !pageFile.commit()) {
+                r.pageFailed = true;
+                host.message(cannotWrite(rs.pagePath, pageFile.reason()));
             }
         }
     }

@@ -50,10 +50,13 @@ struct RunResult {
     bool showKeyHint = false;    // the typed key gave no word
     bool keyAdded = false;       // the typed key became a new keys-table row
 
+    // The page file could not be written (reported): the file keeps what it held before, which
+    // is not this run's page.
+    bool pageFailed = false;
+
     // The run made a new page, as every run does that had something to search: `page` holds
-    // it whole, or the page file does. A page file that could not be written was reported and
-    // left empty, so it never shows an older run's page.
-    bool pageWritten() const { return outcome != RunOutcome::Refused && keyCount > 0; }
+    // it whole, or the page file does.
+    bool pageWritten() const { return outcome != RunOutcome::Refused && keyCount > 0 && !pageFailed; }
 };
 
 // Typed keys longer than this are cut (with a message) before they are scanned.

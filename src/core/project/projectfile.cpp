@@ -321,12 +321,9 @@ void xmlGetVocabulary(XmlReader& r, project& p) {
     skipIf(r, "/vocabulary");
 }
 
-bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::string& message) {
-    XmlReader r;
-    if (!r.open(path)) {
-        message = "Cannot open " + path;
-        return false;
-    }
+namespace {
+
+bool readProject(XmlReader& r, const std::string& path, ProjectFileContents& c, std::string& message) {
     r.xmlNextLine();
     if (r.xmlLine != "<?xml version=\"1.0\" standalone=\"yes\"?>") {
         message = r.lineForMessage();
@@ -463,12 +460,13 @@ bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::strin
     return true;
 }
 
-ProjectLoadResult GetJexFile(Session& session, const std::string& path, Host& host) {
+template <class Read>
+ProjectLoadResult loadProject(Session& session, const std::string& path, Host& host, Read read) {
     ProjectLoadResult result;
     ProjectFileContents c;
     c.record = session.currentProject;
     std::string message;
-    if (!ReadProjectFile(path, c, message)) {
+    if (!read(c, message)) {
         host.message(message);
         return result;
     }
@@ -486,4 +484,33 @@ ProjectLoadResult GetJexFile(Session& session, const std::string& path, Host& ho
     result.keyWordsSummary = KeywordSummary(p);
     result.referenceFormat = ReferenceFormatText(p);
     return result;
+}
+
+}  // namespace
+
+bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::string& message) {
+    XmlReader r;
+    if (!r.open(path)) {
+        message = "Cannot open " + path;
+        return false;
+    }
+    return readProject(r, path, c, message);
+}
+
+bool ReadProjectFileText(const std::string& path, const std::string& bytes, ProjectFileContents& c,
+                         std::string& message) {
+    XmlReader r;
+    r.openText(bytes);
+    return readProject(r, path, c, message);
+}
+
+ProjectLoadResult GetJexFile(Session& session, const std::string& path, Host& host) {
+    return loadProject(session, path, host,
+                       [&](ProjectFileContents& c, std::string& message) { return ReadProjectFile(path, c, message); });
+}
+
+ProjectLoadResult GetJexFileText(Session& session, const std::string& path, const std::string& bytes, Host& host) {
+    return loadProject(session, path, host, [&](ProjectFileContents& c, std::string& message) {
+        return ReadProjectFileText(path, bytes, c, message);
+    });
 }

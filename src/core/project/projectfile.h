@@ -53,6 +53,9 @@ struct ProjectFileContents {
 // Relative text-file paths are resolved against the project file's folder. On failure
 // returns false with the one message for the user in `message` (UTF-8).
 bool ReadProjectFile(const std::string& path, ProjectFileContents& out, std::string& message);
+// The same over the file's bytes, already read (`path` names the file they came from).
+bool ReadProjectFileText(const std::string& path, const std::string& bytes, ProjectFileContents& out,
+                         std::string& message);
 
 // What File > Open shows after reading a project file.
 struct ProjectLoadResult {
@@ -69,6 +72,8 @@ struct ProjectLoadResult {
 // counts (letterFlag cleared). On any failure one message goes to the host and the session is
 // unchanged (`ok` false).
 ProjectLoadResult GetJexFile(Session& session, const std::string& path, Host& host);
+// The same over the file's bytes, already read.
+ProjectLoadResult GetJexFileText(Session& session, const std::string& path, const std::string& bytes, Host& host);
 
 // The part readers, each called with the reader standing on the start tag of its part and
 // leaving it on the tag that follows the part. They record damage in the reader.

@@ -1,5 +1,6 @@
 #include "core/reports/converters.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -222,7 +223,7 @@ template <class Convert>
 bool convertFile(const std::string& source, const std::string& target, Host& host, Convert convert) {
     std::FILE* in = std::fopen(source.c_str(), "rb");
     if (!in) {
-        host.message("Cannot open file " + source);
+        host.message(cannotOpenFile(source, systemReason(errno)));
         return false;
     }
     AtomicFile file;
@@ -233,15 +234,16 @@ bool convertFile(const std::string& source, const std::string& target, Host& hos
         convert([&reader](auto f) { reader.forEach(f); }, out);
         out.finish();
         if (reader.failed()) {
+            const int error = errno;
             file.abandon();
             std::fclose(in);
-            host.message("Cannot open file " + source);
+            host.message(cannotOpenFile(source, systemReason(error)));
             return false;
         }
         ok = file.commit();
     }
     std::fclose(in);
-    if (!ok) host.message("Cannot write " + target);
+    if (!ok) host.message(cannotWrite(target, file.reason()));
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Calls f(begin, end) for each line of `s`, without its end; stops when f returns false.
@@ -55,10 +56,10 @@ private:
     void fill() {
         buffer_.erase(0, start_);
         start_ = 0;
-        const size_t kept = buffer_.size();
-        buffer_.resize(kept + kBlock);
-        const size_t n = std::fread(&buffer_[kept], 1, kBlock, file_);
-        buffer_.resize(kept + n);
+        // Read into a block that is never cleared first: a small file costs what it holds.
+        if (!block_) block_.reset(new char[kBlock]);
+        const size_t n = std::fread(block_.get(), 1, kBlock, file_);
+        buffer_.append(block_.get(), n);
         if (n < kBlock) {
             atEnd_ = true;
             failed_ = std::ferror(file_) != 0;
@@ -67,6 +68,7 @@ private:
 
     static constexpr size_t kBlock = 1 << 20;
     std::FILE* file_;
+    std::unique_ptr<char[]> block_;
     std::string buffer_;
     size_t start_ = 0;
     size_t scanned_ = 0;  // bytes of the current line known to hold no line end

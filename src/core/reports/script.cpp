@@ -203,10 +203,34 @@ std::string resolved(const std::string& path, const std::string& folder) {
     return withTrailingSlash(folder) + path;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
+// A file as a save would meet it: the file a write lands in (links followed), by device and
+// inode when it exists, else by its path made absolute and plain.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path;
+};
+
+FileIdentity identify(const std::string& path) {
+    FileIdentity id;
+    const std::string target = writeTarget(path);
+    struct stat st {};
+    if (!target.empty() && ::stat(target.c_str(), &st) == 0) {
+        id.exists = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        return id;
+    }
     std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(target.empty() ? path : target, ec);
+    id.path = ec ? path : canonical.lexically_normal().string();
+    return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists != b.exists) return false;
+    return a.exists ? a.device == b.device && a.inode == b.inode : a.path == b.path;
 }
 
 class Runner {
@@ -289,12 +313,21 @@ private:
         }
     }
 
-    // Never over the project file, whatever name the path gives it (a link named as a result
-    // file included).
+    // Never over a file of the open project, the project file or one of its texts, whatever
+    // name the path gives it: another spelling, "..", a symbolic link (a link named as a result
+    // file included) or a hard link. A text the project lists but that is missing is not made
+    // either.
     void saveTo(const std::string& path, const std::string& projectPath) {
-        if (!projectPath.empty() && sameFile(path, projectPath)) {
+        const FileIdentity file = identify(path);
+        if (!projectPath.empty() && sameFile(file, identify(projectPath))) {
             target_.message("The script's save command would overwrite the project file " + projectPath + ".");
             return;
+        }
+        for (const std::string& text : target_.projectTextFiles()) {
+            if (!text.empty() && sameFile(file, identify(text))) {
+                target_.message("The script's save command would overwrite the project's text file " + text + ".");
+                return;
+            }
         }
         target_.save(path);
     }
@@ -319,8 +352,17 @@ void EvaluateScript(const std::string& path, ScriptTarget& target) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
-        target.message("Cannot open file " + path);
+    const BoundedRead read = readFileBounded(path, kMaxScriptFile, kMaxScriptLine, bytes);
+    switch (read.status) {
+    case BoundedRead::Read: break;
+    case BoundedRead::CannotOpen: target.message(cannotOpenFile(path, read.reason)); return;
+    case BoundedRead::TooLarge:
+        target.message("The script " + path + " is larger than " + byteSizeText(kMaxScriptFile) +
+                       ": nothing of it is run.");
+        return;
+    case BoundedRead::LineTooLong:
+        target.message("Line " + std::to_string(read.line) + " of the script " + path + " is longer than " +
+                       byteSizeText(kMaxScriptLine) + ": nothing of it is run.");
         return;
     }
     ScriptDocument document;

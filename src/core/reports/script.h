@@ -3,6 +3,8 @@
 // on bytes; the runner drives a ScriptTarget, which is the main window in the program.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +61,8 @@ public:
     virtual void showStatisticsPage(int page) = 0;
     // The current project's file ("" when the project has not been saved).
     virtual std::string projectPath() const = 0;
+    // The current project's text files, as paths that open them.
+    virtual std::vector<std::string> projectTextFiles() const = 0;
     // Saves the result page in front to `path` in the format its extension names.
     virtual void save(const std::string& path) = 0;
     // Closes the main window.
@@ -79,6 +83,11 @@ bool scriptDelaySeconds(const std::string& text, long& seconds);
 // the working folder).
 void RunScript(const ScriptDocument& document, const std::string& scriptFolder, ScriptTarget& target);
 
+// A script is read only within these bounds (scripts are a few lines); a larger file, or a
+// longer line, is refused whole.
+constexpr uint64_t kMaxScriptFile = uint64_t(16) << 20;
+constexpr size_t kMaxScriptLine = size_t(1) << 20;
+
 // What the script command does with a chosen file: shows its path, reads it (a missing file
-// does nothing, a malformed one is reported) and runs it when its root is `ryk`.
+// does nothing, a malformed or oversized one is reported) and runs it when its root is `ryk`.
 void EvaluateScript(const std::string& path, ScriptTarget& target);

@@ -1,6 +1,7 @@
 #include "core/scanner/kpm.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #endif
 
 #include "core/base/codepage.h"
+#include "core/base/fileio.h"
 #include "core/base/host.h"
 #include "core/base/paths.h"
 #include "core/scanner/textencoding.h"
@@ -218,8 +220,15 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     path_ = path;
     // Only a regular file is a text: a folder would read as an empty one, and a pipe or a
     // device might never end (or never begin: opening a pipe waits for its writer).
+    std::string why;
     TextEncodingGuess guess;
-    if (!fileExists(path) || !DetectTextEncoding(path, guess)) {
+    bool readable = false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) why = systemReason(errno);
+    else if (S_ISDIR(st.st_mode)) why = systemReason(EISDIR);
+    else if (!S_ISREG(st.st_mode)) why = "not a regular file";
+    else if (!(readable = DetectTextEncoding(path, guess))) why = systemReason(errno);
+    if (!readable) {
         unicode = -1;
     } else {
         unicode = guess.encoding == TextEncoding::Utf16LE ? 1 : guess.encoding == TextEncoding::Utf16BE ? 2 : 0;
@@ -229,19 +238,20 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     keeping = true;
     addedZero_ = false;
     if (unicode == -1) {
-        message("Cannot open file " + path);
+        message(cannotOpenFile(path, why));
         eof1 = true;
         return 1;
     }
     fpfile_ = std::fopen(path.c_str(), "rb");
-    struct stat st;
+    why = fpfile_ ? std::string() : systemReason(errno);
     if (fpfile_ && (::fstat(fileno(fpfile_), &st) != 0 || !S_ISREG(st.st_mode))) {
         std::fclose(fpfile_);
         fpfile_ = nullptr;
+        why = "not a regular file";
     }
     if (!fpfile_) {
         unicode = -1;
-        message("Cannot open file " + path);
+        message(cannotOpenFile(path, why));
         eof1 = true;
         return 1;
     }

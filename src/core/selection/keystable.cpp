@@ -170,9 +170,18 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
 
 int GetKeys(Session& s, const std::string& path, Host& host) {
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
-        host.message("Cannot open file " + path);
-        return -1;
+    const BoundedRead read = readFileBounded(path, kMaxKeysTableFile, kMaxKeysTableLine, bytes);
+    switch (read.status) {
+    case BoundedRead::Read: return GetKeysFromText(s, bytes);
+    case BoundedRead::CannotOpen: host.message(cannotOpenFile(path, read.reason)); break;
+    case BoundedRead::TooLarge:
+        host.message("The keys-table file " + path + " is larger than " + byteSizeText(kMaxKeysTableFile) +
+                     ": nothing of it is read.");
+        break;
+    case BoundedRead::LineTooLong:
+        host.message("Line " + std::to_string(read.line) + " of the keys-table file " + path + " is longer than " +
+                     byteSizeText(kMaxKeysTableLine) + ": nothing of the file is read.");
+        break;
     }
-    return GetKeysFromText(s, bytes);
+    return -1;
 }

@@ -2,6 +2,8 @@
 // and the text file it is imported from and exported to.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,12 @@ std::string ExportKeysText(const Session& s, const std::string& typedKey,
 bool ExportKeys(const Session& s, const std::string& path, const std::string& typedKey,
                 const std::string& kindBoxText, const std::string& modifier, Host& host);
 
+// A keys-table file is read only within these bounds (a table of a million keys is far
+// smaller); a larger file, or a longer line, is refused whole.
+constexpr uint64_t kMaxKeysTableFile = uint64_t(64) << 20;
+constexpr size_t kMaxKeysTableLine = size_t(1) << 20;
+
 // Adds the keys of a keys-table file to the table; returns the number of rows added, or -1
-// (with a message) when the file cannot be read.
+// (with a message) when the file cannot be read or is beyond the bounds.
 int GetKeysFromText(Session& s, const std::string& bytes);
 int GetKeys(Session& s, const std::string& path, Host& host);

@@ -1,6 +1,7 @@
 #include "gui/app/htmlwindow.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -13,6 +14,7 @@
 #include <wx/settings.h>
 
 #include "core/base/codepage.h"
+#include "core/base/fileio.h"
 #include "gui/app/ids.h"
 #include "gui/app/wxconv.h"
 
@@ -125,7 +127,7 @@ bool HtmlWindow::SetPage(const wxString& html) {
 
 bool HtmlWindow::LoadPage(const wxString& location, const PageLines::Progress& progress) {
     if (!wxFileName(location).FileExists()) {
-        wxLogError(wxS("Cannot open file %s"), location);
+        wxLogError(wxS("%s"), Utf8ToWx(cannotOpenFile(WxToUtf8(location), systemReason(ENOENT))));
         return false;
     }
     std::shared_ptr<PageLines> page = PageLines::fromFile(WxToUtf8(location), pageCodePage_, progress);

@@ -1,5 +1,6 @@
 #include "gui/app/legals.h"
 
+#include <cerrno>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -36,11 +37,12 @@ Legals::Legals(wxWindow* parent, int id)
     const wxString path =
         FindLegalText(wxGetApp().startDir, MyApp::GetBundleSharedSupportDir());
     std::string bytes;
-    if (!path.empty() && readWholeFile(PathFromWx(path), bytes)) {
+    std::string why = systemReason(ENOENT);
+    if (!path.empty() && readWholeFile(PathFromWx(path), bytes, &why)) {
         // Our own text is UTF-8; a text in the Western code page is shown as such.
         legalText->ChangeValue(isValidUtf8(bytes) ? Utf8ToWx(bytes) : ToWx(bytes, kDefaultCodePage));
     } else {
-        wxLogError(wxS("Cannot open file %s"), kLegalFile);
+        wxLogError(wxS("%s"), Utf8ToWx(cannotOpenFile(WxToUtf8(kLegalFile), why)));
     }
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -24,6 +24,7 @@
 #include "core/base/signalcleanup.h"
 #include "gui/app/fonts.h"
 #include "gui/app/gtkshell.h"
+#include "gui/app/guihost.h"
 #include "gui/app/images.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
@@ -76,7 +77,8 @@ bool MyApp::OnExceptionInMainLoop() {
 
 bool MyApp::StartUp() {
     startDir = wxGetCwd();
-    // Nothing but the Options window writes settings, and it writes its own file.
+    // The settings file is the program's own (core/base/settingsfile.h): no toolkit
+    // configuration is made behind its back.
     wxConfigBase::DontCreateOnDemand();
 
     ShowMessageBoxCaptions();
@@ -92,16 +94,23 @@ bool MyApp::StartUp() {
     }
     frame = nullptr;
 
-    // Temporary result files, reserved until exit.
+    // Temporary result files, reserved until exit. A closed terminal or a kill must not leave
+    // them (a page may be hundreds of megabytes); what an instance killed outright left is
+    // swept here.
     RemoveTempFiles();
     const std::string tempDir = WxToUtf8(wxFileName::GetTempDir());
-    std::vector<std::string> reserved;
-    for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext}) {
-        reserved.push_back(createTempFile(tempDir, "jex", ".htm"));
-        *path = Utf8ToWx(reserved.back());
+    wxString* const paths[] = {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext};
+    if (tempInstance.start(tempDir, 5, ".htm")) {
+        for (size_t i = 0; i < 5; ++i) *paths[i] = Utf8ToWx(tempInstance.files()[i]);
+    } else {
+        // A temp folder that takes no lock: the files still go with a signal, but a kill leaves them.
+        std::vector<std::string> reserved;
+        for (wxString* path : paths) {
+            reserved.push_back(createTempFile(tempDir, "jex", ".htm"));
+            *path = Utf8ToWx(reserved.back());
+        }
+        RemoveOnFatalSignal(reserved);
     }
-    // A closed terminal or a kill must not leave them (a page may be hundreds of megabytes).
-    RemoveOnFatalSignal(reserved);
 
     const long seconds = splashSeconds();
     if (seconds > 0) {
@@ -133,6 +142,7 @@ bool MyApp::StartUp() {
     frame->Show(true);
     frame->Centre(wxBOTH);
     frame->Maximize(true);
+    if (!frame->settingsStore.message().empty()) GuiHost().message(frame->settingsStore.message());
     frame->GetSchemes();
     frame->MyEnable(false);
     if (!frame->help.Initialize(GetBundleSharedSupportDir() + wxS("/jexhelp")))
@@ -142,6 +152,7 @@ bool MyApp::StartUp() {
 
 void MyApp::RemoveTempFiles() {
     RemoveOnFatalSignal({});
+    tempInstance.close();
     for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext}) {
         if (!path->empty()) std::remove(WxToUtf8(*path).c_str());
         path->clear();

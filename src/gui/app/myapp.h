@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/string.h>
 
+#include "core/base/tempfolder.h"
+
 class MyFrame;
 class wxFont;
 
@@ -23,7 +25,7 @@ public:
     // main frame, the alphabet catalogue, the help book. False (after telling the user) when
     // the default face cannot be made.
     bool StartUp();
-    // Removes the temporary result files; done at exit.
+    // Removes the temporary result files and the instance's lock; done at exit.
     void RemoveTempFiles();
 
     // The shared-support folder (alphabet catalogue, help book, legal text), no trailing
@@ -36,6 +38,8 @@ public:
     wxString tempText;         // the word list as plain text
     wxString tempStatistics;   // statistics for saving and printing
     wxString tempContext;      // the context records of a concordance run
+    // The lock and the reserved files of this instance in the temp folder.
+    TempFolderInstance tempInstance;
     wxFont* defaultFont = nullptr;
     MyFrame* frame = nullptr;
     // The working directory the program started in.

@@ -76,10 +76,10 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     SetIcon(wxIcon(jex4_xpm));
     printer = new wxHtmlEasyPrinting(wxS("JEX results"), this);
 
-    {
-        std::unique_ptr<wxFileConfig> settings = CreateSettingsConfig();
-        session.options = ReadOptionSettings(*settings);
-    }
+    // Read once, within bounds; what had to be done about a damaged file is said once the
+    // window shows (MyApp::StartUp).
+    settingsStore.load(SettingsFilePath(), GlobalSettingsFilePath());
+    session.options = settingsStore.options();
     chosenFont = DefaultFaceFont(12);
 
     // Menus.

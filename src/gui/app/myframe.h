@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 
+#include "core/base/settingsfile.h"
 #include "core/session/session.h"
 
 class FrontPanel;
@@ -61,6 +62,8 @@ public:
     bool& leadingZero = session.options.leadingZero;
     std::string& sepWordlist = session.options.sepWordlist;
     std::string& wordlistWidth = session.options.wordlistWidth;
+    // The settings file as read at start (once); the Options window saves through it.
+    SettingsStore settingsStore;
 
     // Scanning data.
     std::array<long, 256>& distribution = session.distribution;

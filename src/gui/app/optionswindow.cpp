@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/fileconf.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -14,7 +13,7 @@
 #include "gui/app/images.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
-#include "gui/app/settingsfile.h"
+#include "gui/app/guihost.h"
 #include "gui/app/wxconv.h"
 
 wxBEGIN_EVENT_TABLE(Options, wxFrame)
@@ -31,7 +30,6 @@ Options::Options(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, wxS("Options for Commands"), wxDefaultPosition, wxSize(450, 330),
               wxCAPTION | wxFRAME_FLOAT_ON_PARENT) {
     SetIcon(wxIcon(jex4_xpm));
-    optionsConfig = CreateSettingsConfig();
 
     auto* panel = new wxPanel(this, wxID_ANY);
     applyButton = new wxButton(panel, ID_OPTIONS_APPLY, wxS("Apply"));
@@ -191,8 +189,11 @@ void Options::TakeValues() {
     MyFrame* frame = wxGetApp().frame;
     if (!frame) return;
     frame->session.options = ControlValues();
-    if (saveSettingsCheck->GetValue())
-        WriteOptionSettings(*optionsConfig, frame->session.options);
+    // Saved through the file read at start: the file is not read again, and only its sound
+    // lines are written back.
+    std::string message;
+    if (saveSettingsCheck->GetValue() && !frame->settingsStore.save(frame->session.options, message))
+        GuiHost().message(message);
 }
 
 void Options::OnOK(wxCommandEvent&) {

@@ -2,14 +2,12 @@
 // with OK or Apply and, while "Save settings" is checked, writes them to the settings file.
 #pragma once
 
-#include <memory>
 #include <wx/frame.h>
 
 #include "core/base/options.h"
 
 class wxButton;
 class wxCheckBox;
-class wxFileConfig;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
@@ -32,7 +30,6 @@ public:
     void OnCheckBox(wxCommandEvent& event);
     void OnCheckBox1(wxSpinEvent& event);
 
-    std::unique_ptr<wxFileConfig> optionsConfig;
     wxCheckBox* kdotCheck = nullptr;
     wxCheckBox* boldCheck = nullptr;
     wxCheckBox* letCheck = nullptr;

@@ -1,36 +1,24 @@
 #include "gui/app/settingsfile.h"
 
+#include <wx/fileconf.h>
 #include <wx/utils.h>
 
-#include "core/base/settings.h"
 #include "gui/app/wxconv.h"
 
-std::unique_ptr<wxFileConfig> CreateSettingsConfig() {
+namespace {
+
+bool settingsFileFromEnvironment(wxString& path) { return wxGetEnv(wxS("JEX_SETTINGS_FILE"), &path) && !path.empty(); }
+
+}  // namespace
+
+std::string SettingsFilePath() {
     wxString path;
-    std::unique_ptr<wxFileConfig> config;
-    if (wxGetEnv(wxS("JEX_SETTINGS_FILE"), &path) && !path.empty())
-        config = std::make_unique<wxFileConfig>(wxS("jex409"), wxEmptyString, path, wxEmptyString,
-                                                wxCONFIG_USE_LOCAL_FILE);
-    else
-        config = std::make_unique<wxFileConfig>(wxS("jex409"), wxEmptyString, wxEmptyString,
-                                                wxEmptyString,
-                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    config->SetExpandEnvVars(false);
-    return config;
+    if (!settingsFileFromEnvironment(path)) path = wxFileConfig::GetLocalFileName(wxS("jex409"));
+    return PathFromWx(path);
 }
 
-CommandOptions ReadOptionSettings(wxConfigBase& config) {
-    return readOptionSettings(
-        [&config](const std::string& key, std::string& value) {
-            wxString text;
-            if (!config.Read(Utf8ToWx(key), &text)) return false;
-            value = WxToUtf8(text);
-            return true;
-        });
-}
-
-void WriteOptionSettings(wxConfigBase& config, const CommandOptions& options) {
-    for (const auto& entry : optionSettingsEntries(options))
-        config.Write(Utf8ToWx(entry.first), Utf8ToWx(entry.second));
-    config.Flush();
+std::string GlobalSettingsFilePath() {
+    wxString path;
+    if (settingsFileFromEnvironment(path)) return {};
+    return PathFromWx(wxFileConfig::GetGlobalFileName(wxS("jex409")));
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <unistd.h>
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/button.h>
@@ -379,6 +380,7 @@ void ConcordancePanel::run(bool line) {
         // The page is complete: showing it cannot be stopped, but it yields, so the guard holds.
         pass.endStoppable();
         if (result.pageWritten()) showPage(pass.host());
+        else if (result.pageFailed) forgetPage();
     }
     if (result.outcome == RunOutcome::Refused) {
         // Nothing ran: the page stays as it was.
@@ -398,13 +400,22 @@ void ConcordancePanel::run(bool line) {
     showResult(result);
 }
 
+void ConcordancePanel::forgetPage() {
+    // The reserved page is the program's own: emptied, it is never shown or saved as this
+    // run's page (a user's file is never touched this way).
+    const std::string path = WxToUtf8(wxGetApp().tempConcordance);
+    if (!path.empty() && ::truncate(path.c_str(), 0) != 0) {
+        // Gone or not ours: nothing older can be shown from it either.
+    }
+    resultView->SetPage(wxEmptyString);
+}
+
 void ConcordancePanel::showPage(Host& host) {
     MyFrame* f = frame();
     const wxString path = wxGetApp().tempConcordance;
     const wxString face = f->ProjectFont()->GetFaceName();
     resultView->SetFonts(face, face, fontsizes);
     resultView->SetPageCodePage(f->currentProject.codePageIndex());
-    // A page that could not be written was reported and left empty.
     if (!wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0) {
         resultView->SetPage(wxEmptyString);
         return;

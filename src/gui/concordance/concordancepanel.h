@@ -110,6 +110,8 @@ private:
     RunSettings readSettings() const;
     // Shows the run's page file in the result view, with the gauge moving as it is read.
     void showPage(Host& host);
+    // After a page that could not be written: neither the view nor the page file shows an older run.
+    void forgetPage();
     void showResult(const RunResult& result);
     void typedKeyState();
 

@@ -178,8 +178,9 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
             htmlFile2TextFile(source, target, host);
         } else {
             std::string bytes;
-            if (readWholeFile(source, bytes)) writeFileAtomically(target, concordanceHtmlCopy(bytes, cp), host);
-            else host.message("Cannot open file " + source);
+            std::string why;
+            if (readWholeFile(source, bytes, &why)) writeFileAtomically(target, concordanceHtmlCopy(bytes, cp), host);
+            else host.message(cannotOpenFile(source, why));
         }
         return;
     }
@@ -190,9 +191,9 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
             TextFile2RtfFile(target, source, font, GetPaperSize(), host);
             return;
         }
-        std::string text;
-        if (!readWholeFile(source, text)) {
-            host.message("Cannot open file " + source);
+        std::string text, why;
+        if (!readWholeFile(source, text, &why)) {
+            host.message(cannotOpenFile(source, why));
             return;
         }
         writeFileAtomically(target, action == SaveAction::Html ? wordListHtml(text, array[cp]) : wordListTextCopy(text),
@@ -202,16 +203,17 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
 
     // The Statistics page: the page shown in its own notebook.
     StatisticsPanel* statistics = frontPanel->statisticsPanel;
+    // RTF is made in memory and written at the target: a full temp folder is never the reason
+    // a save names an internal file.
     const int shown = SelectedStatisticsPage();
-    const std::string scratch = pathOf(app.tempStatistics);
     if (shown == kLetterFrequenciesPage) {
         const LetterTables tables = letterTables(*statistics->letterFrequencies, cp);
         if (action == SaveAction::Html) {
             writeFileAtomically(target, letterFrequencyPage(tables, array[cp], font.faceName), host);
         } else if (action == SaveAction::Text) {
             writeFileAtomically(target, letterFrequencyText(tables), host);
-        } else if (writeFileAtomically(scratch, letterFrequencyText(tables), host)) {
-            TextFile2RtfFile(target, scratch, font, GetPaperSize(), host);
+        } else {
+            writeFileAtomically(target, textToRtf(letterFrequencyText(tables), font, GetPaperSize()), host);
         }
         return;
     }
@@ -224,9 +226,9 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
         writeFileAtomically(target, statisticsTextHtml(boxText), host);
     } else if (action == SaveAction::Text) {
         writeFileAtomically(target, text, host);
-    } else if (writeFileAtomically(scratch, text, host)) {
+    } else {
         // The profile and the report are figures: the program's default face, character set 0.
-        TextFile2RtfFile(target, scratch, RtfFont{jex_default_facename, 0, cp}, GetPaperSize(), host);
+        writeFileAtomically(target, textToRtf(text, RtfFont{jex_default_facename, 0, cp}, GetPaperSize()), host);
     }
 }
 

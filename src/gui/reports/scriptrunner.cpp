@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include "core/base/codepage.h"
+#include "core/concordance/reference.h"
 #include "core/project/fileselection.h"
 #include "core/reports/script.h"
 #include "gui/app/frontpanel.h"
@@ -132,6 +133,14 @@ public:
     std::string projectPath() const override {
         wxStatusBar* bar = alive() ? frame_->GetStatusBar() : nullptr;
         return bar ? PathFromWx(bar->GetStatusText(1)) : std::string();
+    }
+
+    std::vector<std::string> projectTextFiles() const override {
+        std::vector<std::string> files;
+        if (!alive()) return files;
+        for (const std::string& stored : frame_->currentProject.filelist)
+            files.push_back(resolveProjectFile(frame_->openDir, stored));
+        return files;
     }
 
     void save(const std::string& path) override {

@@ -84,8 +84,32 @@ Pass runPass(const project& start, const std::vector<File>& files, int page, con
     return r;
 }
 
+// The lines of a text: each ends at CR, LF or CR LF, and a last one without an end counts too.
+long linesOf(const std::string& t) {
+    long n = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\n' && t[i] != '\r') continue;
+        ++n;
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    }
+    const char last = t.empty() ? '\n' : t.back();
+    return n + (last != '\n' && last != '\r' ? 1 : 0);
+}
+
 void checkCounts(const Pass& r, const std::vector<File>& files) {
     const project& p = r.p;
+    // Every line of every text is counted once, whatever the encoding (not when 8-bit text
+    // would read as marked text).
+    long lines = 0;
+    bool known = true;
+    for (const File& f : files) {
+        if (f.encoding == kMissing) continue;
+        known = known && !(f.encoding == kBytes && startsLikeAMark(f.text));
+        lines += linesOf(f.text);
+    }
+    if (known)
+        FUZZ_CHECK(p.totallinecount == lines && p.totalline == lines,
+                   std::to_string(p.totallinecount) + " lines counted, the texts hold " + std::to_string(lines));
     const size_t n = p.vocabWords.size();
     FUZZ_CHECK(p.vocabFreq.size() == n && p.vocabIndex.size() == n && p.vocabFlag.size() == n &&
                    p.keyWords == p.vocabWords && p.keyWordFreq == p.vocabFreq && p.keyWordIndex == p.vocabIndex,

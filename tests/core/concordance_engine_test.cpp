@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
@@ -181,6 +183,51 @@ TEST(KwicRun, KeyKindsHeadingsAndHitStarts) {
         RunResult r = f.kwic(c.key);
         EXPECT_EQ(c.body, body(r)) << c.kind << " " << c.key;
         EXPECT_EQ(c.counts, r.countsLine) << c.kind << " " << c.key;
+    }
+}
+
+// The numbers of every citation across two files, the first ending with a line break, without
+// one, or with an empty line: # counts the lines of the texts, running on through the files, $
+// the end-of-line marks, L the lines with content, ~ the file. A reference or a marker within a
+// line leaves # on that line; the line the machine reads after a file's last line break is no
+// line of the text and puts no mark into the context.
+TEST(KwicRun, LineNumbersOfCitationsAcrossFiles) {
+    using Numbers = std::vector<long>;  // #, $, L, ~
+    struct Case {
+        const char* ending;
+        std::vector<Numbers> second;  // the citations in the second file
+        const char* join;             // the context where the files meet
+    };
+    const Case cases[] = {
+        {"\n", {{6, 6, 6, 2}, {6, 7, 7, 2}}, "full./six"},
+        {"", {{6, 6, 6, 2}, {6, 7, 7, 2}}, "full./six"},
+        {"\n\n", {{7, 7, 6, 2}, {7, 8, 7, 2}}, "full.//six"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ending \"") + c.ending + "\"");
+        RunFixture f;
+        f.files({{"a.txt", std::string("one apple\ntwo apple\nthree apple\nfour <S 18> apple apple\nfive apple full.") +
+                               c.ending},
+                 {"b.txt", "six apple/seven apple\n"}});
+        f.rs.referenceFormat = "#$L~";
+        f.s.options.context = 40;
+        RunResult r = f.kwic("apple");
+        std::vector<Numbers> numbers;
+        std::string lastOfFirstFile;
+        std::string page = body(r);
+        for (size_t at; (at = page.find("&nbsp;")) != std::string::npos;) page.replace(at, 6, " ");
+        std::istringstream lines(page);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            Numbers n(4, 0);
+            if (!(fields >> n[0] >> n[1] >> n[2] >> n[3])) continue;  // the heading
+            numbers.push_back(n);
+            if (n[0] == 5) lastOfFirstFile = line;
+        }
+        std::vector<Numbers> expected = {{1, 1, 1, 1}, {2, 2, 2, 1}, {3, 3, 3, 1}, {4, 4, 4, 1}, {4, 4, 4, 1}, {5, 5, 5, 1}};
+        expected.insert(expected.end(), c.second.begin(), c.second.end());
+        EXPECT_EQ(expected, numbers);
+        EXPECT_NE(std::string::npos, lastOfFirstFile.find(std::string("apple ") + c.join + " ")) << lastOfFirstFile;
     }
 }
 

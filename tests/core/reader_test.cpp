@@ -127,34 +127,34 @@ TEST(Ring, CountersAcrossAMarkerMidLineAnEmptyLineAndTheExtraLine) {
         {"c", CODE_ALPHA, 3, 0, ld(3, 4)},
         {"/", CODE_EOL, 3, 0, ld(4, 5)},
         {"", CODE_ACTUAL_EOL, 3, 0, ld(4, 5)},
-        // The machine's extra line after the last terminator: an empty line.
-        {"/", CODE_EOL, 4, 0, ld(4, 6)},
-        {"", CODE_ACTUAL_EOL, 4, 0, ld(4, 6)},
-        {"", CODE_ACTUAL_EOF, 5, 0, ld(4, 6)},
+        // The line the machine reads after the last terminator holds only its added 0: no line
+        // of the text, no mark, and the line count stays.
+        {"", CODE_ACTUAL_EOF, 3, 0, ld(4, 5)},
     };
     EXPECT_EQ(expected, f.stream());
     EXPECT_EQ(4, f.reader.lineCounter);
-    EXPECT_EQ(6, f.reader.eolCount);
+    EXPECT_EQ(5, f.reader.eolCount);
 }
 
 TEST(Ring, CountersOfLineShapes) {
     struct Case { const char* text; long L; long dollar; };
     const Case cases[] = {
-        // Each line end is one end-of-line mark; the machine's extra line after the last
-        // terminator is one more, with nothing on it.
-        {"a\nb\n", 3, 4},
+        // Each line end is one end-of-line mark, with or without a last terminator.
+        {"a\nb\n", 3, 3},
         {"a\nb", 3, 3},
+        {"a\r\nb\r\n", 3, 3},
         // Empty lines and lines of single blanks move $ only.
-        {"a\n\n\nb\n", 3, 6},
-        {"a\n   \nb\n", 3, 5},
+        {"a\n\n\nb\n", 3, 5},
+        {"a\n   \nb\n", 3, 4},
+        {"a\nb\n\n", 3, 4},
         // A tab is content.
-        {"a\n\t\nb\n", 4, 5},
+        {"a\n\t\nb\n", 4, 4},
         // A marker in the text moves both; a comment's line ends move neither.
-        {"a/b\n", 3, 4},
-        {"a{\n\n}\nb\n", 3, 4},
+        {"a/b\n", 3, 3},
+        {"a{\n\n}\nb\n", 3, 3},
         // A join drops its line end; an end hyphen moves L only.
-        {"ab+\ncd\n", 2, 3},
-        {"ab-\ncd\n", 3, 3},
+        {"ab+\ncd\n", 2, 2},
+        {"ab-\ncd\n", 3, 2},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -283,7 +283,7 @@ TEST(Ring, JoinsAndEndHyphens) {
         EXPECT_EQ((std::vector<std::string>{"abcd", "ef"}), f.words());
         // Neither counter moved at the joined line end.
         EXPECT_EQ(2, f.reader.lineCounter);
-        EXPECT_EQ(3, f.reader.eolCount);
+        EXPECT_EQ(2, f.reader.eolCount);
     }
     {
         Fixture f;
@@ -314,9 +314,9 @@ TEST(Ring, CommentsRunOverLinesAsBreakSymbols) {
         codes.push_back(slot.code);
         text += slot.text;
     }
-    const std::vector<long> expected = {2, 0, 0, 0, 0, 18, 0, 0, 18, 0, 13, 0, 2, 3, 18, 3, 18, 19};
+    const std::vector<long> expected = {2, 0, 0, 0, 0, 18, 0, 0, 18, 0, 13, 0, 2, 3, 18, 19};
     EXPECT_EQ(expected, codes);
-    EXPECT_EQ("a {b/c/d} e//", text);
+    EXPECT_EQ("a {b/c/d} e/", text);
     ASSERT_TRUE(f.start("L"));
     EXPECT_EQ((std::vector<std::string>{"a", "e"}), f.words());
 }
@@ -462,10 +462,7 @@ TEST(Ring, WordsUpToTheEndOfLine) {
     ASSERT_TRUE(f.reader.GetAllWordsUptoEndOfLine(pos, words, text, positions));
     EXPECT_EQ((std::vector<std::string>{"ef"}), words);
     f.reader.ringStep(pos);
-    // The extra line, then the file end does not stop the walk: the next file's line follows.
-    ASSERT_TRUE(f.reader.GetAllWordsUptoEndOfLine(pos, words, text, positions));
-    EXPECT_TRUE(words.empty());
-    f.reader.ringStep(pos);
+    // The file end does not stop the walk: the next file's line follows.
     ASSERT_TRUE(f.reader.GetAllWordsUptoEndOfLine(pos, words, text, positions));
     EXPECT_EQ((std::vector<std::string>{"gh"}), words);
 }

@@ -27,14 +27,15 @@ TEST(Reference, FormatCharacters) {
 
     struct Case {
         const char* format;
-        long scanLine;
+        long shownLine;
         long eolCount;
         int file;
         const char* expected;
     };
     const Case cases[] = {
-        // # is the line after the mark (six columns and a space), ~ the file number (three).
-        {"#~", 4, 1, 0, "     5   1"},
+        // # is the line count the reader set (six columns and a space), ~ the file number
+        // (three).
+        {"#~", 5, 1, 0, "     5   1"},
         {"$", 0, 17, 0, "    17"},
         {"%", 0, 1, 0, "one.txt"},
         {"%", 0, 1, 1, "/nowhere/gone.txt"},
@@ -56,7 +57,8 @@ TEST(Reference, FormatCharacters) {
         b.blankValues();
         b.runRefValues['A'] = "12";
         b.runRefValues['B'] = "";
-        b.scanLine = c.scanLine;
+        b.scanLine = 4;  // not what # shows
+        b.shownLine = c.shownLine;
         b.eolCount = c.eolCount;
         b.filenumber = c.file;
         Built r = build(b, 7);

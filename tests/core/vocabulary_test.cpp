@@ -61,10 +61,9 @@ TEST(VocabularyPass, CountsFrequenciesAndKeywords) {
     EXPECT_EQ(p.wordcount, 9);
     EXPECT_EQ(p.vocabcount, 4);
     EXPECT_EQ(p.maxwordwidth, 4);
-    // Lines read at word boundaries after each file's first: one.txt 2 + the line of its
-    // final line end + the read at its end, two.txt 1 + the read at its end.
-    EXPECT_EQ(p.totallinecount, 5);
-    EXPECT_EQ(p.totalline, 5);
+    // The lines of the texts: two in each file, whether or not it ends with a line end.
+    EXPECT_EQ(p.totallinecount, 4);
+    EXPECT_EQ(p.totalline, 4);
     EXPECT_EQ(p.maxdigits, 1);
     EXPECT_EQ(pass.result.keywordSummary, "4 words: ache,bach,cab,");
     EXPECT_EQ(pass.result.referenceFormat, "L");
@@ -84,6 +83,61 @@ TEST(VocabularyPass, CountsFrequenciesAndKeywords) {
     pass.run();
     EXPECT_EQ(pass.p().vocabWords, (Strings{"ache", "BACH", "Bach", "bach", "cab", "dab"}));
     EXPECT_EQ(pass.p().vocabFreq, (Longs{1, 1, 1, 3, 1, 2}));
+}
+
+// The lines of the texts, as both forms of the pass count them: a final line break ends the
+// last line and starts none, lines entered through an end hyphen count, and each file's count
+// adds up. The width of L follows: 99 lines take two digits.
+TEST(VocabularyPass, LinesOfTheTexts) {
+    struct Case {
+        const char* name;
+        std::string text;
+        long lines;
+    };
+    std::string ninetyNine;
+    for (int i = 0; i < 99; ++i) ninetyNine += "word\n";
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"one line without a line end", "a", 1},
+        {"one line", "a\n", 1},
+        {"an empty last line", "a\n\n", 2},
+        {"CR LF", "a\r\n", 1},
+        {"CR", "a\rb\r", 2},
+        {"two lines without a last line end", "a\nb", 2},
+        {"an end hyphen", "ab-\ncd\n", 2},
+        {"a line of blanks", "a\n  \n", 2},
+        {"99 lines", ninetyNine, 99},
+    };
+    TempDir dir;
+    Strings all;
+    long total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write(std::string(c.name) + ".txt", c.text);
+        all.push_back(path);
+        total += c.lines;
+        project p = letterProject({path});
+        p.endhyphen = "-";
+        for (const bool byKey : {false, true}) {
+            project q = p;
+            std::array<long, 256> distribution{};
+            std::array<bool, 256> letters{};
+            Scanner scanner;
+            RecordingHost host;
+            const VocabularyPassResult r = byKey ? GetVocabularyByKey(q, distribution, letters, scanner, "", host)
+                                                 : GetVocabulary(q, distribution, letters, scanner, "", host);
+            ASSERT_EQ(RunOutcome::Completed, r.outcome);
+            EXPECT_EQ(c.lines, q.totallinecount) << (byKey ? "word by word" : "by spelling");
+            EXPECT_EQ(c.lines, q.totalline);
+            EXPECT_EQ(c.lines < 10 ? 1 : 2, q.maxdigits);
+        }
+    }
+    Pass pass;
+    pass.session.currentProject = letterProject(all);
+    pass.session.currentProject.endhyphen = "-";
+    pass.run();
+    EXPECT_EQ(total, pass.p().totallinecount);
+    EXPECT_EQ(3, pass.p().maxdigits);
 }
 
 TEST(VocabularyPass, NoFilesGiveAnEmptyVocabulary) {
@@ -180,9 +234,8 @@ TEST(VocabularyPass, EndHyphensJoinAcrossTheEndOfLineMarker) {
     pass.session.currentProject.endhyphen = "-";
     pass.run();
     EXPECT_EQ(pass.p().vocabWords, (Strings{"coop", "mark", "re", "remark"}));
-    // Lines entered through a hyphen are not counted: the line of the final line end and the
-    // read at the end of the file are.
-    EXPECT_EQ(pass.p().totallinecount, 2);
+    // Lines entered through a hyphen count as any other.
+    EXPECT_EQ(pass.p().totallinecount, 3);
     EXPECT_EQ(pass.p().maxwordwidth, 6);
 }
 

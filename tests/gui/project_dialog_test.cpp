@@ -508,7 +508,7 @@ TEST_F(ProjectCommands, NewWithTwoFilesOkAndNoSave) {
     wxStatusBar* status = frame->GetStatusBar();
     EXPECT_EQ(status->GetStatusText(1), wxEmptyString);
     EXPECT_EQ(status->GetStatusText(2), wxS("Project1"));
-    EXPECT_EQ(status->GetStatusText(3), wxS("2 files, 5 lines, 14 words, 8 word vocabulary"));
+    EXPECT_EQ(status->GetStatusText(3), wxS("2 files, 3 lines, 14 words, 8 word vocabulary"));
     EXPECT_EQ(frame->keyWordsField->GetValue(), wxS("8 words: a,and,cat,"));
     EXPECT_TRUE(frame->frontPanel->IsEnabled());
     EXPECT_TRUE(frame->menuBar->IsEnabledTop(1));
@@ -572,7 +572,7 @@ TEST_F(ProjectCommands, TheVocabularyPassLocksTheDialogWhileItRuns) {
                   ExpectMessage(wxS("Do you want to save the project?"), wxID_NO));
     PumpEvents();
     EXPECT_TRUE(sawRunning);
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(3), wxS("2 files, 5 lines, 14 words, 8 word vocabulary"));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(3), wxS("2 files, 3 lines, 14 words, 8 word vocabulary"));
 }
 
 TEST_F(ProjectCommands, AGreekProjectSavedAndReopenedStaysCp1253) {
@@ -720,7 +720,7 @@ TEST_F(ProjectCommands, OpeningATextFileStartsANewProject) {
     // A cancelled save dialog keeps the proposed path in the title and the status bar.
     EXPECT_EQ(frame->GetTitle(), myTitle + wxS(" - [story.jex]"));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), Utf8ToWx(dir.file("story.jex")));
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(3), wxS("1 file, 2 lines, 4 words, 4 word vocabulary"));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(3), wxS("1 file, 1 line, 4 words, 4 word vocabulary"));
     EXPECT_FALSE(fileExists(dir.file("story.jex")));
 
     // Any other extension only records the folder.

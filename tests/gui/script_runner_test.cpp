@@ -290,16 +290,16 @@ TEST_F(ScriptRunnerClosing, ASampleScriptSavesWhatThePagesHold) {
     // The concordance of every keyword as text, in the page's order.
     const std::string concordance = readFileBytes(dir.file("Poems.p1-concordance-final.txt"));
     EXPECT_BYTES_EQ(std::string("cat\n"
-                                "1 1                                The cat sat on the mat  \n\n"
+                                "1 1                                The cat sat on the mat \n\n"
                                 "mat\n"
-                                "2 2                 The cat sat on the mat  \n\n"
+                                "2 2                 The cat sat on the mat \n\n"
                                 "on\n"
-                                "2 2                        The cat sat on the mat  \n\n"
+                                "2 2                        The cat sat on the mat \n\n"
                                 "sat\n"
-                                "1 1                            The cat sat on the mat  \n\n"
+                                "1 1                            The cat sat on the mat \n\n"
                                 "the\n"
-                                "1 1                                    The cat sat on the mat  \n"
-                                "2 2                     The cat sat on the mat  \n\n"),
+                                "1 1                                    The cat sat on the mat \n"
+                                "2 2                     The cat sat on the mat \n\n"),
                     concordance);
     EXPECT_BYTES_EQ(htmlPageToText(concordancePage), concordance);
     EXPECT_BYTES_EQ(std::string(" 1 cat\n 1 mat\n 1 on\n 1 sat\n 2 the\n"), wordList);

@@ -96,9 +96,9 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     scanner.value.clear();
     scanCode = 0;
     clock_->force();
-    scanner.kpm.KPMlinein();
-    linecount = 1;
+    linecount = scanner.kpm.nextTextLine() ? 1 : 0;
     beginLine();
+    shownLine = 1;
     remakeScanReference(1);
 
     // The first fill: kRingStart symbols ahead of the search position, or up to the end of text.
@@ -192,24 +192,21 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         fileLength = static_cast<long>(kpm.fileLength());
         gaugeScale = fileLength > 0 ? static_cast<double>(kGaugeRange) / fileLength : 0.0;
         clock_->due();
-        kpm.KPMlinein();
-        ++linecount;
+        if (kpm.nextTextLine()) ++linecount;
         beginLine();
         // The new file's first symbols carry a reference of their own file, as the first file's
         // do at the start of a pass: # shows this line.
-        const long handed = scanLine;
-        scanLine = linecount - 1;
+        shownLine = linecount;
         remakeScanReference(lineCounter);
-        scanLine = handed;
         code = 0;
     } else if (code == CODE_ACTUAL_EOL) {
         KPMHostScope machineTalksTo(kpm, *host_);
-        kpm.KPMlinein();
-        ++linecount;
+        const bool more = kpm.nextTextLine();
+        if (more) ++linecount;
         beginLine();
         // Progress every 100 lines, wherever the line is read (also inside a comment, a join or
         // an unclosed reference, which may run to the end of a file).
-        if (linecount % 100 == 0) {
+        if (more && linecount % 100 == 0) {
             host_->progress(static_cast<long>(gaugeScale * static_cast<double>(kpm.fileOffset())), kGaugeRange);
             clock_->due();
         }
@@ -282,6 +279,7 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
             if (scanCode == CODE_EOL) read();
             if (scanCode == CODE_ACTUAL_EOL) {
                 nextLineCounter();
+                shownLine = scanLine + 1;
                 remakeScanReference(lineCounter);
                 read();
             }
@@ -314,6 +312,7 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
             if (value.size() > kMaxReferenceValue) value.resize(kMaxReferenceValue);
             if (letter == 'L') lineCounter = lineNumberOf(value);
             runRefValues[letter] = std::move(value);
+            shownLine = scanLine;
             remakeScanReference(lineCounter);
             continue;
         }
@@ -328,6 +327,9 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
             nextLineCounter();
             codeEOLactive = false;
         }
+        // The reader's own mark stands at the end of its line; one written in the text is
+        // followed by more of the same line.
+        shownLine = lineState_ == kLineMarked ? scanLine + 1 : scanLine;
         remakeScanReference(lineCounter);
     }
     if (!referenceSelected && ISLETTER(scanCode)) {

@@ -107,7 +107,7 @@ public:
     long oldestSlot() const { return ringNext(ringWriteIndex); }
 
     // ---- the scan symbol: the one most recently delivered, on its way into the ring ----
-    // (scanLine is the builder's: # shows it.) scanCode is also the reader's state: 18 asks
+    // (scanLine is the builder's.) scanCode is also the reader's state: 18 asks
     // for the next line, 19 for the next file, 20 means the text is exhausted.
     std::string scanText;
     long scanCode = 0;

@@ -98,7 +98,7 @@ void ReferenceBuilder::MakeReference(long lineNumber, std::string& reference, bo
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
             case '#':
-                appendNumber(text, scanLine + 1, 6, false);
+                appendNumber(text, shownLine, 6, false);
                 text += ' ';
                 break;
             case '$':

@@ -44,9 +44,13 @@ public:
     // record writers; a run sets it to 0).
     long totalReferenceLength = 0;
 
-    // The reader's position that # and ~ show: line count of the symbol in hand, file index.
+    // The reader's position: line count of the symbol in hand, file index (which ~ shows).
     long scanLine = 0;
     int filenumber = 0;
+    // The line count # shows: that of the symbols the reference is built for, set by the reader
+    // before each build (the next line's at an end-of-line mark, the same line's after a
+    // reference or a marker within the line).
+    long shownLine = 1;
 
     // Takes the reference format and the line-number style; `files` (the first `fileCount`
     // entries are used) and `projectDir` serve % and @; `filters` may be null (no filtering).

@@ -93,6 +93,16 @@ public:
     int KPMopen(const std::string& path, int fileNumber);
     // Reads the next line: 0 when a line was read, 1 when the file is exhausted.
     int KPMlinein();
+    // Reads the next line of the text: false when the file has none left. After a file's final
+    // line break KPMlinein still reads a line holding only the added 0; that is no line of the
+    // text, so it is passed over here (the file is then at its end), and counts of lines and
+    // readers that mark line ends see only the text's own lines.
+    bool nextTextLine() {
+        if (KPMlinein() != 0) return false;
+        if (!(addedZero_ && lineEnd == programEnd + 1)) return true;
+        KPMlinein();
+        return false;
+    }
     // Makes a string (and a terminating 0) the current line.
     void KPMstringin(const std::string& text);
     // Runs the program once and returns the next symbol. Always returns 0.

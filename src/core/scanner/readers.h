@@ -8,7 +8,8 @@
 //   void symbolReturned(const std::string& text, long code, bool addedZero);
 //                                                // addedZero: text's last byte is the 0 the
 //                                                // machine added, no byte of the text
-//   void lineRead();                             // a new line read at a word boundary
+//   void lineRead();                             // a line of the text read (its first
+//                                                // line is the caller's)
 //   void wordRead(const std::string& word);      // a word (code CODE_ALPHA) handed back
 #pragma once
 
@@ -138,8 +139,7 @@ public:
         bool nextLine = s_.codetype == CODE_ACTUAL_EOL;
         for (;;) {
             if (nextLine) {
-                s_.kpm.KPMlinein();
-                policy_.lineRead();
+                if (s_.kpm.nextTextLine()) policy_.lineRead();
                 symbol();
                 nextLine = false;
             }
@@ -185,7 +185,7 @@ public:
                     symbol();
                     if (Policy::eolMarkerAfterHyphen && s_.codetype == CODE_EOL) symbol();
                     if (s_.codetype == CODE_ACTUAL_EOL) {
-                        s_.kpm.KPMlinein();
+                        if (s_.kpm.nextTextLine()) policy_.lineRead();
                         symbol();
                     }
                 }

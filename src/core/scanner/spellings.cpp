@@ -339,9 +339,8 @@ long SpellingReader::readPlainWords(long calls, long& code) {
             // The look-ahead is the end of the line: this call reads the next line first, and
             // takes its first symbols as the seek would.
             lineEnded = false;
-            k_.KPMlinein();
+            if (!k_.nextTextLine()) return made;
             ++lines_;
-            if (k_.eof1) return made;
             mem = k_.memory.data();
             end = k_.lineEnd;
             mem[end] = 0;
@@ -413,8 +412,7 @@ void SpellingReader::read(long& code) {
     }
     while (!inRun) {
         if (nextLine) {
-            k_.KPMlinein();
-            ++lines_;
+            if (k_.nextTextLine()) ++lines_;
             settle();
             nextLine = false;
             // The line's first symbols, as the seek below takes them.
@@ -477,7 +475,7 @@ void SpellingReader::read(long& code) {
                 next();
                 if (s_.codetype == CODE_EOL) next();
                 if (s_.codetype == CODE_ACTUAL_EOL) {
-                    k_.KPMlinein();
+                    if (k_.nextTextLine()) ++lines_;
                     next();
                 }
             }

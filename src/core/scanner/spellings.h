@@ -203,8 +203,8 @@ private:
     size_t entries_ = 0;
 };
 
-// The word reader of the vocabulary pass: the counting twin of WordReader (lines at word
-// boundaries, reference letters, bytes and letters of the symbols returned, the end-of-line
+// The word reader of the vocabulary pass: the counting twin of WordReader (lines of the
+// text, reference letters, bytes and letters of the symbols returned, the end-of-line
 // marker accepted after an end hyphen), counting each word's spelling instead of making its
 // text and key. Words of one-byte letters between one-byte breaks, as the tables answer them,
 // are read straight from the machine's line. The bytes of the symbols passed over are counted
@@ -222,8 +222,9 @@ public:
     // the end), and counts the spelling of every word read in table(). Returns the calls made.
     long readWords(long calls, long& code);
     SpellingTable& table() { return table_; }
-    // Lines read at word boundaries.
+    // Lines of the text read: the caller tells of each file's first line, which it reads.
     long lines() const { return lines_; }
+    void lineRead() { ++lines_; }
     // Adds the bytes of the one-byte symbols taken into words to the byte statistics: call once,
     // after the last file.
     void countTakenBytes();

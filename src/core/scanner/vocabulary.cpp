@@ -47,6 +47,7 @@ public:
           std::array<int, 256>& refsused, bool merged)
         : counting_{distribution, letterFlag, refsused}, reader_(scanner, counting_, merged) {}
     void beginFile() {}
+    void lineRead() { counting_.lineRead(); }
     // Up to `calls` calls of the word reader, fewer when the text ends; returns how many.
     long read(long calls, long& code) {
         for (long made = 1;; ++made) {
@@ -84,6 +85,7 @@ public:
         : scanner_(scanner), distribution_(distribution), letterFlag_(letterFlag), merged_(merged),
           reader_(scanner, distribution, letterFlag, refsused, merged) {}
     void beginFile() { reader_.beginFile(); }
+    void lineRead() { reader_.lineRead(); }
     long read(long calls, long& code) { return reader_.readWords(calls, code); }
     void finish(std::vector<std::string>& words, std::vector<long>& freqs, long& wordcount, long& lines,
                 long& maxwordwidth) {
@@ -160,7 +162,8 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
         scanner.codetype = 0;
         scanner.kpmrank = 0;
         method.beginFile();
-        scanner.kpm.KPMlinein();
+        // The file's first line: the readers count the lines they go on to.
+        if (scanner.kpm.nextTextLine()) method.lineRead();
         if (clock.due()) {
             scanner.kpm.KPMclose();
             return result;

@@ -13,6 +13,7 @@
 
 #include "core/base/codepage.h"
 #include "core/project/commit.h"
+#include "core/scanner/textencoding.h"
 #include "core/session/session.h"
 #include "support.h"
 #include "support/recording_host.h"
@@ -50,8 +51,12 @@ std::string encode(const File& f, int page) {
     }
 }
 
+// An 8-bit text that a reader takes for another encoding: it begins like a byte-order mark, or
+// it is valid UTF-8 holding a multi-byte sequence (read as UTF-8 without a mark).
 bool startsLikeAMark(const std::string& t) {
-    return t.rfind("\xEF\xBB\xBF", 0) == 0 || t.rfind("\xFF\xFE", 0) == 0 || t.rfind("\xFE\xFF", 0) == 0;
+    if (t.rfind("\xEF\xBB\xBF", 0) == 0 || t.rfind("\xFF\xFE", 0) == 0 || t.rfind("\xFE\xFF", 0) == 0) return true;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+    return DetectTextEncoding(bytes, t.size(), true).encoding == TextEncoding::Utf8;
 }
 
 struct Pass {

@@ -332,7 +332,19 @@ bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& fa
     // Lists of no kind find nothing but read the text all the same.
     if (lineLists_.empty()) wordsActive = true;
     if (lineLists_.empty()) {
+        // Words that no list can match are passed by in stretches, the ring filled as the walk
+        // would have filled it; the walk takes up each word that may match.
+        const auto mayMatch = [this](size_t length, int first, int last) {
+            return wordIndex_.mayHold(length, first, last);
+        };
         for (;;) {
+            long passed = 0;
+            const long span = passableSpan(j, kWalkReach, mayMatch, passed);
+            if (span > 0) {
+                stepRing(j, span);
+                for (long w = 0; w < passed; ++w) clock().tick();
+                if (passed > 0 && pollStop()) break;
+            }
             IgnoreSeparators(j);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             const long h = j;

@@ -62,7 +62,12 @@ void ListIndex::build(size_t lists) {
             t.slots[s] = Slot{h, static_cast<int32_t>(k)};
             if (t.isLength.size() <= text.size()) t.isLength.resize(text.size() + 1, 0);
             t.isLength[text.size()] = 1;
-            if (!text.empty()) t.edge[static_cast<unsigned char>(type == 2 ? text.back() : text.front())] = true;
+            if (text.empty()) continue;
+            const unsigned char e = static_cast<unsigned char>(type == 2 ? text.back() : text.front());
+            t.edge[e] = true;
+            t.shortest[e] = std::min(t.shortest[e], text.size());
+            t.lengths[e] |= uint64_t{1} << std::min<size_t>(text.size(), 63);
+            t.least = std::min(t.least, text.size());
         }
     }
 }

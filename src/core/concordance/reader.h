@@ -74,6 +74,12 @@ public:
         }
         ids_[static_cast<size_t>(slot)] = newest_;
     }
+    // The `count` slots from `slot` on (no wrap) all hold `text`.
+    void setRun(long slot, long count, const std::string& text, unsigned long version) {
+        if (count <= 0) return;
+        set(slot, text, version);
+        std::fill(ids_.begin() + slot + 1, ids_.begin() + slot + count, newest_);
+    }
 
 private:
     static constexpr unsigned kPool = 65536;
@@ -184,6 +190,19 @@ public:
     // Ring steps taken since the pass started: tells whether a slot remembered earlier still
     // holds what it held.
     unsigned long long ringSteps = 0;
+    // `n` ring steps, as `n` calls of ringStep make them: runs of plain one-byte symbols go from
+    // the machine's line into the ring in one loop.
+    void stepRing(long& pos, long n);
+
+    // ---- passing words by ----
+    // How many positions the word walk (IgnoreSeparators, then PickoutWord) passes from `pos`
+    // before it comes to a CODE_FINAL_EOF slot or to a word that `mayMatch(length, first,
+    // last)` does not rule out (the length of the word's compared spelling and its first and
+    // last bytes), at most `limit` (up to kWalkReach) positions. Reads nothing: the caller then
+    // makes that many ring steps. `words` counts the words passed. A word whose spelling has a
+    // symbol of more than one byte, or that reaches the limit, is never ruled out.
+    template <class MayMatch>
+    long passableSpan(long pos, long limit, const MayMatch& mayMatch, long& words) const;
 
     // ---- reading walkers (they read one symbol per position passed) ----
     // To the next letter symbol or CODE_FINAL_EOF; line and file ends are passed over.
@@ -268,6 +287,14 @@ private:
         ringReference.set(slot, scanReference, scanReferenceVersion);
     }
     void slowSymbolConc(bool haveSymbol);
+    // Plain one-byte symbols of the machine's line into the ring, as the fast ring step takes
+    // them, at most `n`; the number taken (0 when the next symbol needs the ring step).
+    long plainSteps(long& pos, long n);
+    // What the fast ring step makes of each byte: its class code, -1 when the byte needs the
+    // ring step (with a reference not selected, letters do), and its rank.
+    std::array<short, 256> stepCode_{}, stepCodeUnselected_{};
+    std::array<long, 256> stepRank_{};
+    void makeStepTables();
     // The ring step when the fast one does not apply: from the start, or with the first
     // machine symbol of the step already read.
     void ringStepSlow(long& pos);
@@ -314,3 +341,54 @@ private:
     std::unique_ptr<YieldClock> clock_;
     std::string projectDir_;
 };
+
+template <class MayMatch>
+long ConcordanceReader::passableSpan(long pos, long limit, const MayMatch& mayMatch, long& words) const {
+    words = 0;
+    // Only slots already read: a word that would run onto the write slot is left to the walker.
+    limit = std::min(limit, std::min(kWalkReach, (ringWriteIndex - pos + kRingUsed) % kRingUsed));
+    const long* const codes = ringCode.data();
+    const long* const ranks = ringRank.data();
+    const long spelt = static_cast<long>(spellingByte_.size());
+    long n = 0;
+    while (n < limit) {
+        long code = codes[pos];
+        if (!ISLETTER(code)) {
+            if (code == CODE_FINAL_EOF) return n;
+            pos = ringNext(pos);
+            ++n;
+            continue;
+        }
+        // A word, delimited as PickoutWord delimits it.
+        const long start = n;
+        size_t length = 0;
+        int first = -1, last = -1;
+        bool known = true;
+        for (;;) {
+            if (code != CODE_IGNORE) {
+                const long rank = ranks[pos];
+                int byte = rank >= 0 && rank < spelt ? spellingByte_[static_cast<size_t>(rank)] : kSpellMerged;
+                if (byte == kSpellText) {
+                    const std::string& t = ringText[static_cast<size_t>(pos)];
+                    byte = t.size() == 1 ? static_cast<unsigned char>(t[0]) : kSpellMerged;
+                }
+                if (byte < 0) {
+                    known = false;
+                } else {
+                    if (length == 0) first = byte;
+                    last = byte;
+                    ++length;
+                }
+            }
+            pos = ringNext(pos);
+            if (++n >= limit) return start;
+            if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+            code = codes[pos];
+            if (!ISLETTER(code) || code == CODE_DRIGHT || code == CODE_UNIQUE) break;
+        }
+        if (!known || mayMatch(length, first, last)) return start;
+        ++words;
+    }
+    return n;
+}
+

@@ -59,8 +59,9 @@ TEST(ListIndex, CandidatesAreTheListsWhoseKeysFitTheWord) {
 
 namespace {
 
-// A word that mayHold rules out by its length and first and last bytes has no candidate list,
-// whatever the keys' position types; with a list for every word nothing is ruled out.
+// A word that mayBegin rules out by its first byte, or mayHold by its length and first and last
+// bytes, has no candidate list, whatever the keys' position types; with a list for every word
+// nothing is ruled out.
 TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
     std::mt19937 rng(5);
     auto word = [&](size_t least, size_t most) {
@@ -79,7 +80,8 @@ TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
         for (int i = 0; i < 4000; ++i) {
             const std::string w = word(0, 80);
             index.candidates(w, got);
-            const bool may = w.empty() ? index.mayHold(0, -1, -1) : index.mayHold(w.size(), w[0], w.back());
+            const bool may = w.empty() ? index.mayHold(0, -1, -1)
+                                       : index.mayBegin(w[0]) && index.mayHold(w.size(), w[0], w.back());
             if (!may) {
                 ++ruledOut;
                 ASSERT_TRUE(got.empty()) << "type " << type << " " << w;
@@ -90,6 +92,7 @@ TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
         index.build(7);
         EXPECT_TRUE(index.mayHold(0, -1, -1));
         EXPECT_TRUE(index.mayHold(1, 'x', 'x'));
+        EXPECT_TRUE(index.mayBegin('x'));
     }
 }
 

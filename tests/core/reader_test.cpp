@@ -628,15 +628,22 @@ TEST(Ring, PassingWordsByKeepsEveryWordThatMayMatch) {
         ASSERT_TRUE(f->start());
     }
     const std::vector<std::string> words = all.words();
-    // Words of four letters that begin with a or end with d: "word", "\xe4b" spelt "ab" is not.
-    const auto mayMatch = [](size_t length, int first, int last) { return length == 4 && (first == 'a' || last == 'd'); };
+    // Words of four letters that begin with a or w and end with d or c: "word", not "abc" nor
+    // "\xe4b" (spelt "ab").
+    struct Sieve {
+        bool mayBegin(int first) const { return first == 'a' || first == 'w'; }
+        bool mayHold(size_t length, int first, int last) const {
+            return length == 4 && mayBegin(first) && (last == 'd' || last == 'c');
+        }
+    } sieve;
+    const auto mayMatch = [&](size_t length, int first, int last) { return sieve.mayHold(length, first, last); };
     std::vector<std::string> met;
     long passed = 0;
     long pos = spans.reader.ringReadIndex;
     std::string w;
     for (int i = 0;; ++i) {
         long n = 0;
-        const long span = spans.reader.passableSpan(pos, i % 2 ? 90 : kWalkReach, mayMatch, n);
+        const long span = spans.reader.passableSpan(pos, i % 2 ? 90 : kWalkReach, sieve, n);
         spans.reader.stepRing(pos, span);
         passed += n;
         spans.reader.IgnoreSeparators(pos);

@@ -334,12 +334,9 @@ bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& fa
     if (lineLists_.empty()) {
         // Words that no list can match are passed by in stretches, the ring filled as the walk
         // would have filled it; the walk takes up each word that may match.
-        const auto mayMatch = [this](size_t length, int first, int last) {
-            return wordIndex_.mayHold(length, first, last);
-        };
         for (;;) {
             long passed = 0;
-            const long span = passableSpan(j, kWalkReach, mayMatch, passed);
+            const long span = passableSpan(j, kWalkReach, wordIndex_, passed);
             if (span > 0) {
                 stepRing(j, span);
                 for (long w = 0; w < passed; ++w) clock().tick();

@@ -27,6 +27,12 @@ public:
 
     // The lists that may match `word`, each once, in ascending order.
     void candidates(std::string_view word, std::vector<uint32_t>& out);
+    // False only when candidates() finds no list for any word that begins with this byte.
+    bool mayBegin(int first) const {
+        const size_t f = static_cast<unsigned char>(first);
+        return !always_.empty() || !types_[1].empty() || !types_[3].empty() || types_[0].shortest[f] != kNone ||
+               types_[2].lengths[f] != 0;
+    }
     // False only when candidates() finds no list for any word of this length, first and last
     // byte: a word ruled out so needs no test at all.
     bool mayHold(size_t length, int first, int last) const {

@@ -196,13 +196,15 @@ public:
 
     // ---- passing words by ----
     // How many positions the word walk (IgnoreSeparators, then PickoutWord) passes from `pos`
-    // before it comes to a CODE_FINAL_EOF slot or to a word that `mayMatch(length, first,
-    // last)` does not rule out (the length of the word's compared spelling and its first and
-    // last bytes), at most `limit` (up to kWalkReach) positions. Reads nothing: the caller then
-    // makes that many ring steps. `words` counts the words passed. A word whose spelling has a
-    // symbol of more than one byte, or that reaches the limit, is never ruled out.
-    template <class MayMatch>
-    long passableSpan(long pos, long limit, const MayMatch& mayMatch, long& words) const;
+    // before it comes to a CODE_FINAL_EOF slot or to a word that the sieve does not rule out,
+    // at most `limit` (up to kWalkReach) positions. Reads nothing: the caller then makes that
+    // many ring steps. `words` counts the words passed. The sieve is asked of the first byte
+    // of a word's compared spelling (`mayBegin(byte)`, false when no word so begun can match)
+    // and then of the length of the spelling and its first and last bytes (`mayHold(length,
+    // first, last)`). A word that reaches the limit, or that has a symbol spelt in more than
+    // one byte before its first byte ruled it out, is never ruled out.
+    template <class Sieve>
+    long passableSpan(long pos, long limit, const Sieve& sieve, long& words) const;
 
     // ---- reading walkers (they read one symbol per position passed) ----
     // To the next letter symbol or CODE_FINAL_EOF; line and file ends are passed over.
@@ -342,8 +344,8 @@ private:
     std::string projectDir_;
 };
 
-template <class MayMatch>
-long ConcordanceReader::passableSpan(long pos, long limit, const MayMatch& mayMatch, long& words) const {
+template <class Sieve>
+long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, long& words) const {
     words = 0;
     // Only slots already read: a word that would run onto the write slot is left to the walker.
     limit = std::min(limit, std::min(kWalkReach, (ringWriteIndex - pos + kRingUsed) % kRingUsed));
@@ -359,11 +361,11 @@ long ConcordanceReader::passableSpan(long pos, long limit, const MayMatch& mayMa
             ++n;
             continue;
         }
-        // A word, delimited as PickoutWord delimits it.
+        // A word, delimited as PickoutWord delimits it, spelt until its first byte rules it out.
         const long start = n;
         size_t length = 0;
         int first = -1, last = -1;
-        bool known = true;
+        bool ruledOut = false;
         for (;;) {
             if (code != CODE_IGNORE) {
                 const long rank = ranks[pos];
@@ -372,23 +374,34 @@ long ConcordanceReader::passableSpan(long pos, long limit, const MayMatch& mayMa
                     const std::string& t = ringText[static_cast<size_t>(pos)];
                     byte = t.size() == 1 ? static_cast<unsigned char>(t[0]) : kSpellMerged;
                 }
-                if (byte < 0) {
-                    known = false;
-                } else {
-                    if (length == 0) first = byte;
-                    last = byte;
-                    ++length;
+                // A symbol spelt in more bytes leaves the word to the walker.
+                if (byte < 0) return start;
+                if (length == 0) {
+                    first = byte;
+                    ruledOut = !sieve.mayBegin(byte);
                 }
+                last = byte;
+                ++length;
             }
             pos = ringNext(pos);
             if (++n >= limit) return start;
             if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
             code = codes[pos];
             if (!ISLETTER(code) || code == CODE_DRIGHT || code == CODE_UNIQUE) break;
+            if (ruledOut) {
+                // The rest of the word is walked over.
+                for (;;) {
+                    pos = ringNext(pos);
+                    if (++n >= limit) return start;
+                    if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+                    code = codes[pos];
+                    if (!ISLETTER(code) || code == CODE_DRIGHT || code == CODE_UNIQUE) break;
+                }
+                break;
+            }
         }
-        if (!known || mayMatch(length, first, last)) return start;
+        if (!ruledOut && sieve.mayHold(length, first, last)) return start;
         ++words;
     }
     return n;
 }
-

@@ -642,8 +642,18 @@ TEST(Ring, PassingWordsByKeepsEveryWordThatMayMatch) {
     long pos = spans.reader.ringReadIndex;
     std::string w;
     for (int i = 0;; ++i) {
-        long n = 0;
-        const long span = spans.reader.passableSpan(pos, i % 2 ? 90 : kWalkReach, sieve, n);
+        long n = 0, wordsEnd = 0;
+        const long span = spans.reader.passableSpan(pos, i % 2 ? 90 : kWalkReach, sieve, n, wordsEnd);
+        ASSERT_LE(wordsEnd, span);
+        if (n > 0) {
+            // The words passed end there: a walk from the start is there after n words.
+            long walked = pos;
+            for (long k = 0; k < n; ++k) {
+                spans.reader.IgnoreSeparatorsForward(walked);
+                spans.reader.PickoutWordForward(walked, w);
+            }
+            ASSERT_EQ((pos + wordsEnd) % kRingUsed, walked);
+        }
         spans.reader.stepRing(pos, span);
         passed += n;
         spans.reader.IgnoreSeparators(pos);

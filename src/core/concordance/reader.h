@@ -203,8 +203,9 @@ public:
     // and then of the length of the spelling and its first and last bytes (`mayHold(length,
     // first, last)`). A word that reaches the limit, or that has a symbol spelt in more than
     // one byte before its first byte ruled it out, is never ruled out.
+    // `wordsEnd` is the position after the last word passed (0 when none was).
     template <class Sieve>
-    long passableSpan(long pos, long limit, const Sieve& sieve, long& words) const;
+    long passableSpan(long pos, long limit, const Sieve& sieve, long& words, long& wordsEnd) const;
 
     // ---- reading walkers (they read one symbol per position passed) ----
     // To the next letter symbol or CODE_FINAL_EOF; line and file ends are passed over.
@@ -345,8 +346,9 @@ private:
 };
 
 template <class Sieve>
-long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, long& words) const {
+long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, long& words, long& wordsEnd) const {
     words = 0;
+    wordsEnd = 0;
     // Only slots already read: a word that would run onto the write slot is left to the walker.
     limit = std::min(limit, std::min(kWalkReach, (ringWriteIndex - pos + kRingUsed) % kRingUsed));
     const long* const codes = ringCode.data();
@@ -402,6 +404,7 @@ long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, l
         }
         if (!ruledOut && sieve.mayHold(length, first, last)) return start;
         ++words;
+        wordsEnd = n;
     }
     return n;
 }

@@ -60,8 +60,8 @@ TEST(ListIndex, CandidatesAreTheListsWhoseKeysFitTheWord) {
 namespace {
 
 // A word that mayBegin rules out by its first byte, or mayHold by its length and first and last
-// bytes, has no candidate list, whatever the keys' position types; with a list for every word
-// nothing is ruled out.
+// bytes, has no candidate list, whatever the keys' position types; mayMatch says whether it has
+// one. With a list for every word nothing is ruled out.
 TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
     std::mt19937 rng(5);
     auto word = [&](size_t least, size_t most) {
@@ -80,6 +80,7 @@ TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
         for (int i = 0; i < 4000; ++i) {
             const std::string w = word(0, 80);
             index.candidates(w, got);
+            ASSERT_EQ(!got.empty(), index.mayMatch(w)) << "type " << type << " " << w;
             const bool may = w.empty() ? index.mayHold(0, -1, -1)
                                        : index.mayBegin(w[0]) && index.mayHold(w.size(), w[0], w.back());
             if (!may) {
@@ -93,6 +94,7 @@ TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
         EXPECT_TRUE(index.mayHold(0, -1, -1));
         EXPECT_TRUE(index.mayHold(1, 'x', 'x'));
         EXPECT_TRUE(index.mayBegin('x'));
+        EXPECT_TRUE(index.mayMatch(""));
     }
 }
 

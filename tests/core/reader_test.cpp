@@ -549,7 +549,7 @@ TEST(Ring, AJoinedRunLongerThanTheRingEnds) {
 // ignored symbols, a variant, a line longer than the machine keeps; and the same in UTF-8.
 std::vector<std::pair<std::string, std::string>> mixedFiles() {
     std::mt19937 rng(17);
-    const char* const pieces[] = {"word ", "abc ", "\xe4" "b ", "it's ", "x`y ", "a_b ", "& ", "{a comment} ",
+    const char* const pieces[] = {"word ", "abc ", "abcd ", "\xe4" "b ", "it's ", "x`y ", "a_b ", "& ", "{a comment} ",
                                   "{open\n", "shut} ", "<A 2>", "<A 3>", "a/b ", "join+ dropped\n", "end-\n",
                                   "\n", "\r\n", "  ", ", "};
     std::string text;
@@ -628,15 +628,18 @@ TEST(Ring, PassingWordsByKeepsEveryWordThatMayMatch) {
         ASSERT_TRUE(f->start());
     }
     const std::vector<std::string> words = all.words();
-    // Words of four letters that begin with a or w and end with d or c: "word", not "abc" nor
-    // "\xe4b" (spelt "ab").
+    // Words of four letters that begin with a or w and end with d or c but "abcd": "word", not
+    // "abc" nor "\xe4b" (spelt "ab").
     struct Sieve {
         bool mayBegin(int first) const { return first == 'a' || first == 'w'; }
         bool mayHold(size_t length, int first, int last) const {
             return length == 4 && mayBegin(first) && (last == 'd' || last == 'c');
         }
+        bool mayMatch(std::string_view word) const { return word != "abcd"; }
     } sieve;
-    const auto mayMatch = [&](size_t length, int first, int last) { return sieve.mayHold(length, first, last); };
+    const auto wanted = [&](const std::string& word) {
+        return !word.empty() && sieve.mayHold(word.size(), word[0], word.back()) && sieve.mayMatch(word);
+    };
     std::vector<std::string> met;
     long passed = 0;
     long pos = spans.reader.ringReadIndex;
@@ -660,19 +663,22 @@ TEST(Ring, PassingWordsByKeepsEveryWordThatMayMatch) {
         if (spans.reader.ringCode[pos] == CODE_FINAL_EOF) break;
         if (spans.reader.PickoutWord(pos, w)) met.push_back(w);
     }
-    std::vector<std::string> wanted;
+    std::vector<std::string> wantedWords;
     size_t k = 0;
     for (const std::string& word : words) {
-        if (mayMatch(word.size(), word.empty() ? -1 : word[0], word.empty() ? -1 : word.back())) wanted.push_back(word);
+        if (wanted(word)) wantedWords.push_back(word);
         if (k < met.size() && met[k] == word) ++k;
     }
     EXPECT_EQ(met.size(), k);  // the words met are words of the text, in its order
     EXPECT_EQ(words.size(), met.size() + static_cast<size_t>(passed));
     std::vector<std::string> metWanted;
     for (const std::string& word : met)
-        if (mayMatch(word.size(), word.empty() ? -1 : word[0], word.empty() ? -1 : word.back())) metWanted.push_back(word);
-    EXPECT_EQ(wanted, metWanted);
+        if (wanted(word)) metWanted.push_back(word);
+    EXPECT_EQ(wantedWords, metWanted);
+    EXPECT_FALSE(wantedWords.empty());
     EXPECT_GT(passed, static_cast<long>(words.size()) / 2);
+    // "abcd", ruled out by its whole spelling, is passed by but where a span ends on it.
+    EXPECT_LT(4 * std::count(met.begin(), met.end(), "abcd"), std::count(words.begin(), words.end(), "abcd"));
 }
 
 TEST(Ring, ContextEdges) {

@@ -27,6 +27,8 @@ public:
 
     // The lists that may match `word`, each once, in ascending order.
     void candidates(std::string_view word, std::vector<uint32_t>& out);
+    // True when candidates() finds a list for `word`.
+    bool mayMatch(std::string_view word) const;
     // False only when candidates() finds no list for any word that begins with this byte.
     bool mayBegin(int first) const {
         const size_t f = static_cast<unsigned char>(first);
@@ -70,6 +72,7 @@ private:
     };
 
     void probe(ByType& t, uint64_t hash, std::string_view piece, std::vector<uint32_t>& out);
+    static bool holds(const ByType& t, uint64_t hash, std::string_view piece);
     void take(const Key& key, std::vector<uint32_t>& out);
 
     ByType types_[4];  // prefix, suffix, word, anywhere

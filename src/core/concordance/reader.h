@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/host.h"
@@ -199,11 +200,13 @@ public:
     // before it comes to a CODE_FINAL_EOF slot or to a word that the sieve does not rule out,
     // at most `limit` (up to kWalkReach) positions. Reads nothing: the caller then makes that
     // many ring steps. `words` counts the words passed. The sieve is asked of the first byte
-    // of a word's compared spelling (`mayBegin(byte)`, false when no word so begun can match)
-    // and then of the length of the spelling and its first and last bytes (`mayHold(length,
-    // first, last)`). A word that reaches the limit, or that has a symbol spelt in more than
-    // one byte before its first byte ruled it out, is never ruled out.
+    // of a word's compared spelling (`mayBegin(byte)`, false when no word so begun can match),
+    // then of the length of the spelling and its first and last bytes (`mayHold(length, first,
+    // last)`), then of the spelling itself (`mayMatch(word)`). A word that reaches the limit,
+    // that is spelt in more than kSpeltWord bytes, or that has a symbol spelt in more than one
+    // byte, is not ruled out unless its first byte rules it out.
     // `wordsEnd` is the position after the last word passed (0 when none was).
+    static constexpr size_t kSpeltWord = 64;
     template <class Sieve>
     long passableSpan(long pos, long limit, const Sieve& sieve, long& words, long& wordsEnd) const;
 
@@ -368,6 +371,7 @@ long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, l
         size_t length = 0;
         int first = -1, last = -1;
         bool ruledOut = false;
+        char bytes[kSpeltWord];
         for (;;) {
             if (code != CODE_IGNORE) {
                 const long rank = ranks[pos];
@@ -382,8 +386,10 @@ long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, l
                     first = byte;
                     ruledOut = !sieve.mayBegin(byte);
                 }
+                // A longer word is left to the walker.
+                if (length == kSpeltWord) return start;
+                bytes[length++] = static_cast<char>(byte);
                 last = byte;
-                ++length;
             }
             pos = ringNext(pos);
             if (++n >= limit) return start;
@@ -402,7 +408,8 @@ long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, l
                 break;
             }
         }
-        if (!ruledOut && sieve.mayHold(length, first, last)) return start;
+        if (!ruledOut && sieve.mayHold(length, first, last) && sieve.mayMatch(std::string_view(bytes, length)))
+            return start;
         ++words;
         wordsEnd = n;
     }

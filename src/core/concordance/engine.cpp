@@ -339,7 +339,8 @@ bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& fa
             const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
             if (passed > 0) {
                 // Stop is looked at after the last word passed, as the walk looks after each word:
-                // a stop filter met in the separators that follow ends the search after the next.
+                // a stop filter met in the separators that follow ends the search after the word
+                // that comes next.
                 stepRing(j, passedEnd);
                 for (long w = 0; w < passed; ++w) clock().tick();
                 if (pollStop()) break;

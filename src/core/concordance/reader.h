@@ -196,6 +196,7 @@ public:
     void stepRing(long& pos, long n);
 
     // ---- passing words by ----
+    static constexpr size_t kSpeltWord = 64;
     // How many positions the word walk (IgnoreSeparators, then PickoutWord) passes from `pos`
     // before it comes to a CODE_FINAL_EOF slot or to a word that the sieve does not rule out,
     // at most `limit` (up to kWalkReach) positions. Reads nothing: the caller then makes that
@@ -204,9 +205,8 @@ public:
     // then of the length of the spelling and its first and last bytes (`mayHold(length, first,
     // last)`), then of the spelling itself (`mayMatch(word)`). A word that reaches the limit,
     // that is spelt in more than kSpeltWord bytes, or that has a symbol spelt in more than one
-    // byte, is not ruled out unless its first byte rules it out.
-    // `wordsEnd` is the position after the last word passed (0 when none was).
-    static constexpr size_t kSpeltWord = 64;
+    // byte, is not ruled out unless its first byte rules it out. `wordsEnd` is the position
+    // after the last word passed (0 when none was).
     template <class Sieve>
     long passableSpan(long pos, long limit, const Sieve& sieve, long& words, long& wordsEnd) const;
 

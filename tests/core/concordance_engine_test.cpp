@@ -661,3 +661,44 @@ TEST(FilteredVocabulary, WordsOfAcceptedPassages) {
     EXPECT_EQ(std::vector<std::string>{"kept"}, words);
     EXPECT_EQ("No such file as " + f.dir.file("gone.txt"), f.host.messages.back());
 }
+
+// A stop filter met while the search passes the blanks between a word no key can match and a
+// word that matches ends the search after that word, as it does where every word is tested:
+// the key spelt out is searched as the same key with a wildcard, which every word is tested
+// against. The stopping reference is moved through every column of a line.
+TEST(KwicRun, AStopFilterEndsTheSearchAtTheSameWordWhateverIsPassedBy) {
+    std::string line = "bb";
+    line.append(20, ' ');
+    line += "key\n";  // 27 slots: bb, 20 blanks, key, the end-of-line mark, the line end
+    for (int shift = 0; shift < 27; ++shift) {
+        std::string text;
+        for (int i = 0; i < 1300; ++i) {
+            if (i == 1000) text += "<A 3>";
+            text += line;
+            if (i == 998) text.insert(text.size() - 1, std::string(static_cast<size_t>(shift), ' '));
+        }
+        RunFixture f;
+        f.files({{"a.txt", text}});
+        PassSettings ps;
+        ps.reader.referenceFormat = "A";
+        ps.reader.projectDir = f.dir.path();
+        ps.contextPath = f.rs.contextPath;
+        ReferenceFilterSets& filters = f.s.referenceFilters;
+        filters.isFiltered = true;
+        filters.stop.rows = 1;
+        filters.stop.style['A'] = kStyleFormula;
+        filters.stop.filter[0]['A'] = "3";
+        f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &filters, f.host, ps);
+        std::string plain, wild;
+        long plainCited = 0, wildCited = 0;
+        ASSERT_EQ(RunOutcome::Completed, f.engine.kwicConcordance("Keys", "word", {"key"}, {0}, false, false, plainCited, plain));
+        ASSERT_EQ(RunOutcome::Completed, f.engine.kwicConcordance("Keys", "word", {"ke?"}, {0}, false, false, wildCited, wild));
+        EXPECT_GT(wildCited, 0) << shift;
+        EXPECT_LT(wildCited, 1300) << shift;
+        EXPECT_EQ(wildCited, plainCited) << shift;
+        // The pages but for their headings.
+        ASSERT_NE(std::string::npos, wild.find("<BR>"));
+        ASSERT_NE(std::string::npos, plain.find("<BR>"));
+        EXPECT_TRUE(wild.substr(wild.find("<BR>")) == plain.substr(plain.find("<BR>"))) << shift;
+    }
+}

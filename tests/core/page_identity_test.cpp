@@ -215,6 +215,55 @@ std::vector<std::string> texts(int which) {
     }
 }
 
+// Words that stand a few times in a long text, each in the company that bends the reading:
+// right after a reference, in a comment, cut by an end hyphen, on a joined line, with ignored,
+// unique, word-ending and word-beginning symbols, as a variant, in capitals, before the
+// end-of-line marker, at a line end.
+const char* const kRareForms[] = {
+    "<V 900>quixotic ",  "{quixotic zephyr} ", "quix-\notic ",   "and + quixotic\n", "Quixotic ",
+    "QUIXOTIC zephyr ",  "quixo'tic ",          "z\xe9phyr ",     "Z\xc9PHYR ",       "zephyr quixotic ",
+    "quixotic% ",        "pre=quixotic ",       "quixotic_zephyr ", "quixotic / zephyr ", "chuxotic ",
+    "quixotic\r\n",       "<V 901>{quixotic}zephyr ",
+};
+const char* const kRareKeys[] = {
+    "quixotic", "quix", "otic", "xot", "zephyr", "z\xe9phyr", "quixotic zephyr", "zephyr quixotic", "q*c",
+    "?uixotic", "chuxotic", "QUIXOTIC", "quixotic zzzz", "zephyr nation", "tic",
+};
+
+// A generated text far longer than the symbol ring, the rare forms put at the starts and ends
+// of its lines, and one in the long line near the point where the machine cuts it.
+std::string rareText(unsigned seed, size_t bytes, size_t longLine) {
+    const std::string base = generatedText(seed, bytes, longLine);
+    Rng r(seed + 500);
+    std::string t = r.pick(kRareForms);
+    size_t from = 0;
+    while (from < base.size()) {
+        size_t to = base.find('\n', from);
+        to = to == std::string::npos ? base.size() : to + 1;
+        std::string line = base.substr(from, to - from);
+        if (line.size() > 20000) line.insert(24990, " quixotic ");
+        if (r.chance(1)) line.insert(0, r.pick(kRareForms));
+        if (r.chance(1)) line.insert(line.size() - (line.back() == '\n' ? 1 : 0), std::string(" ") + r.pick(kRareForms));
+        t += line;
+        from = to;
+    }
+    return t + "quixotic";
+}
+
+// The same text as UTF-8, with a character the project's page lacks.
+std::string asUtf8(const std::string& latin1) {
+    std::string u = "\xe4\xb8\xad ";
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            u += static_cast<char>(c);
+        } else {
+            u += static_cast<char>(0xc0 | (c >> 6));
+            u += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return u;
+}
+
 // name -> digest of every run the tests below make, in a fixed order.
 std::vector<std::pair<std::string, std::string>> allDigests() {
     std::vector<std::pair<std::string, std::string>> out;
@@ -285,6 +334,53 @@ std::vector<std::pair<std::string, std::string>> allDigests() {
                                  std::to_string(f.rs.sortMode) + " invert=" + std::to_string(f.rs.invert) + " " + desc,
                              digestOf(res));
         }
+    }
+    // Rare keys over three files: a text several times the ring's length, the same in UTF-8,
+    // and a short one that begins and ends with a rare word.
+    Rng r(1003);
+    Fixture f({rareText(31, 200000, 26500), asUtf8(rareText(32, 60000, 0)), "quixotic zephyr\nzephyr quixotic"});
+    for (int i = 0; i < 48; ++i) {
+        f.s.keyChoices.clear();
+        f.s.keyModifiers.clear();
+        f.s.keyTexts.clear();
+        bool line = false;
+        const std::string desc = drawRun(r, f, line);
+        f.rs.keysTable = i >= 40;
+        f.rs.kind = r.pick(kKinds);
+        f.rs.modifier = r.pick(kModifiers);
+        f.rs.typedKey = r.chance(85) ? r.pick(kRareKeys) : r.pick(kKeys);
+        std::string table;
+        if (f.rs.keysTable) {
+            for (unsigned k = 0, rows = 1 + r.below(6); k < rows; ++k) {
+                f.s.keyChoices.push_back(r.pick(kKinds));
+                f.s.keyModifiers.push_back(r.pick(kModifiers));
+                f.s.keyTexts.push_back(r.pick(kRareKeys));
+                table += f.s.keyChoices.back() + ":" + f.s.keyModifiers.back() + ":" + f.s.keyTexts.back() + "|";
+            }
+        }
+        const RunResult res = line ? DoOnLine(f.engine, f.s, f.rs, f.host) : DoOnKwic(f.engine, f.s, f.rs, f.host);
+        out.emplace_back("rare " + std::to_string(i) + " " + f.rs.kind + " " + f.rs.modifier + " '" + f.rs.typedKey +
+                             "' " + table + " " + desc,
+                         digestOf(res));
+    }
+    // Rare keywords, spelt as the vocabulary spells them.
+    f.rs.keysTable = false;
+    for (int i = 0; i < 4; ++i) {
+        bool line = false;
+        const std::string desc = drawRun(r, f, line);
+        project& p = f.s.currentProject;
+        p.keyWords = {"chuxotic", "quixotic", "z\xe9phyr", "zephyr"};
+        p.keyWordFreq = {1, 60, 30, 40};
+        p.keyWordIndex = {0, 1, 2, 3};
+        p.capitaloption = i % 2 == 0;
+        f.rs.keywords = true;
+        f.rs.kind = "Keys";
+        f.rs.modifier = "";
+        f.rs.sortMode = static_cast<int>(r.below(6));
+        f.rs.invert = false;
+        const RunResult res = line ? DoOnLine(f.engine, f.s, f.rs, f.host) : DoOnKwic(f.engine, f.s, f.rs, f.host);
+        out.emplace_back("rare keywords " + std::to_string(i) + " sort=" + std::to_string(f.rs.sortMode) + " " + desc,
+                         digestOf(res));
     }
     return out;
 }

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core/concordance/reader.h"
 #include "core/project/project.h"
@@ -535,6 +539,143 @@ TEST(Ring, AJoinedRunLongerThanTheRingEnds) {
     EXPECT_EQ(f.reader.ringWriteIndex, f.reader.contextEnd(pos, 30, true));
     EXPECT_EQ(f.reader.oldestSlot(), f.reader.contextStart(pos, 30000, false));
     EXPECT_EQ(pos, f.reader.contextStart(pos, 30000, true));  // all letters: empty left context
+}
+
+// A text longer than the ring with every kind of symbol the stream treats apart: references
+// (some of whose letters a filter blanks), comments, joins, end hyphens, markers, attaching and
+// ignored symbols, a variant, a line longer than the machine keeps; and the same in UTF-8.
+std::vector<std::pair<std::string, std::string>> mixedFiles() {
+    std::mt19937 rng(17);
+    const char* const pieces[] = {"word ", "abc ", "abcd ", "\xe4" "b ", "it's ", "x`y ", "a_b ", "& ", "{a comment} ",
+                                  "{open\n", "shut} ", "<A 2>", "<A 3>", "a/b ", "join+ dropped\n", "end-\n",
+                                  "\n", "\r\n", "  ", ", "};
+    std::string text;
+    while (text.size() < 180000) text += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    text.insert(90000, "\n" + std::string(26000, 'q') + "\n");
+    std::string utf8;
+    for (unsigned char c : text.substr(0, 40000)) {
+        if (c < 0x80) utf8 += static_cast<char>(c);
+        else utf8 += "\xc3\xa4";
+    }
+    return {{"a.txt", text}, {"b.txt", "\xe4\xb8\xad " + utf8}};
+}
+
+// The state of a reader that one ring step or another may change: a line a slot, then the
+// counters.
+std::vector<std::string> readerState(const ConcordanceReader& r) {
+    std::vector<std::string> s;
+    for (long slot = 0; slot < kRingSlots; ++slot)
+        s.push_back(r.ringText[slot] + '|' + std::to_string(r.ringCode[slot]) + '|' + std::to_string(r.ringRank[slot]) +
+                    '|' + std::to_string(r.ringLine[slot]) + '|' + std::to_string(r.ringFile[slot]) + '|' +
+                    r.ringReference[slot]);
+    std::string counters;
+    for (long v : {r.ringReadIndex, r.ringWriteIndex, static_cast<long>(r.ringSteps), r.scanCode, r.scanRank,
+                   static_cast<long>(r.scanFile), r.scanLine, r.linecount, r.lineCounter, r.eolCount,
+                   static_cast<long>(r.codeEOLactive), static_cast<long>(r.insideComment),
+                   static_cast<long>(r.stopFilterMet)})
+        counters += std::to_string(v) + ' ';
+    s.push_back(counters + r.scanReference);
+    return s;
+}
+
+// The first line where two states differ, or -1.
+long firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) return static_cast<long>(i);
+    return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
+}
+
+// stepRing(n) leaves the ring and the reader as n single ring steps do, wherever the steps
+// begin and end: mid-line, at line ends, in comments and references, at the ring's wrap and
+// past the end of the text.
+TEST(Ring, StepsInOneCallAreSingleSteps) {
+    Fixture one, bulk;
+    for (Fixture* f : {&one, &bulk}) {
+        f->files(mixedFiles());
+        f->filters.isFiltered = true;
+        f->filters.Setfilter("A!=2", f->host);
+        ASSERT_TRUE(f->start("A"));
+    }
+    const long sizes[] = {1, 2, 3, 5, 40, 700, 4000, kWalkReach};
+    long p1 = one.reader.ringReadIndex, p2 = bulk.reader.ringReadIndex;
+    for (int chunk = 0; one.reader.ringCode[p1] != CODE_FINAL_EOF || chunk % 9 != 0; ++chunk) {
+        const long n = sizes[chunk % 8];
+        for (long i = 0; i < n; ++i) one.reader.ringStep(p1);
+        bulk.reader.stepRing(p2, n);
+        ASSERT_EQ(p1, p2) << chunk;
+        // A cycle of the sizes writes fewer slots than the ring holds: each is seen before it
+        // is written again.
+        if (chunk % 8 == 7 || one.reader.ringCode[p1] == CODE_FINAL_EOF) {
+            const auto a = readerState(one.reader), b = readerState(bulk.reader);
+            const long at = firstDifference(a, b);
+            ASSERT_EQ(-1, at) << "after chunk " << chunk << ": " << a[static_cast<size_t>(at)] << " / "
+                              << b[static_cast<size_t>(at)];
+        }
+    }
+    EXPECT_GT(one.reader.ringSteps, 2u * kRingUsed);
+}
+
+// The walk that passes words in spans meets every word the test may take, in order, and the
+// words passed by are the others: the span never ends inside a word.
+TEST(Ring, PassingWordsByKeepsEveryWordThatMayMatch) {
+    Fixture all, spans;
+    for (Fixture* f : {&all, &spans}) {
+        f->files(mixedFiles());
+        f->settings.let = true;
+        ASSERT_TRUE(f->start());
+    }
+    const std::vector<std::string> words = all.words();
+    // Words of four letters that begin with a or w and end with d or c but "abcd": "word", not
+    // "abc" nor "\xe4b" (spelt "ab").
+    struct Sieve {
+        bool mayBegin(int first) const { return first == 'a' || first == 'w'; }
+        bool mayHold(size_t length, int first, int last) const {
+            return length == 4 && mayBegin(first) && (last == 'd' || last == 'c');
+        }
+        bool mayMatch(std::string_view word) const { return word != "abcd"; }
+    } sieve;
+    const auto wanted = [&](const std::string& word) {
+        return !word.empty() && sieve.mayHold(word.size(), word[0], word.back()) && sieve.mayMatch(word);
+    };
+    std::vector<std::string> met;
+    long passed = 0;
+    long pos = spans.reader.ringReadIndex;
+    std::string w;
+    for (int i = 0;; ++i) {
+        long n = 0, wordsEnd = 0;
+        const long span = spans.reader.passableSpan(pos, i % 2 ? 90 : kWalkReach, sieve, n, wordsEnd);
+        ASSERT_LE(wordsEnd, span);
+        if (n > 0) {
+            // The words passed end there: a walk from the start is there after n words.
+            long walked = pos;
+            for (long k = 0; k < n; ++k) {
+                spans.reader.IgnoreSeparatorsForward(walked);
+                spans.reader.PickoutWordForward(walked, w);
+            }
+            ASSERT_EQ((pos + wordsEnd) % kRingUsed, walked);
+        }
+        spans.reader.stepRing(pos, span);
+        passed += n;
+        spans.reader.IgnoreSeparators(pos);
+        if (spans.reader.ringCode[pos] == CODE_FINAL_EOF) break;
+        if (spans.reader.PickoutWord(pos, w)) met.push_back(w);
+    }
+    std::vector<std::string> wantedWords;
+    size_t k = 0;
+    for (const std::string& word : words) {
+        if (wanted(word)) wantedWords.push_back(word);
+        if (k < met.size() && met[k] == word) ++k;
+    }
+    EXPECT_EQ(met.size(), k);  // the words met are words of the text, in its order
+    EXPECT_EQ(words.size(), met.size() + static_cast<size_t>(passed));
+    std::vector<std::string> metWanted;
+    for (const std::string& word : met)
+        if (wanted(word)) metWanted.push_back(word);
+    EXPECT_EQ(wantedWords, metWanted);
+    EXPECT_FALSE(wantedWords.empty());
+    EXPECT_GT(passed, static_cast<long>(words.size()) / 2);
+    // "abcd", ruled out by its whole spelling, is passed by but where a span ends on it.
+    EXPECT_LT(4 * std::count(met.begin(), met.end(), "abcd"), std::count(words.begin(), words.end(), "abcd"));
 }
 
 TEST(Ring, ContextEdges) {

@@ -338,7 +338,20 @@ bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& fa
     // Lists of no kind find nothing but read the text all the same.
     if (lineLists_.empty()) wordsActive = true;
     if (lineLists_.empty()) {
+        // Words that no list can match are passed by in stretches, the ring filled as the walk
+        // would have filled it; the walk takes up each word that may match.
         for (;;) {
+            long passed = 0, passedEnd = 0;
+            const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
+            if (passed > 0) {
+                // Stop is looked at after the last word passed, as the walk looks after each word:
+                // a stop filter met in the separators that follow ends the search after the word
+                // that comes next.
+                stepRing(j, passedEnd);
+                for (long w = 0; w < passed; ++w) clock().tick();
+                if (pollStop()) break;
+            }
+            stepRing(j, span - passedEnd);
             IgnoreSeparators(j);
             if (ringCode[j] == CODE_FINAL_EOF) break;
             const long h = j;

@@ -62,7 +62,12 @@ void ListIndex::build(size_t lists) {
             t.slots[s] = Slot{h, static_cast<int32_t>(k)};
             if (t.isLength.size() <= text.size()) t.isLength.resize(text.size() + 1, 0);
             t.isLength[text.size()] = 1;
-            if (!text.empty()) t.edge[static_cast<unsigned char>(type == 2 ? text.back() : text.front())] = true;
+            if (text.empty()) continue;
+            const unsigned char e = static_cast<unsigned char>(type == 2 ? text.back() : text.front());
+            t.edge[e] = true;
+            t.shortest[e] = std::min(t.shortest[e], text.size());
+            t.lengths[e] |= uint64_t{1} << std::min<size_t>(text.size(), 63);
+            t.least = std::min(t.least, text.size());
         }
     }
 }
@@ -138,4 +143,56 @@ void ListIndex::candidates(std::string_view w, std::vector<uint32_t>& out) {
         }
     }
     if (out.size() > 1) std::sort(out.begin(), out.end());
+}
+
+bool ListIndex::holds(const ByType& t, uint64_t hash, std::string_view piece) {
+    for (uint64_t s = slotOf(hash, t.mask);; s = (s + 1) & t.mask) {
+        const Slot& slot = t.slots[s];
+        if (slot.key < 0) return false;
+        if (slot.hash == hash && t.keys[static_cast<size_t>(slot.key)].text == piece) return true;
+    }
+}
+
+bool ListIndex::mayMatch(std::string_view w) const {
+    if (!always_.empty()) return true;
+    const size_t L = w.size();
+    if (L == 0) return false;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(w.data());
+    // The probes of candidates(), each ending at the first key found.
+    const ByType& pre = types_[0];
+    if (!pre.empty() && pre.edge[b[0]]) {
+        const size_t top = std::min(L, pre.isLength.size() - 1);
+        uint64_t h = kSeed;
+        for (size_t n = 1; n <= top; ++n) {
+            h = step(h, b[n - 1]);
+            if (pre.isLength[n] && holds(pre, h, w.substr(0, n))) return true;
+        }
+    }
+    const ByType& suf = types_[1];
+    if (!suf.empty() && suf.edge[b[L - 1]]) {
+        const size_t top = std::min(L, suf.isLength.size() - 1);
+        uint64_t h = kSeed;
+        for (size_t n = 1; n <= top; ++n) {
+            h = step(h, b[L - n]);
+            if (suf.isLength[n] && holds(suf, h, w.substr(L - n))) return true;
+        }
+    }
+    const ByType& whole = types_[2];
+    if (!whole.empty() && whole.edge[b[0]] && L < whole.isLength.size() && whole.isLength[L] &&
+        holds(whole, hashOf(w, false), w))
+        return true;
+    const ByType& any = types_[3];
+    if (!any.empty()) {
+        const size_t longest = any.isLength.size() - 1;
+        for (size_t start = 0; start < L; ++start) {
+            if (!any.edge[b[start]]) continue;
+            const size_t top = std::min(L - start, longest);
+            uint64_t h = kSeed;
+            for (size_t n = 1; n <= top; ++n) {
+                h = step(h, b[start + n - 1]);
+                if (any.isLength[n] && holds(any, h, w.substr(start, n))) return true;
+            }
+        }
+    }
+    return false;
 }

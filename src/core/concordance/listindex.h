@@ -6,6 +6,7 @@
 // need a test.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,8 +27,26 @@ public:
 
     // The lists that may match `word`, each once, in ascending order.
     void candidates(std::string_view word, std::vector<uint32_t>& out);
+    // True when candidates() finds a list for `word`.
+    bool mayMatch(std::string_view word) const;
+    // False only when candidates() finds no list for any word that begins with this byte.
+    bool mayBegin(int first) const {
+        const size_t f = static_cast<unsigned char>(first);
+        return !always_.empty() || !types_[1].empty() || !types_[3].empty() || types_[0].shortest[f] != kNone ||
+               types_[2].lengths[f] != 0;
+    }
+    // False only when candidates() finds no list for any word of this length, first and last
+    // byte: a word ruled out so needs no test at all.
+    bool mayHold(size_t length, int first, int last) const {
+        if (!always_.empty()) return true;
+        if (length == 0) return false;
+        const size_t f = static_cast<unsigned char>(first), l = static_cast<unsigned char>(last);
+        return length >= types_[0].shortest[f] || length >= types_[1].shortest[l] ||
+               (types_[2].lengths[f] >> std::min<size_t>(length, 63) & 1) != 0 || length >= types_[3].least;
+    }
 
 private:
+    static constexpr size_t kNone = ~static_cast<size_t>(0);
     struct Slot {
         uint64_t hash = 0;
         int32_t key = -1;
@@ -43,10 +62,17 @@ private:
         uint64_t mask = 0;
         std::vector<uint8_t> isLength;  // isLength[n]: some key has n bytes
         std::array<bool, 256> edge{};   // first byte of a key (last byte for suffixes)
+        // For mayHold: by edge byte, the shortest key and (bit n, 63 for 63 and more) the key
+        // lengths; the shortest key of all. kNone where there is no key.
+        std::array<size_t, 256> shortest;
+        std::array<uint64_t, 256> lengths{};
+        size_t least = kNone;
+        ByType() { shortest.fill(kNone); }
         bool empty() const { return keys.empty(); }
     };
 
     void probe(ByType& t, uint64_t hash, std::string_view piece, std::vector<uint32_t>& out);
+    static bool holds(const ByType& t, uint64_t hash, std::string_view piece);
     void take(const Key& key, std::vector<uint32_t>& out);
 
     ByType types_[4];  // prefix, suffix, word, anywhere

@@ -69,6 +69,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     ringReadIndex = ringWriteIndex = kRingStart;
     ringSteps = 0;
     scanner.KPMload();
+    makeStepTables();
 
     fileCount = static_cast<long>(p.filelist.size());
     if (p.filecount < fileCount) fileCount = p.filecount < 0 ? 0 : p.filecount;
@@ -385,6 +386,89 @@ void ConcordanceReader::ringStepSlow(long& pos) {
         store(slot);
     }
     advance(pos);
+}
+
+void ConcordanceReader::makeStepTables() {
+    const KPM& kpm = scanner_->kpm;
+    for (int b = 0; b < 256; ++b) {
+        long rank = 0, code = 0;
+        kpm.singleSymbolOf(b, rank, code);
+        const bool plain = kpm.answeredByTables(b) && code >= 0 && code < kPlainCodes && plainCode_[static_cast<size_t>(code)];
+        stepCode_[static_cast<size_t>(b)] = plain ? static_cast<short>(code) : -1;
+        stepCodeUnselected_[static_cast<size_t>(b)] = plain && !ISLETTER(code) ? static_cast<short>(code) : -1;
+        stepRank_[static_cast<size_t>(b)] = rank;
+    }
+}
+
+long ConcordanceReader::plainSteps(long& pos, long n) {
+    if (!midLine()) return 0;
+    KPM& kpm = scanner_->kpm;
+    // The step tables answer for the machine's tables, which stay those of the pass's program.
+    if (kpm.eof1) return 0;
+    const int at = kpm.position;
+    const long room = std::min(n, static_cast<long>(kpm.lineEnd - at));
+    if (room <= 0) return 0;
+    const int* const line = kpm.memory.data() + at;
+    const short* const codes = referenceSelected ? stepCode_.data() : stepCodeUnselected_.data();
+    const long* const ranks = stepRank_.data();
+    long* const ringCodes = ringCode.data();
+    long* const ringRanks = ringRank.data();
+    int* const ringFiles = ringFile.data();
+    long* const ringLines = ringLine.data();
+    std::string* const ringTexts = ringText.data();
+    const int file = filenumber;
+    const long lineNumber = linecount;
+    long w = ringWriteIndex;
+    long done = 0;
+    bool content = false;
+    while (done < room) {
+        // Up to the ring's end, then on from slot 0.
+        const long stretch = std::min(room - done, kRingUsed - w);
+        long k = 0;
+        for (; k < stretch; ++k) {
+            const unsigned byte = static_cast<unsigned>(line[done + k]);
+            if (byte > 255) break;
+            const short code = codes[byte];
+            if (code < 0) break;
+            const long slot = w + k;
+            ringCodes[slot] = code;
+            ringRanks[slot] = ranks[byte];
+            ringFiles[slot] = file;
+            ringLines[slot] = lineNumber;
+            content = content || byte != ' ';
+            std::string& text = ringTexts[slot];
+            if (text.size() == 1) text[0] = static_cast<char>(byte);
+            else text.assign(1, static_cast<char>(byte));
+        }
+        ringReference.setRun(w, k, scanReference, scanReferenceVersion);
+        done += k;
+        w += k;
+        if (w == kRingUsed) w = 0;
+        if (k < stretch) break;
+    }
+    if (done == 0) return 0;
+    const unsigned lastByte = static_cast<unsigned>(line[done - 1]);
+    scanCode = codes[lastByte];
+    scanRank = ranks[lastByte];
+    scanLine = lineNumber;
+    scanFile = file;
+    if (content) codeEOLactive = true;
+    kpm.position = at + static_cast<int>(done);
+    ringWriteIndex = w;
+    ringReadIndex = (ringReadIndex + done) % kRingUsed;
+    pos = (pos + done) % kRingUsed;
+    ringSteps += static_cast<unsigned long long>(done);
+    return done;
+}
+
+void ConcordanceReader::stepRing(long& pos, long n) {
+    while (n > 0) {
+        n -= plainSteps(pos, n);
+        if (n > 0) {
+            ringStep(pos);
+            --n;
+        }
+    }
 }
 
 void ConcordanceReader::makeSpellingTable() {

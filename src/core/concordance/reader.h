@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/host.h"
@@ -73,6 +74,12 @@ public:
             pool_[newest_ & kMask] = text;
         }
         ids_[static_cast<size_t>(slot)] = newest_;
+    }
+    // The `count` slots from `slot` on (no wrap) all hold `text`.
+    void setRun(long slot, long count, const std::string& text, unsigned long version) {
+        if (count <= 0) return;
+        set(slot, text, version);
+        std::fill(ids_.begin() + slot + 1, ids_.begin() + slot + count, newest_);
     }
 
 private:
@@ -184,6 +191,24 @@ public:
     // Ring steps taken since the pass started: tells whether a slot remembered earlier still
     // holds what it held.
     unsigned long long ringSteps = 0;
+    // `n` ring steps, as `n` calls of ringStep make them: runs of plain one-byte symbols go from
+    // the machine's line into the ring in one loop.
+    void stepRing(long& pos, long n);
+
+    // ---- passing words by ----
+    static constexpr size_t kSpeltWord = 64;
+    // How many positions the word walk (IgnoreSeparators, then PickoutWord) passes from `pos`
+    // before it comes to a CODE_FINAL_EOF slot or to a word that the sieve does not rule out,
+    // at most `limit` (up to kWalkReach) positions. Reads nothing: the caller then makes that
+    // many ring steps. `words` counts the words passed. The sieve is asked of the first byte
+    // of a word's compared spelling (`mayBegin(byte)`, false when no word so begun can match),
+    // then of the length of the spelling and its first and last bytes (`mayHold(length, first,
+    // last)`), then of the spelling itself (`mayMatch(word)`). A word that reaches the limit,
+    // that is spelt in more than kSpeltWord bytes, or that has a symbol spelt in more than one
+    // byte, is not ruled out unless its first byte rules it out. `wordsEnd` is the position
+    // after the last word passed (0 when none was).
+    template <class Sieve>
+    long passableSpan(long pos, long limit, const Sieve& sieve, long& words, long& wordsEnd) const;
 
     // ---- reading walkers (they read one symbol per position passed) ----
     // To the next letter symbol or CODE_FINAL_EOF; line and file ends are passed over.
@@ -268,6 +293,14 @@ private:
         ringReference.set(slot, scanReference, scanReferenceVersion);
     }
     void slowSymbolConc(bool haveSymbol);
+    // Plain one-byte symbols of the machine's line into the ring, as the fast ring step takes
+    // them, at most `n`; the number taken (0 when the next symbol needs the ring step).
+    long plainSteps(long& pos, long n);
+    // What the fast ring step makes of each byte: its class code, -1 when the byte needs the
+    // ring step (with a reference not selected, letters do), and its rank.
+    std::array<short, 256> stepCode_{}, stepCodeUnselected_{};
+    std::array<long, 256> stepRank_{};
+    void makeStepTables();
     // The ring step when the fast one does not apply: from the start, or with the first
     // machine symbol of the step already read.
     void ringStepSlow(long& pos);
@@ -314,3 +347,71 @@ private:
     std::unique_ptr<YieldClock> clock_;
     std::string projectDir_;
 };
+
+template <class Sieve>
+long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, long& words, long& wordsEnd) const {
+    words = 0;
+    wordsEnd = 0;
+    // Only slots already read: a word that would run onto the write slot is left to the walker.
+    limit = std::min(limit, std::min(kWalkReach, (ringWriteIndex - pos + kRingUsed) % kRingUsed));
+    const long* const codes = ringCode.data();
+    const long* const ranks = ringRank.data();
+    const long spelt = static_cast<long>(spellingByte_.size());
+    long n = 0;
+    while (n < limit) {
+        long code = codes[pos];
+        if (!ISLETTER(code)) {
+            if (code == CODE_FINAL_EOF) return n;
+            pos = ringNext(pos);
+            ++n;
+            continue;
+        }
+        // A word, delimited as PickoutWord delimits it, spelt until its first byte rules it out.
+        const long start = n;
+        size_t length = 0;
+        int first = -1, last = -1;
+        bool ruledOut = false;
+        char bytes[kSpeltWord];
+        for (;;) {
+            if (code != CODE_IGNORE) {
+                const long rank = ranks[pos];
+                int byte = rank >= 0 && rank < spelt ? spellingByte_[static_cast<size_t>(rank)] : kSpellMerged;
+                if (byte == kSpellText) {
+                    const std::string& t = ringText[static_cast<size_t>(pos)];
+                    byte = t.size() == 1 ? static_cast<unsigned char>(t[0]) : kSpellMerged;
+                }
+                // A symbol spelt in more bytes leaves the word to the walker.
+                if (byte < 0) return start;
+                if (length == 0) {
+                    first = byte;
+                    ruledOut = !sieve.mayBegin(byte);
+                }
+                // A longer word is left to the walker.
+                if (length == kSpeltWord) return start;
+                bytes[length++] = static_cast<char>(byte);
+                last = byte;
+            }
+            pos = ringNext(pos);
+            if (++n >= limit) return start;
+            if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+            code = codes[pos];
+            if (!ISLETTER(code) || code == CODE_DRIGHT || code == CODE_UNIQUE) break;
+            if (ruledOut) {
+                // The rest of the word is walked over.
+                for (;;) {
+                    pos = ringNext(pos);
+                    if (++n >= limit) return start;
+                    if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+                    code = codes[pos];
+                    if (!ISLETTER(code) || code == CODE_DRIGHT || code == CODE_UNIQUE) break;
+                }
+                break;
+            }
+        }
+        if (!ruledOut && sieve.mayHold(length, first, last) && sieve.mayMatch(std::string_view(bytes, length)))
+            return start;
+        ++words;
+        wordsEnd = n;
+    }
+    return n;
+}

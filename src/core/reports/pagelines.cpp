@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/base/codepage.h"
@@ -39,8 +37,7 @@ struct LineSink {
     size_t boldStart = 0;
     void character(char32_t c) { line->text.push_back(c); }
     void characters(const unsigned char* p, size_t n, const CodePage* page) {
-        for (size_t k = 0; k < n; ++k)
-            line->text.push_back(shown(p[k] < 0x80 || !page ? static_cast<char32_t>(p[k]) : page->toUnicode(p[k])));
+        for (size_t k = 0; k < n; ++k) line->text.push_back(shownByte(p[k], page));
     }
     void bold(bool on) {
         if (on) {
@@ -74,10 +71,8 @@ std::shared_ptr<PageLines> PageLines::fromBytes(std::string bytes, int codePage)
 std::shared_ptr<PageLines> PageLines::fromFile(const std::string& path, int codePage, const Progress& progress) {
     std::shared_ptr<PageLines> page(new PageLines);
     page->codePage_ = codePage;
-    page->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    page->fd_ = openPageFile(path);
     if (page->fd_ < 0) return nullptr;
-    struct stat st;
-    if (::fstat(page->fd_, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     if (!page->index(progress)) return nullptr;
     return page;
 }
@@ -95,24 +90,11 @@ bool PageLines::index(const Progress& progress) {
     sink.starts = &starts_;
     sink.states = &states_;
     uint64_t size = 0;
-    if (fd_ < 0) {
-        parser.feed(memory_.data(), memory_.size(), 0, sink);
-        size = memory_.size();
-    } else {
-        struct stat st;
-        const uint64_t total = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-        std::string block(kReadBlock, '\0');
-        for (;;) {
-            const ssize_t got = ::pread(fd_, &block[0], block.size(), static_cast<off_t>(size));
-            if (got < 0) return false;
-            if (got == 0) break;
-            parser.feed(block.data(), static_cast<size_t>(got), size, sink);
-            size += static_cast<uint64_t>(got);
-            if (progress) progress(size, std::max(size, total));
-        }
-    }
-    parser.finish(sink);
+    const auto tell = [&](uint64_t done, uint64_t total) {
+        if (progress) progress(done, total);
+        return true;
+    };
+    if (!feedWholePage(parser, fd_, memory_, sink, tell, size)) return false;
     maxColumns_ = std::max(sink.widest, sink.columns);
     starts_.push_back(size);
     return true;

@@ -1,12 +1,15 @@
 // How the result viewer and the printout read a result page: a walk over its bytes that tells a
-// sink what is shown (characters, bold on and off, line breaks). Shared by pagelines.cpp and
-// printpages.cpp only.
+// sink what is shown (characters, bold on and off, line breaks), and the pass over a whole page
+// file. Shared by pagelines.cpp and printpages.cpp only.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/base/codepage.h"
 
@@ -26,6 +29,12 @@ inline char32_t shown(char32_t c) {
     if (c < 32 || c == 127 || c == 0xA0) return U' ';
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
     return c;
+}
+
+// A byte of the plain runs a sink is handed, as it shows: ASCII as it is, the others through the
+// page's code page (none in UTF-8, whose plain runs are ASCII only).
+inline char32_t shownByte(unsigned char b, const CodePage* page) {
+    return shown(b < 0x80 || !page ? static_cast<char32_t>(b) : page->toUnicode(b));
 }
 
 // Bytes that show as one character each, with nothing to interpret: in a code page, and in
@@ -317,5 +326,44 @@ private:
     int utf8Needed_ = 0;
 };
 
+// A page file opened for reading, or -1 when it cannot be opened or is no regular file.
+inline int openPageFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One pass over a whole page: held in `memory` when `fd` is negative, else read from the file a
+// block at a time, `progress(done, total)` told after each block (false stops the pass). The
+// page's size in `size`; false when the file could not be read or the pass was stopped.
+template <class Sink, class Progress>
+bool feedWholePage(PageParser& parser, int fd, const std::string& memory, Sink& sink, Progress progress,
+                   uint64_t& size) {
+    size = 0;
+    if (fd < 0) {
+        parser.feed(memory.data(), memory.size(), 0, sink);
+        size = memory.size();
+    } else {
+        struct stat st;
+        const uint64_t total = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        std::string block(kReadBlock, '\0');
+        for (;;) {
+            const ssize_t got = ::pread(fd, &block[0], block.size(), static_cast<off_t>(size));
+            if (got < 0) return false;
+            if (got == 0) break;
+            parser.feed(block.data(), static_cast<size_t>(got), size, sink);
+            size += static_cast<uint64_t>(got);
+            if (!progress(size, std::max(size, total))) return false;
+        }
+    }
+    parser.finish(sink);
+    return true;
+}
 
 }  // namespace pageparse

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/reports/converters.h"
@@ -83,8 +81,7 @@ struct PieceSink {
     }
     void character(char32_t c) { put(c); }
     void characters(const unsigned char* p, size_t n, const CodePage* page) {
-        for (size_t k = 0; k < n && !done(); ++k)
-            put(shown(p[k] < 0x80 || !page ? static_cast<char32_t>(p[k]) : page->toUnicode(p[k])));
+        for (size_t k = 0; k < n && !done(); ++k) put(shownByte(p[k], page));
     }
     void bold(bool on) {
         if (on == boldOn) return;
@@ -122,10 +119,8 @@ std::shared_ptr<PrintedPages> PrintedPages::fromFile(const std::string& path, in
     pages->path_ = path;
     pages->codePage_ = codePage;
     pages->geometry_ = geometry;
-    pages->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    pages->fd_ = openPageFile(path);
     if (pages->fd_ < 0) return nullptr;
-    struct stat st;
-    if (::fstat(pages->fd_, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     if (!pages->paginate(progress)) return nullptr;
     return pages;
 }
@@ -157,24 +152,8 @@ bool PrintedPages::paginate(const Progress& progress) {
     sink.columns = geometry_.columns;
     sink.perPage = geometry_.linesPerPage;
     uint64_t size = 0;
-    if (fd_ < 0) {
-        parser.feed(memory_.data(), memory_.size(), 0, sink);
-        size = memory_.size();
-    } else {
-        struct stat st;
-        const uint64_t total = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-        std::string block(kReadBlock, '\0');
-        for (;;) {
-            const ssize_t got = ::pread(fd_, &block[0], block.size(), static_cast<off_t>(size));
-            if (got < 0) return false;
-            if (got == 0) break;
-            parser.feed(block.data(), static_cast<size_t>(got), size, sink);
-            size += static_cast<uint64_t>(got);
-            if (progress && !progress(size, std::max(size, total))) return false;
-        }
-    }
-    parser.finish(sink);
+    const auto tell = [&](uint64_t done, uint64_t total) { return !progress || progress(done, total); };
+    if (!feedWholePage(parser, fd_, memory_, sink, tell, size)) return false;
     sink.endLine();
     size_ = size;
     lines_ = sink.contentEnd;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/scanner/prefetch.h"
+
 namespace {
 
 constexpr size_t kEscapeHeader = 1 + 1 + 1 + 4 + 4;  // 0, class, added zero, rank, length
@@ -15,14 +17,6 @@ std::uint32_t getInt(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return static_cast<std::uint32_t>(u[0]) | static_cast<std::uint32_t>(u[1]) << 8 |
            static_cast<std::uint32_t>(u[2]) << 16 | static_cast<std::uint32_t>(u[3]) << 24;
-}
-
-inline void prefetch(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
 }
 
 }  // namespace
@@ -397,12 +391,8 @@ void SpellingReader::read(long& code) {
     if (deferred_) {
         // The look-ahead is a break: pass over it as the seek below would.
         deferred_ = false;
-        skipBreaks();
-        inRun = ahead(kRun);
-        if (!inRun) {
-            fetch();
-            nextLine = s_.codetype == CODE_ACTUAL_EOL;
-        }
+        inRun = passBreaks();
+        if (!inRun) nextLine = s_.codetype == CODE_ACTUAL_EOL;
     } else {
         if (s_.codetype == CODE_FINAL_EOF || s_.codetype == CODE_ACTUAL_EOF) {
             code = s_.codetype;
@@ -416,12 +406,10 @@ void SpellingReader::read(long& code) {
             settle();
             nextLine = false;
             // The line's first symbols, as the seek below takes them.
-            skipBreaks();
-            if (ahead(kRun)) {
+            if (passBreaks()) {
                 inRun = true;
                 break;
             }
-            fetch();
             if (s_.codetype == CODE_ACTUAL_EOL) {
                 nextLine = true;
                 continue;
@@ -431,12 +419,10 @@ void SpellingReader::read(long& code) {
         while (!ISLETTER(s_.codetype)) {
             if (s_.codetype == CODE_ACTUAL_EOF || s_.codetype == CODE_FINAL_EOF) return;
             settle();
-            skipBreaks();
-            if (ahead(kRun)) {
+            if (passBreaks()) {
                 inRun = true;
                 break;
             }
-            fetch();
             if (s_.codetype == CODE_ACTUAL_EOL) {
                 nextLine = true;
                 break;

@@ -275,6 +275,14 @@ private:
     void run();
     // Passes over (counts) the bytes of kSkip symbols at the read position.
     void skipBreaks();
+    // The seek's step past the breaks at the read position (the look-ahead before them already
+    // counted): true when a run of kRun bytes comes next, else the next symbol is fetched.
+    bool passBreaks() {
+        skipBreaks();
+        if (ahead(kRun)) return true;
+        fetch();
+        return false;
+    }
     // Room in the spelling for n more bytes, and 8 beyond them (see SpellingTable::count).
     void room(size_t n) {
         if (length_ + n + 8 > spelling_.size()) spelling_.resize(2 * (length_ + n + 8));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/scanner/prefetch.h"
 #include "core/scanner/scanner.h"
 
 namespace {
@@ -41,14 +42,6 @@ std::uint64_t keyPrefix(std::string_view key) {
     for (size_t i = 0; i < 8; ++i)
         v = (v << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
     return v;
-}
-
-inline void prefetch(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
 }
 
 // Arena entry layout: [count][key length | entry number << 32][key bytes, padded to whole

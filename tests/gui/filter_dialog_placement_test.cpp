@@ -1,12 +1,15 @@
-// The reference-filter dialog opened for real (its own modal loop, the toolkit's placement) and
-// looked at where it lands on the screen, at its first opening in the run and at later ones.
+// The reference-filter and project dialogs opened for real (their own modal loops, the toolkit's
+// placement) and looked at where they land on the screen, at the first opening in the run and at
+// later ones.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
 
+#include "gui/project/jexproject.h"
 #include "gui/selection/referencefilterdialog.h"
 #include "fixture_project.h"
 #include "gui_test_support.h"
@@ -23,10 +26,37 @@ MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
 
 class FilterDialogPlacement : public FrameSuite {};
 
-ReferenceFilterDialog* OpenFilterDialog() {
+template <class Dialog>
+Dialog* OpenDialog() {
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<ReferenceFilterDialog*>(w)) return d;
+        if (auto* d = dynamic_cast<Dialog*>(w)) return d;
     return nullptr;
+}
+
+// Opens a modal dialog of the class Dialog with `open`, and gives its place on the screen once it
+// is there (an empty rectangle when it never showed).
+template <class Dialog>
+wxRect PlaceOfDialog(MyFrame* frame, const std::function<void()>& open) {
+    wxRect shown;
+    frame->CallAfter([&] {
+        Dialog* d = nullptr;
+        const bool seen = WaitFor([&] { return (d = OpenDialog<Dialog>()) && d->IsShownOnScreen(); });
+        if (!d) return;
+        Settle();
+        if (seen) shown = d->GetScreenRect();
+        d->EndModal(wxID_CANCEL);
+    });
+    open();
+    return shown;
+}
+
+// A window manager's title bar shifts a window by a few pixels, no more.
+void ExpectCentredIn(const wxRect& shown, const wxRect& area) {
+    ASSERT_FALSE(shown.IsEmpty()) << "the dialog was not shown";
+    const wxPoint middle(shown.x + shown.width / 2, shown.y + shown.height / 2);
+    const wxPoint areaMiddle(area.x + area.width / 2, area.y + area.height / 2);
+    EXPECT_LE(std::abs(middle.x - areaMiddle.x), 16) << middle.x << " " << areaMiddle.x;
+    EXPECT_LE(std::abs(middle.y - areaMiddle.y), 32) << middle.y << " " << areaMiddle.y;
 }
 
 TEST_F(FilterDialogPlacement, TheFilterDialogIsCentredOnTheScreenAtEveryOpening) {
@@ -40,29 +70,27 @@ TEST_F(FilterDialogPlacement, TheFilterDialogIsCentredOnTheScreenAtEveryOpening)
     if (!frame->filtered->GetValue()) ToggleHiddenFilteredSwitch(frame);
     frame->filterText->ChangeValue(wxS("A:x"));
 
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(frame)).GetClientArea();
     for (int opening = 1; opening <= 3; ++opening) {
         SCOPED_TRACE(opening);
-        wxRect shown, screen;
-        bool seen = false;
-        frame->CallAfter([&] {
-            ReferenceFilterDialog* d = nullptr;
-            seen = WaitFor([&] { return (d = OpenFilterDialog()) && d->IsShownOnScreen(); });
-            if (!d) return;
-            Settle();
-            shown = d->GetScreenRect();
-            screen = wxDisplay(wxDisplay::GetFromWindow(d)).GetClientArea();
-            d->EndModal(wxID_CANCEL);
-        });
-        ClickHiddenFilterButton(frame);
-        ASSERT_TRUE(seen) << "the dialog was not shown";
-        const wxPoint middle(shown.x + shown.width / 2, shown.y + shown.height / 2);
-        const wxPoint screenMiddle(screen.x + screen.width / 2, screen.y + screen.height / 2);
-        // A window manager's title bar shifts it by a few pixels, no more.
-        EXPECT_LE(std::abs(middle.x - screenMiddle.x), 16) << middle.x << " " << screenMiddle.x;
-        EXPECT_LE(std::abs(middle.y - screenMiddle.y), 32) << middle.y << " " << screenMiddle.y;
+        ExpectCentredIn(PlaceOfDialog<ReferenceFilterDialog>(frame, [&] { ClickHiddenFilterButton(frame); }), screen);
     }
     if (frame->filtered->GetValue()) ToggleHiddenFilteredSwitch(frame);
     frame->filterText->ChangeValue(wxEmptyString);
+}
+
+TEST_F(FilterDialogPlacement, TheProjectDialogIsCentredOnTheMainWindowAtEveryOpening) {
+    MyFrame* frame = Frame();
+    // Larger than the dialog, away from the middle of the screen.
+    frame->SetSize(0, 0, 1000, 800);
+    Settle();
+    const std::string text = scratch().write("opened.txt", "the cat\n");
+    const std::function<void()> openers[] = {[&] { frame->ProcessCommand(wxID_NEW); },
+                                             [&] { frame->NewProjectFromText(Utf8ToWx(text)); }};
+    for (int opening = 1; opening <= 4; ++opening) {
+        SCOPED_TRACE(opening);
+        ExpectCentredIn(PlaceOfDialog<JexProject>(frame, openers[opening % 2]), frame->GetScreenRect());
+    }
 }
 
 }  // namespace

@@ -67,20 +67,37 @@ gboolean presentOnMap(GtkWidget* widget, GdkEvent*, gpointer) {
 }
 
 // Where the window manager put a window (its frame included) and where it belongs: in the middle
-// of the screen's work area. Moved there when it is elsewhere. Looked at once, on the first
-// configuration of the window at a real size (the toolkit can map it at a few pixels first).
-gboolean centreOnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+// of `area`. Moved there when it is elsewhere. Looked at once, on the first configuration of the
+// window at a real size (the toolkit can map it at a few pixels first).
+gboolean centreIn(GtkWidget* widget, GdkEventConfigure* event, gpointer callback, wxTopLevelWindow* window,
+                  const wxRect& area) {
     if (event->width < 50 || event->height < 50) return FALSE;
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(centreOnConfigure), data);
-    auto* window = static_cast<wxTopLevelWindow*>(data);
+    g_signal_handlers_disconnect_by_func(widget, callback, window);
     GdkWindow* gdkWindow = gtk_widget_get_window(widget);
     if (!gdkWindow) return FALSE;
     GdkRectangle frame;
     gdk_window_get_frame_extents(gdkWindow, &frame);
-    const wxRect area = wxDisplay(wxDisplay::GetFromWindow(window)).GetClientArea();
-    const int x = area.x + (area.width - frame.width) / 2, y = area.y + (area.height - frame.height) / 2;
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(window)).GetClientArea();
+    int x = area.x + (area.width - frame.width) / 2, y = area.y + (area.height - frame.height) / 2;
+    // Never off the screen, whatever the area.
+    x = std::max(screen.x, std::min(x, screen.GetRight() + 1 - frame.width));
+    y = std::max(screen.y, std::min(y, screen.GetBottom() + 1 - frame.height));
     if (std::abs(frame.x - x) > 2 || std::abs(frame.y - y) > 2) gtk_window_move(GTK_WINDOW(widget), x, y);
     return FALSE;
+}
+
+gboolean centreOnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+    auto* window = static_cast<wxTopLevelWindow*>(data);
+    return centreIn(widget, event, reinterpret_cast<gpointer>(centreOnConfigure), window,
+                    wxDisplay(wxDisplay::GetFromWindow(window)).GetClientArea());
+}
+
+gboolean centreOnParentOnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+    auto* window = static_cast<wxTopLevelWindow*>(data);
+    wxWindow* parent = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+    const wxRect area = parent && parent->IsShown() ? parent->GetScreenRect()
+                                                    : wxDisplay(wxDisplay::GetFromWindow(window)).GetClientArea();
+    return centreIn(widget, event, reinterpret_cast<gpointer>(centreOnParentOnConfigure), window, area);
 }
 
 }  // namespace
@@ -155,6 +172,14 @@ void CentreOnScreenWhenShown(wxTopLevelWindow* window) {
     GtkWidget* widget = window->GetHandle();
     if (widget && GTK_IS_WINDOW(widget) && !gtk_widget_get_mapped(widget))
         g_signal_connect(widget, "configure-event", G_CALLBACK(centreOnConfigure), window);
+}
+
+void CentreOnParentWhenShown(wxTopLevelWindow* window) {
+    if (!window) return;
+    window->CentreOnParent(wxBOTH);
+    GtkWidget* widget = window->GetHandle();
+    if (widget && GTK_IS_WINDOW(widget) && !gtk_widget_get_mapped(widget))
+        g_signal_connect(widget, "configure-event", G_CALLBACK(centreOnParentOnConfigure), window);
 }
 
 void GrowToFit(wxTopLevelWindow* window) {

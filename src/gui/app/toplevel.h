@@ -38,6 +38,8 @@ void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above);
 // showing in a run the toolkit can show it at its smallest before it knows the window manager's
 // frame, and the window manager then puts it at the corner of the screen.
 void CentreOnScreenWhenShown(wxTopLevelWindow* window);
+// The same, centred on the window's parent.
+void CentreOnParentWhenShown(wxTopLevelWindow* window);
 
 // Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
 // smaller than that.

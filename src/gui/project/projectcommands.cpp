@@ -16,6 +16,7 @@
 #include "gui/app/guihost.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/project/jexproject.h"
@@ -79,7 +80,7 @@ void MyFrame::ResetResultPages() {
 void MyFrame::OnFileNew(wxCommandEvent&) {
     JexProject* dialog = newProjectDialog(this);
     dialog->PresetAlphabet();
-    dialog->CentreOnParent(wxBOTH);
+    CentreOnParentWhenShown(dialog);
     dialog->Layout();
     dialog->jexEnable(true);
     // Save commits too: a dialog cancelled after it leaves its project the current one, and the
@@ -126,6 +127,7 @@ bool MyFrame::NewProjectFromText(const wxString& path) {
     dialog->titleText->ChangeValue(Utf8ToWx(titleForTextFile(file)));
     dialog->projectPathText->ChangeValue(Utf8ToWx(projectPathForTextFile(file)));
     dialog->PresetAlphabet();
+    CentreOnParentWhenShown(dialog);
     // A dialog that committed through Save made the project current as OK does.
     const bool made = dialog->ShowModal() == wxID_OK || dialog->Committed();
     if (made) {
@@ -141,6 +143,7 @@ void MyFrame::OnViewProject(wxCommandEvent&) {
     dialog->SetUp(currentProject);
     dialog->projectPathText->ChangeValue(GetStatusBar() ? GetStatusBar()->GetStatusText(1) : wxString());
     dialog->jexEnable(false);
+    CentreOnParentWhenShown(dialog);
     dialog->ShowModal();
     dialog->Destroy();
 }

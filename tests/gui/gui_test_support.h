@@ -113,6 +113,15 @@ inline testing::AssertionResult UserCanPress(wxWindow* control) {
     return testing::AssertionSuccess();
 }
 
+// The last window of type T among a window's children (null: none).
+template <class T>
+T* Child(wxWindow* parent) {
+    T* found = nullptr;
+    for (wxWindow* w : parent->GetChildren())
+        if (auto* t = dynamic_cast<T*>(w)) found = t;
+    return found;
+}
+
 // Brings to the front each notebook page that holds the control, as a user clicks their tabs to
 // reach it.
 inline void TurnToPageOf(wxWindow* control) {

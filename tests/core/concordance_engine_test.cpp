@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/file_size_limit.h"
+#include "support/folder_entries.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
@@ -21,16 +21,6 @@ namespace {
 off_t fileSize(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
-
-std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& prefix) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (std::string(e->d_name).rfind(prefix, 0) == 0) names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    return names;
 }
 
 }  // namespace
@@ -456,7 +446,7 @@ TEST(KwicRun, APageThatCannotBeWrittenKeepsItsBytes) {
         EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath + ": File too large"}, f.host.messages);
         EXPECT_TRUE(r.pageFailed);
         EXPECT_EQ(old, readFileBytes(f.rs.pagePath));
-        EXPECT_EQ(std::vector<std::string>{}, namesStartingWith(f.dir.path(), ".p.htm."));
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(f.dir.path(), ".p.htm."));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
+#include "support/test_projects.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ void makeProject(project& p) {
     p.capital += "CH'%=_";
     p.smaller += "ch'%=_";
     p.codings += "1~0645";
-    p.referoption = true;
-    p.begin = "<";
-    p.end = ">";
-    p.commentoption = true;
-    p.begincomment = "{";
-    p.endcomment = "}";
-    p.eol = "/";
-    p.join = "+";
-    p.endhyphen = "-";
+    addMarkers(p);
     p.maxdigits = 4;
     p.refValue['V'] = "0";
 }

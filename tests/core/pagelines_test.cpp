@@ -4,26 +4,12 @@
 
 #include "core/base/codepage.h"
 #include "core/reports/pagelines.h"
+#include "support/marked_lines.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 const int cp1252 = kDefaultCodePage;
-
-// A line as UTF-8 with its bold columns in brackets.
-std::string marked(const PageLine& line) {
-    std::string out;
-    size_t run = 0;
-    for (size_t c = 0; c <= line.text.size(); ++c) {
-        if (run < line.bold.size() && line.bold[run].second == c) {
-            out += ']';
-            ++run;
-        }
-        if (run < line.bold.size() && line.bold[run].first == c) out += '[';
-        if (c < line.text.size()) appendUtf8(out, line.text[c]);
-    }
-    return out;
-}
 
 std::vector<std::string> markedLines(const PageLines& page) {
     std::vector<std::string> out;

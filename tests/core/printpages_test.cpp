@@ -8,26 +8,12 @@
 #include "core/reports/converters.h"
 #include "core/reports/pagelines.h"
 #include "core/reports/printpages.h"
+#include "support/marked_lines.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 const int cp1252 = kDefaultCodePage;
-
-// A line as UTF-8 with its bold columns in brackets.
-std::string marked(const PageLine& line) {
-    std::string out;
-    size_t run = 0;
-    for (size_t c = 0; c <= line.text.size(); ++c) {
-        if (run < line.bold.size() && line.bold[run].second == c) {
-            out += ']';
-            ++run;
-        }
-        if (run < line.bold.size() && line.bold[run].first == c) out += '[';
-        if (c < line.text.size()) appendUtf8(out, line.text[c]);
-    }
-    return out;
-}
 
 // What the printout must hold: every line the viewer shows, cut every `columns` columns (bold
 // kept on both sides of a cut), empty lines at the end left out.

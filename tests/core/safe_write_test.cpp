@@ -2,29 +2,16 @@
 // refused, temporary files that nobody can plant or predict, nothing left behind.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/base/fileio.h"
 #include "core/base/paths.h"
+#include "support/folder_entries.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<std::string> folderEntries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool isLink(const std::string& path) {
     struct stat st;

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,23 +14,11 @@
 
 #include "core/base/fileio.h"
 #include "core/base/tempfolder.h"
+#include "support/folder_entries.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 size_t countStarting(const std::vector<std::string>& names, const std::string& prefix) {
     return static_cast<size_t>(
@@ -113,13 +100,13 @@ TEST(TempFolder, ASignalDuringAStreamedPageLeavesNothingBehind) {
         });
         ASSERT_TRUE(child.ready());
         // The lock, the five reserved files and the page's temporary file beside the first.
-        const std::vector<std::string> during = entries(tmp.path());
+        const std::vector<std::string> during = folderEntries(tmp.path());
         EXPECT_EQ(7u, during.size()) << ::testing::PrintToString(during);
         EXPECT_EQ(6u, countStarting(during, "jex-")) << ::testing::PrintToString(during);
         EXPECT_EQ(1u, countStarting(during, ".jex-")) << ::testing::PrintToString(during);
 
         EXPECT_EQ(sig, child.end(sig));
-        EXPECT_EQ(std::vector<std::string>{}, entries(tmp.path()));
+        EXPECT_EQ(std::vector<std::string>{}, folderEntries(tmp.path()));
     }
 }
 
@@ -146,18 +133,18 @@ TEST(TempFolder, ASweepRemovesOnlyWhatEndedInstancesLeft) {
     });
     ASSERT_TRUE(running.ready());
     EXPECT_EQ(SIGKILL, killed.end(SIGKILL));
-    const std::vector<std::string> leftByKilled = entries(tmp.path());
+    const std::vector<std::string> leftByKilled = folderEntries(tmp.path());
     ASSERT_EQ(14u, leftByKilled.size()) << ::testing::PrintToString(leftByKilled);  // 7 of each
 
     // Not the program's, or not provably a dead instance's: older names, other files, a
     // temporary file elsewhere that the dead instance did not make.
     for (const char* other : {"jexAbCdEf.htm", "jex-notes.txt", "notes.htm", "jex-abc.lock"}) tmp.write(other, "keep");
     user.write(".other.txt.Ab12Cd", "keep");
-    ASSERT_EQ(2u, entries(user.path()).size());
+    ASSERT_EQ(2u, folderEntries(user.path()).size());
 
     TempFolderInstance self;
     ASSERT_TRUE(self.start(tmp.path(), 2, ".htm"));  // its start sweeps
-    std::vector<std::string> after = entries(tmp.path());
+    std::vector<std::string> after = folderEntries(tmp.path());
     EXPECT_EQ(7u + 3u + 4u, after.size()) << ::testing::PrintToString(after);
     for (const std::string& name : leftByKilled) {
         const bool kept = std::find(after.begin(), after.end(), name) != after.end();
@@ -166,14 +153,14 @@ TEST(TempFolder, ASweepRemovesOnlyWhatEndedInstancesLeft) {
                                std::find(after.begin(), after.end(), lock) != after.end();
         EXPECT_EQ(ofRunning, kept) << name;
     }
-    EXPECT_EQ(std::vector<std::string>{".other.txt.Ab12Cd"}, entries(user.path()));
+    EXPECT_EQ(std::vector<std::string>{".other.txt.Ab12Cd"}, folderEntries(user.path()));
 
     // A second sweep finds nothing more; the running instance's files go with its signal.
     EXPECT_EQ(0u, SweepEndedInstances(tmp.path()));
     EXPECT_EQ(SIGTERM, running.end(SIGTERM));
     self.close();
     EXPECT_EQ((std::vector<std::string>{"jex-abc.lock", "jex-notes.txt", "jexAbCdEf.htm", "notes.htm"}),
-              entries(tmp.path()));
+              folderEntries(tmp.path()));
 }
 
 // The journal never takes a file of the same name that the dead instance did not make.
@@ -188,15 +175,15 @@ TEST(TempFolder, ASweepLeavesAFileThatOnlyBearsADeadInstancesName) {
     });
     ASSERT_TRUE(killed.ready());
     EXPECT_EQ(SIGKILL, killed.end(SIGKILL));
-    const std::vector<std::string> names = entries(user.path());
+    const std::vector<std::string> names = folderEntries(user.path());
     ASSERT_EQ(1u, names.size());
     // Someone else's file now bears the name (a file of its own, made while the other was there).
     const std::string other = user.write("other", "not the program's");
     ASSERT_EQ(0, ::rename(other.c_str(), user.file(names[0]).c_str()));
     EXPECT_EQ(2u, SweepEndedInstances(tmp.path()));  // the reserved file and the lock
-    EXPECT_EQ(names, entries(user.path()));
+    EXPECT_EQ(names, folderEntries(user.path()));
     EXPECT_EQ("not the program's", readFileBytes(user.file(names[0])));
-    EXPECT_EQ(std::vector<std::string>{}, entries(tmp.path()));
+    EXPECT_EQ(std::vector<std::string>{}, folderEntries(tmp.path()));
 }
 
 TEST(TempFolder, ANormalEndRemovesEverything) {
@@ -211,9 +198,9 @@ TEST(TempFolder, ANormalEndRemovesEverything) {
             EXPECT_EQ(0600u, st.st_mode & 0777);
             EXPECT_EQ(0, st.st_size);
         }
-        EXPECT_EQ(6u, entries(tmp.path()).size());
+        EXPECT_EQ(6u, folderEntries(tmp.path()).size());
     }
-    EXPECT_EQ(std::vector<std::string>{}, entries(tmp.path()));
+    EXPECT_EQ(std::vector<std::string>{}, folderEntries(tmp.path()));
     // A folder that takes no files makes no instance.
     TempFolderInstance none;
     EXPECT_FALSE(none.start(tmp.file("missing"), 5, ".htm"));

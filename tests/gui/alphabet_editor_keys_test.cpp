@@ -40,14 +40,6 @@ MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
 class EditorKeys : public FrameSuite {};
 class KeyPadKeys : public FrameSuite {};
 
-template <class T>
-T* Child(wxWindow* parent) {
-    T* found = nullptr;
-    for (wxWindow* w : parent->GetChildren())
-        if (auto* t = dynamic_cast<T*>(w)) found = t;
-    return found;
-}
-
 bool HasFocusIn(wxWindow* window) {
     wxWindow* focus = wxWindow::FindFocus();
     return focus && (focus == window || window->IsDescendant(focus));

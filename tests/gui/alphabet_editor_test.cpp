@@ -55,15 +55,6 @@ class AlphabetChoice : public FrameSuite {};
 const int kCp1251 = codePageIndexForShortName("CP1251");
 const int kCp1253 = codePageIndexForShortName("CP1253");
 
-// The last window of type T among a window's children.
-template <class T>
-T* Child(wxWindow* parent) {
-    T* found = nullptr;
-    for (wxWindow* w : parent->GetChildren())
-        if (auto* t = dynamic_cast<T*>(w)) found = t;
-    return found;
-}
-
 template <class T>
 int CountChildren(wxWindow* parent) {
     int n = 0;

@@ -14,6 +14,7 @@
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/testing.h>
 #include <wx/utils.h>
@@ -24,10 +25,13 @@
 #include "core/base/codepage.h"
 #include "core/base/host.h"
 #include "core/project/projectfile.h"
+#include "core/reports/saving.h"
 #include "core/scanner/vocabulary.h"
+#include "gui/app/frontpanel.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
 #include "gui/project/jexproject.h"
 
 // Keeps logged messages for inspection instead of showing them.
@@ -111,6 +115,15 @@ inline testing::AssertionResult UserCanPress(wxWindow* control) {
     if (!control->IsShownOnScreen()) return testing::AssertionFailure() << name << " is not shown on screen";
     if (!control->IsEnabled()) return testing::AssertionFailure() << name << " is disabled";
     return testing::AssertionSuccess();
+}
+
+// The last window of type T among a window's children (null: none).
+template <class T>
+T* Child(wxWindow* parent) {
+    T* found = nullptr;
+    for (wxWindow* w : parent->GetChildren())
+        if (auto* t = dynamic_cast<T*>(w)) found = t;
+    return found;
 }
 
 // Brings to the front each notebook page that holds the control, as a user clicks their tabs to
@@ -279,6 +292,25 @@ inline project LatinProject(const std::string& title, std::vector<std::string> f
     return p;
 }
 
+// A project of one file in code page `codePage` whose letters are `capital` and `smaller`, all of
+// class 1 with the capitals merged, lines marked by "/".
+inline project OneTextProject(const std::string& title, const std::string& file, const std::string& capital,
+                              const std::string& smaller, int codePage) {
+    project p;
+    p.title = title;
+    p.filelist = {file};
+    p.filecount = 1;
+    p.name = "Liberation Mono";
+    p.capital = capital;
+    p.smaller = smaller;
+    p.codings = std::string(capital.size(), '1');
+    p.capitaloption = true;
+    p.encoding = arrayenc[codePage];
+    p.charset = charsetForCodePage(codePage);
+    p.eol = "/";
+    return p;
+}
+
 // Builds the vocabulary of `p` (relative file names taken in `folder`) and saves the project as
 // `jexPath`.
 inline void SaveBuiltProject(project p, const std::string& folder, const std::string& jexPath) {
@@ -296,4 +328,14 @@ inline void OpenBuiltProject(MyFrame* frame, project p, const std::string& folde
     if (testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(jexPath)));
     frame->ResetResultPages();
+}
+
+// A KWIC concordance of a whole word typed on the Concordance page, in code page `codePage`.
+inline void RunTypedKwic(MyFrame* frame, const std::string& key, int codePage) {
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    frame->frontPanel->notebook->SetSelection(kConcordancePage);
+    Choose(page->wordRadio);
+    page->keyEntry->ChangeValue(ToWx(key, codePage));
+    Click(page->kwicButton);
+    PumpEvents();
 }

@@ -39,7 +39,7 @@
 #include "gui/selection/referencefilterdialog.h"
 #include "fixture_project.h"
 #include "gui_test_support.h"
-#include "keyboard_support.h"
+#include "real_input_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -110,9 +110,9 @@ bool ReadyAt(wxGrid* grid, int row, int col) {
 
 // Types `text` into cell (row, col), the cursor being there, and waits until the edit shows it.
 bool TypeIntoCell(wxUIActionSimulator& sim, wxGrid* grid, int row, int col, const char* text) {
-    if (!WaitUntil([=] { return ReadyAt(grid, row, col); })) return false;
+    if (!WaitFor([=] { return ReadyAt(grid, row, col); })) return false;
     sim.Text(text);
-    return WaitUntil([=] { return EditorText(grid) == wxString::FromUTF8(text); });
+    return WaitFor([=] { return EditorText(grid) == wxString::FromUTF8(text); });
 }
 
 // The top-level windows shown now.
@@ -312,7 +312,7 @@ TEST_F(TabWalks, TheOptionsAndKeyPadWindows) {
         ASSERT_EQ(stops.size(), 4u + 128u);
         // It opens leaving the keyboard with the key entry; the walk starts once it is given it.
         ShowActivated(pad);
-        ASSERT_TRUE(WaitUntil([pad] { return IsActiveWindow(pad); }, 5));
+        ASSERT_TRUE(WaitFor([pad] { return IsActiveWindow(pad); }, 5));
         // Forward only: the way back is the same chain, and 132 stops are a long walk.
         wxUIActionSimulator sim;
         EXPECT_EQ(TabWalk(sim, stops, false, 140), Round(stops, false));
@@ -374,10 +374,10 @@ TEST_F(KeyboardOnly, EnterInTheProjectDialogsFileListsCommitsNothing) {
     // In the folder's files Enter adds the file the cursor is on, as a double-click does.
     ASSERT_TRUE(FocusOn(sim, d->dirFileList));
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->GetCount() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return okPressed || d->fileList->GetCount() == 1; }));
     sim.Char(WXK_DOWN);
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->GetCount() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return okPressed || d->fileList->GetCount() == 2; }));
     const wxArrayString added = d->fileList->GetStrings();
     EXPECT_NE(added.Index(Utf8ToWx(folder.file("psalms.txt"))), wxNOT_FOUND);
     EXPECT_NE(added.Index(Utf8ToWx(folder.file("proverbs.txt"))), wxNOT_FOUND);
@@ -386,14 +386,14 @@ TEST_F(KeyboardOnly, EnterInTheProjectDialogsFileListsCommitsNothing) {
     // none left it does nothing. Nor does it in the title.
     ASSERT_TRUE(FocusOn(sim, d->fileList));
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->GetCount() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return okPressed || d->fileList->GetCount() == 1; }));
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return okPressed || d->fileList->IsEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return okPressed || d->fileList->IsEmpty(); }));
     sim.Char(WXK_RETURN);
-    WaitUntil([&] { return okPressed; }, 0.5);
+    WaitFor([&] { return okPressed; }, 0.5);
     ASSERT_TRUE(FocusOn(sim, d->titleText));
     sim.Char(WXK_RETURN);
-    WaitUntil([&] { return okPressed; }, 0.5);
+    WaitFor([&] { return okPressed; }, 0.5);
 
     EXPECT_FALSE(okPressed) << "Enter in a file list pressed OK";
     EXPECT_FALSE(d->Committed());
@@ -414,7 +414,7 @@ TEST_F(KeyboardOnly, TheReferenceLettersAreTypedAndConfirmed) {
 
     DuringNextModal<LetterDialog> fill([&](LetterDialog* l) {
         wxGrid* grid = l->referenceGrid;
-        if (!KeysTo(sim, l) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+        if (!KeysTo(sim, l) || !WaitFor([grid] { return HasFocusWithin(grid); })) {
             ADD_FAILURE() << "the grid has no keyboard focus";
             return l->EndModal(wxID_CANCEL);
         }
@@ -427,22 +427,22 @@ TEST_F(KeyboardOnly, TheReferenceLettersAreTypedAndConfirmed) {
         // B's value begun, then Escape: that edit ends, nothing else.
         TypeIntoCell(sim, grid, 1, 0, "xyz");
         sim.Char(WXK_ESCAPE);
-        WaitUntil([grid] { return ReadyAt(grid, 1, 0); });
+        WaitFor([grid] { return ReadyAt(grid, 1, 0); });
         seen.push_back("after Escape: modal " + std::to_string(l->IsModal()) + ", B value '" +
                        grid->GetCellValue(1, 0).utf8_string() + "', A '" + grid->GetCellValue(0, 0).utf8_string() +
                        "' '" + grid->GetCellValue(0, 1).utf8_string() + "'");
         // Tab, no cell edited, leaves the grid: Cancel, then OK; Enter.
         sim.Char(WXK_TAB);
-        WaitUntil([l] { return HasFocusWithin(l->FindWindow(wxID_CANCEL)); });
+        WaitFor([l] { return HasFocusWithin(l->FindWindow(wxID_CANCEL)); });
         sim.Char(WXK_TAB);
-        WaitUntil([l] { return HasFocusWithin(l->FindWindow(wxID_OK)); });
+        WaitFor([l] { return HasFocusWithin(l->FindWindow(wxID_OK)); });
         sim.Char(WXK_RETURN);
-        WaitUntil([l] { return !l->IsModal(); }, 5);
+        WaitFor([l] { return !l->IsModal(); }, 5);
         if (l->IsModal()) l->EndModal(wxID_CANCEL);
     });
     ASSERT_TRUE(FocusOn(sim, d->letterButton));
     sim.Char(' ');
-    ASSERT_TRUE(WaitUntil([&] { return fill.ran && !ChildOf<LetterDialog>(d); }));
+    ASSERT_TRUE(WaitFor([&] { return fill.ran && !ChildOf<LetterDialog>(d); }));
     EXPECT_EQ(seen, std::vector<std::string>{"after Escape: modal 1, B value '', A 'Book' 'Chapter'"});
     EXPECT_EQ(d->letters.value[0], "Book");
     EXPECT_EQ(d->letters.meaning[0], "Chapter");
@@ -451,24 +451,24 @@ TEST_F(KeyboardOnly, TheReferenceLettersAreTypedAndConfirmed) {
     // Escape in an edit, then Escape again: the dialog is cancelled and writes nothing.
     DuringNextModal<LetterDialog> cancel([&](LetterDialog* l) {
         wxGrid* grid = l->referenceGrid;
-        if (!KeysTo(sim, l) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+        if (!KeysTo(sim, l) || !WaitFor([grid] { return HasFocusWithin(grid); })) {
             ADD_FAILURE() << "the grid has no keyboard focus";
             return l->EndModal(wxID_CANCEL);
         }
         grid->SetGridCursor(0, 0);
         TypeIntoCell(sim, grid, 0, 0, "Verse");
         sim.Char(WXK_ESCAPE);
-        WaitUntil([grid] { return ReadyAt(grid, 0, 0); });
+        WaitFor([grid] { return ReadyAt(grid, 0, 0); });
         seen.push_back("after one Escape: modal " + std::to_string(l->IsModal()) + ", A value '" +
                        grid->GetCellValue(0, 0).utf8_string() + "'");
         sim.Char(WXK_ESCAPE);
-        WaitUntil([l] { return !l->IsModal(); }, 5);
+        WaitFor([l] { return !l->IsModal(); }, 5);
         if (l->IsModal()) l->EndModal(wxID_CANCEL);
     });
     seen.clear();
     ASSERT_TRUE(FocusOn(sim, d->letterButton));
     sim.Char(' ');
-    ASSERT_TRUE(WaitUntil([&] { return cancel.ran && !ChildOf<LetterDialog>(d); }));
+    ASSERT_TRUE(WaitFor([&] { return cancel.ran && !ChildOf<LetterDialog>(d); }));
     EXPECT_EQ(seen, std::vector<std::string>{"after one Escape: modal 1, A value 'Book'"});
     EXPECT_EQ(d->letters.value[0], "Book");
     EXPECT_TRUE(d->IsShown());
@@ -486,7 +486,7 @@ TEST_F(KeyboardOnly, TheKeysTableIsFilledAndConfirmed) {
 
     DuringNextModal<KeysTable> fill([&](KeysTable* k) {
         wxGrid* grid = k->grid;
-        if (!KeysTo(sim, k) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+        if (!KeysTo(sim, k) || !WaitFor([grid] { return HasFocusWithin(grid); })) {
             ADD_FAILURE() << "the grid has no keyboard focus";
             return k->EndModal(wxID_CANCEL);
         }
@@ -499,31 +499,31 @@ TEST_F(KeyboardOnly, TheKeysTableIsFilledAndConfirmed) {
         sim.Char(WXK_RETURN);
         TypeIntoCell(sim, grid, 2, key, "zzz");
         sim.Char(WXK_ESCAPE);  // the third key is dropped, the dialog stays
-        WaitUntil([grid, key] { return ReadyAt(grid, 2, key); });
+        WaitFor([grid, key] { return ReadyAt(grid, 2, key); });
         seen.push_back("after Escape: modal " + std::to_string(k->IsModal()) + ", keys '" +
                        grid->GetCellValue(0, key).utf8_string() + "' '" + grid->GetCellValue(1, key).utf8_string() +
                        "' '" + grid->GetCellValue(2, key).utf8_string() + "'");
         // Up to "dog", over to the mark column, Space marks the row.
         sim.Char(WXK_UP);
         for (int i = 0; i < 3; ++i) sim.Char(WXK_LEFT);
-        WaitUntil([grid, mark] { return ReadyAt(grid, 1, mark); });
+        WaitFor([grid, mark] { return ReadyAt(grid, 1, mark); });
         sim.Char(' ');
-        WaitUntil([grid, mark] { return grid->GetCellValue(1, mark) == wxS("X"); });
+        WaitFor([grid, mark] { return grid->GetCellValue(1, mark) == wxS("X"); });
         // Tab, no cell edited, leaves the grid: Cancel, then OK; Enter.
         sim.Char(WXK_TAB);
-        WaitUntil([k] { return HasFocusWithin(k->FindWindow(wxID_CANCEL)); });
+        WaitFor([k] { return HasFocusWithin(k->FindWindow(wxID_CANCEL)); });
         sim.Char(WXK_TAB);
-        WaitUntil([k] { return HasFocusWithin(k->FindWindow(wxID_OK)); });
+        WaitFor([k] { return HasFocusWithin(k->FindWindow(wxID_OK)); });
         sim.Char(WXK_RETURN);
-        WaitUntil([k] { return !k->IsModal(); }, 5);
+        WaitFor([k] { return !k->IsModal(); }, 5);
         if (k->IsModal()) k->EndModal(wxID_CANCEL);
     });
     // From the key entry, Tab reaches the opener.
     ASSERT_TRUE(FocusOn(sim, page->keyEntry));
     sim.Char(WXK_TAB);
-    ASSERT_TRUE(WaitUntil([page] { return HasFocusWithin(page->keysTableButton); }));
+    ASSERT_TRUE(WaitFor([page] { return HasFocusWithin(page->keysTableButton); }));
     sim.Char(' ');
-    ASSERT_TRUE(WaitUntil([&] { return fill.ran && !ChildOf<KeysTable>(page); }));
+    ASSERT_TRUE(WaitFor([&] { return fill.ran && !ChildOf<KeysTable>(page); }));
     EXPECT_EQ(seen, std::vector<std::string>{"after Escape: modal 1, keys 'cat' 'dog' ''"});
     EXPECT_EQ(frame->keyTexts, (std::vector<std::string>{"cat", "dog"}));
     EXPECT_EQ(page->keyEntry->GetValue(), wxS("dog"));
@@ -532,24 +532,24 @@ TEST_F(KeyboardOnly, TheKeysTableIsFilledAndConfirmed) {
     // Escape twice: the edit, then the dialog; the table stays.
     DuringNextModal<KeysTable> cancel([&](KeysTable* k) {
         wxGrid* grid = k->grid;
-        if (!KeysTo(sim, k) || !WaitUntil([grid] { return HasFocusWithin(grid); })) {
+        if (!KeysTo(sim, k) || !WaitFor([grid] { return HasFocusWithin(grid); })) {
             ADD_FAILURE() << "the grid has no keyboard focus";
             return k->EndModal(wxID_CANCEL);
         }
         grid->SetGridCursor(0, KeysTable::COL_KEY);
         TypeIntoCell(sim, grid, 0, KeysTable::COL_KEY, "qq");
         sim.Char(WXK_ESCAPE);
-        WaitUntil([grid] { return ReadyAt(grid, 0, KeysTable::COL_KEY); });
+        WaitFor([grid] { return ReadyAt(grid, 0, KeysTable::COL_KEY); });
         seen.push_back("after one Escape: modal " + std::to_string(k->IsModal()) + ", key '" +
                        grid->GetCellValue(0, KeysTable::COL_KEY).utf8_string() + "'");
         sim.Char(WXK_ESCAPE);
-        WaitUntil([k] { return !k->IsModal(); }, 5);
+        WaitFor([k] { return !k->IsModal(); }, 5);
         if (k->IsModal()) k->EndModal(wxID_CANCEL);
     });
     seen.clear();
     ASSERT_TRUE(FocusOn(sim, page->keysTableButton));
     sim.Char(' ');
-    ASSERT_TRUE(WaitUntil([&] { return cancel.ran && !ChildOf<KeysTable>(page); }));
+    ASSERT_TRUE(WaitFor([&] { return cancel.ran && !ChildOf<KeysTable>(page); }));
     EXPECT_EQ(seen, std::vector<std::string>{"after one Escape: modal 1, key 'cat'"});
     EXPECT_EQ(frame->keyTexts, (std::vector<std::string>{"cat", "dog"}));
 }
@@ -568,16 +568,16 @@ TEST_F(KeyboardOnly, ARunByKeyboardEscapeStopsItAndTheFocusComesBack) {
     page->keyEntry->ChangeValue(wxS("dog"));
     ASSERT_TRUE(FocusOn(sim, page->kwicButton));
     sim.Char(' ');
-    ASSERT_TRUE(WaitUntil(ended, 120)) << page->statusLabel->GetLabel().utf8_string();
+    ASSERT_TRUE(WaitFor(ended, 120)) << page->statusLabel->GetLabel().utf8_string();
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 40000 citations"));
-    EXPECT_TRUE(WaitUntil([page] { return HasFocusWithin(page->kwicButton); }, 5));
+    EXPECT_TRUE(WaitFor([page] { return HasFocusWithin(page->kwicButton); }, 5));
 
     // The page scrolls from the keyboard.
     ASSERT_TRUE(FocusOn(sim, page->resultView));
     sim.Char(WXK_PAGEDOWN);
-    EXPECT_TRUE(WaitUntil([page] { return page->resultView->GetTopLine() > 0; }, 5));
+    EXPECT_TRUE(WaitFor([page] { return page->resultView->GetTopLine() > 0; }, 5));
     sim.Char(WXK_END, wxMOD_CONTROL);
-    EXPECT_TRUE(WaitUntil([page] { return page->resultView->GetTopLine() > 30000; }, 5))
+    EXPECT_TRUE(WaitFor([page] { return page->resultView->GetTopLine() > 30000; }, 5))
         << page->resultView->GetTopLine();
 
     // A long run: Escape while it goes on stops it; the focus comes back to Line.
@@ -594,12 +594,12 @@ TEST_F(KeyboardOnly, ARunByKeyboardEscapeStopsItAndTheFocusComesBack) {
     escape.Start(5);
     ASSERT_TRUE(FocusOn(sim, page->lineButton));
     sim.Char(' ');
-    ASSERT_TRUE(WaitUntil(ended, 120)) << page->statusLabel->GetLabel().utf8_string();
+    ASSERT_TRUE(WaitFor(ended, 120)) << page->statusLabel->GetLabel().utf8_string();
     escape.Stop();
     EXPECT_TRUE(escapePressed);
     EXPECT_TRUE(stopHadFocus);
     EXPECT_TRUE(page->statusLabel->GetLabel().EndsWith(wxS(" STOPPED"))) << page->statusLabel->GetLabel().utf8_string();
-    EXPECT_TRUE(WaitUntil([page] { return HasFocusWithin(page->lineButton); }, 5));
+    EXPECT_TRUE(WaitFor([page] { return HasFocusWithin(page->lineButton); }, 5));
     EXPECT_FALSE(page->stopButton->IsEnabled());
 }
 
@@ -617,11 +617,11 @@ TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
         Options* o = ChildOf<Options>(frame);
         ASSERT_NE(o, nullptr);
         EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(o->GetHandle()))) << "Alt+Tab passes it by";
-        ASSERT_TRUE(WaitUntil([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
+        ASSERT_TRUE(WaitFor([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
         sim.Char(' ');
-        ASSERT_TRUE(WaitUntil([o, kdot] { return o->kdotCheck->GetValue() != kdot; }));
+        ASSERT_TRUE(WaitFor([o, kdot] { return o->kdotCheck->GetValue() != kdot; }));
         sim.Char(WXK_RETURN);
-        EXPECT_TRUE(WaitUntil([o] { return IsClosed(o); }));
+        EXPECT_TRUE(WaitFor([o] { return IsClosed(o); }));
         EXPECT_NE(frame->session.options.kdot, kdot);
     }
     {
@@ -629,11 +629,11 @@ TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
         ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
         Options* o = ChildOf<Options>(frame);
         ASSERT_NE(o, nullptr);
-        ASSERT_TRUE(WaitUntil([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
+        ASSERT_TRUE(WaitFor([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
         sim.Char(' ');
-        ASSERT_TRUE(WaitUntil([o, kdot] { return o->kdotCheck->GetValue() == kdot; }));
+        ASSERT_TRUE(WaitFor([o, kdot] { return o->kdotCheck->GetValue() == kdot; }));
         sim.Char(WXK_ESCAPE);
-        EXPECT_TRUE(WaitUntil([o] { return IsClosed(o); }));
+        EXPECT_TRUE(WaitFor([o] { return IsClosed(o); }));
         EXPECT_NE(frame->session.options.kdot, kdot);  // as the first window left it
     }
     {
@@ -645,25 +645,25 @@ TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
         ASSERT_NE(pad, nullptr);
         EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(pad->GetHandle()))) << "Alt+Tab passes it by";
         // The pad is an aid to typing: the keys typed next still go into the key entry.
-        ASSERT_TRUE(WaitUntil([page] { return HasFocusWithin(page->keyEntry); }, 5));
+        ASSERT_TRUE(WaitFor([page] { return HasFocusWithin(page->keyEntry); }, 5));
         sim.Char('k');
-        EXPECT_TRUE(WaitUntil([page] { return page->keyEntry->GetValue() == wxS("k"); }))
+        EXPECT_TRUE(WaitFor([page] { return page->keyEntry->GetValue() == wxS("k"); }))
             << page->keyEntry->GetValue().utf8_string();
         // Reached with the keyboard (as Alt+Tab gives it), Space types its key and Escape closes it.
         ShowActivated(pad);
         pad->padNotebook->GetCurrentPage()->GetChildren().front()->SetFocus();
-        ASSERT_TRUE(WaitUntil([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad->padNotebook->GetCurrentPage()); }, 5));
+        ASSERT_TRUE(WaitFor([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad->padNotebook->GetCurrentPage()); }, 5));
         // The first key of the page shown, 128 (the euro sign).
         sim.Char(' ');
-        EXPECT_TRUE(WaitUntil([page] { return page->keyEntry->GetValue() == wxString::FromUTF8("k\xE2\x82\xAC"); }))
+        EXPECT_TRUE(WaitFor([page] { return page->keyEntry->GetValue() == wxString::FromUTF8("k\xE2\x82\xAC"); }))
             << page->keyEntry->GetValue().utf8_string();
         // The pressed key gave the keyboard back to the main window; take it to the pad again.
-        ASSERT_TRUE(WaitUntil([frame] { return IsActiveWindow(frame); }, 5));
+        ASSERT_TRUE(WaitFor([frame] { return IsActiveWindow(frame); }, 5));
         ShowActivated(pad);
         pad->padNotebook->SetFocus();
-        ASSERT_TRUE(WaitUntil([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad); }, 5));
+        ASSERT_TRUE(WaitFor([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad); }, 5));
         sim.Char(WXK_ESCAPE);
-        EXPECT_TRUE(WaitUntil([pad] { return IsClosed(pad); }));
+        EXPECT_TRUE(WaitFor([pad] { return IsClosed(pad); }));
     }
 }
 
@@ -679,12 +679,12 @@ TEST_F(KeyboardOnly, ThePreviewTakesTheKeyboardWhenOpened) {
     const std::set<wxWindow*> before = ShownWindows();
     ASSERT_TRUE(frame->ProcessCommand(wxID_PREVIEW));
     wxWindow* preview = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
         for (wxWindow* w : ShownWindows())
             if (!before.count(w)) preview = w;
         return preview != nullptr;
     }));
-    EXPECT_TRUE(WaitUntil([preview] { return IsActiveWindow(preview); }, 5));
+    EXPECT_TRUE(WaitFor([preview] { return IsActiveWindow(preview); }, 5));
     EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(preview->GetHandle()))) << "Alt+Tab passes it by";
     preview->Close(true);
     PumpEvents();
@@ -718,7 +718,7 @@ TEST_F(KeyboardOnly, TheMainWindowKeepsTheConcordancePageWhole) {
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
     frame->Maximize(false);
     frame->SetSize(wxSize(300, 200));
-    WaitUntil([] { return false; }, 0.3);
+    WaitFor([] { return false; }, 0.3);
     PumpEvents();
     const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
     const wxRect shown = page->GetScreenRect();

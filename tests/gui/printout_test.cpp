@@ -40,19 +40,8 @@ class Printout : public FrameSuite {};
 // File > Open opens it.
 void OpenTextProject(const TempDir& dir, const std::string& text, const std::string& capital,
                      const std::string& smaller, int cp) {
-    project p;
-    p.title = "Printing";
-    p.filelist = {dir.write("text.txt", text)};
-    p.filecount = 1;
-    p.name = "Liberation Mono";
-    p.capital = capital;
-    p.smaller = smaller;
-    p.codings = std::string(capital.size(), '1');
-    p.capitaloption = true;
-    p.encoding = arrayenc[cp];
-    p.charset = charsetForCodePage(cp);
-    p.eol = "/";
-    OpenBuiltProject(Frame(), p, dir.path(), dir.file("printing.jex"));
+    OpenBuiltProject(Frame(), OneTextProject("Printing", dir.write("text.txt", text), capital, smaller, cp), dir.path(),
+                     dir.file("printing.jex"));
 }
 
 std::string range(unsigned char first, int n) {
@@ -67,12 +56,7 @@ void RunKwic(const std::string& key, int cp, long context = 20) {
     MyFrame* frame = Frame();
     frame->context = context;
     frame->bold = true;
-    ConcordancePanel* page = frame->frontPanel->concordancePanel;
-    frame->frontPanel->notebook->SetSelection(kConcordancePage);
-    Choose(page->wordRadio);
-    page->keyEntry->ChangeValue(ToWx(key, cp));
-    Click(page->kwicButton);
-    PumpEvents();
+    RunTypedKwic(frame, key, cp);
 }
 
 // A4 portrait inside 25 mm margins, whatever a test before chose.

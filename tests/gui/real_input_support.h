@@ -1,12 +1,18 @@
 // Helpers for tests that drive windows with the real pointer and keyboard (the toolkit's input
 // simulator, through the X server and GTK as a user's input goes). Nothing waits a fixed time:
-// each step waits, within a generous bound, for what it must bring about.
+// each step waits, within a generous bound, for what it must bring about. The tests run without
+// a window manager: a window takes the keys once GTK has made it the active one.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/grid.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -43,7 +49,7 @@ inline wxPoint MiddleOf(wxWindow* w) {
 // Puts the pointer on `at` and waits until the server has it there.
 inline testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& at) {
     sim.MouseMove(at);
-    if (!WaitFor([&] { return wxGetMousePosition() == at; }, 5))
+    if (!WaitFor([&] { return wxGetMousePosition() == at; }))
         return testing::AssertionFailure() << "the pointer did not reach " << at.x << "," << at.y;
     return testing::AssertionSuccess();
 }
@@ -53,4 +59,124 @@ inline testing::AssertionResult PointAtWindow(wxUIActionSimulator& sim, wxWindow
     if (!WaitFor([w] { return w->IsShownOnScreen() && w->GetScreenRect().GetWidth() > 0; }))
         return testing::AssertionFailure() << "the window is not on screen";
     return MovePointer(sim, MiddleOf(w));
+}
+
+// True when GTK has made the window holding `w` the active one: it has the keyboard.
+inline bool IsActiveWindow(wxWindow* w) {
+    wxWindow* top = w ? wxGetTopLevelParent(w) : nullptr;
+    return top && top->GetHandle() && GTK_IS_WINDOW(top->GetHandle()) &&
+           gtk_window_is_active(GTK_WINDOW(top->GetHandle()));
+}
+
+// The GTK widget with the keyboard focus in the active window (null: none). Parts of composite
+// controls (the button of a combo box) hold it without a window of the toolkit of their own.
+inline GtkWidget* KeyboardFocus() {
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->IsShown() && IsActiveWindow(top)) return gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    return nullptr;
+}
+
+// `w` or a part of it has the keyboard focus.
+inline bool HasFocusWithin(wxWindow* w) {
+    GtkWidget* focus = KeyboardFocus();
+    GtkWidget* handle = w ? w->GetHandle() : nullptr;
+    return focus && handle && (focus == handle || gtk_widget_is_ancestor(focus, handle));
+}
+
+// Makes the window's top-level window the active one, as a click on its title bar would, with
+// the pointer resting on it (a few pixels inside its top-left corner, or at `at`), and waits
+// until it takes the keys.
+inline bool KeysTo(wxUIActionSimulator& sim, wxWindow* w, wxPoint at = wxDefaultPosition) {
+    wxWindow* top = wxGetTopLevelParent(w);
+    if (!top || !WaitFor([top] { return top->IsShownOnScreen() && top->GetScreenRect().GetWidth() > 0; }))
+        return false;
+    if (at == wxDefaultPosition) at = top->GetScreenRect().GetTopLeft() + wxPoint(3, 3);
+    if (!MovePointer(sim, at)) return false;
+    if (!IsActiveWindow(top)) top->Raise();
+    return WaitFor([top] { return IsActiveWindow(top); });
+}
+
+// Gives `w` the focus as a click would and waits until it has it.
+inline bool FocusOn(wxUIActionSimulator& sim, wxWindow* w) {
+    if (!KeysTo(sim, w)) return false;
+    w->SetFocus();
+    return WaitFor([w] { return HasFocusWithin(w); });
+}
+
+// A control a Tab walk may land on, with the name the walk reports it by.
+struct TabStop {
+    wxWindow* window;
+    std::string name;
+};
+
+// The name of the listed control that holds the keyboard focus (the focused widget is the
+// control's or inside it), "(class)" for one not listed, "(nothing)" when no widget has it.
+inline std::string FocusedStop(const std::vector<TabStop>& stops) {
+    GtkWidget* focus = KeyboardFocus();
+    if (!focus) return "(nothing)";
+    for (GtkWidget* g = focus; g; g = gtk_widget_get_parent(g))
+        for (const TabStop& s : stops)
+            if (s.window->GetHandle() == g) return s.name;
+    return std::string("(") + G_OBJECT_TYPE_NAME(focus) + ")";
+}
+
+// Where the keyboard is: the focused widget and, in a grid, the cursor's cell.
+struct KeyboardPlace {
+    GtkWidget* focus = nullptr;
+    int row = -1;
+    int col = -1;
+    bool operator==(const KeyboardPlace& o) const { return focus == o.focus && row == o.row && col == o.col; }
+};
+
+inline KeyboardPlace KeyboardPlaceNow() {
+    KeyboardPlace place;
+    place.focus = KeyboardFocus();
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (auto* grid = wxDynamicCast(w, wxGrid)) {
+            place.row = grid->GetGridCursorRow();
+            place.col = grid->GetGridCursorCol();
+            break;
+        }
+    return place;
+}
+
+// Presses Tab (Shift+Tab when `backward`) from the first stop, with the real keyboard, until the
+// focus comes back to it, stays where it is (a trap) or has made `limit` moves. Returns the
+// names of the stops visited in order, the start again last when the walk came round, or
+// "stuck at NAME" where the focus would not move on. Tab moving from cell to cell in a grid is
+// no new stop.
+inline std::vector<std::string> TabWalk(wxUIActionSimulator& sim, const std::vector<TabStop>& stops, bool backward,
+                                        size_t limit = 60) {
+    if (stops.empty() || !FocusOn(sim, stops.front().window)) return {"(the first stop takes no focus)"};
+    std::vector<std::string> walk;
+    const std::string start = FocusedStop(stops);
+    for (size_t i = 0; i < limit; ++i) {
+        const KeyboardPlace before = KeyboardPlaceNow();
+        const std::string from = FocusedStop(stops);
+        sim.Char(WXK_TAB, backward ? wxMOD_SHIFT : wxMOD_NONE);
+        if (!WaitFor([&before] { return !(KeyboardPlaceNow() == before); }, 3)) {
+            walk.push_back("stuck at " + from);
+            return walk;
+        }
+        // Moves from cell to cell of a grid are no step (Tab leaves the grid from its edge).
+        if (KeyboardFocus() == before.focus) continue;
+        walk.push_back(FocusedStop(stops));
+        if (walk.back() == start) return walk;
+    }
+    walk.push_back("(no way back to the start)");
+    return walk;
+}
+
+// The names of the stops after the first, in order (reversed when `backward`), then the first
+// again: the walk that visits each once and comes round.
+inline std::vector<std::string> Round(const std::vector<TabStop>& stops, bool backward) {
+    std::vector<std::string> names;
+    if (stops.empty()) return names;
+    if (backward) {
+        for (size_t i = stops.size() - 1; i > 0; --i) names.push_back(stops[i].name);
+    } else {
+        for (size_t i = 1; i < stops.size(); ++i) names.push_back(stops[i].name);
+    }
+    names.push_back(stops.front().name);
+    return names;
 }

@@ -7,8 +7,6 @@
 // generous bound, for what it must bring about.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <wx/button.h>
@@ -22,6 +20,7 @@
 #include "gui/concordance/textcontrols.h"
 #include "gui/project/jexproject.h"
 #include "gui_test_support.h"
+#include "real_input_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,29 +33,6 @@ const TempDir& scratch() {
 MyFrame* Frame() { return StartedFrame(scratch().file("settings.ini")); }
 
 class RealInput : public FrameSuite {};
-
-// Lets the toolkit work until `done` holds, for at most `seconds`; says whether it holds.
-bool WaitFor(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
-
-// Puts the pointer on the middle of the window and waits until the server has it there.
-testing::AssertionResult PointAt(wxUIActionSimulator& sim, wxWindow* w) {
-    if (!WaitFor([w] { return w->IsShownOnScreen() && w->GetScreenRect().GetWidth() > 0; }))
-        return testing::AssertionFailure() << "the window is not on screen";
-    const wxRect r = w->GetScreenRect();
-    const wxPoint middle(r.x + r.width / 2, r.y + r.height / 2);
-    sim.MouseMove(middle);
-    if (!WaitFor([&] { return wxGetMousePosition() == middle; }))
-        return testing::AssertionFailure() << "the pointer did not reach " << middle.x << "," << middle.y;
-    return testing::AssertionSuccess();
-}
 
 // Opens a project of Latin letters over `text` and brings the Concordance page to the front,
 // the window raised with its key entry empty.
@@ -104,14 +80,14 @@ TEST_F(RealInput, AKeyTypedIntoTheEntryAndKwicClickedMakeThePage) {
     wxUIActionSimulator sim;
 
     // A click in the entry gives it the keyboard; the letters typed land there.
-    ASSERT_TRUE(PointAt(sim, page->keyEntry));
+    ASSERT_TRUE(PointAtWindow(sim, page->keyEntry));
     sim.MouseClick();
     ASSERT_TRUE(WaitFor([page] { return wxWindow::FindFocus() == page->keyEntry; }));
     sim.Text("cat");
     ASSERT_TRUE(WaitFor([page] { return page->keyEntry->GetValue() == wxS("cat"); }))
         << page->keyEntry->GetValue().utf8_string();
 
-    ASSERT_TRUE(PointAt(sim, page->kwicButton));
+    ASSERT_TRUE(PointAtWindow(sim, page->kwicButton));
     sim.MouseClick();
     ASSERT_TRUE(WaitFor([page] { return RunEnded(page); })) << page->statusLabel->GetLabel().utf8_string();
     EXPECT_EQ(wxS(" 1 key, 2 citations"), page->statusLabel->GetLabel());
@@ -124,9 +100,9 @@ TEST_F(RealInput, AKeyTypedIntoTheEntryAndKwicClickedMakeThePage) {
     // are in the entry the click has had its chance.
     page->statusLabel->SetLabel(wxS(" "));
     page->kwicButton->Disable();
-    ASSERT_TRUE(PointAt(sim, page->kwicButton));
+    ASSERT_TRUE(PointAtWindow(sim, page->kwicButton));
     sim.MouseClick();
-    ASSERT_TRUE(PointAt(sim, page->keyEntry));
+    ASSERT_TRUE(PointAtWindow(sim, page->keyEntry));
     sim.MouseClick();
     sim.Char(WXK_END);
     sim.Text("s");
@@ -147,7 +123,7 @@ TEST_F(RealInput, StopClickedWhileTheRunGoesOnEndsIt) {
 
     // Once the run yields, the pointer goes to Stop, live now, and clicks it.
     StopClicker stop(page);
-    ASSERT_TRUE(PointAt(sim, page->kwicButton));
+    ASSERT_TRUE(PointAtWindow(sim, page->kwicButton));
     sim.MouseClick();
     ASSERT_TRUE(WaitFor([page] { return RunEnded(page); }, 120)) << page->statusLabel->GetLabel().utf8_string();
     stop.Stop();
@@ -170,7 +146,7 @@ TEST_F(RealInput, EnterInTheProjectDialogsFolderFieldGoesToItsFilesAndCommitsNot
     d->okButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { okPressed = true; });
     d->Raise();
     wxUIActionSimulator sim;
-    ASSERT_TRUE(PointAt(sim, d->dirPathText));
+    ASSERT_TRUE(PointAtWindow(sim, d->dirPathText));
     sim.MouseClick();
     ASSERT_TRUE(WaitFor([d] { return wxWindow::FindFocus() == d->dirPathText; }, 5))
         << "the focus is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"nothing")

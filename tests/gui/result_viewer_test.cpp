@@ -12,6 +12,7 @@
 #include "gui/app/ids.h"
 #include "gui/app/wxconv.h"
 #include "gui_test_support.h"
+#include "support/marked_lines.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,17 +52,7 @@ struct ResultViewer : testing::Test {
         view->GetEventHandler()->ProcessEvent(event);
     }
     // The line as shown, with its bold columns in brackets.
-    std::string Shown(size_t line) {
-        const PageLine& l = view->ShownLine(line);
-        std::string out;
-        size_t run = 0;
-        for (size_t c = 0; c <= l.text.size(); ++c) {
-            if (run < l.bold.size() && l.bold[run].second == c) out += ']', ++run;
-            if (run < l.bold.size() && l.bold[run].first == c) out += '[';
-            if (c < l.text.size()) appendUtf8(out, l.text[c]);
-        }
-        return out;
-    }
+    std::string Shown(size_t line) { return marked(view->ShownLine(line)); }
     wxFrame* window = nullptr;
     HtmlWindow* view = nullptr;
 };

@@ -54,34 +54,15 @@ const std::string kDom = "\xE4\xEE\xEC";  // дом
 // Open does.
 void OpenTextProject(const TempDir& dir, const std::string& text, const std::string& capital,
                      const std::string& smaller, int cp) {
-    project p;
-    p.title = "Saving";
-    p.filelist = {dir.write("text.txt", text)};
-    p.filecount = 1;
-    p.name = "Liberation Mono";
-    p.capital = capital;
-    p.smaller = smaller;
-    p.codings = std::string(capital.size(), '1');
-    p.capitaloption = true;
-    p.encoding = arrayenc[cp];
-    p.charset = charsetForCodePage(cp);
-    p.eol = "/";
-    OpenBuiltProject(Frame(), p, dir.path(), dir.file("saving.jex"));
+    OpenBuiltProject(Frame(), OneTextProject("Saving", dir.write("text.txt", text), capital, smaller, cp), dir.path(),
+                     dir.file("saving.jex"));
 }
 
 void OpenRussianProject(const TempDir& dir) {
     OpenTextProject(dir, kRussianText, cyrillic(0xC0), cyrillic(0xE0), codePageIndexForShortName("CP1251"));
 }
 
-// A KWIC concordance of a whole word typed on the Concordance page.
-void RunKwic(const std::string& key, int cp) {
-    ConcordancePanel* page = Frame()->frontPanel->concordancePanel;
-    Frame()->frontPanel->notebook->SetSelection(kConcordancePage);
-    Choose(page->wordRadio);
-    page->keyEntry->ChangeValue(ToWx(key, cp));
-    Click(page->kwicButton);
-    PumpEvents();
-}
+void RunKwic(const std::string& key, int cp) { RunTypedKwic(Frame(), key, cp); }
 
 // File > Save answered with `path`.
 void SaveAs(const std::string& path, std::function<void(wxFileDialog*)> check = nullptr) {

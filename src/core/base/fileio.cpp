@@ -265,6 +265,23 @@ BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t m
     return r;
 }
 
+bool readBoundedFile(const std::string& path, const BoundedFile& file, std::string& bytes, std::string& message) {
+    const BoundedRead read = readFileBounded(path, file.maxBytes, file.maxLine, bytes);
+    switch (read.status) {
+    case BoundedRead::Read: return true;
+    case BoundedRead::CannotOpen: message = cannotOpenFile(path, read.reason); break;
+    case BoundedRead::TooLarge:
+        message = std::string("The ") + file.kind + " " + path + " is larger than " + byteSizeText(file.maxBytes) +
+                  ": " + file.refusal;
+        break;
+    case BoundedRead::LineTooLong:
+        message = "Line " + std::to_string(read.line) + " of the " + file.kind + " " + path + " is longer than " +
+                  byteSizeText(file.maxLine) + ": " + file.lineRefusal;
+        break;
+    }
+    return false;
+}
+
 std::string byteSizeText(uint64_t bytes) {
     constexpr uint64_t kMb = uint64_t(1) << 20;
     if (bytes >= kMb && bytes % kMb == 0) return std::to_string(bytes / kMb) + " MB";

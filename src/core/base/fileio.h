@@ -90,5 +90,19 @@ struct BoundedRead {
 };
 BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes);
 
+// A file a user names, read within bounds, and the words of its refusal: "The <kind> <path> is
+// larger than <size>: <refusal>", "Line <n> of the <kind> <path> is longer than <size>:
+// <lineRefusal>".
+struct BoundedFile {
+    uint64_t maxBytes;
+    size_t maxLine;
+    const char* kind;
+    const char* refusal;
+    const char* lineRefusal;
+};
+// Reads `path` within the bounds of `file`; false, with what to tell the user in `message`,
+// when it cannot be opened or breaks a bound.
+bool readBoundedFile(const std::string& path, const BoundedFile& file, std::string& bytes, std::string& message);
+
 // Sizes in messages: "1 MB", "64 MB", "1048576 bytes".
 std::string byteSizeText(uint64_t bytes);

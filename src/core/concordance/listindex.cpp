@@ -80,92 +80,31 @@ void ListIndex::take(const Key& key, std::vector<uint32_t>& out) {
     }
 }
 
-void ListIndex::probe(ByType& t, uint64_t hash, std::string_view piece, std::vector<uint32_t>& out) {
+const ListIndex::Key* ListIndex::find(const ByType& t, uint64_t hash, std::string_view piece) {
     for (uint64_t s = slotOf(hash, t.mask);; s = (s + 1) & t.mask) {
         const Slot& slot = t.slots[s];
-        if (slot.key < 0) return;
+        if (slot.key < 0) return nullptr;
         if (slot.hash == hash) {
             const Key& key = t.keys[static_cast<size_t>(slot.key)];
-            if (key.text == piece) take(key, out);
+            if (key.text == piece) return &key;
         }
     }
 }
 
-void ListIndex::candidates(std::string_view w, std::vector<uint32_t>& out) {
-    out.clear();
-    if (++now_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        now_ = 1;
-    }
-    const size_t L = w.size();
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(w.data());
-    for (uint32_t list : always_) {
-        stamp_[list] = now_;
-        out.push_back(list);
-    }
-    if (L == 0) return;
-    // Prefixes.
-    ByType& pre = types_[0];
-    if (!pre.empty() && pre.edge[b[0]]) {
-        const size_t top = std::min(L, pre.isLength.size() - 1);
-        uint64_t h = kSeed;
-        for (size_t n = 1; n <= top; ++n) {
-            h = step(h, b[n - 1]);
-            if (pre.isLength[n]) probe(pre, h, w.substr(0, n), out);
-        }
-    }
-    // Suffixes.
-    ByType& suf = types_[1];
-    if (!suf.empty() && suf.edge[b[L - 1]]) {
-        const size_t top = std::min(L, suf.isLength.size() - 1);
-        uint64_t h = kSeed;
-        for (size_t n = 1; n <= top; ++n) {
-            h = step(h, b[L - n]);
-            if (suf.isLength[n]) probe(suf, h, w.substr(L - n), out);
-        }
-    }
-    // The whole word.
-    ByType& whole = types_[2];
-    if (!whole.empty() && whole.edge[b[0]] && L < whole.isLength.size() && whole.isLength[L])
-        probe(whole, hashOf(w, false), w, out);
-    // Substrings.
-    ByType& any = types_[3];
-    if (!any.empty()) {
-        const size_t longest = any.isLength.size() - 1;
-        for (size_t start = 0; start < L; ++start) {
-            if (!any.edge[b[start]]) continue;
-            const size_t top = std::min(L - start, longest);
-            uint64_t h = kSeed;
-            for (size_t n = 1; n <= top; ++n) {
-                h = step(h, b[start + n - 1]);
-                if (any.isLength[n]) probe(any, h, w.substr(start, n), out);
-            }
-        }
-    }
-    if (out.size() > 1) std::sort(out.begin(), out.end());
-}
-
-bool ListIndex::holds(const ByType& t, uint64_t hash, std::string_view piece) {
-    for (uint64_t s = slotOf(hash, t.mask);; s = (s + 1) & t.mask) {
-        const Slot& slot = t.slots[s];
-        if (slot.key < 0) return false;
-        if (slot.hash == hash && t.keys[static_cast<size_t>(slot.key)].text == piece) return true;
-    }
-}
-
-bool ListIndex::mayMatch(std::string_view w) const {
-    if (!always_.empty()) return true;
+// Probes the word's prefixes, suffixes, itself and its substrings in the lengths the keys have,
+// handing each probe to `visit` until it returns true; says whether one did.
+template <class Visit>
+bool ListIndex::eachProbe(std::string_view w, Visit visit) const {
     const size_t L = w.size();
     if (L == 0) return false;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(w.data());
-    // The probes of candidates(), each ending at the first key found.
     const ByType& pre = types_[0];
     if (!pre.empty() && pre.edge[b[0]]) {
         const size_t top = std::min(L, pre.isLength.size() - 1);
         uint64_t h = kSeed;
         for (size_t n = 1; n <= top; ++n) {
             h = step(h, b[n - 1]);
-            if (pre.isLength[n] && holds(pre, h, w.substr(0, n))) return true;
+            if (pre.isLength[n] && visit(pre, h, w.substr(0, n))) return true;
         }
     }
     const ByType& suf = types_[1];
@@ -174,12 +113,12 @@ bool ListIndex::mayMatch(std::string_view w) const {
         uint64_t h = kSeed;
         for (size_t n = 1; n <= top; ++n) {
             h = step(h, b[L - n]);
-            if (suf.isLength[n] && holds(suf, h, w.substr(L - n))) return true;
+            if (suf.isLength[n] && visit(suf, h, w.substr(L - n))) return true;
         }
     }
     const ByType& whole = types_[2];
     if (!whole.empty() && whole.edge[b[0]] && L < whole.isLength.size() && whole.isLength[L] &&
-        holds(whole, hashOf(w, false), w))
+        visit(whole, hashOf(w, false), w))
         return true;
     const ByType& any = types_[3];
     if (!any.empty()) {
@@ -190,9 +129,33 @@ bool ListIndex::mayMatch(std::string_view w) const {
             uint64_t h = kSeed;
             for (size_t n = 1; n <= top; ++n) {
                 h = step(h, b[start + n - 1]);
-                if (any.isLength[n] && holds(any, h, w.substr(start, n))) return true;
+                if (any.isLength[n] && visit(any, h, w.substr(start, n))) return true;
             }
         }
     }
     return false;
+}
+
+void ListIndex::candidates(std::string_view w, std::vector<uint32_t>& out) {
+    out.clear();
+    if (++now_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        now_ = 1;
+    }
+    for (uint32_t list : always_) {
+        stamp_[list] = now_;
+        out.push_back(list);
+    }
+    eachProbe(w, [this, &out](const ByType& t, uint64_t hash, std::string_view piece) {
+        if (const Key* key = find(t, hash, piece)) take(*key, out);
+        return false;
+    });
+    if (out.size() > 1) std::sort(out.begin(), out.end());
+}
+
+bool ListIndex::mayMatch(std::string_view w) const {
+    if (!always_.empty()) return true;
+    return eachProbe(w, [](const ByType& t, uint64_t hash, std::string_view piece) {
+        return find(t, hash, piece) != nullptr;
+    });
 }

@@ -71,8 +71,10 @@ private:
         bool empty() const { return keys.empty(); }
     };
 
-    void probe(ByType& t, uint64_t hash, std::string_view piece, std::vector<uint32_t>& out);
-    static bool holds(const ByType& t, uint64_t hash, std::string_view piece);
+    // The key `piece` of the hash, null when it is none.
+    static const Key* find(const ByType& t, uint64_t hash, std::string_view piece);
+    template <class Visit>
+    bool eachProbe(std::string_view word, Visit visit) const;
     void take(const Key& key, std::vector<uint32_t>& out);
 
     ByType types_[4];  // prefix, suffix, word, anywhere

@@ -129,28 +129,12 @@ void ConcordanceReader::lineSymbol(std::string& text, long& code, long& rank) {
         lineState_ = kLineDone;
         return;
     }
-    KPM& kpm = scanner_->kpm;
-    int byte = 0;
-    if (kpm.singleSymbol(byte, rank, code)) {
-        text.clear();
-        text.push_back(static_cast<char>(byte));
-    } else {
-        kpm.KPMsymbol(text, &rank, &code);
-    }
+    scanner_->kpm.KPMsymbol(text, &rank, &code);
     finishLineSymbol(text, code, rank);
 }
 
 void ConcordanceReader::finishLineSymbol(std::string& text, long& code, long& rank) {
-    KPM& kpm = scanner_->kpm;
-    while (code == CODE_JUNK) {
-        int byte = 0;
-        if (kpm.singleSymbol(byte, rank, code)) {
-            text.clear();
-            text.push_back(static_cast<char>(byte));
-        } else {
-            kpm.KPMsymbol(text, &rank, &code);
-        }
-    }
+    while (code == CODE_JUNK) scanner_->kpm.KPMsymbol(text, &rank, &code);
     if (code == CODE_ACTUAL_EOL && !project_->eol.empty()) {
         // The end-of-line marker goes before the line end.
         text.assign(project_->eol);

@@ -40,6 +40,33 @@ size_t characterReference(const std::string& s, size_t pos, long& value) {
     return i + 1 - pos;
 }
 
+// The page with each "&#N;" for which `replacement` gives text (empty: kept) replaced by that
+// text; the page itself when none is.
+template <class Replacement>
+std::string replaceCharacterReferences(const std::string& page, Replacement replacement) {
+    std::string out;
+    size_t copied = 0;
+    for (size_t i = page.find("&#"); i != std::string::npos; i = page.find("&#", i)) {
+        long value = 0;
+        const size_t len = characterReference(page, i, value);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        const std::string text = replacement(value);
+        if (!text.empty()) {
+            if (copied == 0) out.reserve(page.size() + page.size() / 8);
+            out.append(page, copied, i - copied);
+            out += text;
+            copied = i + len;
+        }
+        i += len;
+    }
+    if (copied == 0) return page;
+    out.append(page, copied, std::string::npos);
+    return out;
+}
+
 // Replaces the value of "charset=" inside each META tag by UTF-8.
 std::string declareUtf8(const std::string& html) {
     std::string out;
@@ -98,46 +125,15 @@ std::string htmlDisplayCopy(const std::string& page, int codePage) {
 
 std::string unicodeCharacterReferences(const std::string& page, int codePage) {
     const CodePage& cp = ::codePage(codePage);
-    std::string out;
-    out.reserve(page.size() + page.size() / 8);
-    size_t copied = 0;
-    for (size_t i = page.find('&'); i != std::string::npos; i = page.find('&', i)) {
-        long value = 0;
-        const size_t len = characterReference(page, i, value);
-        if (len == 0) {
-            ++i;
-            continue;
-        }
+    return replaceCharacterReferences(page, [&cp](long value) -> std::string {
         const char32_t ch = value >= 128 && value <= 255 ? cp.toUnicode(static_cast<unsigned char>(value)) : 0;
-        if (ch != 0 && !(ch >= kUndefinedBase && ch < kUndefinedBase + 256)) {
-            out.append(page, copied, i - copied);
-            out += "&#" + std::to_string(static_cast<unsigned long>(ch)) + ";";
-            copied = i + len;
-        }
-        i += len;
-    }
-    out.append(page, copied, std::string::npos);
-    return out;
+        if (ch == 0 || (ch >= kUndefinedBase && ch < kUndefinedBase + 256)) return {};
+        return "&#" + std::to_string(static_cast<unsigned long>(ch)) + ";";
+    });
 }
 
 std::string blankControlReferences(const std::string& page) {
-    std::string out;
-    size_t copied = 0;
-    for (size_t i = page.find("&#"); i != std::string::npos; i = page.find("&#", i)) {
-        long value = 0;
-        const size_t len = characterReference(page, i, value);
-        if (len == 0) {
-            ++i;
-            continue;
-        }
-        if ((value >= 1 && value < 32) || value == 127) {
-            out.append(page, copied, i - copied);
-            out += "&nbsp;";
-            copied = i + len;
-        }
-        i += len;
-    }
-    if (copied == 0) return page;
-    out.append(page, copied, std::string::npos);
-    return out;
+    return replaceCharacterReferences(page, [](long value) -> std::string {
+        return (value >= 1 && value < 32) || value == 127 ? "&nbsp;" : "";
+    });
 }

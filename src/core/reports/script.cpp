@@ -351,18 +351,11 @@ void EvaluateScript(const std::string& path, ScriptTarget& target) {
     target.message(path);
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    std::string bytes;
-    const BoundedRead read = readFileBounded(path, kMaxScriptFile, kMaxScriptLine, bytes);
-    switch (read.status) {
-    case BoundedRead::Read: break;
-    case BoundedRead::CannotOpen: target.message(cannotOpenFile(path, read.reason)); return;
-    case BoundedRead::TooLarge:
-        target.message("The script " + path + " is larger than " + byteSizeText(kMaxScriptFile) +
-                       ": nothing of it is run.");
-        return;
-    case BoundedRead::LineTooLong:
-        target.message("Line " + std::to_string(read.line) + " of the script " + path + " is longer than " +
-                       byteSizeText(kMaxScriptLine) + ": nothing of it is run.");
+    constexpr BoundedFile kScriptFile{kMaxScriptFile, kMaxScriptLine, "script", "nothing of it is run.",
+                                      "nothing of it is run."};
+    std::string bytes, refusal;
+    if (!readBoundedFile(path, kScriptFile, bytes, refusal)) {
+        target.message(refusal);
         return;
     }
     ScriptDocument document;

@@ -169,19 +169,10 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
 }
 
 int GetKeys(Session& s, const std::string& path, Host& host) {
-    std::string bytes;
-    const BoundedRead read = readFileBounded(path, kMaxKeysTableFile, kMaxKeysTableLine, bytes);
-    switch (read.status) {
-    case BoundedRead::Read: return GetKeysFromText(s, bytes);
-    case BoundedRead::CannotOpen: host.message(cannotOpenFile(path, read.reason)); break;
-    case BoundedRead::TooLarge:
-        host.message("The keys-table file " + path + " is larger than " + byteSizeText(kMaxKeysTableFile) +
-                     ": nothing of it is read.");
-        break;
-    case BoundedRead::LineTooLong:
-        host.message("Line " + std::to_string(read.line) + " of the keys-table file " + path + " is longer than " +
-                     byteSizeText(kMaxKeysTableLine) + ": nothing of the file is read.");
-        break;
-    }
+    constexpr BoundedFile kKeysTableFile{kMaxKeysTableFile, kMaxKeysTableLine, "keys-table file",
+                                         "nothing of it is read.", "nothing of the file is read."};
+    std::string bytes, refusal;
+    if (readBoundedFile(path, kKeysTableFile, bytes, refusal)) return GetKeysFromText(s, bytes);
+    host.message(refusal);
     return -1;
 }

@@ -166,21 +166,24 @@ void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above) {
     if (GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr) gdk_window_raise(gdkWindow);
 }
 
-void CentreOnScreenWhenShown(wxTopLevelWindow* window) {
+namespace {
+
+// Centres now, and once more when the window manager has placed the window (see centreIn).
+void centreWhenShown(wxTopLevelWindow* window, bool onParent) {
     if (!window) return;
-    window->CentreOnScreen(wxBOTH);
+    if (onParent) window->CentreOnParent(wxBOTH);
+    else window->CentreOnScreen(wxBOTH);
     GtkWidget* widget = window->GetHandle();
     if (widget && GTK_IS_WINDOW(widget) && !gtk_widget_get_mapped(widget))
-        g_signal_connect(widget, "configure-event", G_CALLBACK(centreOnConfigure), window);
+        g_signal_connect(widget, "configure-event",
+                         onParent ? G_CALLBACK(centreOnParentOnConfigure) : G_CALLBACK(centreOnConfigure), window);
 }
 
-void CentreOnParentWhenShown(wxTopLevelWindow* window) {
-    if (!window) return;
-    window->CentreOnParent(wxBOTH);
-    GtkWidget* widget = window->GetHandle();
-    if (widget && GTK_IS_WINDOW(widget) && !gtk_widget_get_mapped(widget))
-        g_signal_connect(widget, "configure-event", G_CALLBACK(centreOnParentOnConfigure), window);
-}
+}  // namespace
+
+void CentreOnScreenWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, false); }
+
+void CentreOnParentWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, true); }
 
 void GrowToFit(wxTopLevelWindow* window) {
     wxSizer* sizer = window ? window->GetSizer() : nullptr;

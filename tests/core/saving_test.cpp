@@ -52,7 +52,9 @@ TEST(SaveWriters, ConcordanceAndWordListCopies) {
         const char* to;
     };
     const Case cases[] = {
-        {"CP1251", "&#184;&#230;<BR></BR>\n", "&#1105;&#1078;<BR></BR>\n"},  // ёж
+        {"CP1251", "&#184;&#230;<BR></BR>\n", "&#1105;&#1078;<BR>\n"},  // ёж
+        // One break a pair, as a browser should show it; a lone or split half stays.
+        {"CP1252", "<BR></BR>a<BR></BR><BR></BR>b</BR><BR>c<BR></BR\n", "<BR>a<BR><BR>b</BR><BR>c<BR></BR\n"},
         {"CP1251", "&#x80;&#X80;&#128;\n", "&#1026;&#1026;&#1026;\n"},        // Ђ
         {"CP1251", "&#152;&#65;&#38;&nbsp;\n", "&#152;&#65;&#38;&nbsp;\n"},   // 152 undefined
         {"CP1252", "&#233;&#128;&#159;\n", "&#233;&#8364;&#376;\n"},          // é € Ÿ

@@ -22,6 +22,23 @@ void appendRow(std::string& out, const Cells& cells) {
     out += "</tr>\n";
 }
 
+// A browser reads "</BR>" as a second break: the copy keeps one "<BR>" of each pair, so that
+// citations stand one to a line there as in the viewer.
+void singleBreaks(std::string& line) {
+    static const std::string pair = "<BR></BR>";
+    size_t at = line.find(pair);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(line.size());
+    size_t from = 0;
+    for (; at != std::string::npos; at = line.find(pair, from)) {
+        out.append(line, from, at - from).append("<BR>");
+        from = at + pair.size();
+    }
+    out.append(line, from, std::string::npos);
+    line.swap(out);
+}
+
 }  // namespace
 
 SaveAction saveActionFor(int page, const std::string& extension) {
@@ -56,7 +73,10 @@ std::string concordanceHtmlCopy(const std::string& page, int codePage) {
     std::string out;
     out.reserve(page.size());
     forEachLine(page, [&](const char* p, const char* e) {
-        if (p != e) out.append(blankControlReferences(unicodeCharacterReferences(std::string(p, e), codePage))).append(1, '\n');
+        if (p == e) return true;
+        std::string line = blankControlReferences(unicodeCharacterReferences(std::string(p, e), codePage));
+        singleBreaks(line);
+        out.append(line).append(1, '\n');
         return true;
     });
     return out;

@@ -27,7 +27,8 @@ std::string htmlEscapeText(const std::string& text);
 
 // The concordance page without its empty lines, each line ending with a line feed, its
 // references to bytes of `codePage` naming their characters (unicodeCharacterReferences), a
-// control character (a TAB) one blank as the viewer shows it.
+// control character (a TAB) one blank as the viewer shows it, each "<BR></BR>" one "<BR>" (a
+// browser makes two breaks of the pair).
 std::string concordanceHtmlCopy(const std::string& page, int codePage);
 
 // The word list (its text) as an HTML page: the words escaped inside a PRE element, the page's

@@ -59,7 +59,7 @@ private:
     void FitPageBox(int maxPage) {
         auto* box = dynamic_cast<wxTextCtrl*>(FindWindow(wxID_PREVIEW_GOTO));
         if (!box) return;
-        // The widest digit in every place, and room for the caret.
+        // Room for every digit of the last page number (digits share one width), and for the caret.
         const size_t digits = std::max<size_t>(std::to_string(maxPage).size(), 3);
         const int text = box->GetTextExtent(wxString(wxS('0'), digits)).x;
         const int width = box->GetSizeFromTextSize(text + box->GetCharWidth()).x;

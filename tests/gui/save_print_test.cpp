@@ -26,6 +26,7 @@
 #include "gui/reports/statisticspanel.h"
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
+#include "keyboard_support.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -404,5 +405,37 @@ TEST_F(PrintResults, PreviewOpensAPreviewWindow) {
     PumpEvents();
     EXPECT_EQ(1u, previewFrames().size());
     EXPECT_EQ(0u, readFileBytes(WxToUtf8(wxGetApp().tempStatistics)).find("<html><head></head><body><pre>\n"));
+    closePreviews();
+}
+
+// A concordance of more than a thousand pages: the number of its last page, typed into the
+// preview's page box with the keys, turns to that page and stays whole in sight.
+TEST_F(PrintResults, ThePreviewPageBoxHoldsTheLastPageNumber) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "a\n";
+    OpenTextProject(dir, text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", kDefaultCodePage);
+    RunKwic("a", kDefaultCodePage);
+    ExpectNoDialog([&] { Frame()->ProcessCommand(wxID_PREVIEW); });
+    PumpEvents();
+    std::vector<wxPreviewFrame*> previews = previewFrames();
+    ASSERT_EQ(1u, previews.size());
+    wxPreviewControlBar* bar = previews[0]->GetControlBar();
+    ASSERT_NE(nullptr, bar);
+    wxPrintPreviewBase* preview = bar->GetPrintPreview();
+    const int last = preview->GetMaxPage();
+    ASSERT_GE(last, 1000);
+    auto* box = dynamic_cast<wxTextCtrl*>(bar->FindWindow(wxID_PREVIEW_GOTO));
+    ASSERT_NE(nullptr, box);
+
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(FocusOn(sim, box));
+    box->SelectAll();
+    sim.Text(std::to_string(last).c_str());
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return preview->GetCurrentPage() == last; }));
+    EXPECT_EQ(wxString::Format(wxS("%d"), last), box->GetValue());
+    const int needed = box->GetSizeFromTextSize(box->GetTextExtent(box->GetValue()).x).x;
+    EXPECT_GE(box->GetSize().x, needed) << "the page number scrolls out of the box";
     closePreviews();
 }

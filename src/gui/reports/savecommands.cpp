@@ -1,6 +1,9 @@
 // File > Save, Page Setup, Preview and Print: the result page the notebook shows leaves the
 // program as a file or on paper. Saved files keep the page's bytes; preview and print show
 // its display copy in the project's code page.
+#include <algorithm>
+#include <string>
+
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -35,6 +38,49 @@
 #include "gui/reports/statisticspanel.h"
 
 namespace {
+
+// The toolkit sizes the page number box for three digits without the entry's own padding, so on
+// GTK a long page's number ("2776") scrolls out of sight: widen it to the largest page number.
+class PageNumberBar : public wxPreviewControlBar {
+public:
+    using wxPreviewControlBar::wxPreviewControlBar;
+
+    void CreateButtons() override {
+        wxPreviewControlBar::CreateButtons();
+        FitPageBox(GetPrintPreview()->GetMaxPage());
+    }
+
+    void SetPageInfo(int minPage, int maxPage) override {
+        wxPreviewControlBar::SetPageInfo(minPage, maxPage);
+        FitPageBox(maxPage);
+    }
+
+private:
+    void FitPageBox(int maxPage) {
+        auto* box = dynamic_cast<wxTextCtrl*>(FindWindow(wxID_PREVIEW_GOTO));
+        if (!box) return;
+        // Room for every digit of the last page number (digits share one width), and for the caret.
+        const size_t digits = std::max<size_t>(std::to_string(maxPage).size(), 3);
+        const int text = box->GetTextExtent(wxString(wxS('0'), digits)).x;
+        const int width = box->GetSizeFromTextSize(text + box->GetCharWidth()).x;
+        if (box->GetMinSize().x >= width && box->GetSize().x >= width) return;
+        box->SetMinSize(wxSize(width, box->GetMinSize().y));
+        box->SetSize(wxSize(width, box->GetSize().y));
+        Layout();
+    }
+};
+
+class ResultPreviewFrame : public wxPreviewFrame {
+public:
+    using wxPreviewFrame::wxPreviewFrame;
+
+    void CreateControlBar() override {
+        long buttons = wxPREVIEW_DEFAULT;
+        if (m_printPreview->GetPrintoutForPrinting()) buttons |= wxPREVIEW_PRINT;
+        m_controlBar = new PageNumberBar(m_printPreview, buttons, this);
+        m_controlBar->CreateButtons();
+    }
+};
 
 // Point sizes of the HTML font sizes 1 to 7 on paper.
 const int kPrintFontSizes[7] = {4, 6, 8, 10, 12, 20, 24};
@@ -401,7 +447,7 @@ void MyFrame::PreviewResult() {
         delete preview;
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, this, wxS("JEX results Preview"));
+    auto* frame = new ResultPreviewFrame(preview, this, wxS("JEX results Preview"));
     frame->Initialize();
     // The toolkit's preview window comes up too small to read on GTK: give it most of the
     // main window.

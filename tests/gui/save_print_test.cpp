@@ -26,7 +26,7 @@
 #include "gui/reports/statisticspanel.h"
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
-#include "keyboard_support.h"
+#include "real_input_support.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -433,7 +433,7 @@ TEST_F(PrintResults, ThePreviewPageBoxHoldsTheLastPageNumber) {
     box->SelectAll();
     sim.Text(std::to_string(last).c_str());
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return preview->GetCurrentPage() == last; }));
+    EXPECT_TRUE(WaitFor([&] { return preview->GetCurrentPage() == last; }));
     EXPECT_EQ(wxString::Format(wxS("%d"), last), box->GetValue());
     const int needed = box->GetSizeFromTextSize(box->GetTextExtent(box->GetValue()).x).x;
     EXPECT_GE(box->GetSize().x, needed) << "the page number scrolls out of the box";

@@ -454,7 +454,7 @@ void MyFrame::PreviewResult() {
     const wxRect area = GetScreenRect();
     frame->SetSize(area.Deflate(area.width / 10, area.height / 12));
     frame->Layout();
-    frame->CentreOnParent();
+    CentreOnParentWhenShown(frame);
     // Alt+Tab reaches it, and it takes the keys typed next, on its pages (they scroll by keys).
     ShowOnWindowList(frame);
     ShowActivated(frame);

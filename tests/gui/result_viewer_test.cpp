@@ -3,15 +3,22 @@
 // characters of two code pages, and scrolling to the last citation.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include "core/base/codepage.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
 #include "gui/app/wxconv.h"
 #include "gui_test_support.h"
+#include "real_input_support.h"
 #include "support/marked_lines.h"
 #include "support/temp_dir.h"
 
@@ -269,4 +276,36 @@ TEST_F(ResultViewer, ScrollsToTheLastCitation) {
     view->SetPage(wxS("<P>short</P>"));
     EXPECT_EQ(view->GetTopLine(), 0u);
     EXPECT_EQ(view->GetLineCount(), 1u);
+}
+
+// A keyboard user who reaches the page with Tab sees where the keys go: a frame in the highlight
+// colour while the page has the focus, none when it has gone.
+TEST_F(ResultViewer, TheFocusedPageIsFramed) {
+    auto* other = new wxButton(window, wxID_ANY, wxS("other"));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(view, 1, wxEXPAND);
+    sizer->Add(other, 0);
+    window->SetSizer(sizer);
+    window->Layout();
+    view->ShowResultPage(kHead + "a&nbsp;line<BR></BR>\n" + kFoot, kDefaultCodePage);
+    const wxColour mark = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    ASSERT_NE(mark, view->GetBackgroundColour());
+    // The colour drawn at the middle of the page's left edge.
+    const auto edge = [&] {
+        view->Refresh();
+        view->Update();
+        PumpEvents();
+        wxBitmap shot(4, 4);
+        wxMemoryDC memory(shot);
+        wxClientDC screen(view);
+        memory.Blit(0, 0, 4, 4, &screen, 0, view->GetClientSize().y / 2);
+        wxColour c;
+        memory.GetPixel(1, 1, &c);
+        return c;
+    };
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(FocusOn(sim, view));
+    EXPECT_EQ(mark, edge());
+    ASSERT_TRUE(FocusOn(sim, other));
+    EXPECT_EQ(view->GetBackgroundColour(), edge());
 }

@@ -523,6 +523,17 @@ void HtmlWindow::OnPaint(wxPaintEvent&) {
     const wxColour background = GetBackgroundColour();
     dc.SetBackground(wxBrush(background));
     dc.Clear();
+    drawPage(dc);
+    if (HasFocus()) {
+        // The keyboard's place, for one who reached the page with Tab and scrolls it by keys.
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 2));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        const wxSize size = GetClientSize();
+        dc.DrawRectangle(1, 1, size.x - 1, size.y - 1);
+    }
+}
+
+void HtmlWindow::drawPage(wxDC& dc) {
     if (!page_) return;
     const wxSize size = GetClientSize();
     const size_t n = page_->lineCount();

@@ -15,6 +15,7 @@
 
 #include "core/reports/pagelines.h"
 
+class wxDC;
 class wxMenu;
 
 class HtmlWindow : public wxWindow {
@@ -101,6 +102,7 @@ private:
     void copyTo(bool primary);
 
     void OnPaint(wxPaintEvent& event);
+    void drawPage(wxDC& dc);
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     void OnWheel(wxMouseEvent& event);

@@ -7,6 +7,8 @@ wxEND_EVENT_TABLE()
 MyTextCtrl1::MyTextCtrl1(wxWindow* parent, int id, const wxString& text)
     : wxTextCtrl(parent, id, text, wxDefaultPosition, wxDefaultSize, wxTE_RICH2) {}
 
+// Taken and dropped on purpose: the key entry keeps its text and selection as they are when the
+// keyboard leaves it (a run reads the key when it starts).
 void MyTextCtrl1::OnKillFocus(wxFocusEvent&) {}
 
 wxBEGIN_EVENT_TABLE(MyTextCtrl2, wxTextCtrl)

@@ -197,6 +197,7 @@ MyFrame* StatisticsPanel::frame() const {
 
 void StatisticsPanel::OnStatistics(wxCommandEvent&) { DoOnStatistics(); }
 
+// All / KeyWords only choose what the Statistics button counts: they are read when it is pressed.
 void StatisticsPanel::OnRadio(wxCommandEvent&) {}
 
 void StatisticsPanel::DoOnStatistics() {

@@ -158,6 +158,7 @@ void KeysTable::OnCancel(wxCommandEvent&) {
     finish(wxID_CANCEL);
 }
 
+// Scrolling the grid changes nothing in the table: the grid scrolls itself.
 void KeysTable::OnScroll(wxScrollEvent&) {}
 
 void KeysTable::finish(int code) {

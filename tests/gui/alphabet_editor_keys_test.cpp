@@ -8,10 +8,6 @@
 // the WM_PROTOCOLS kind sent to the window through the X server.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <functional>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
@@ -26,6 +22,7 @@
 #include "gui/concordance/concordancepanel.h"
 #include "fixture_project.h"
 #include "gui_test_support.h"
+#include "close_box.h"
 #include "real_input_support.h"
 
 namespace {
@@ -79,21 +76,6 @@ AlphabetEditorV* OpenEditorForKeys(JexProject* d) {
     WaitFor([ed] { return ed->IsShownOnScreen() && HasFocusIn(ed->capitalText); });
     Settle();
     return ed;
-}
-
-// Presses a window's close box as a window manager does.
-void PressCloseBox(wxTopLevelWindow* window) {
-    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
-    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = GDK_WINDOW_XID(gdkWindow);
-    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, message.xclient.window, False, NoEventMask, &message);
-    XFlush(display);
 }
 
 wxPoint CellMiddle(wxGrid* grid, int row, int col) {
@@ -220,12 +202,12 @@ TEST_F(EditorKeys, TheCloseBoxIsCancelForTheEditorAndItsFileWindows) {
         wxWeakRef<AlphabetSave> save(Child<AlphabetSave>(editor));
         ASSERT_TRUE(save);
         ASSERT_TRUE(WaitFor([&] { return save->IsShownOnScreen(); }));
-        PressCloseBox(save);
+        PressCloseBox(save.get());
         ASSERT_TRUE(WaitFor([&] { return !save; })) << "the close box did not close Save Alphabet";
         Settle();
         ASSERT_TRUE(editor);
 
-        PressCloseBox(editor);
+        PressCloseBox(editor.get());
         ASSERT_TRUE(WaitFor([&] { return !editor; })) << "the close box did not close the editor";
         Settle();
         EXPECT_TRUE(DialogKeptItsFields(d));

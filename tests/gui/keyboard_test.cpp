@@ -13,7 +13,10 @@
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/printdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
@@ -26,6 +29,7 @@
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"
+#include "gui/app/legals.h"
 #include "gui/app/ids.h"
 #include "gui/app/optionswindow.h"
 #include "gui/app/toplevel.h"
@@ -39,6 +43,7 @@
 #include "gui/selection/referencefilterdialog.h"
 #include "fixture_project.h"
 #include "gui_test_support.h"
+#include "close_box.h"
 #include "real_input_support.h"
 #include "support/temp_dir.h"
 
@@ -86,7 +91,12 @@ protected:
         }
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override {
+        if (ran && dynamic_cast<T*>(dialog)) exited = true;
+    }
+
+public:
+    bool exited = false;  // the dialog's modal loop has ended
 
 private:
     std::function<void(T*)> drive_;
@@ -733,6 +743,196 @@ TEST_F(KeyboardOnly, TheMainWindowKeepsTheConcordancePageWhole) {
         EXPECT_GE(r.width, w->GetBestSize().x * 9 / 10) << w->GetClassInfo()->GetClassName() << " \"" << w->GetLabel()
                                                         << "\" is squeezed";
     }
+}
+
+// ---- Escape, the close box and the main window's keys ----
+
+// A window opened from the main window closes by its close box, and that is its Cancel: what was
+// changed in it is dropped, and the window it was opened from stays.
+TEST_F(KeyboardOnly, TheCloseBoxIsEachWindowsCancel) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(KeysTo(sim, frame));
+    // In a modal dialog: the dialog active, something changed, then the close box.
+    const auto closeModal = [&](auto* hook, const std::function<void()>& open) {
+        open();
+        EXPECT_TRUE(WaitFor([hook] { return hook->ran && hook->exited; })) << "the close box left the dialog open";
+        EXPECT_TRUE(frame->IsShown());
+    };
+    {
+        SCOPED_TRACE("Keys Table");
+        frame->ProcessCommand(ID_TOOLS_CLEAR_KEYS);
+        DuringNextModal<KeysTable> hook([&](KeysTable* k) {
+            if (!WaitFor([k] { return k->IsShownOnScreen(); })) return k->EndModal(wxID_CANCEL);
+            Settle();
+            k->grid->SetCellValue(0, KeysTable::COL_KEY, wxS("cat"));
+            PressCloseBox(k);
+            WaitFor([k] { return !k->IsModal(); }, 5);
+            if (k->IsModal()) k->EndModal(wxID_OK);
+        });
+        closeModal(&hook, [&] { Click(page->keysTableButton); });
+        EXPECT_TRUE(frame->keyTexts.empty()) << "the close box kept a row";
+    }
+    {
+        SCOPED_TRACE("Reference filter");
+        if (!frame->filtered->GetValue()) ToggleHiddenFilteredSwitch(frame);
+        frame->filterText->ChangeValue(wxS("A:x"));
+        DuringNextModal<ReferenceFilterDialog> hook([&](ReferenceFilterDialog* d) {
+            if (!WaitFor([d] { return d->IsShownOnScreen(); })) return d->EndModal(wxID_CANCEL);
+            Settle();
+            PressCloseBox(d);
+            WaitFor([d] { return !d->IsModal(); }, 5);
+            if (d->IsModal()) d->EndModal(wxID_OK);
+        });
+        closeModal(&hook, [&] { ClickHiddenFilterButton(frame); });
+        EXPECT_EQ(frame->filterText->GetValue(), wxS("A:x"));
+        ToggleHiddenFilteredSwitch(frame);
+        frame->filterText->ChangeValue(wxEmptyString);
+    }
+    for (int command : {int(ID_HELP_LEGALS), int(wxID_ABOUT)}) {
+        SCOPED_TRACE(command == ID_HELP_LEGALS ? "Copyright and Legals" : "About");
+        DuringNextModal<wxDialog> hook([&](wxDialog* d) {
+            GtkWidget* w = d->GetHandle();
+            if (!WaitFor([w] { return gtk_widget_get_mapped(w); })) return ADD_FAILURE() << "not shown";
+            Settle();
+            PressCloseBox(w);
+        });
+        closeModal(&hook, [&] { frame->ProcessCommand(command); });
+    }
+    {
+        SCOPED_TRACE("Options");
+        const bool kdot = frame->session.options.kdot;
+        ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
+        Options* o = ChildOf<Options>(frame);
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(WaitFor([o] { return IsActiveWindow(o) && HasFocusWithin(o->kdotCheck); }, 5));
+        sim.Char(' ');
+        ASSERT_TRUE(WaitFor([o, kdot] { return o->kdotCheck->GetValue() != kdot; }));
+        PressCloseBox(o);
+        EXPECT_TRUE(WaitFor([o] { return IsClosed(o); }));
+        EXPECT_EQ(frame->session.options.kdot, kdot) << "the close box kept the change";
+    }
+    {
+        SCOPED_TRACE("KeyPad");
+        ASSERT_TRUE(frame->ProcessCommand(ID_VIEW_KEYPAD));
+        KeyPadView1* pad = ChildOf<KeyPadView1>(frame);
+        ASSERT_NE(pad, nullptr);
+        ASSERT_TRUE(WaitFor([pad] { return pad->IsShownOnScreen(); }));
+        Settle();
+        PressCloseBox(pad);
+        EXPECT_TRUE(WaitFor([pad] { return IsClosed(pad); }));
+    }
+    {
+        SCOPED_TRACE("Preview");
+        page->keyEntry->ChangeValue(wxS("cat"));
+        Click(page->kwicButton);
+        const std::set<wxWindow*> before = ShownWindows();
+        ASSERT_TRUE(frame->ProcessCommand(wxID_PREVIEW));
+        wxWindow* preview = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            for (wxWindow* w : ShownWindows())
+                if (!before.count(w)) preview = w;
+            return preview && preview->IsShownOnScreen();
+        }));
+        Settle();
+        PressCloseBox(static_cast<wxTopLevelWindow*>(preview));
+        EXPECT_TRUE(WaitFor([preview] { return IsClosed(preview); }));
+    }
+    EXPECT_TRUE(frame->IsShown());
+}
+
+// The main window's shortcuts and its menus by keyboard open their windows, each of which
+// Escape closes alone: the main window stays with its project.
+TEST_F(KeyboardOnly, TheMainWindowsKeysOpenItsWindowsAndEscapeClosesEachAlone) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxS("cat"));
+    Click(page->kwicButton);
+    const wxString title = frame->GetTitle();
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(KeysTo(sim, frame));
+
+    // A modal dialog opened by `keys`: shown and active, then Escape ends it.
+    const auto escapes = [&](auto* hook, const std::function<void()>& keys) {
+        keys();
+        EXPECT_TRUE(WaitFor([hook] { return hook->ran && hook->exited; })) << "no dialog, or Escape left it open";
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_EQ(frame->GetTitle(), title);
+        ASSERT_TRUE(KeysTo(sim, frame));
+    };
+    // The dialog shown and given the keyboard, as a window manager gives it a new window; then
+    // Escape. A native dialog runs its own loop, so it is ended as its Cancel would be if it fails.
+    const auto escapeIn = [&](wxDialog* d) {
+        GtkWidget* w = d->GetHandle();
+        if (!WaitFor([w] { return gtk_widget_get_mapped(w); })) return ADD_FAILURE() << "not shown";
+        Settle();
+        gtk_window_present_with_time(GTK_WINDOW(w), gdk_x11_get_server_time(gtk_widget_get_window(w)));
+        if (!WaitFor([w] { return gtk_window_is_active(GTK_WINDOW(w)); }, 5)) {
+            ADD_FAILURE() << "the dialog did not take the keyboard";
+            if (GTK_IS_DIALOG(w)) return gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+            return d->EndModal(wxID_CANCEL);
+        }
+        sim.Char(WXK_ESCAPE);
+    };
+    {
+        SCOPED_TRACE("Ctrl+N");
+        DuringNextModal<JexProject> hook([&](JexProject* d) {
+            d->titleText->ChangeValue(wxS("Typed, then dropped"));
+            escapeIn(d);
+        });
+        escapes(&hook, [&] { sim.Char('n', wxMOD_CONTROL); });
+    }
+    for (const char key : {'o', 's'}) {
+        SCOPED_TRACE(std::string("Ctrl+") + key);
+        DuringNextModal<wxFileDialog> hook([&](wxFileDialog* d) { escapeIn(d); });
+        escapes(&hook, [&] { sim.Char(key, wxMOD_CONTROL); });
+    }
+    {
+        SCOPED_TRACE("Help > About by the keyboard menu");
+        DuringNextModal<wxMessageDialog> hook([&](wxMessageDialog* d) { escapeIn(d); });
+        escapes(&hook, [&] {
+            sim.Char('h', wxMOD_ALT);
+            Settle();
+            sim.Char(WXK_END);
+            Settle();
+            sim.Char(WXK_RETURN);
+        });
+    }
+    {
+        SCOPED_TRACE("Ctrl+Y");
+        sim.Char('y', wxMOD_CONTROL);
+        KeyPadView1* pad = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (pad = ChildOf<KeyPadView1>(frame)) && pad->IsShownOnScreen(); }));
+        Settle();
+        ShowActivated(pad);
+        pad->padNotebook->SetFocus();
+        ASSERT_TRUE(WaitFor([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad); }, 5));
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([pad] { return IsClosed(pad); }));
+        ASSERT_TRUE(KeysTo(sim, frame));
+    }
+    {
+        SCOPED_TRACE("File > Preview by the keyboard menu");
+        const std::set<wxWindow*> before = ShownWindows();
+        sim.Char('f', wxMOD_ALT);
+        Settle();
+        // New, Open, Save, Page_Setup, Preview.
+        for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);
+        Settle();
+        sim.Char(WXK_RETURN);
+        wxWindow* preview = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            for (wxWindow* w : ShownWindows())
+                if (!before.count(w)) preview = w;
+            return preview && IsActiveWindow(preview);
+        }));
+        Settle();
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([preview] { return IsClosed(preview); }));
+    }
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), title);
 }
 
 }  // namespace

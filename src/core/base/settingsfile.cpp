@@ -35,15 +35,8 @@ std::string entryKey(const std::string& group, const std::string& name) {
 std::string latin1ToUtf8(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    // Latin-1 bytes are the first 256 code points.
+    for (char ch : bytes) appendUtf8(out, static_cast<unsigned char>(ch));
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "core/project/project.h"
+#include "core/selection/keystable.h"
 #include "core/session/session.h"
 
 int FuzzInput::choice(int n) {
@@ -155,9 +156,7 @@ Session& reusedSession(int which) {
     s.letterFlag.fill(false);
     s.options = CommandOptions();
     s.openDir.clear();
-    s.keyChoices.clear();
-    s.keyModifiers.clear();
-    s.keyTexts.clear();
+    ClearKeys(s);
     s.catalogue = AlphabetCatalogue();
     s.referenceFilters = ReferenceFilterSets();
     return s;

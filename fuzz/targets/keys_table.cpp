@@ -107,10 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string typedKey = oneLine(in.text());
     const std::string file = in.rest();
 
-    // Sessions of the whole run: a new one costs more than the import.
-    static Session reused, reusedBack;
-    Session& s = reused;
-    ClearKeys(s);
+    Session& s = reusedSession(0);
     const int added = GetKeysFromText(s, file);
     const std::vector<Row> imported = rowsOf(s);
     FUZZ_CHECK(added == static_cast<int>(imported.size()), std::to_string(added) + " reported added");
@@ -132,8 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Row> expected = rowsOf(s);
     // Into a table that holds rows already, as a plain reader adds them.
     {
-        Session& more = reusedBack;
-        ClearKeys(more);
+        Session& more = reusedSession(1);
         for (const Row& r : expected) AddKey(more, std::get<0>(r), std::get<1>(r), std::get<2>(r));
         GetKeysFromText(more, file);
         FUZZ_CHECK(rowsOf(more) == plainImport(expected, file), "an import into a table that holds rows");
@@ -146,8 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<std::string> notWritten;
     const std::string written = ExportKeysText(s, typedKey, kindBox, modifier, &notWritten);
-    Session& back = reusedBack;
-    ClearKeys(back);
+    Session& back = reusedSession(1);
     GetKeysFromText(back, written);
     const std::vector<Row> read = rowsOf(back);
     // The rows read back are the table's in order, but for the keys the writer says it could

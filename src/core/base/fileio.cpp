@@ -201,15 +201,12 @@ BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t m
         return r;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (statError || !S_ISREG(st.st_mode)) {
         r.status = BoundedRead::CannotOpen;
-        r.reason = systemReason(S_ISDIR(st.st_mode) ? EISDIR : errno);
-        ::close(fd);
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        r.status = BoundedRead::CannotOpen;
-        r.reason = "not a regular file";
+        r.reason = statError ? systemReason(statError)
+                   : S_ISDIR(st.st_mode) ? systemReason(EISDIR)
+                                         : std::string("not a regular file");
         ::close(fd);
         return r;
     }

@@ -35,15 +35,8 @@ std::string entryKey(const std::string& group, const std::string& name) {
 std::string latin1ToUtf8(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    // Latin-1 bytes are the first 256 code points.
+    for (char ch : bytes) appendUtf8(out, static_cast<unsigned char>(ch));
     return out;
 }
 
@@ -132,11 +125,17 @@ void splitKey(const std::string& key, std::string& group, std::string& name) {
     if (!groupPath(slash == std::string::npos ? std::string() : key.substr(0, slash), group)) group.clear();
 }
 
-// Moves `from` to a new name beside it, never over an existing file: "<from>.damaged", then
-// "<from>.damaged-2" ... Empty (with `why`) when it cannot.
+// The `n`th name (from 1) a damaged file is set aside under: "<from>.damaged", then
+// "<from>.damaged-2" ...
+std::string asideName(const std::string& from, int n) {
+    return from + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+}
+
+// Moves `from` to a new name beside it, never over an existing file. Empty (with `why`) when it
+// cannot.
 std::string moveAside(const std::string& from, std::string& why) {
     for (int n = 1; n <= 100; ++n) {
-        const std::string to = from + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const std::string to = asideName(from, n);
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) break;
@@ -153,7 +152,7 @@ std::string moveAside(const std::string& from, std::string& why) {
 // Writes `bytes` to a new file beside `from` named as moveAside names it.
 std::string copyAside(const std::string& from, const std::string& bytes, std::string& why) {
     for (int n = 1; n <= 100; ++n) {
-        const std::string to = from + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const std::string to = asideName(from, n);
         const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -123,17 +123,12 @@ std::string htmlDisplayCopy(const std::string& page, int codePage) {
     return declareUtf8(out);
 }
 
-std::string unicodeCharacterReferences(const std::string& page, int codePage) {
+std::string unicodeCharacterReferences(const std::string& page, int codePage, bool blankControls) {
     const CodePage& cp = ::codePage(codePage);
-    return replaceCharacterReferences(page, [&cp](long value) -> std::string {
+    return replaceCharacterReferences(page, [&cp, blankControls](long value) -> std::string {
+        if (blankControls && ((value >= 1 && value < 32) || value == 127)) return "&nbsp;";
         const char32_t ch = value >= 128 && value <= 255 ? cp.toUnicode(static_cast<unsigned char>(value)) : 0;
         if (ch == 0 || (ch >= kUndefinedBase && ch < kUndefinedBase + 256)) return {};
         return "&#" + std::to_string(static_cast<unsigned long>(ch)) + ";";
-    });
-}
-
-std::string blankControlReferences(const std::string& page) {
-    return replaceCharacterReferences(page, [](long value) -> std::string {
-        return (value >= 1 && value < 32) || value == 127 ? "&nbsp;" : "";
     });
 }

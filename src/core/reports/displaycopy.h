@@ -14,10 +14,8 @@ std::string htmlDisplayCopy(const std::string& page, int codePage);
 // The page with every character reference to a byte, &#128; ... &#255; (or &#x80; ... &#xFF;),
 // replaced by the reference to the character that byte stands for in `codePage` (&#1105; for
 // &#184; in CP1251): browsers read &#N; as Unicode, whatever charset the page declares. Bytes
-// the code page leaves undefined, and everything else, stay as they are.
-std::string unicodeCharacterReferences(const std::string& page, int codePage);
-
-// The page with every character reference to a control character (a TAB in a context, &#9;)
-// replaced by "&nbsp;": one blank, as the result viewer shows it, so columns stay aligned
-// wherever the page is read.
-std::string blankControlReferences(const std::string& page);
+// the code page leaves undefined, and everything else, stay as they are. With `blankControls`,
+// every reference to a control character (a TAB in a context, &#9;) is replaced by "&nbsp;"
+// too: one blank, as the result viewer shows it, so columns stay aligned wherever the page is
+// read.
+std::string unicodeCharacterReferences(const std::string& page, int codePage, bool blankControls = false);

@@ -155,7 +155,6 @@ bool PrintedPages::paginate(const Progress& progress) {
     const auto tell = [&](uint64_t done, uint64_t total) { return !progress || progress(done, total); };
     if (!feedWholePage(parser, fd_, memory_, sink, tell, size)) return false;
     sink.endLine();
-    size_ = size;
     lines_ = sink.contentEnd;
     // Empty lines at the end print nothing; an empty page is one empty sheet.
     const uint64_t pages = std::max<uint64_t>(1, (lines_ + sink.perPage - 1) / sink.perPage);

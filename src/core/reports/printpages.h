@@ -78,5 +78,4 @@ private:
     PrintGeometry geometry_;
     std::vector<Start> starts_;
     uint64_t lines_ = 0;
-    uint64_t size_ = 0;
 };

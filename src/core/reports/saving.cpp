@@ -74,7 +74,7 @@ std::string concordanceHtmlCopy(const std::string& page, int codePage) {
     out.reserve(page.size());
     forEachLine(page, [&](const char* p, const char* e) {
         if (p == e) return true;
-        std::string line = blankControlReferences(unicodeCharacterReferences(std::string(p, e), codePage));
+        std::string line = unicodeCharacterReferences(std::string(p, e), codePage, true);
         singleBreaks(line);
         out.append(line).append(1, '\n');
         return true;

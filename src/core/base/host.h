@@ -62,6 +62,15 @@ public:
         count_ = 0;
         return due();
     }
+    // Counts `n` items at once, as many tick() calls would, but looks at the clock once.
+    bool tick(unsigned long n) {
+        if (n < every_ - count_) {
+            count_ += static_cast<unsigned>(n);
+            return false;
+        }
+        count_ = static_cast<unsigned>((count_ + n) % every_);
+        return due();
+    }
 
     // Yields now if 50 ms have passed (used at natural break points such as a new file).
     bool due() {

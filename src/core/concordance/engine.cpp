@@ -348,7 +348,7 @@ bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& fa
                 // a stop filter met in the separators that follow ends the search after the word
                 // that comes next.
                 stepRing(j, passedEnd);
-                for (long w = 0; w < passed; ++w) clock().tick();
+                clock().tick(static_cast<unsigned long>(passed));
                 if (pollStop()) break;
             }
             stepRing(j, span - passedEnd);

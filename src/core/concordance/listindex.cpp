@@ -23,6 +23,7 @@ uint64_t hashOf(std::string_view s, bool backward) {
 void ListIndex::clear() {
     for (ByType& t : types_) t = ByType();
     always_.clear();
+    begins_.fill(false);
     stamp_.clear();
     now_ = 0;
 }
@@ -70,6 +71,9 @@ void ListIndex::build(size_t lists) {
             t.least = std::min(t.least, text.size());
         }
     }
+    // Prefix and whole-word keys need the word's first byte; any other key, any.
+    const bool any = !always_.empty() || !types_[1].empty() || !types_[3].empty();
+    for (size_t f = 0; f < 256; ++f) begins_[f] = any || types_[0].edge[f] || types_[2].edge[f];
 }
 
 void ListIndex::take(const Key& key, std::vector<uint32_t>& out) {

@@ -30,11 +30,7 @@ public:
     // True when candidates() finds a list for `word`.
     bool mayMatch(std::string_view word) const;
     // False only when candidates() finds no list for any word that begins with this byte.
-    bool mayBegin(int first) const {
-        const size_t f = static_cast<unsigned char>(first);
-        return !always_.empty() || !types_[1].empty() || !types_[3].empty() || types_[0].shortest[f] != kNone ||
-               types_[2].lengths[f] != 0;
-    }
+    bool mayBegin(int first) const { return begins_[static_cast<unsigned char>(first)]; }
     // False only when candidates() finds no list for any word of this length, first and last
     // byte: a word ruled out so needs no test at all.
     bool mayHold(size_t length, int first, int last) const {
@@ -79,6 +75,8 @@ private:
 
     ByType types_[4];  // prefix, suffix, word, anywhere
     std::vector<uint32_t> always_;
+    // mayBegin's answers, made by build: it is asked once a word.
+    std::array<bool, 256> begins_{};
     std::vector<uint32_t> stamp_;
     uint32_t now_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "core/base/fileio.h"
 #include "core/base/host.h"
 #include "core/base/xml.h"
+#include "core/reports/saving.h"
 #include "core/reports/lines.h"
 
 namespace {
@@ -316,6 +317,16 @@ std::string textToRtf(const std::string& text, const RtfFont& font, const PaperT
 bool htmlFile2rtfFile(const std::string& pagePath, const std::string& rtfPath, const RtfFont& font,
                       const PaperTwips& paper, Host& host) {
     return convertFile(pagePath, rtfPath, host, [&](auto lines, Output& out) { pageToRtf(lines, font, paper, out); });
+}
+
+bool htmlFile2HtmlCopy(const std::string& pagePath, const std::string& htmlPath, int codePage, Host& host) {
+    return convertFile(pagePath, htmlPath, host, [codePage](auto lines, Output& out) {
+        lines([&](const char* p, const char* e) {
+            appendConcordanceHtmlLine(out.text, p, e, codePage);
+            out.spill();
+            return true;
+        });
+    });
 }
 
 bool htmlFile2TextFile(const std::string& pagePath, const std::string& textPath, Host& host) {

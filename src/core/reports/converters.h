@@ -62,5 +62,8 @@ std::string textToRtf(const std::string& text, const RtfFont& font, const PaperT
 bool htmlFile2rtfFile(const std::string& pagePath, const std::string& rtfPath, const RtfFont& font,
                       const PaperTwips& paper, Host& host);
 bool htmlFile2TextFile(const std::string& pagePath, const std::string& textPath, Host& host);
+// The concordance page saved as HTML (concordanceHtmlCopy), a line at a time: a page of any size
+// is never held whole.
+bool htmlFile2HtmlCopy(const std::string& pagePath, const std::string& htmlPath, int codePage, Host& host);
 bool TextFile2RtfFile(const std::string& rtfPath, const std::string& textPath, const RtfFont& font,
                       const PaperTwips& paper, Host& host);

@@ -69,14 +69,18 @@ std::string htmlEscapeText(const std::string& text) {
     return out;
 }
 
+void appendConcordanceHtmlLine(std::string& out, const char* p, const char* e, int codePage) {
+    if (p == e) return;
+    std::string line = unicodeCharacterReferences(std::string(p, e), codePage, true);
+    singleBreaks(line);
+    out.append(line).append(1, '\n');
+}
+
 std::string concordanceHtmlCopy(const std::string& page, int codePage) {
     std::string out;
     out.reserve(page.size());
     forEachLine(page, [&](const char* p, const char* e) {
-        if (p == e) return true;
-        std::string line = unicodeCharacterReferences(std::string(p, e), codePage, true);
-        singleBreaks(line);
-        out.append(line).append(1, '\n');
+        appendConcordanceHtmlLine(out, p, e, codePage);
         return true;
     });
     return out;

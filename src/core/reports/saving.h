@@ -30,6 +30,8 @@ std::string htmlEscapeText(const std::string& text);
 // control character (a TAB) one blank as the viewer shows it, each "<BR></BR>" one "<BR>" (a
 // browser makes two breaks of the pair).
 std::string concordanceHtmlCopy(const std::string& page, int codePage);
+// One line of that copy appended to `out` (nothing for an empty line).
+void appendConcordanceHtmlLine(std::string& out, const char* p, const char* e, int codePage);
 
 // The word list (its text) as an HTML page: the words escaped inside a PRE element, the page's
 // charset declared.

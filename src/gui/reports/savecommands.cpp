@@ -223,10 +223,7 @@ void MyFrame::DoOnFileSave1(const wxString& path, bool) {
         } else if (action == SaveAction::Text) {
             htmlFile2TextFile(source, target, host);
         } else {
-            std::string bytes;
-            std::string why;
-            if (readWholeFile(source, bytes, &why)) writeFileAtomically(target, concordanceHtmlCopy(bytes, cp), host);
-            else host.message(cannotOpenFile(source, why));
+            htmlFile2HtmlCopy(source, target, cp, host);
         }
         return;
     }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 #include "core/base/fileio.h"
 #include "core/base/xml.h"
@@ -19,8 +17,6 @@ namespace {
 const char* const kBreak = "<BR></BR>\n";
 // The gauge's range while the hits are sorted and the citations written.
 constexpr long kOutputRange = 15000;
-// Records read back in file order are read this much at a time.
-constexpr long kRecordBlock = 1 << 20;
 
 // The wrap width of the index layout: the leading digits of the option, 80 when they give
 // less than 1.
@@ -40,45 +36,65 @@ bool isLineMark(long code) {
 
 }  // namespace
 
-const std::string* KeyHighlight::match(const std::string& word, int type) const {
-    if (!keys || keys->empty()) return nullptr;
+namespace {
+
+// A key fits a word as Matches says: a plain key by its bytes, one with wildcards as a pattern.
+bool fits(std::string_view key, std::string_view word, int type) {
+    if (key.find_first_of("*?") != std::string_view::npos) return Matches(std::string(key), std::string(word), type);
+    switch (type) {
+        case kPrefix: return word.substr(0, key.size()) == key;
+        case kSuffix: return word.size() >= key.size() && word.substr(word.size() - key.size()) == key;
+        case kAnywhere: return word.find(key) != std::string_view::npos;
+        default: return word == key;
+    }
+}
+
+// Lists of more keys than this have their highlights looked up in an index of their own.
+constexpr size_t kFewKeys = 8;
+
+}  // namespace
+
+void KeyLists::add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                   bool fromKeywords) {
+    if (keyEnds_.size() + keys.size() >= UINT32_MAX) throw std::bad_alloc();
+    Entry e;
+    e.firstKey = static_cast<uint32_t>(keyEnds_.size());
+    e.keyCount = static_cast<uint32_t>(keys.size());
+    e.mode = static_cast<int8_t>(fromKeywords ? kKeys : keyMode(kind));
+    e.type = static_cast<int8_t>(fromKeywords ? kWord : positionTypeOf(modifier));
+    e.fromKeywords = fromKeywords;
+    for (const std::string& k : keys) {
+        chars_ += k;
+        keyEnds_.push_back(chars_.size());
+    }
+    lists_.push_back(e);
+}
+
+void KeyLists::keysOf(size_t list, std::vector<std::string>& out) const {
+    const size_t n = keyCount(list);
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i].assign(key(list, i));
+}
+
+bool KeyHighlight::match(const std::string& word, int type, std::string_view& key) const {
+    if (!lists || lists->keyCount(list) == 0) return false;
     if (only >= 0) {
-        if (only >= static_cast<long>(keys->size())) return nullptr;
-        const std::string& key = (*keys)[only];
-        return Matches(key, word, type) ? &key : nullptr;
+        if (static_cast<size_t>(only) >= lists->keyCount(list)) return false;
+        key = lists->key(list, static_cast<size_t>(only));
+        return fits(key, word, type);
     }
     int index = 0;
     if (all) {
-        if (!all->match(word, index)) return nullptr;
-    } else if (!Matches(*keys, word, type, index)) {
-        return nullptr;
+        if (!all->match(word, index)) return false;
+        key = lists->key(list, static_cast<size_t>(index));
+        return true;
     }
-    return &(*keys)[index];
+    for (size_t n = 0; n < lists->keyCount(list); ++n) {
+        key = lists->key(list, n);
+        if (fits(key, word, type)) return true;
+    }
+    return false;
 }
-
-// One key list while a pass runs: how its words are matched, its hits and the state of its
-// line records.
-struct ConcordanceEngine::List {
-    const KeyList* keys = nullptr;
-    int mode = kNoKind;
-    int type = kWord;
-    AffixTable table;          // Keys and anyKey: the plain key words
-    PatternMatcher wildKeys;   // Keys and anyKey: the key words that hold a wildcard
-    std::vector<long> wildValues;
-    PatternMatcher allKeys;    // every key, for the highlights of the kinds but Keys
-    KeyHighlight everyKey;
-    HitList hits;
-    long longestReference = 0;  // of the records written for this list
-    LineCache line;
-    // With Repeated off: the records written on the current line by key index, which hits
-    // repeating them point to.
-    struct LineRecord {
-        std::string reference;
-        long offset;
-    };
-    std::unordered_map<long, LineRecord> lineRecords;
-    unsigned long lineRecordsSerial = 0;
-};
 
 ConcordanceEngine::ConcordanceEngine() = default;
 ConcordanceEngine::~ConcordanceEngine() = default;
@@ -90,6 +106,11 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
     passFilters_ = filters;
     passHost_ = &host;
     settings_ = settings;
+    totalReferenceLength = 0;
+    stopFilterMet = false;
+    // Typed keys are spelt as the search will compare words.
+    exactCheck = settings.reader.exact;
+    runLet = settings.reader.let && !settings.reader.exact;
 }
 
 bool ConcordanceEngine::pollStop() {
@@ -105,81 +126,136 @@ void ConcordanceEngine::clearStop() {
     if (passHost_) passHost_->clearStop();
 }
 
-void ConcordanceEngine::beginRecord(HitList& hits, long keyIndex) {
-    hits.hitKeyIndex.push_back(keyIndex);
-    hits.hitOffset.push_back(recordsOffset_);
-    ++recordCount_;
+std::string& ConcordanceEngine::beginRecord(uint32_t list, long keyIndex, long offset) {
+    hitList_.push_back(list);
+    hits_.hitKeyIndex.push_back(keyIndex);
+    hits_.hitOffset.push_back(offset);
+    return records_.begin();
 }
 
-void ConcordanceEngine::recordWritten(size_t size) {
-    recordsOffset_ += static_cast<long>(size);
-    if (recordBuffer_.size() >= static_cast<size_t>(kRecordBlock)) flushRecords();
-}
-
-void ConcordanceEngine::flushRecords() {
-    if (recordBuffer_.empty()) return;
-    if ((!records_ || std::fwrite(recordBuffer_.data(), 1, recordBuffer_.size(), records_) != recordBuffer_.size()) &&
-        !recordsFailed_) {
-        recordsFailed_ = true;
-        recordsError_ = records_ ? errno : EBADF;
-    }
-    recordBuffer_.clear();
+void ConcordanceEngine::noteReference(uint32_t list, size_t length) {
+    uint32_t& longest = longestReference_[list];
+    longest = std::max(longest, static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX)));
 }
 
 // ---- the passes ----
 
-namespace {
-
-std::vector<KeyList> oneList(const std::string& kind, const std::string& modifier,
-                             const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                             bool fromKeywords) {
-    return {KeyList{kind, modifier, keys, keyIndices, fromKeywords}};
-}
-
-}  // namespace
-
-RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, PageSink& page) {
-    return concordances(false, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
-                        [](size_t) {});
-}
-
-RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, PageSink& page) {
-    return concordances(true, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
-                        [](size_t) {});
-}
-
-RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, std::string& page) {
-    PageSink sink(page);
-    return kwicConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
-}
-
-RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, std::string& page) {
-    PageSink sink(page);
-    return lineConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
-}
-
-RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<KeyList>& keyLists, bool indexLayout,
-                                           long& citations, PageSink& page,
+RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citations, PageSink& page,
                                            const std::function<void(size_t)>& beforeSection) {
     stopSeen_ = false;
-    lists_.clear();
     if (!passScanner_ || !passProject_ || !passHost_ || keyLists.empty()) return RunOutcome::Completed;
-    for (const KeyList& k : keyLists)
-        if (k.keys.empty()) return RunOutcome::Completed;
+    for (size_t i = 0; i < keyLists.size(); ++i)
+        if (keyLists.keyCount(i) == 0) return RunOutcome::Completed;
 
-    const bool fromKeywords = keyLists[0].fromKeywords;
+    setUpLists(keyLists);
+    if (beforeSection) beforeSection(0);
+    RunOutcome outcome = searchText(keyLists.fromKeywords(0));
+    if (outcome == RunOutcome::Completed) {
+        // The output phase: a Stop from here on ends the page where it has got to.
+        const bool searchStopped = stopSeen_;
+        stopSeen_ = false;
+        outcome = writeSections(citations, page, beforeSection);
+        if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
+        stopSeen_ = stopSeen_ || searchStopped;
+    }
+    records_.close();
+    // Nothing of the lists is kept once their sections are written.
+    lists_ = nullptr;
+    wordIndex_.clear();
+    lineIndex_.clear();
+    hits_ = HitList();
+    std::vector<uint32_t>().swap(hitList_);
+    std::vector<uint32_t>().swap(longestReference_);
+    std::vector<uint8_t>().swap(patterned_);
+    std::vector<uint32_t>().swap(wordLists_);
+    std::vector<uint32_t>().swap(lineLists_);
+    lineStates_.clear();
+    highlighters_.clear();
+    return outcome;
+}
+
+void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
+    lists_ = &keyLists;
+    const size_t n = keyLists.size();
+    wordLists_.clear();
+    lineLists_.clear();
+    patterned_.assign(n, 0);
+    longestReference_.assign(n, 0);
+    hits_.clear();
+    hitList_.clear();
+    lineStates_.clear();
+    highlighters_.clear();
+    wordIndex_.clear();
+    lineIndex_.clear();
+    // The keys each index takes, counted first so it is allocated once.
+    size_t wordKeys[4] = {0, 0, 0, 0}, lineKeys[4] = {0, 0, 0, 0};
+    for (uint32_t i = 0; i < n; ++i) {
+        const int mode = keyLists.mode(i), type = std::clamp(keyLists.type(i), 1, 4);
+        if (mode == kSeries || mode == kAllKeys) ++lineKeys[type - 1];
+        else if (mode == kKeys || mode == kAnyKey) wordKeys[type - 1] += keyLists.keyCount(i);
+        else if (mode != kNoKind) ++wordKeys[type - 1];
+    }
+    for (int type = 1; type <= 4; ++type) {
+        // Bytes of key text: those of every key at most.
+        wordIndex_.reserve(type, wordKeys[type - 1], type == 1 ? keyLists.keyBytes() : 0);
+        lineIndex_.reserve(type, lineKeys[type - 1], 0);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const int mode = keyLists.mode(i);
+        const int type = keyLists.type(i);
+        if (mode == kSeries || mode == kAllKeys) {
+            lineLists_.push_back(i);
+            // Both line tests need a word of the line that the first key matches.
+            const std::string_view first = keyLists.key(i, 0);
+            if (first.empty() || first.find_first_of("*?") != std::string_view::npos) lineIndex_.addAlways(i);
+            else lineIndex_.addKey(i, first, type);
+            continue;
+        }
+        if (mode == kNoKind) continue;
+        wordLists_.push_back(i);
+        if (mode == kKeys || mode == kAnyKey) {
+            indexPlainKeys(i);
+        } else {
+            // Phrase: the first key decides whether the look-ahead is tried.
+            const std::string_view first = keyLists.key(i, 0);
+            if (first.empty() || first.find_first_of("*?") != std::string_view::npos) wordIndex_.addAlways(i);
+            else wordIndex_.addKey(i, first, type);
+        }
+    }
+    lineIndexed_ = lineLists_.size() > 1;
+    wordIndex_.build(n);
+    lineIndex_.build(n);
+}
+
+void ConcordanceEngine::indexPlainKeys(uint32_t list) {
+    const KeyLists& k = *lists_;
+    const int type = k.type(list);
+    // Plain key words are looked up in the index; one that holds a wildcard is matched as a
+    // pattern. Keywords are words of the vocabulary: never patterns.
+    std::vector<std::string_view> plain;
+    std::vector<uint32_t> plainKeys;
+    for (size_t n = 0; n < k.keyCount(list); ++n) {
+        const std::string_view key = k.key(list, n);
+        if (!k.fromKeywords(list) && key.find_first_of("*?") != std::string_view::npos) {
+            patterned_[list] = 1;
+            wordIndex_.addAlways(list);
+        } else {
+            plain.push_back(key);
+            plainKeys.push_back(static_cast<uint32_t>(n));
+        }
+    }
+    if (plain.empty()) return;
+    const std::vector<uint32_t> rank = tableRanks(plain, type);
+    for (size_t m = 0; m < plain.size(); ++m) wordIndex_.addKey(list, plain[m], type, plainKeys[m], rank[m]);
+}
+
+RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
+    const std::string& path = settings_.contextPath;
+    const bool kwicLayout = !settings_.lineEngine && !settings_.indexLayout;
+    if (!records_.create(path, kwicLayout ? 3 : 2)) {
+        passHost_->message(cannotWrite(path, systemReason(errno)));
+        return RunOutcome::Failed;
+    }
     ReaderSettings rs = settings_.reader;
     if (fromKeywords) {
         rs.let = false;
@@ -187,140 +263,59 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
         // letters stay apart, in small forms where they are merged.
         rs.exact = !passProject_->capitaloption;
     }
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) return RunOutcome::NoFile;
+    if (lineLists_.empty()) walkWords();
+    else walkLines();
 
-    // Each list's matching as its own pass sets it up.
-    wordLists_.clear();
-    lineLists_.clear();
-    size_t plainKeys = 0;
-    for (size_t i = 0; i < keyLists.size(); ++i) {
-        const KeyList& k = keyLists[i];
-        auto list = std::make_unique<List>();
-        List& l = *list;
-        l.keys = &k;
-        l.mode = keyMode(k.kind);
-        l.type = positionTypeOf(k.modifier);
-        if (k.fromKeywords) {
-            l.mode = kKeys;
-            l.type = kWord;
-        }
-        if (l.mode == kKeys || l.mode == kAnyKey) {
-            // Plain key words are looked up in the table; one that holds a wildcard is matched
-            // as a pattern. Keywords are words of the vocabulary: never patterns.
-            std::vector<std::string> plain, wild;
-            std::vector<long> plainValues;
-            for (size_t n = 0; n < k.keys.size(); ++n) {
-                const long value = n < k.keyIndices.size() ? k.keyIndices[n] : 0;
-                if (!k.fromKeywords && hasWildcard(k.keys[n])) {
-                    wild.push_back(k.keys[n]);
-                    l.wildValues.push_back(value);
-                } else {
-                    plain.push_back(k.keys[n]);
-                    plainValues.push_back(value);
-                }
-            }
-            plainKeys += plain.size();
-            StoreTable(l.table, std::move(plain), std::move(plainValues), l.type);
-            l.wildKeys.assign(wild, l.type);
-        }
-        // Keys citations mark their own key; the other kinds every key, found through an index.
-        if (l.mode != kKeys) l.allKeys.assign(k.keys, l.type);
-        l.everyKey = KeyHighlight{&k.keys, &l.allKeys, -1};
-        if (l.mode == kSeries || l.mode == kAllKeys) lineLists_.push_back(static_cast<uint32_t>(i));
-        else if (l.mode != kNoKind) wordLists_.push_back(static_cast<uint32_t>(i));
-        lists_.push_back(std::move(list));
-    }
-
-    // Which lists a word or a line may concern. One list of many keys (the keywords) is tested
-    // as it is: its own table is its index.
-    wordIndex_.clear();
-    lineIndex_.clear();
-    wordIndexed_ = !(wordLists_.size() == 1 && plainKeys > 4096);
-    lineIndexed_ = lineLists_.size() > 1;
-    for (uint32_t i : wordLists_) {
-        const List& l = *lists_[i];
-        const std::vector<std::string>& keys = l.keys->keys;
-        // Phrase: the first key decides whether the look-ahead is tried.
-        const size_t count = l.mode == kPhrase ? 1 : keys.size();
-        for (size_t n = 0; n < count; ++n) {
-            if (keys[n].empty() || (!l.keys->fromKeywords && hasWildcard(keys[n]))) wordIndex_.addAlways(i);
-            else wordIndex_.addKey(i, keys[n], l.type);
-        }
-    }
-    for (uint32_t i : lineLists_) {
-        const List& l = *lists_[i];
-        const std::string& first = l.keys->keys[0];
-        // Both line tests need a word of the line that the first key matches.
-        if (first.empty() || hasWildcard(first)) lineIndex_.addAlways(i);
-        else lineIndex_.addKey(i, first, l.type);
-    }
-    wordIndex_.build(lists_.size());
-    lineIndex_.build(lists_.size());
-
-    beforeSection(0);
-    records_ = std::fopen(settings_.contextPath.c_str(), "wb");
-    if (!records_) {
-        passHost_->message(cannotWrite(settings_.contextPath, systemReason(errno)));
-        lists_.clear();
+    // A Stop during the search ends only the search: what was found is written in full.
+    clearStop();
+    if (!records_.finishWriting()) {
+        passHost_->message(cannotWrite(path, systemReason(records_.error())));
         return RunOutcome::Failed;
     }
-    recordsOffset_ = 0;
-    recordCount_ = 0;
-    recordsFailed_ = false;
-    recordBuffer_.clear();
-    recordsError_ = 0;
-    recordLines_ = !lineEngine && !indexLayout ? 3 : 2;
+    return RunOutcome::Completed;
+}
 
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
-        std::fclose(records_);
-        records_ = nullptr;
-        lists_.clear();
-        return RunOutcome::NoFile;
+RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
+                                            const std::function<void(size_t)>& beforeSection) {
+    const size_t lists = lists_->size();
+    const size_t n = hitList_.size();
+    if (n > 0 && !records_.openForReading(settings_.contextPath)) {
+        passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
+        return RunOutcome::Failed;
     }
-    RunOutcome failure = RunOutcome::Completed;
-    if (!search(lineEngine, indexLayout, failure)) {
-        lists_.clear();
-        return failure;
+    if (n >= UINT32_MAX) throw std::bad_alloc();
+    // The hits list by list, each list's in text order: where each list's hits begin in
+    // `order`, which holds the hits' places in hits_.
+    std::vector<uint32_t> begin(lists + 1, 0);
+    for (uint32_t l : hitList_) ++begin[l + 1];
+    for (size_t i = 0; i < lists; ++i) begin[i + 1] += begin[i];
+    std::vector<uint32_t> order(n);
+    {
+        std::vector<uint32_t> next(begin.begin(), begin.end() - 1);
+        for (size_t h = 0; h < n; ++h) order[next[hitList_[h]]++] = static_cast<uint32_t>(h);
     }
-
-    // The output phase: a Stop from here on ends the page where it has got to.
-    const bool searchStopped = stopSeen_;
-    stopSeen_ = false;
-    RunOutcome outcome = RunOutcome::Completed;
-    if (!openRecordsForReading()) {
-        outcome = RunOutcome::Failed;
-    } else {
-        for (size_t i = 0; i < lists_.size(); ++i) {
-            List& l = *lists_[i];
-            if (i > 0) beforeSection(i);
-            // The passes before this one wrote their records first.
-            totalReferenceLength = std::max(totalReferenceLength, l.longestReference);
-            if (!sortHits(l.hits, !indexLayout && !lineEngine)) {
-                outcome = RunOutcome::Stopped;
-                break;
-            }
-            if (!output(lineEngine, l, indexLayout, citations, page)) {
-                outcome = RunOutcome::Failed;
-                break;
-            }
-            // A section written no longer needs its hits.
-            HitList().hitKeyIndex.swap(l.hits.hitKeyIndex);
-            std::vector<long>().swap(l.hits.hitOffset);
-            std::vector<SortDigits>().swap(l.hits.hitDigits);
-            if (stopSeen_) {
-                outcome = RunOutcome::Stopped;
-                break;
-            }
+    std::vector<uint32_t>().swap(hitList_);
+    const bool digits = !hits_.hitDigits.empty();
+    HitList hits;
+    for (size_t i = 0; i < lists; ++i) {
+        if (i > 0 && beforeSection) beforeSection(i);
+        // The passes before this one wrote their records first.
+        totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[i]));
+        hits.clear();
+        for (uint32_t m = begin[i]; m < begin[i + 1]; ++m) {
+            const uint32_t h = order[m];
+            hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
+            hits.hitOffset.push_back(hits_.hitOffset[h]);
+            if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
         }
+        if (!sortHits(hits, !settings_.indexLayout && !settings_.lineEngine)) return RunOutcome::Stopped;
+        if (!output(static_cast<uint32_t>(i), hits, citations, page)) return RunOutcome::Failed;
+        if (stopSeen_) return RunOutcome::Stopped;
+        // A table of many rows without hits still lets the window breathe.
+        clock().tick();
     }
-    if (records_) std::fclose(records_);
-    records_ = nullptr;
-    recordBlock_.reset();
-    recordBlockCapacity_ = 0;
-    recordBlockSize_ = 0;
-    lists_.clear();
-    if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
-    stopSeen_ = stopSeen_ || searchStopped;
-    return outcome;
+    return RunOutcome::Completed;
 }
 
 // A word of the text, for the lists matched word by word, during a line walk.
@@ -329,132 +324,136 @@ struct WordTester : ConcordanceReader::WordVisitor {
     void word(long start, long end, const std::string& w, bool citable) override { each(start, end, w, citable); }
 };
 
-bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& failure) {
-    std::vector<std::string> words;
-    std::vector<long> starts;
-    std::string word, text;
+void ConcordanceEngine::walkWords() {
+    // Words that no list can match are passed by in stretches, the ring filled as the walk would
+    // have filled it; the walk takes up each word that may match. Lists of no kind find nothing
+    // but read the text all the same.
+    std::string word;
     long j = ringReadIndex;
-    bool wordsActive = !wordLists_.empty();
-    // Lists of no kind find nothing but read the text all the same.
-    if (lineLists_.empty()) wordsActive = true;
-    if (lineLists_.empty()) {
-        // Words that no list can match are passed by in stretches, the ring filled as the walk
-        // would have filled it; the walk takes up each word that may match.
-        for (;;) {
-            long passed = 0, passedEnd = 0;
-            const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
-            if (passed > 0) {
-                // Stop is looked at after the last word passed, as the walk looks after each word:
-                // a stop filter met in the separators that follow ends the search after the word
-                // that comes next.
-                stepRing(j, passedEnd);
-                clock().tick(static_cast<unsigned long>(passed));
-                if (pollStop()) break;
-            }
-            stepRing(j, span - passedEnd);
-            IgnoreSeparators(j);
-            if (ringCode[j] == CODE_FINAL_EOF) break;
-            const long h = j;
-            // A word too long to be cited is read past; it never matches.
-            const bool citable = PickoutWord(j, word);
-            if (citable) testWord(lineEngine, indexLayout, h, j, word);
-            clock().tick();
+    for (;;) {
+        long passed = 0, passedEnd = 0;
+        const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
+        if (passed > 0) {
+            // Stop is looked at after the last word passed, as the walk looks after each word: a
+            // stop filter met in the separators that follow ends the search after the word that
+            // comes next.
+            stepRing(j, passedEnd);
+            clock().tick(static_cast<unsigned long>(passed));
             if (pollStop()) break;
         }
-    } else {
-        // The lists tested at line ends see every line as GetAllWordsUptoEndOfLine gives it;
-        // those tested at words see the same words as the word walk, each when the walk would
-        // have stopped after it, and each group ends at its own Stop test.
-        bool linesActive = true;
-        WordTester tester;
-        tester.each = [&](long start, long end, const std::string& w, bool citable) {
-            if (!wordsActive) return;
-            if (citable) testWord(lineEngine, indexLayout, start, end, w);
-            clock().tick();
-            if (pollStop()) wordsActive = false;
-        };
-        for (;;) {
-            const bool wholeLine =
-                GetAllWordsUptoEndOfLine(j, words, text, starts, wordLists_.empty() ? nullptr : &tester);
-            if (linesActive) testLine(lineEngine, indexLayout, words, starts);
-            if (ringCode[j] == CODE_FINAL_EOF) break;
-            if (wholeLine) ringStep(j);
-            clock().tick();
-            if (linesActive && pollStop()) linesActive = false;
-            if (!linesActive && !(wordsActive && !wordLists_.empty())) break;
-        }
+        stepRing(j, span - passedEnd);
+        IgnoreSeparators(j);
+        if (ringCode[j] == CODE_FINAL_EOF) break;
+        const long h = j;
+        // A word too long to be cited is read past; it never matches.
+        const bool citable = PickoutWord(j, word);
+        if (citable) testWord(h, j, word);
+        clock().tick();
+        if (pollStop()) break;
     }
-
-    // A Stop during the search ends only the search: what was found is written in full.
-    clearStop();
-    flushRecords();
-    std::string().swap(recordBuffer_);
-    if (std::fclose(records_) != 0 && !recordsFailed_) {
-        recordsFailed_ = true;
-        recordsError_ = errno;
-    }
-    records_ = nullptr;
-    if (recordsFailed_) {
-        passHost_->message(cannotWrite(settings_.contextPath, systemReason(recordsError_)));
-        failure = RunOutcome::Failed;
-        return false;
-    }
-    return true;
 }
 
-void ConcordanceEngine::testWord(bool lineEngine, bool indexLayout, long h, long end, const std::string& word) {
-    if (wordIndexed_) {
-        wordIndex_.candidates(word, candidates_);
-    } else {
-        candidates_.assign(wordLists_.begin(), wordLists_.end());
-    }
+void ConcordanceEngine::walkLines() {
+    // The lists tested at line ends see every line as GetAllWordsUptoEndOfLine gives it; those
+    // tested at words see the same words as the word walk, each when the walk would have
+    // stopped after it, and each group ends at its own Stop test.
+    std::vector<std::string> words;
+    std::vector<long> starts;
     std::string text;
-    for (uint32_t i : candidates_) {
-        List& l = *lists_[i];
-        const std::vector<std::string>& keys = l.keys->keys;
+    long j = ringReadIndex;
+    bool wordsActive = !wordLists_.empty();
+    bool linesActive = true;
+    WordTester tester;
+    tester.each = [&](long start, long end, const std::string& w, bool citable) {
+        if (!wordsActive) return;
+        if (citable) testWord(start, end, w);
+        clock().tick();
+        if (pollStop()) wordsActive = false;
+    };
+    for (;;) {
+        const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts, wordLists_.empty() ? nullptr : &tester);
+        if (linesActive) testLine(words, starts);
+        if (ringCode[j] == CODE_FINAL_EOF) break;
+        if (wholeLine) ringStep(j);
+        clock().tick();
+        if (linesActive && pollStop()) linesActive = false;
+        if (!linesActive && !(wordsActive && !wordLists_.empty())) break;
+    }
+}
+
+bool ConcordanceEngine::keyFits(uint32_t list, size_t n, std::string_view word) const {
+    return fits(lists_->key(list, n), word, lists_->type(list));
+}
+
+KeyHighlight ConcordanceEngine::everyKey(uint32_t list) {
+    const KeyLists& k = *lists_;
+    KeyHighlight keys{&k, list, nullptr, -1};
+    // Only bold and kdot look for keys in a context; a list of many keys is looked up there in
+    // an index of its own, made at its first hit.
+    if ((settings_.options.bold || settings_.options.kdot) && k.keyCount(list) > kFewKeys) {
+        std::unique_ptr<PatternMatcher>& matcher = highlighters_[list];
+        if (!matcher) {
+            k.keysOf(list, listKeys_);
+            matcher = std::make_unique<PatternMatcher>(listKeys_, k.type(list));
+        }
+        keys.all = matcher.get();
+    }
+    return keys;
+}
+
+void ConcordanceEngine::testWord(long h, long end, const std::string& word) {
+    const KeyLists& k = *lists_;
+    wordIndex_.candidates(word, candidates_);
+    std::string text;
+    for (const ListIndex::Candidate& c : candidates_) {
+        const uint32_t i = c.list;
+        const int mode = k.mode(i);
         long keyIndex = 0;
         bool found = false;
-        if (l.mode == kKeys || l.mode == kAnyKey) {
-            int value = -1;
-            found = LookupTable(l.table, word, l.type, &value);
-            // The table's plain keys first, then the patterns in key order.
-            int w = 0;
-            if (!found && !l.wildKeys.empty() && l.wildKeys.match(word, w)) {
+        if (mode == kKeys || mode == kAnyKey) {
+            // The plain keys first (the index found the one the list's table finds), then the
+            // patterns in key order.
+            long value = -1;
+            if (c.key != ListIndex::kNoKey) {
                 found = true;
-                value = static_cast<int>(l.wildValues[static_cast<size_t>(w)]);
+                value = static_cast<long>(c.key);
+            } else if (patterned_[i]) {
+                for (size_t n = 0; n < k.keyCount(i) && !found; ++n) {
+                    const std::string_view key = k.key(i, n);
+                    if (key.find_first_of("*?") != std::string_view::npos && keyFits(i, n, word)) {
+                        found = true;
+                        value = static_cast<long>(n);
+                    }
+                }
             }
-            keyIndex = l.mode == kAnyKey ? -1 : value;
-        } else if (l.mode == kPhrase && Matches(keys[0], word, l.type)) {
+            keyIndex = mode == kAnyKey ? -1 : value;
+        } else if (mode == kPhrase && keyFits(i, 0, word)) {
             found = true;
-            keyIndex = keys.size() > 1 ? -1 : 0;
+            keyIndex = k.keyCount(i) > 1 ? -1 : 0;
             long ahead = end;
-            for (size_t k = 1; k < keys.size(); ++k) {
+            for (size_t n = 1; n < k.keyCount(i); ++n) {
                 IgnoreSeparatorsForward(ahead);
                 PickoutWordForward(ahead, text);
-                if (!Matches(keys[k], text, l.type)) {
+                if (!keyFits(i, n, text)) {
                     found = false;
                     break;
                 }
             }
         }
         if (!found) continue;
-        if (l.mode == kKeys) {
-            KeyHighlight own{&keys, nullptr, keyIndex};
-            writeHit(lineEngine, indexLayout, l, keyIndex, h, own);
-        } else {
-            writeHit(lineEngine, indexLayout, l, keyIndex, h, l.everyKey);
-        }
+        if (mode == kKeys) writeHit(i, keyIndex, h, KeyHighlight{&k, i, nullptr, keyIndex});
+        else writeHit(i, keyIndex, h, everyKey(i));
     }
 }
 
-void ConcordanceEngine::testLine(bool lineEngine, bool indexLayout, const std::vector<std::string>& words,
-                                 const std::vector<long>& starts) {
+void ConcordanceEngine::testLine(const std::vector<std::string>& words, const std::vector<long>& starts) {
     if (lineIndexed_) {
         // The lists whose first key matches a word of the line.
         lineCandidates_.clear();
+        std::vector<uint32_t>& found = lineFound_;
         for (const std::string& w : words) {
-            lineIndex_.candidates(w, candidates_);
-            lineCandidates_.insert(lineCandidates_.end(), candidates_.begin(), candidates_.end());
+            lineIndex_.candidates(w, found);
+            lineCandidates_.insert(lineCandidates_.end(), found.begin(), found.end());
         }
         std::sort(lineCandidates_.begin(), lineCandidates_.end());
         lineCandidates_.erase(std::unique(lineCandidates_.begin(), lineCandidates_.end()), lineCandidates_.end());
@@ -462,12 +461,12 @@ void ConcordanceEngine::testLine(bool lineEngine, bool indexLayout, const std::v
         lineCandidates_.assign(lineLists_.begin(), lineLists_.end());
     }
     for (uint32_t i : lineCandidates_) {
-        List& l = *lists_[i];
-        const std::vector<std::string>& keys = l.keys->keys;
+        lists_->keysOf(i, listKeys_);
+        const int type = lists_->type(i);
         int first = 0;
-        const bool found =
-            l.mode == kSeries ? Series(keys, words, l.type, first) : allKeys(keys, words, l.type, first);
-        if (found) writeHit(lineEngine, indexLayout, l, -1, starts[static_cast<size_t>(first)], l.everyKey);
+        const bool found = lists_->mode(i) == kSeries ? Series(listKeys_, words, type, first)
+                                                      : allKeys(listKeys_, words, type, first);
+        if (found) writeHit(i, -1, starts[static_cast<size_t>(first)], everyKey(i));
     }
 }
 
@@ -486,39 +485,39 @@ bool ConcordanceEngine::sortHits(HitList& hits, bool byKeys) {
     return sorted;
 }
 
-void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, List& list, long keyIndex, long h,
-                                 const KeyHighlight& keys) {
+void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
     // With Repeated off a line is cited once under its key: a hit whose record would repeat the
     // one written for the same key, line and reference points to that record instead, which
     // the output then drops as a repeat. A long line with many hits is thus written once.
-    const bool once = lineEngine && !settings_.options.repeated;
+    const bool once = settings_.lineEngine && !settings_.options.repeated;
+    LineState* state = once ? &lineStates_[list] : nullptr;
     if (once) {
         long start = 0, end = 0;
-        lineAround(list.line, h, start, end);
-        if (list.lineRecordsSerial != list.line.serial) {
-            list.lineRecords.clear();
-            list.lineRecordsSerial = list.line.serial;
+        lineAround(state->line, h, start, end);
+        if (state->recordsSerial != state->line.serial) {
+            state->records.clear();
+            state->recordsSerial = state->line.serial;
         }
-        auto it = list.lineRecords.find(keyIndex);
-        if (it != list.lineRecords.end() && it->second.reference == ringReference[h]) {
-            list.hits.hitKeyIndex.push_back(keyIndex);
-            list.hits.hitOffset.push_back(it->second.offset);
+        auto it = state->records.find(keyIndex);
+        if (it != state->records.end() && it->second.reference == ringReference[h]) {
+            hitList_.push_back(list);
+            hits_.hitKeyIndex.push_back(keyIndex);
+            hits_.hitOffset.push_back(it->second.offset);
             return;
         }
     }
-    const long offset = recordsOffset_;
-    if (indexLayout) {
-        beginRecord(list.hits, keyIndex);
-        const std::string& reference = ringReference[h];
-        recordBuffer_ += reference;
-        recordBuffer_ += "\n\n";
-        recordWritten(reference.size() + 2);
-    } else if (lineEngine) {
+    const long offset = records_.offset();
+    if (settings_.indexLayout) {
+        std::string& record = beginRecord(list, keyIndex, offset);
+        record += ringReference[h];
+        record += "\n\n";
+        records_.end();
+    } else if (settings_.lineEngine) {
         WriteLineContextXML(list, keyIndex, h, keys);
     } else {
         WriteContextXML(list, keyIndex, h, keys);
     }
-    if (once) list.lineRecords[keyIndex] = List::LineRecord{ringReference[h], offset};
+    if (once) state->records[keyIndex] = LineState::Record{ringReference[h], offset};
 }
 
 // ---- records ----
@@ -541,31 +540,29 @@ void ConcordanceEngine::sortDigits(long start, long end, bool backward, SortDigi
     }
 }
 
-void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
+void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
     const int order = settings_.kwicOrder;
     const bool whole = settings_.options.whole;
-    const int type = list.type;
+    const int type = lists_->type(list);
     const std::string& reference = ringReference[h];
-    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
+    noteReference(list, reference.size());
 
     SortDigits digits;
-    const long end = contextEnd(h, rightContext, whole);
+    const long end = contextEnd(h, settings_.rightContext, whole);
     if (order == 2) sortDigits(h, end, false, digits);
     std::string& right = right_;
     ConstructXMLContextWithNBSP(h, end, right, keys, type);
 
-    const long start = contextStart(h, leftContext, whole);
+    const long start = contextStart(h, settings_.leftContext, whole);
     if (order == 1) sortDigits(start, h, true, digits);
     std::string& left = left_;
     const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
-    beginRecord(list.hits, keyIndex);
-    std::string& record = recordBuffer_;
-    const size_t before = record.size();
+    std::string& record = beginRecord(list, keyIndex, records_.offset());
     record += reference;
     record += '\n';
     // The hit column lines up: the left part is at least leftContext + 5 characters wide.
-    for (long d = visible; d <= leftContext + 4; ++d) record += "&nbsp;";
+    for (long d = visible; d <= settings_.leftContext + 4; ++d) record += "&nbsp;";
     record += left;
     record += right;
     record += '\n';
@@ -573,10 +570,10 @@ void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const
         digits.appendText(record);
         // Ties of the context orders fall back to text order (the record offset), so pages
         // come out the same each time.
-        list.hits.hitDigits.push_back(digits);
+        hits_.hitDigits.push_back(digits);
     }
     record += '\n';
-    recordWritten(record.size() - before);
+    records_.end();
 }
 
 long ConcordanceEngine::lineEndOf(long h) const {
@@ -620,24 +617,22 @@ long ConcordanceEngine::lineStartOf(long h) const {
     return s;
 }
 
-void ConcordanceEngine::WriteLineContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
-    const int type = list.type;
+void ConcordanceEngine::WriteLineContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
+    const int type = lists_->type(list);
     const std::string& reference = ringReference[h];
-    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
+    noteReference(list, reference.size());
     long start = 0, end = 0;
-    lineAround(list.line, h, start, end);
+    lineAround(lineStates_[list].line, h, start, end);
     ConstructXMLContextWithNBSP(h, end, right_, keys, type);
     ConstructXMLContextWithNBSP(start, h, left_, keys, type);
 
-    beginRecord(list.hits, keyIndex);
-    std::string& record = recordBuffer_;
-    const size_t before = record.size();
+    std::string& record = beginRecord(list, keyIndex, records_.offset());
     record += reference;
     record += '\n';
     record += left_;
     record += right_;
     record += '\n';
-    recordWritten(record.size() - before);
+    records_.end();
 }
 
 long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
@@ -674,13 +669,13 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
             continue;
         }
         p = q;
-        const std::string* key = keys.match(compared, type);
-        if (!key) {
+        std::string_view key;
+        if (!keys.match(compared, type, key)) {
             AppendXMLwithNBSP(html, e);
             visible += static_cast<long>(e.size());
             continue;
         }
-        const size_t k = key->size();
+        const size_t k = key.size();
         if (type == kWord && o.kdot && e.size() > 2) e.resize(1), e += '.';
         const char* d = e.data();
         const size_t n = e.size();
@@ -703,7 +698,7 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
                 html += "</B>";
             }
         } else if (type == kAnywhere) {
-            const size_t at = compared.find(*key);
+            const size_t at = compared.find(key);
             if (at == std::string::npos) {
                 AppendXMLwithNBSP(html, d, n);
             } else {
@@ -727,95 +722,64 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
 
 // ---- output ----
 
-long ConcordanceEngine::readAhead(const HitList& hits, long l) const {
-    // The records of the hits that follow in the file's order, close enough to come in the same
-    // read: a section whose hits are in text order is read in large blocks, and one in another
-    // order, or whose records lie far apart among other rows', a record at a time.
+long ConcordanceEngine::occurrences(const HitList& hits, long l, long key, bool once) {
     const long n = hits.count();
-    const long offset = hits.hitOffset[l];
-    const long average = recordCount_ > 0 ? recordsOffset_ / recordCount_ : 256;
-    long end = offset + std::max(512L, 2 * average);
-    for (long m = l + 1; m < n && m <= l + 4096; ++m) {
-        // Records of other rows between them are read past only while they are few.
-        const long next = hits.hitOffset[m];
-        if (next < hits.hitOffset[m - 1] || next - hits.hitOffset[m - 1] > 8 * average || next - offset >= kRecordBlock)
-            break;
-        end = next + 2 * average;
-    }
-    return std::min(end, offset + kRecordBlock);
-}
-
-bool ConcordanceEngine::readRecord(const HitList& hits, long l, std::string_view& reference,
-                                   std::string_view& context) {
-    const long offset = hits.hitOffset[l];
-    reference = context = std::string_view();
-    if (!records_ || offset < 0 || offset >= recordsOffset_) return false;
-    const int fd = ::fileno(records_);
-    // A record is its reference, its context and, in the KWIC layout, its sort digits: a line each.
-    const int lines = recordLines_;
-    auto parse = [&](const char* bytes, size_t size) {
-        const char* end = bytes + size;
-        const char* lf[3] = {nullptr, nullptr, nullptr};
-        const char* p = bytes;
-        for (int i = 0; i < lines; ++i) {
-            lf[i] = p < end ? static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) : nullptr;
-            if (!lf[i]) return false;
-            p = lf[i] + 1;
+    long count = 0;
+    std::string_view reference, context;
+    std::string previousReference;
+    for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
+        ++count;
+        if (once) {
+            // A hit sharing the record before it has its reference too.
+            if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
+                --count;
+                continue;
+            }
+            records_.read(hits.hitOffset, m, reference, context);
+            if (reference == previousReference) --count;
+            previousReference.assign(reference.data(), reference.size());
         }
-        reference = std::string_view(bytes, static_cast<size_t>(lf[0] - bytes));
-        context = std::string_view(lf[0] + 1, static_cast<size_t>(lf[1] - lf[0] - 1));
-        return true;
-    };
-    const long blockEnd = recordBlockStart_ + recordBlockSize_;
-    if (offset >= recordBlockStart_ && offset < blockEnd &&
-        parse(recordBlock_.get() + (offset - recordBlockStart_), static_cast<size_t>(blockEnd - offset)))
-        return true;
-    long want = std::max(readAhead(hits, l) - offset, 512L);
-    for (;;) {
-        want = std::min(want, recordsOffset_ - offset);
-        if (want > recordBlockCapacity_) {
-            recordBlock_.reset(new char[static_cast<size_t>(want)]);
-            recordBlockCapacity_ = want;
-        }
-        const ssize_t got = ::pread(fd, recordBlock_.get(), static_cast<size_t>(want), offset);
-        recordBlockStart_ = offset;
-        recordBlockSize_ = got > 0 ? static_cast<long>(got) : 0;
-        if (parse(recordBlock_.get(), static_cast<size_t>(recordBlockSize_))) return true;
-        if (got <= 0 || offset + recordBlockSize_ >= recordsOffset_) return false;
-        want *= 2;
     }
+    return count;
 }
 
-bool ConcordanceEngine::openRecordsForReading() {
-    recordBlockStart_ = 0;
-    recordBlockSize_ = 0;
-    bool any = false;
-    for (const auto& l : lists_) any = any || l->hits.count() > 0;
-    if (!any) return true;
-    records_ = std::fopen(settings_.contextPath.c_str(), "rb");
-    if (!records_) {
-        passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
-        return false;
-    }
-    return true;
-}
-
-bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayout, long& citations,
-                               PageSink& page) {
+void ConcordanceEngine::writeHeading(uint32_t list, const HitList& hits, long l, long key, PageSink& page) {
     const CommandOptions& o = settings_.options;
-    const HitList& hits = list.hits;
-    const int mode = list.mode;
-    const std::vector<std::string>& keys = list.keys->keys;
+    const KeyLists& k = *lists_;
+    if (l > 0) {
+        page += kBreak;
+        if (settings_.indexLayout) page += kBreak;
+    }
+    if (o.occFreq) page += std::to_string(occurrences(hits, l, key, settings_.lineEngine && !o.repeated)) + "&nbsp;";
+    if (o.bold) page += "<B>";
+    if (k.mode(list) == kKeys) {
+        if (key >= 0 && static_cast<size_t>(key) < k.keyCount(list)) {
+            const std::string_view text = k.key(list, static_cast<size_t>(key));
+            AppendXMLwithNBSP(page.buffer(), text.data(), text.size());
+        }
+    } else {
+        std::string allHeading;
+        for (size_t n = 0; n < k.keyCount(list); ++n) {
+            allHeading += k.key(list, n);
+            allHeading += ' ';
+        }
+        AppendXMLwithNBSP(page.buffer(), allHeading);
+    }
+    if (o.bold) page += "</B>";
+    if (o.citRefs) page += kBreak;
+}
+
+bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citations, PageSink& page) {
+    const CommandOptions& o = settings_.options;
+    const bool indexLayout = settings_.indexLayout;
     const long n = hits.count();
     if (n == 0) return true;
     passHost_->status("Writing citations");
     passHost_->progress(0, kOutputRange);
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
-    std::string allHeading;
-    for (const std::string& k : keys) allHeading += k + " ";
     const size_t width = static_cast<size_t>(totalReferenceLength + 1);
-    const bool once = lineEngine && !o.repeated;
+    const bool once = settings_.lineEngine && !o.repeated;
 
     long previousKey = -2;
     long wrap = 0;
@@ -833,38 +797,9 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
         ++citations;
         const long key = hits.hitKeyIndex[l];
         if (key != previousKey) {
-            if (l > 0) {
-                page += kBreak;
-                if (indexLayout) page += kBreak;
-            }
+            writeHeading(list, hits, l, key, page);
             previousKey = key;
             previousCitation.clear();
-            if (o.occFreq) {
-                long count = 0;
-                std::string previousReference;
-                for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
-                    ++count;
-                    if (once) {
-                        // A hit sharing the record before it has its reference too.
-                        if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
-                            --count;
-                            continue;
-                        }
-                        readRecord(hits, m, reference, context);
-                        if (reference == previousReference) --count;
-                        previousReference.assign(reference.data(), reference.size());
-                    }
-                }
-                page += std::to_string(count) + "&nbsp;";
-            }
-            if (o.bold) page += "<B>";
-            if (mode == kKeys) {
-                if (key >= 0 && key < static_cast<long>(keys.size())) page += StringToXMLwithNBSP(keys[key]);
-            } else {
-                page += StringToXMLwithNBSP(allHeading);
-            }
-            if (o.bold) page += "</B>";
-            if (o.citRefs) page += kBreak;
             wrap = 0;
         }
         if (!o.citRefs) continue;
@@ -873,7 +808,7 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
             --citations;
             continue;
         }
-        readRecord(hits, l, reference, context);
+        records_.read(hits.hitOffset, l, reference, context);
         if (once) {
             // The citation as listed; one equal to the one before under this heading is a repeat.
             citation.assign(reference.data(), reference.size());

@@ -23,6 +23,7 @@
 #include "gui/reports/resultprintout.h"
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
+#include "print_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -265,7 +266,7 @@ TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
         const std::vector<std::string> lines = ViewerLines();
         ASSERT_GT(lines.size(), 150u);
         const std::string pdf = dir.file("page.pdf");
-        ASSERT_TRUE(Frame()->PrintResult(Utf8ToWx(pdf)));
+        PrintThroughDialog(Frame(), pdf);
         EXPECT_EQ(3, PdfPages(pdf));  // 151 lines, 72 a sheet
         const std::vector<std::string> printed = PdfLines(pdf);
         std::vector<std::string> expected;
@@ -274,10 +275,17 @@ TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
         EXPECT_EQ(expected, printed);
     }
 
-    // Sheets 2 and 3 of the last page, chosen as a range.
+    // Sheets 2 and 3 of the last page, chosen as a range in the print dialog.
     const std::vector<std::string> lines = ViewerLines();
     const std::string pdf = scratch().file("range.pdf");
-    ASSERT_TRUE(Frame()->PrintResult(Utf8ToWx(pdf), 2, 3));
+    PrintThroughDialog(Frame(), pdf, [](GtkPrintUnixDialog* dialog) {
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+        gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
+        GtkPageRange sheets{1, 2};
+        gtk_print_settings_set_page_ranges(settings, &sheets, 1);
+        gtk_print_unix_dialog_set_settings(dialog, settings);
+        g_object_unref(settings);
+    });
     EXPECT_EQ(2, PdfPages(pdf));
     const std::vector<std::string> printed = PdfLines(pdf);
     ASSERT_FALSE(printed.empty());

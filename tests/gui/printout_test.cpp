@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
+#include <wx/gtk/print.h>
+#include <wx/frame.h>
 #include <wx/button.h>
 #include <wx/cmndata.h>
 #include <wx/menu.h>
@@ -104,7 +107,7 @@ std::string Squeezed(const std::string& s) {
     return out;
 }
 
-std::string Run(const std::string& command) {
+std::string RunCommand(const std::string& command) {
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -118,7 +121,7 @@ std::string Run(const std::string& command) {
 // The PDF's text, line by line, blanks squeezed.
 std::vector<std::string> PdfLines(const std::string& pdf) {
     std::vector<std::string> out;
-    std::istringstream in(Run("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+    std::istringstream in(RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
     std::string line;
     while (std::getline(in, line)) {
         line = Squeezed(line);
@@ -128,7 +131,7 @@ std::vector<std::string> PdfLines(const std::string& pdf) {
 }
 
 int PdfPages(const std::string& pdf) {
-    const std::string info = Run("pdfinfo '" + pdf + "'");
+    const std::string info = RunCommand("pdfinfo '" + pdf + "'");
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -143,6 +146,76 @@ std::string RussianLines(int n) {
 }
 const std::string kDom = "\xE4\xEE\xEC";  // дом
 
+
+// The top-left corner of what a sheet shows, in millimetres from the paper's corner: the ink's
+// first column and row, or (where pdftotext reads it) the first character's box.
+struct Corner {
+    double left = -1, top = -1;
+};
+
+// The first column and row of the dark pixels of a grey image of `width` by `height` pixels,
+// scaled to a sheet of `sheetWidth` by `sheetHeight` millimetres.
+Corner InkCorner(const std::function<int(int, int)>& grey, int width, int height, double sheetWidth, double sheetHeight) {
+    int left = width, top = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (grey(x, y) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    if (left == width) return Corner{};
+    return Corner{left * sheetWidth / width, top * sheetHeight / height};
+}
+
+// The ink of sheet 1 of the PDF, drawn by pdftoppm.
+Corner PdfInk(const std::string& pdf, double sheetWidth, double sheetHeight) {
+    RunCommand("pdftoppm -r 254 -gray -f 1 -l 1 -singlefile '" + pdf + "' '" + pdf + "'");
+    const std::string pgm = readFileBytes(pdf + ".pgm");
+    std::istringstream in(pgm);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    const size_t start = static_cast<size_t>(in.tellg()) + 1;
+    if (magic != "P5" || width <= 0 || pgm.size() < start + static_cast<size_t>(width) * height) return Corner{};
+    return InkCorner([&](int x, int y) { return static_cast<unsigned char>(pgm[start + static_cast<size_t>(y) * width + x]); },
+                     width, height, sheetWidth, sheetHeight);
+}
+
+// The first character's box on sheet 1 of the PDF, as pdftotext reads it.
+Corner PdfTextCorner(const std::string& pdf) {
+    const std::string boxes = RunCommand("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    Corner corner{1e9, 1e9};
+    for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+        const double x = std::atof(boxes.c_str() + boxes.find("xMin=\"", at) + 6);
+        const double y = std::atof(boxes.c_str() + boxes.find("yMin=\"", at) + 6);
+        corner.left = std::min(corner.left, x * 25.4 / 72);
+        corner.top = std::min(corner.top, y * 25.4 / 72);
+    }
+    return corner;
+}
+
+// The toolkit's GTK preview, as File > Preview makes it, with the sheet it shows at hand.
+class SheetPreview : public wxGtkPrintPreview {
+public:
+    using wxGtkPrintPreview::wxGtkPrintPreview;
+    const wxBitmap* Shown() const { return m_previewBitmap; }
+};
+
+// Where the preview puts sheet 1's ink, drawn at three times its size.
+Corner PreviewInk(MyFrame* frame, double sheetWidth, double sheetHeight) {
+    std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
+    if (!printout) return Corner{};
+    wxPrintDialogData data = frame->PrintDialogDataFor(*printout);
+    SheetPreview preview(printout.release(), nullptr, &data);
+    wxFrame window(frame, wxID_ANY, wxS("preview"));
+    auto* canvas = new wxPreviewCanvas(&preview, &window);
+    preview.SetCanvas(canvas);
+    preview.SetZoom(300);
+    if (!preview.RenderPage(1) || !preview.Shown()) return Corner{};
+    const wxImage image = preview.Shown()->ConvertToImage();
+    return InkCorner([&](int x, int y) { return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3; },
+                     image.GetWidth(), image.GetHeight(), sheetWidth, sheetHeight);
+}
 }  // namespace
 
 // The print dialog opens on every sheet, and sheet K begins with line (K-1) x L of the page.
@@ -196,6 +269,55 @@ TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
     frame->printer->GetPrintData()->SetOrientation(wxPORTRAIT);
     ASSERT_TRUE(dynamic_cast<ResultPrintout*>(wide.get()));
     EXPECT_EQ((PrintGeometry{145, 47}), dynamic_cast<ResultPrintout*>(wide.get())->Pages()->geometry());
+}
+
+// Page Setup's margins, left 10, top 40, right 30, bottom 20 mm, on A4 and Letter in each
+// orientation: the print's first character stands at the left and top margins (read back from
+// the PDF), and the preview puts the text where the print does.
+TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
+    TempDir dir;
+    OpenTextProject(dir, RussianLines(20), range(0xC0, 32), range(0xE0, 32), cp1251);
+    RunKwic(kDom, cp1251);
+    MyFrame* frame = Frame();
+    struct Case {
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        double width, height;  // the sheet as it lies, millimetres
+    };
+    const Case cases[] = {
+        {wxPAPER_A4, wxPORTRAIT, 210, 297},
+        {wxPAPER_A4, wxLANDSCAPE, 297, 210},
+        {wxPAPER_LETTER, wxPORTRAIT, 215.9, 279.4},
+        {wxPAPER_LETTER, wxLANDSCAPE, 279.4, 215.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        frame->printer->GetPrintData()->SetPaperId(c.paper);
+        frame->printer->GetPrintData()->SetOrientation(c.orientation);
+        frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(10, 40));
+        frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(30, 20));
+        const std::string pdf = dir.file("margins.pdf");
+        std::remove(pdf.c_str());
+        PrintThroughDialog(frame, pdf);
+        ASSERT_EQ(1, PdfPages(pdf));
+        // The sheet as it lies, in points.
+        const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+        const size_t size = info.find("Page size:");
+        ASSERT_NE(std::string::npos, size) << info;
+        double w = 0, h = 0;
+        ASSERT_EQ(2, std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h)) << info;
+        EXPECT_NEAR(c.width, w * 25.4 / 72, 0.5);
+        EXPECT_NEAR(c.height, h * 25.4 / 72, 0.5);
+
+        const Corner text = PdfTextCorner(pdf);
+        EXPECT_NEAR(10, text.left, 0.5);
+        EXPECT_NEAR(40, text.top, 0.5);
+        const Corner printed = PdfInk(pdf, c.width, c.height);
+        const Corner previewed = PreviewInk(frame, c.width, c.height);
+        EXPECT_NEAR(printed.left, previewed.left, 0.5);
+        EXPECT_NEAR(printed.top, previewed.top, 0.5);
+    }
+    DefaultPageSetup();
 }
 
 // Stop pressed while the sheets are counted: no preview, the counts line back, the window usable

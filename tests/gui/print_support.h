@@ -7,9 +7,11 @@
 #include <string>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <wx/gtk/print.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "gui/app/myframe.h"
 
@@ -40,6 +42,25 @@ inline GtkWidget* ReadyPrintDialog() {
     return found;
 }
 
+// A click of the real pointer at `at`, or a press of the real key `key`, sent through the X
+// server without waiting for the toolkit to see it: while GTK prints, the toolkit's simulator
+// waits in an event loop that draws every sheet first.
+inline void ClickNow(const wxPoint& at) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+inline void PressKeyNow(KeySym key) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
 // Presses the print dialog's Print button with the pointer once the dialog is ready, after
 // `choose` (what the user sets in the dialog) has run on it; then calls `whilePrinting` every
 // few milliseconds for as long as it lives (GTK draws the sheets between the calls).
@@ -66,9 +87,7 @@ public:
         gtk_widget_get_allocation(print, &at);
         int x = 0, y = 0;
         gdk_window_get_origin(gtk_widget_get_window(print), &x, &y);
-        wxUIActionSimulator sim;
-        sim.MouseMove(x + at.x + at.width / 2, y + at.y + at.height / 2);
-        sim.MouseClick();
+        ClickNow(wxPoint(x + at.x + at.width / 2, y + at.y + at.height / 2));
         pressed = true;
     }
 

@@ -3,11 +3,13 @@
 // citation in each code page, and a TAB in a context in every export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sstream>
 #include <wx/gtk/print.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/button.h>
 #include <wx/cmndata.h>
 #include <wx/menu.h>
@@ -27,6 +29,7 @@
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
 #include "print_support.h"
+#include "real_input_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -358,6 +361,72 @@ TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
     EXPECT_TRUE(shown->SetCurrentPage(5));
     preview->Close(true);
     PumpEvents();
+}
+
+// A long print to a PDF file: the Concordance page's gauge and status line count the sheets as
+// they print, and Stop pressed at sheet K (with the pointer, or Escape) ends the job there
+// through the print system, which then writes no file; the window is usable at once.
+TEST_F(Printout, StopWhilePrintingEndsTheJob) {
+    TempDir dir;
+    DefaultPageSetup();
+    OpenTextProject(dir, RussianLines(20000), range(0xC0, 32), range(0xE0, 32), cp1251);
+    RunKwic(kDom, cp1251);
+    MyFrame* frame = Frame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    const wxString counts = page->statusLabel->GetLabel();
+    const int sheets = 278;  // 20,000 citations and a heading, 72 lines a sheet
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "pointer");
+        const std::string pdf = dir.file("stopped.pdf");
+        std::vector<int> seen;  // the sheet numbers the status line showed, and the gauge with them
+        int pressedAt = 0;
+        PrintThroughDialog(frame, pdf, nullptr, [&] {
+            int n = 0, m = 0;
+            const wxString line = page->statusLabel->GetLabel();
+            if (line.EndsWith(wxS(" STOPPED")) ||
+                std::sscanf(WxToUtf8(line).c_str(), "Printing page %d of %d", &n, &m) != 2)
+                return;
+            EXPECT_EQ(sheets, m);
+            EXPECT_EQ(n, page->runGauge->GetValue());
+            EXPECT_EQ(m, page->runGauge->GetRange());
+            if (seen.empty() || seen.back() != n) seen.push_back(n);
+            if (pressedAt || n < 30 || !page->stopButton->IsEnabled()) return;
+            pressedAt = n;
+            if (byKey) PressKeyNow(XK_Escape);
+            else ClickNow(MiddleOf(page->stopButton));
+        });
+        ASSERT_GE(seen.size(), 2u) << "the gauge did not move";
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        ASSERT_GT(pressedAt, 0);
+        int stoppedAt = 0, of = 0;
+        ASSERT_EQ(2, std::sscanf(WxToUtf8(page->statusLabel->GetLabel()).c_str(), "Printing page %d of %d STOPPED",
+                                 &stoppedAt, &of))
+            << page->statusLabel->GetLabel();
+        EXPECT_EQ(sheets, of);
+        EXPECT_TRUE(page->statusLabel->GetLabel().EndsWith(wxS(" STOPPED")));
+        EXPECT_GE(stoppedAt, pressedAt);
+        EXPECT_LE(stoppedAt, pressedAt + 30);
+        EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+        // Usable at once: Stop off, the commands back, and the next preview opens.
+        EXPECT_FALSE(page->stopButton->IsEnabled());
+        EXPECT_FALSE(page->runGauge->IsShown());
+        EXPECT_TRUE(UserCanPress(page->kwicButton));
+        EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(wxID_PRINT));
+        frame->ProcessCommand(wxID_PREVIEW);
+        PumpEvents();
+        bool previewed = false;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(w)) {
+                previewed = true;
+                preview->Close(true);
+            }
+        PumpEvents();
+        EXPECT_TRUE(previewed);
+    }
+    // A print that is not stopped gives the counts line back.
+    PrintThroughDialog(frame, dir.file("whole.pdf"));
+    EXPECT_EQ(sheets, PdfPages(dir.file("whole.pdf")));
+    EXPECT_EQ(counts, page->statusLabel->GetLabel());
 }
 
 // Printed into a PDF file with the dialog's defaults, every sheet holds its citations, in each

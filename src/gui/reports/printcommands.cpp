@@ -4,6 +4,7 @@
 // (or the Word List page's label) says which, and Stop ends the job.
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 
 #include <wx/button.h>
@@ -99,7 +100,12 @@ public:
 
     void begin() override {
         ConcordancePanel* concordance = frame_->frontPanel->concordancePanel;
-        before_ = label_ ? label_->GetLabel() : wxString();
+        if (label_) {
+            // The line a stopped print left stands for the counts line it replaced.
+            Replaced& replaced = replacedLines()[label_];
+            if (replaced.stopped.empty() || label_->GetLabel() != replaced.stopped) replaced.counts = label_->GetLabel();
+            before_ = replaced.counts;
+        }
         stoppedAt_.clear();
         shown_ = {};
         PassSetup setup(frame_, frame_->currentProject.codePageIndex());
@@ -129,10 +135,22 @@ public:
         pass_.reset();
         ConcordancePanel* concordance = frame_->frontPanel->concordancePanel;
         if (gauge_ == concordance->runGauge) concordance->ShowGauge(false);
-        if (label_) label_->SetLabel(stoppedAt_.empty() ? before_ : Utf8ToWx(stoppedAt_ + " STOPPED"));
+        if (!label_) return;
+        Replaced& replaced = replacedLines()[label_];
+        replaced.stopped = stoppedAt_.empty() ? wxString() : Utf8ToWx(stoppedAt_ + " STOPPED");
+        label_->SetLabel(stoppedAt_.empty() ? before_ : replaced.stopped);
     }
 
 private:
+    struct Replaced {
+        wxString counts;   // the line before the first print
+        wxString stopped;  // what a stopped print put there
+    };
+    static std::map<const wxStaticText*, Replaced>& replacedLines() {
+        static std::map<const wxStaticText*, Replaced> lines;
+        return lines;
+    }
+
     MyFrame* frame_;
     wxStaticText* label_;
     wxGauge* gauge_;

@@ -43,8 +43,8 @@ TEST(KwicRun, PageBytesAsItOccurs) {
         "\n</TT></FONT></P></BODY>\n</HTML>\n";
     EXPECT_BYTES_EQ(expected, r.page);
     EXPECT_EQ(" 1 key, 2 citations", r.countsLine);
-    EXPECT_EQ(5, f.engine.leftContext);
-    EXPECT_EQ(5, f.engine.rightContext);
+    EXPECT_EQ(5, f.engine.passSettings().leftContext);
+    EXPECT_EQ(5, f.engine.passSettings().rightContext);
     // The typed key became a row of the keys table.
     ASSERT_EQ(1u, f.s.keyTexts.size());
     EXPECT_EQ("the", f.s.keyTexts[0]);
@@ -80,8 +80,8 @@ TEST(KwicRun, ContextWidthsAndWholeWords) {
     f.files({{"a.txt", "x\n"}});
     f.s.options.context = 61;
     f.kwic("x");
-    EXPECT_EQ(30, f.engine.leftContext);
-    EXPECT_EQ(31, f.engine.rightContext);
+    EXPECT_EQ(30, f.engine.passSettings().leftContext);
+    EXPECT_EQ(31, f.engine.passSettings().rightContext);
 }
 
 namespace {
@@ -681,8 +681,11 @@ TEST(KwicRun, AStopFilterEndsTheSearchAtTheSameWordWhateverIsPassedBy) {
         f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &filters, f.host, ps);
         std::string plain, wild;
         long plainCited = 0, wildCited = 0;
-        ASSERT_EQ(RunOutcome::Completed, f.engine.kwicConcordance("Keys", "word", {"key"}, {0}, false, false, plainCited, plain));
-        ASSERT_EQ(RunOutcome::Completed, f.engine.kwicConcordance("Keys", "word", {"ke?"}, {0}, false, false, wildCited, wild));
+        PageSink plainPage(plain), wildPage(wild);
+        ASSERT_EQ(RunOutcome::Completed,
+                  f.engine.concordances({KeyList{"Keys", "word", {"key"}, {0}}}, plainCited, plainPage));
+        ASSERT_EQ(RunOutcome::Completed,
+                  f.engine.concordances({KeyList{"Keys", "word", {"ke?"}, {0}}}, wildCited, wildPage));
         EXPECT_GT(wildCited, 0) << shift;
         EXPECT_LT(wildCited, 1300) << shift;
         EXPECT_EQ(wildCited, plainCited) << shift;

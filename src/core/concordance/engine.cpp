@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 #include "core/base/fileio.h"
 #include "core/base/xml.h"
@@ -19,8 +17,6 @@ namespace {
 const char* const kBreak = "<BR></BR>\n";
 // The gauge's range while the hits are sorted and the citations written.
 constexpr long kOutputRange = 15000;
-// Records read back in file order are read this much at a time.
-constexpr long kRecordBlock = 1 << 20;
 
 // The wrap width of the index layout: the leading digits of the option, 80 when they give
 // less than 1.
@@ -67,6 +63,7 @@ struct ConcordanceEngine::List {
     std::vector<long> wildValues;
     PatternMatcher allKeys;    // every key, for the highlights of the kinds but Keys
     KeyHighlight everyKey;
+    size_t plainKeys = 0;      // keys in the table
     HitList hits;
     long longestReference = 0;  // of the records written for this list
     LineCache line;
@@ -90,6 +87,11 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
     passFilters_ = filters;
     passHost_ = &host;
     settings_ = settings;
+    totalReferenceLength = 0;
+    stopFilterMet = false;
+    // Typed keys are spelt as the search will compare words.
+    exactCheck = settings.reader.exact;
+    runLet = settings.reader.let && !settings.reader.exact;
 }
 
 bool ConcordanceEngine::pollStop() {
@@ -105,73 +107,15 @@ void ConcordanceEngine::clearStop() {
     if (passHost_) passHost_->clearStop();
 }
 
-void ConcordanceEngine::beginRecord(HitList& hits, long keyIndex) {
+std::string& ConcordanceEngine::beginRecord(HitList& hits, long keyIndex) {
     hits.hitKeyIndex.push_back(keyIndex);
-    hits.hitOffset.push_back(recordsOffset_);
-    ++recordCount_;
-}
-
-void ConcordanceEngine::recordWritten(size_t size) {
-    recordsOffset_ += static_cast<long>(size);
-    if (recordBuffer_.size() >= static_cast<size_t>(kRecordBlock)) flushRecords();
-}
-
-void ConcordanceEngine::flushRecords() {
-    if (recordBuffer_.empty()) return;
-    if ((!records_ || std::fwrite(recordBuffer_.data(), 1, recordBuffer_.size(), records_) != recordBuffer_.size()) &&
-        !recordsFailed_) {
-        recordsFailed_ = true;
-        recordsError_ = records_ ? errno : EBADF;
-    }
-    recordBuffer_.clear();
+    hits.hitOffset.push_back(records_.offset());
+    return records_.begin();
 }
 
 // ---- the passes ----
 
-namespace {
-
-std::vector<KeyList> oneList(const std::string& kind, const std::string& modifier,
-                             const std::vector<std::string>& keys, const std::vector<long>& keyIndices,
-                             bool fromKeywords) {
-    return {KeyList{kind, modifier, keys, keyIndices, fromKeywords}};
-}
-
-}  // namespace
-
-RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, PageSink& page) {
-    return concordances(false, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
-                        [](size_t) {});
-}
-
-RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, PageSink& page) {
-    return concordances(true, oneList(kind, modifier, keys, keyIndices, fromKeywords), indexLayout, citations, page,
-                        [](size_t) {});
-}
-
-RunOutcome ConcordanceEngine::kwicConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, std::string& page) {
-    PageSink sink(page);
-    return kwicConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
-}
-
-RunOutcome ConcordanceEngine::lineConcordance(const std::string& kind, const std::string& modifier,
-                                              const std::vector<std::string>& keys,
-                                              const std::vector<long>& keyIndices, bool fromKeywords,
-                                              bool indexLayout, long& citations, std::string& page) {
-    PageSink sink(page);
-    return lineConcordance(kind, modifier, keys, keyIndices, fromKeywords, indexLayout, citations, sink);
-}
-
-RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<KeyList>& keyLists, bool indexLayout,
-                                           long& citations, PageSink& page,
+RunOutcome ConcordanceEngine::concordances(const std::vector<KeyList>& keyLists, long& citations, PageSink& page,
                                            const std::function<void(size_t)>& beforeSection) {
     stopSeen_ = false;
     lists_.clear();
@@ -179,59 +123,73 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
     for (const KeyList& k : keyLists)
         if (k.keys.empty()) return RunOutcome::Completed;
 
-    const bool fromKeywords = keyLists[0].fromKeywords;
-    ReaderSettings rs = settings_.reader;
-    if (fromKeywords) {
-        rs.let = false;
-        // Keywords are spelt as the vocabulary spells them: as read where capital and small
-        // letters stay apart, in small forms where they are merged.
-        rs.exact = !passProject_->capitaloption;
+    setUpLists(keyLists);
+    if (beforeSection) beforeSection(0);
+    RunOutcome outcome = searchText(keyLists[0].fromKeywords);
+    if (outcome == RunOutcome::Completed) {
+        // The output phase: a Stop from here on ends the page where it has got to.
+        const bool searchStopped = stopSeen_;
+        stopSeen_ = false;
+        outcome = writeSections(citations, page, beforeSection);
+        if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
+        stopSeen_ = stopSeen_ || searchStopped;
     }
+    records_.close();
+    lists_.clear();
+    return outcome;
+}
 
-    // Each list's matching as its own pass sets it up.
+std::unique_ptr<ConcordanceEngine::List> ConcordanceEngine::makeList(const KeyList& k) const {
+    auto list = std::make_unique<List>();
+    List& l = *list;
+    l.keys = &k;
+    l.mode = keyMode(k.kind);
+    l.type = positionTypeOf(k.modifier);
+    if (k.fromKeywords) {
+        l.mode = kKeys;
+        l.type = kWord;
+    }
+    if (l.mode == kKeys || l.mode == kAnyKey) {
+        // Plain key words are looked up in the table; one that holds a wildcard is matched as a
+        // pattern. Keywords are words of the vocabulary: never patterns.
+        std::vector<std::string> plain, wild;
+        std::vector<long> plainValues;
+        for (size_t n = 0; n < k.keys.size(); ++n) {
+            const long value = n < k.keyIndices.size() ? k.keyIndices[n] : 0;
+            if (!k.fromKeywords && hasWildcard(k.keys[n])) {
+                wild.push_back(k.keys[n]);
+                l.wildValues.push_back(value);
+            } else {
+                plain.push_back(k.keys[n]);
+                plainValues.push_back(value);
+            }
+        }
+        l.plainKeys = plain.size();
+        StoreTable(l.table, std::move(plain), std::move(plainValues), l.type);
+        l.wildKeys.assign(wild, l.type);
+    }
+    // Keys citations mark their own key; the other kinds every key, found through an index.
+    if (l.mode != kKeys) l.allKeys.assign(k.keys, l.type);
+    l.everyKey = KeyHighlight{&k.keys, &l.allKeys, -1};
+    return list;
+}
+
+void ConcordanceEngine::setUpLists(const std::vector<KeyList>& keyLists) {
     wordLists_.clear();
     lineLists_.clear();
     size_t plainKeys = 0;
     for (size_t i = 0; i < keyLists.size(); ++i) {
-        const KeyList& k = keyLists[i];
-        auto list = std::make_unique<List>();
-        List& l = *list;
-        l.keys = &k;
-        l.mode = keyMode(k.kind);
-        l.type = positionTypeOf(k.modifier);
-        if (k.fromKeywords) {
-            l.mode = kKeys;
-            l.type = kWord;
-        }
-        if (l.mode == kKeys || l.mode == kAnyKey) {
-            // Plain key words are looked up in the table; one that holds a wildcard is matched
-            // as a pattern. Keywords are words of the vocabulary: never patterns.
-            std::vector<std::string> plain, wild;
-            std::vector<long> plainValues;
-            for (size_t n = 0; n < k.keys.size(); ++n) {
-                const long value = n < k.keyIndices.size() ? k.keyIndices[n] : 0;
-                if (!k.fromKeywords && hasWildcard(k.keys[n])) {
-                    wild.push_back(k.keys[n]);
-                    l.wildValues.push_back(value);
-                } else {
-                    plain.push_back(k.keys[n]);
-                    plainValues.push_back(value);
-                }
-            }
-            plainKeys += plain.size();
-            StoreTable(l.table, std::move(plain), std::move(plainValues), l.type);
-            l.wildKeys.assign(wild, l.type);
-        }
-        // Keys citations mark their own key; the other kinds every key, found through an index.
-        if (l.mode != kKeys) l.allKeys.assign(k.keys, l.type);
-        l.everyKey = KeyHighlight{&k.keys, &l.allKeys, -1};
+        lists_.push_back(makeList(keyLists[i]));
+        const List& l = *lists_.back();
+        plainKeys += l.plainKeys;
         if (l.mode == kSeries || l.mode == kAllKeys) lineLists_.push_back(static_cast<uint32_t>(i));
         else if (l.mode != kNoKind) wordLists_.push_back(static_cast<uint32_t>(i));
-        lists_.push_back(std::move(list));
     }
+    indexLists(plainKeys);
+}
 
-    // Which lists a word or a line may concern. One list of many keys (the keywords) is tested
-    // as it is: its own table is its index.
+void ConcordanceEngine::indexLists(size_t plainKeys) {
+    // One list of many keys (the keywords) is tested as it is: its own table is its index.
     wordIndex_.clear();
     lineIndex_.clear();
     wordIndexed_ = !(wordLists_.size() == 1 && plainKeys > 4096);
@@ -255,72 +213,57 @@ RunOutcome ConcordanceEngine::concordances(bool lineEngine, const std::vector<Ke
     }
     wordIndex_.build(lists_.size());
     lineIndex_.build(lists_.size());
+}
 
-    beforeSection(0);
-    records_ = std::fopen(settings_.contextPath.c_str(), "wb");
-    if (!records_) {
-        passHost_->message(cannotWrite(settings_.contextPath, systemReason(errno)));
-        lists_.clear();
+RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
+    const std::string& path = settings_.contextPath;
+    const bool kwicLayout = !settings_.lineEngine && !settings_.indexLayout;
+    if (!records_.create(path, kwicLayout ? 3 : 2)) {
+        passHost_->message(cannotWrite(path, systemReason(errno)));
         return RunOutcome::Failed;
     }
-    recordsOffset_ = 0;
-    recordCount_ = 0;
-    recordsFailed_ = false;
-    recordBuffer_.clear();
-    recordsError_ = 0;
-    recordLines_ = !lineEngine && !indexLayout ? 3 : 2;
+    ReaderSettings rs = settings_.reader;
+    if (fromKeywords) {
+        rs.let = false;
+        // Keywords are spelt as the vocabulary spells them: as read where capital and small
+        // letters stay apart, in small forms where they are merged.
+        rs.exact = !passProject_->capitaloption;
+    }
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) return RunOutcome::NoFile;
+    if (lineLists_.empty()) walkWords();
+    else walkLines();
 
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) {
-        std::fclose(records_);
-        records_ = nullptr;
-        lists_.clear();
-        return RunOutcome::NoFile;
+    // A Stop during the search ends only the search: what was found is written in full.
+    clearStop();
+    if (!records_.finishWriting()) {
+        passHost_->message(cannotWrite(path, systemReason(records_.error())));
+        return RunOutcome::Failed;
     }
-    RunOutcome failure = RunOutcome::Completed;
-    if (!search(lineEngine, indexLayout, failure)) {
-        lists_.clear();
-        return failure;
-    }
+    return RunOutcome::Completed;
+}
 
-    // The output phase: a Stop from here on ends the page where it has got to.
-    const bool searchStopped = stopSeen_;
-    stopSeen_ = false;
-    RunOutcome outcome = RunOutcome::Completed;
-    if (!openRecordsForReading()) {
-        outcome = RunOutcome::Failed;
-    } else {
-        for (size_t i = 0; i < lists_.size(); ++i) {
-            List& l = *lists_[i];
-            if (i > 0) beforeSection(i);
-            // The passes before this one wrote their records first.
-            totalReferenceLength = std::max(totalReferenceLength, l.longestReference);
-            if (!sortHits(l.hits, !indexLayout && !lineEngine)) {
-                outcome = RunOutcome::Stopped;
-                break;
-            }
-            if (!output(lineEngine, l, indexLayout, citations, page)) {
-                outcome = RunOutcome::Failed;
-                break;
-            }
-            // A section written no longer needs its hits.
-            HitList().hitKeyIndex.swap(l.hits.hitKeyIndex);
-            std::vector<long>().swap(l.hits.hitOffset);
-            std::vector<SortDigits>().swap(l.hits.hitDigits);
-            if (stopSeen_) {
-                outcome = RunOutcome::Stopped;
-                break;
-            }
-        }
+RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
+                                            const std::function<void(size_t)>& beforeSection) {
+    bool any = false;
+    for (const auto& l : lists_) any = any || l->hits.count() > 0;
+    if (any && !records_.openForReading(settings_.contextPath)) {
+        passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
+        return RunOutcome::Failed;
     }
-    if (records_) std::fclose(records_);
-    records_ = nullptr;
-    recordBlock_.reset();
-    recordBlockCapacity_ = 0;
-    recordBlockSize_ = 0;
-    lists_.clear();
-    if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
-    stopSeen_ = stopSeen_ || searchStopped;
-    return outcome;
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        List& l = *lists_[i];
+        if (i > 0 && beforeSection) beforeSection(i);
+        // The passes before this one wrote their records first.
+        totalReferenceLength = std::max(totalReferenceLength, l.longestReference);
+        if (!sortHits(l.hits, !settings_.indexLayout && !settings_.lineEngine)) return RunOutcome::Stopped;
+        if (!output(l, citations, page)) return RunOutcome::Failed;
+        // A section written no longer needs its hits.
+        HitList().hitKeyIndex.swap(l.hits.hitKeyIndex);
+        std::vector<long>().swap(l.hits.hitOffset);
+        std::vector<SortDigits>().swap(l.hits.hitDigits);
+        if (stopSeen_) return RunOutcome::Stopped;
+    }
+    return RunOutcome::Completed;
 }
 
 // A word of the text, for the lists matched word by word, during a line walk.
@@ -329,80 +272,64 @@ struct WordTester : ConcordanceReader::WordVisitor {
     void word(long start, long end, const std::string& w, bool citable) override { each(start, end, w, citable); }
 };
 
-bool ConcordanceEngine::search(bool lineEngine, bool indexLayout, RunOutcome& failure) {
-    std::vector<std::string> words;
-    std::vector<long> starts;
-    std::string word, text;
+void ConcordanceEngine::walkWords() {
+    // Words that no list can match are passed by in stretches, the ring filled as the walk would
+    // have filled it; the walk takes up each word that may match. Lists of no kind find nothing
+    // but read the text all the same.
+    std::string word;
     long j = ringReadIndex;
-    bool wordsActive = !wordLists_.empty();
-    // Lists of no kind find nothing but read the text all the same.
-    if (lineLists_.empty()) wordsActive = true;
-    if (lineLists_.empty()) {
-        // Words that no list can match are passed by in stretches, the ring filled as the walk
-        // would have filled it; the walk takes up each word that may match.
-        for (;;) {
-            long passed = 0, passedEnd = 0;
-            const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
-            if (passed > 0) {
-                // Stop is looked at after the last word passed, as the walk looks after each word:
-                // a stop filter met in the separators that follow ends the search after the word
-                // that comes next.
-                stepRing(j, passedEnd);
-                clock().tick(static_cast<unsigned long>(passed));
-                if (pollStop()) break;
-            }
-            stepRing(j, span - passedEnd);
-            IgnoreSeparators(j);
-            if (ringCode[j] == CODE_FINAL_EOF) break;
-            const long h = j;
-            // A word too long to be cited is read past; it never matches.
-            const bool citable = PickoutWord(j, word);
-            if (citable) testWord(lineEngine, indexLayout, h, j, word);
-            clock().tick();
+    for (;;) {
+        long passed = 0, passedEnd = 0;
+        const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
+        if (passed > 0) {
+            // Stop is looked at after the last word passed, as the walk looks after each word: a
+            // stop filter met in the separators that follow ends the search after the word that
+            // comes next.
+            stepRing(j, passedEnd);
+            clock().tick(static_cast<unsigned long>(passed));
             if (pollStop()) break;
         }
-    } else {
-        // The lists tested at line ends see every line as GetAllWordsUptoEndOfLine gives it;
-        // those tested at words see the same words as the word walk, each when the walk would
-        // have stopped after it, and each group ends at its own Stop test.
-        bool linesActive = true;
-        WordTester tester;
-        tester.each = [&](long start, long end, const std::string& w, bool citable) {
-            if (!wordsActive) return;
-            if (citable) testWord(lineEngine, indexLayout, start, end, w);
-            clock().tick();
-            if (pollStop()) wordsActive = false;
-        };
-        for (;;) {
-            const bool wholeLine =
-                GetAllWordsUptoEndOfLine(j, words, text, starts, wordLists_.empty() ? nullptr : &tester);
-            if (linesActive) testLine(lineEngine, indexLayout, words, starts);
-            if (ringCode[j] == CODE_FINAL_EOF) break;
-            if (wholeLine) ringStep(j);
-            clock().tick();
-            if (linesActive && pollStop()) linesActive = false;
-            if (!linesActive && !(wordsActive && !wordLists_.empty())) break;
-        }
+        stepRing(j, span - passedEnd);
+        IgnoreSeparators(j);
+        if (ringCode[j] == CODE_FINAL_EOF) break;
+        const long h = j;
+        // A word too long to be cited is read past; it never matches.
+        const bool citable = PickoutWord(j, word);
+        if (citable) testWord(h, j, word);
+        clock().tick();
+        if (pollStop()) break;
     }
-
-    // A Stop during the search ends only the search: what was found is written in full.
-    clearStop();
-    flushRecords();
-    std::string().swap(recordBuffer_);
-    if (std::fclose(records_) != 0 && !recordsFailed_) {
-        recordsFailed_ = true;
-        recordsError_ = errno;
-    }
-    records_ = nullptr;
-    if (recordsFailed_) {
-        passHost_->message(cannotWrite(settings_.contextPath, systemReason(recordsError_)));
-        failure = RunOutcome::Failed;
-        return false;
-    }
-    return true;
 }
 
-void ConcordanceEngine::testWord(bool lineEngine, bool indexLayout, long h, long end, const std::string& word) {
+void ConcordanceEngine::walkLines() {
+    // The lists tested at line ends see every line as GetAllWordsUptoEndOfLine gives it; those
+    // tested at words see the same words as the word walk, each when the walk would have
+    // stopped after it, and each group ends at its own Stop test.
+    std::vector<std::string> words;
+    std::vector<long> starts;
+    std::string text;
+    long j = ringReadIndex;
+    bool wordsActive = !wordLists_.empty();
+    bool linesActive = true;
+    WordTester tester;
+    tester.each = [&](long start, long end, const std::string& w, bool citable) {
+        if (!wordsActive) return;
+        if (citable) testWord(start, end, w);
+        clock().tick();
+        if (pollStop()) wordsActive = false;
+    };
+    for (;;) {
+        const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts, wordLists_.empty() ? nullptr : &tester);
+        if (linesActive) testLine(words, starts);
+        if (ringCode[j] == CODE_FINAL_EOF) break;
+        if (wholeLine) ringStep(j);
+        clock().tick();
+        if (linesActive && pollStop()) linesActive = false;
+        if (!linesActive && !(wordsActive && !wordLists_.empty())) break;
+    }
+}
+
+void ConcordanceEngine::testWord(long h, long end, const std::string& word) {
     if (wordIndexed_) {
         wordIndex_.candidates(word, candidates_);
     } else {
@@ -440,15 +367,14 @@ void ConcordanceEngine::testWord(bool lineEngine, bool indexLayout, long h, long
         if (!found) continue;
         if (l.mode == kKeys) {
             KeyHighlight own{&keys, nullptr, keyIndex};
-            writeHit(lineEngine, indexLayout, l, keyIndex, h, own);
+            writeHit(l, keyIndex, h, own);
         } else {
-            writeHit(lineEngine, indexLayout, l, keyIndex, h, l.everyKey);
+            writeHit(l, keyIndex, h, l.everyKey);
         }
     }
 }
 
-void ConcordanceEngine::testLine(bool lineEngine, bool indexLayout, const std::vector<std::string>& words,
-                                 const std::vector<long>& starts) {
+void ConcordanceEngine::testLine(const std::vector<std::string>& words, const std::vector<long>& starts) {
     if (lineIndexed_) {
         // The lists whose first key matches a word of the line.
         lineCandidates_.clear();
@@ -467,7 +393,7 @@ void ConcordanceEngine::testLine(bool lineEngine, bool indexLayout, const std::v
         int first = 0;
         const bool found =
             l.mode == kSeries ? Series(keys, words, l.type, first) : allKeys(keys, words, l.type, first);
-        if (found) writeHit(lineEngine, indexLayout, l, -1, starts[static_cast<size_t>(first)], l.everyKey);
+        if (found) writeHit(l, -1, starts[static_cast<size_t>(first)], l.everyKey);
     }
 }
 
@@ -486,12 +412,11 @@ bool ConcordanceEngine::sortHits(HitList& hits, bool byKeys) {
     return sorted;
 }
 
-void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, List& list, long keyIndex, long h,
-                                 const KeyHighlight& keys) {
+void ConcordanceEngine::writeHit(List& list, long keyIndex, long h, const KeyHighlight& keys) {
     // With Repeated off a line is cited once under its key: a hit whose record would repeat the
     // one written for the same key, line and reference points to that record instead, which
     // the output then drops as a repeat. A long line with many hits is thus written once.
-    const bool once = lineEngine && !settings_.options.repeated;
+    const bool once = settings_.lineEngine && !settings_.options.repeated;
     if (once) {
         long start = 0, end = 0;
         lineAround(list.line, h, start, end);
@@ -506,14 +431,13 @@ void ConcordanceEngine::writeHit(bool lineEngine, bool indexLayout, List& list, 
             return;
         }
     }
-    const long offset = recordsOffset_;
-    if (indexLayout) {
-        beginRecord(list.hits, keyIndex);
-        const std::string& reference = ringReference[h];
-        recordBuffer_ += reference;
-        recordBuffer_ += "\n\n";
-        recordWritten(reference.size() + 2);
-    } else if (lineEngine) {
+    const long offset = records_.offset();
+    if (settings_.indexLayout) {
+        std::string& record = beginRecord(list.hits, keyIndex);
+        record += ringReference[h];
+        record += "\n\n";
+        records_.end();
+    } else if (settings_.lineEngine) {
         WriteLineContextXML(list, keyIndex, h, keys);
     } else {
         WriteContextXML(list, keyIndex, h, keys);
@@ -549,23 +473,21 @@ void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const
     list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
 
     SortDigits digits;
-    const long end = contextEnd(h, rightContext, whole);
+    const long end = contextEnd(h, settings_.rightContext, whole);
     if (order == 2) sortDigits(h, end, false, digits);
     std::string& right = right_;
     ConstructXMLContextWithNBSP(h, end, right, keys, type);
 
-    const long start = contextStart(h, leftContext, whole);
+    const long start = contextStart(h, settings_.leftContext, whole);
     if (order == 1) sortDigits(start, h, true, digits);
     std::string& left = left_;
     const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
-    beginRecord(list.hits, keyIndex);
-    std::string& record = recordBuffer_;
-    const size_t before = record.size();
+    std::string& record = beginRecord(list.hits, keyIndex);
     record += reference;
     record += '\n';
     // The hit column lines up: the left part is at least leftContext + 5 characters wide.
-    for (long d = visible; d <= leftContext + 4; ++d) record += "&nbsp;";
+    for (long d = visible; d <= settings_.leftContext + 4; ++d) record += "&nbsp;";
     record += left;
     record += right;
     record += '\n';
@@ -576,7 +498,7 @@ void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const
         list.hits.hitDigits.push_back(digits);
     }
     record += '\n';
-    recordWritten(record.size() - before);
+    records_.end();
 }
 
 long ConcordanceEngine::lineEndOf(long h) const {
@@ -629,15 +551,13 @@ void ConcordanceEngine::WriteLineContextXML(List& list, long keyIndex, long h, c
     ConstructXMLContextWithNBSP(h, end, right_, keys, type);
     ConstructXMLContextWithNBSP(start, h, left_, keys, type);
 
-    beginRecord(list.hits, keyIndex);
-    std::string& record = recordBuffer_;
-    const size_t before = record.size();
+    std::string& record = beginRecord(list.hits, keyIndex);
     record += reference;
     record += '\n';
     record += left_;
     record += right_;
     record += '\n';
-    recordWritten(record.size() - before);
+    records_.end();
 }
 
 long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
@@ -727,95 +647,60 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
 
 // ---- output ----
 
-long ConcordanceEngine::readAhead(const HitList& hits, long l) const {
-    // The records of the hits that follow in the file's order, close enough to come in the same
-    // read: a section whose hits are in text order is read in large blocks, and one in another
-    // order, or whose records lie far apart among other rows', a record at a time.
+long ConcordanceEngine::occurrences(const HitList& hits, long l, long key, bool once) {
     const long n = hits.count();
-    const long offset = hits.hitOffset[l];
-    const long average = recordCount_ > 0 ? recordsOffset_ / recordCount_ : 256;
-    long end = offset + std::max(512L, 2 * average);
-    for (long m = l + 1; m < n && m <= l + 4096; ++m) {
-        // Records of other rows between them are read past only while they are few.
-        const long next = hits.hitOffset[m];
-        if (next < hits.hitOffset[m - 1] || next - hits.hitOffset[m - 1] > 8 * average || next - offset >= kRecordBlock)
-            break;
-        end = next + 2 * average;
-    }
-    return std::min(end, offset + kRecordBlock);
-}
-
-bool ConcordanceEngine::readRecord(const HitList& hits, long l, std::string_view& reference,
-                                   std::string_view& context) {
-    const long offset = hits.hitOffset[l];
-    reference = context = std::string_view();
-    if (!records_ || offset < 0 || offset >= recordsOffset_) return false;
-    const int fd = ::fileno(records_);
-    // A record is its reference, its context and, in the KWIC layout, its sort digits: a line each.
-    const int lines = recordLines_;
-    auto parse = [&](const char* bytes, size_t size) {
-        const char* end = bytes + size;
-        const char* lf[3] = {nullptr, nullptr, nullptr};
-        const char* p = bytes;
-        for (int i = 0; i < lines; ++i) {
-            lf[i] = p < end ? static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) : nullptr;
-            if (!lf[i]) return false;
-            p = lf[i] + 1;
+    long count = 0;
+    std::string_view reference, context;
+    std::string previousReference;
+    for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
+        ++count;
+        if (once) {
+            // A hit sharing the record before it has its reference too.
+            if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
+                --count;
+                continue;
+            }
+            records_.read(hits.hitOffset, m, reference, context);
+            if (reference == previousReference) --count;
+            previousReference.assign(reference.data(), reference.size());
         }
-        reference = std::string_view(bytes, static_cast<size_t>(lf[0] - bytes));
-        context = std::string_view(lf[0] + 1, static_cast<size_t>(lf[1] - lf[0] - 1));
-        return true;
-    };
-    const long blockEnd = recordBlockStart_ + recordBlockSize_;
-    if (offset >= recordBlockStart_ && offset < blockEnd &&
-        parse(recordBlock_.get() + (offset - recordBlockStart_), static_cast<size_t>(blockEnd - offset)))
-        return true;
-    long want = std::max(readAhead(hits, l) - offset, 512L);
-    for (;;) {
-        want = std::min(want, recordsOffset_ - offset);
-        if (want > recordBlockCapacity_) {
-            recordBlock_.reset(new char[static_cast<size_t>(want)]);
-            recordBlockCapacity_ = want;
-        }
-        const ssize_t got = ::pread(fd, recordBlock_.get(), static_cast<size_t>(want), offset);
-        recordBlockStart_ = offset;
-        recordBlockSize_ = got > 0 ? static_cast<long>(got) : 0;
-        if (parse(recordBlock_.get(), static_cast<size_t>(recordBlockSize_))) return true;
-        if (got <= 0 || offset + recordBlockSize_ >= recordsOffset_) return false;
-        want *= 2;
     }
+    return count;
 }
 
-bool ConcordanceEngine::openRecordsForReading() {
-    recordBlockStart_ = 0;
-    recordBlockSize_ = 0;
-    bool any = false;
-    for (const auto& l : lists_) any = any || l->hits.count() > 0;
-    if (!any) return true;
-    records_ = std::fopen(settings_.contextPath.c_str(), "rb");
-    if (!records_) {
-        passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
-        return false;
-    }
-    return true;
-}
-
-bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayout, long& citations,
-                               PageSink& page) {
+void ConcordanceEngine::writeHeading(const List& list, long l, long key, PageSink& page) {
     const CommandOptions& o = settings_.options;
-    const HitList& hits = list.hits;
-    const int mode = list.mode;
     const std::vector<std::string>& keys = list.keys->keys;
+    if (l > 0) {
+        page += kBreak;
+        if (settings_.indexLayout) page += kBreak;
+    }
+    if (o.occFreq)
+        page += std::to_string(occurrences(list.hits, l, key, settings_.lineEngine && !o.repeated)) + "&nbsp;";
+    if (o.bold) page += "<B>";
+    if (list.mode == kKeys) {
+        if (key >= 0 && key < static_cast<long>(keys.size())) page += StringToXMLwithNBSP(keys[key]);
+    } else {
+        std::string allHeading;
+        for (const std::string& k : keys) allHeading += k + " ";
+        page += StringToXMLwithNBSP(allHeading);
+    }
+    if (o.bold) page += "</B>";
+    if (o.citRefs) page += kBreak;
+}
+
+bool ConcordanceEngine::output(const List& list, long& citations, PageSink& page) {
+    const CommandOptions& o = settings_.options;
+    const bool indexLayout = settings_.indexLayout;
+    const HitList& hits = list.hits;
     const long n = hits.count();
     if (n == 0) return true;
     passHost_->status("Writing citations");
     passHost_->progress(0, kOutputRange);
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
-    std::string allHeading;
-    for (const std::string& k : keys) allHeading += k + " ";
     const size_t width = static_cast<size_t>(totalReferenceLength + 1);
-    const bool once = lineEngine && !o.repeated;
+    const bool once = settings_.lineEngine && !o.repeated;
 
     long previousKey = -2;
     long wrap = 0;
@@ -833,38 +718,9 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
         ++citations;
         const long key = hits.hitKeyIndex[l];
         if (key != previousKey) {
-            if (l > 0) {
-                page += kBreak;
-                if (indexLayout) page += kBreak;
-            }
+            writeHeading(list, l, key, page);
             previousKey = key;
             previousCitation.clear();
-            if (o.occFreq) {
-                long count = 0;
-                std::string previousReference;
-                for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
-                    ++count;
-                    if (once) {
-                        // A hit sharing the record before it has its reference too.
-                        if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
-                            --count;
-                            continue;
-                        }
-                        readRecord(hits, m, reference, context);
-                        if (reference == previousReference) --count;
-                        previousReference.assign(reference.data(), reference.size());
-                    }
-                }
-                page += std::to_string(count) + "&nbsp;";
-            }
-            if (o.bold) page += "<B>";
-            if (mode == kKeys) {
-                if (key >= 0 && key < static_cast<long>(keys.size())) page += StringToXMLwithNBSP(keys[key]);
-            } else {
-                page += StringToXMLwithNBSP(allHeading);
-            }
-            if (o.bold) page += "</B>";
-            if (o.citRefs) page += kBreak;
             wrap = 0;
         }
         if (!o.citRefs) continue;
@@ -873,7 +729,7 @@ bool ConcordanceEngine::output(bool lineEngine, const List& list, bool indexLayo
             --citations;
             continue;
         }
-        readRecord(hits, l, reference, context);
+        records_.read(hits.hitOffset, l, reference, context);
         if (once) {
             // The citation as listed; one equal to the one before under this heading is a repeat.
             citation.assign(reference.data(), reference.size());

@@ -15,6 +15,7 @@
 
 #include "core/base/options.h"
 #include "core/base/outcome.h"
+#include "core/concordance/contextrecords.h"
 #include "core/concordance/listindex.h"
 #include "core/concordance/pagesink.h"
 #include "core/concordance/reader.h"
@@ -26,7 +27,11 @@
 struct PassSettings {
     ReaderSettings reader;   // reference format, leading zeros, let, exact, project folder
     CommandOptions options;  // kdot, bold, whole, repeated, refSep, occFreq, citRefs, width
+    bool lineEngine = false; // a line pass (each hit cited with its line) instead of KWIC
+    bool indexLayout = false;
     int kwicOrder = 0;       // 0 "As it occurs", 1 "Left context", 2 "Right context"
+    long leftContext = 30;   // context widths of a KWIC pass, in slots with text
+    long rightContext = 30;
     std::string contextPath; // the context-record file
 };
 
@@ -54,45 +59,29 @@ public:
     ConcordanceEngine();
     ~ConcordanceEngine();
 
-    // Context widths of a KWIC pass, in slots with text.
-    long leftContext = 30;
-    long rightContext = 30;
-
-    // Makes the project, scanner, filters and settings the ones the following passes use. The
-    // objects must outlive the passes.
+    // Starts a run: the project, scanner, filters and settings that the following passes use
+    // (the objects must outlive them), the longest reference of the run's records 0, and the
+    // typed key's spelling (GetWord) set from the settings.
     void setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
                      const PassSettings& settings);
+    const PassSettings& passSettings() const { return settings_; }
 
-    // One KWIC pass and one line pass. `keys` are in the spelling the search compares words in,
-    // one per entry of `keyIndices`. `citations` grows by the citations written; the body goes
-    // to the end of `page`. The outcome: Stopped when Stop was pressed at any time during the
-    // pass (in its output the page then ends early; a stop filter's end of the text is not a
+    // The passes of the key lists (one typed key, the keywords, or the rows of a keys table),
+    // KWIC or line passes as the settings say, made in one reading of the text: the section of
+    // each list is the body its own pass would write, in list order, and the longest reference
+    // that widens the references of a section is the longest among the records of that list,
+    // the lists before it and the passes of the run before, as when the passes follow one
+    // another. `beforeSection(i)`, when given, is called before the section of list i (for
+    // list 0 before the text is read) to write what stands between sections. `citations` grows
+    // by the citations written; the body goes to the end of `page`. All lists are alike in
+    // `fromKeywords`. The outcome: Stopped when Stop was pressed at any time (a Stop while the
+    // text is read ends the reading for every list, and each section then holds what was
+    // found; a Stop in the output ends the page there; a stop filter's end of the text is no
     // Stop); NoFile when the first file was missing or unreadable (nothing was read); Failed
     // when the context records could not be written or read back (nothing of the pass was
     // cited; the host was told).
-    RunOutcome kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
-                               long& citations, PageSink& page);
-    RunOutcome lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
-                               long& citations, PageSink& page);
-    RunOutcome kwicConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
-                               long& citations, std::string& page);
-    RunOutcome lineConcordance(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                               const std::vector<long>& keyIndices, bool fromKeywords, bool indexLayout,
-                               long& citations, std::string& page);
-
-    // The passes of several key lists (the rows of a keys table) made in one reading of the
-    // text: the section of each list is the body its own pass would write, in list order, and
-    // the longest reference that widens the references of a section is the longest among the
-    // records of that list and the lists before it, as when the passes follow one another.
-    // `beforeSection(i)` is called before the section of list i (for list 0 before the text is
-    // read) to write what stands between sections. A Stop while the text is read ends the
-    // reading for every list, and each list's section then holds what was found; a Stop in
-    // the output ends the page there. All lists are alike in `fromKeywords`. Outcomes as above.
-    RunOutcome concordances(bool lineEngine, const std::vector<KeyList>& lists, bool indexLayout, long& citations,
-                            PageSink& page, const std::function<void(size_t)>& beforeSection);
+    RunOutcome concordances(const std::vector<KeyList>& lists, long& citations, PageSink& page,
+                            const std::function<void(size_t)>& beforeSection = nullptr);
 
     // ---- the reference-filtered vocabulary ----
     // The words of the passages whose references pass the filter sets, in sort-key order, with
@@ -133,32 +122,41 @@ private:
     // True when the line is another than the last one's.
     bool lineAround(LineCache& cache, long h, long& start, long& end);
 
-    // Reads the text once for all lists; false with the outcome when nothing can be cited.
-    bool search(bool lineEngine, bool indexLayout, RunOutcome& failure);
-    void testWord(bool lineEngine, bool indexLayout, long h, long end, const std::string& word);
-    void testLine(bool lineEngine, bool indexLayout, const std::vector<std::string>& words,
-                  const std::vector<long>& starts);
-    void writeHit(bool lineEngine, bool indexLayout, List& list, long keyIndex, long h, const KeyHighlight& keys);
+    // ---- the steps of a pass ----
+    // Each list's matching as its own pass sets it up, and the indexes that tell which lists a
+    // word or a line may concern.
+    void setUpLists(const std::vector<KeyList>& keyLists);
+    std::unique_ptr<List> makeList(const KeyList& keys) const;
+    void indexLists(size_t plainKeys);
+    // Reads the text once for all lists, writing the records: Completed, or the outcome that
+    // leaves nothing to cite.
+    RunOutcome searchText(bool fromKeywords);
+    // The search when every list is tested word by word: words that no list can match are
+    // passed by in stretches.
+    void walkWords();
+    // The search when some lists are tested at line ends.
+    void walkLines();
+    void testWord(long h, long end, const std::string& word);
+    void testLine(const std::vector<std::string>& words, const std::vector<long>& starts);
+    void writeHit(List& list, long keyIndex, long h, const KeyHighlight& keys);
+    // The output phase: each list's hits sorted and its section written.
+    RunOutcome writeSections(long& citations, PageSink& page, const std::function<void(size_t)>& beforeSection);
     // ---- records (the hit's first slot is h) ----
     void WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys);
     void WriteLineContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys);
+    // A record of the list's hit begins; the buffer to append it to (end it with records_.end()).
+    std::string& beginRecord(HitList& hits, long keyIndex);
     // Sorts a list's hits into output order; false when Stop ended the sort.
     bool sortHits(HitList& hits, bool byKeys);
-    // Writes a list's citations; false (the host told) when the records cannot be read back.
-    bool output(bool lineEngine, const List& list, bool indexLayout, long& citations, PageSink& page);
-    bool openRecordsForReading();
-    // The reference and context of the record of hit l, valid until the next read; what is
-    // read with it when it is not in hand is readAhead's.
-    bool readRecord(const HitList& hits, long l, std::string_view& reference, std::string_view& context);
-    long readAhead(const HitList& hits, long l) const;
+    // Writes a list's citations: false (the host told) when the records cannot be read back.
+    bool output(const List& list, long& citations, PageSink& page);
+    // The heading of a list's hits of key index `key` (the first is hit l).
+    void writeHeading(const List& list, long l, long key, PageSink& page);
+    // The number of citations under a heading whose first hit is l.
+    long occurrences(const HitList& hits, long l, long key, bool once);
     // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
     bool pollStop();
     void clearStop();
-    // A hit whose record starts at the file's current end; its bytes are then appended to
-    // recordBuffer_ and counted with recordWritten.
-    void beginRecord(HitList& hits, long keyIndex);
-    void recordWritten(size_t size);
-    void flushRecords();
 
     Scanner* passScanner_ = nullptr;
     const project* passProject_ = nullptr;
@@ -175,18 +173,7 @@ private:
     std::vector<uint32_t> lineCandidates_;
     unsigned long lineSerial_ = 0;
 
-    std::FILE* records_ = nullptr;
-    long recordsOffset_ = 0;
-    long recordCount_ = 0;
-    int recordLines_ = 3;
-    bool recordsFailed_ = false;
-    int recordsError_ = 0;
-    std::string recordBuffer_;  // records not yet written
-    // Records read back in file order come from one large read; others are read alone.
-    std::unique_ptr<char[]> recordBlock_;
-    long recordBlockCapacity_ = 0;
-    long recordBlockStart_ = 0;
-    long recordBlockSize_ = 0;
+    ContextRecords records_;
     // Scratch of the record writers, kept to spare allocations per hit.
     std::string left_, right_;
     mutable std::string compared_, exact_;

@@ -14,8 +14,6 @@ RunOutcome FilteredVocabulary(ConcordanceEngine& engine, Session& session, const
     ps.reader.exact = settings.exact;
     ps.reader.projectDir = settings.projectDir;
     ps.options = session.options;
-    engine.eolCount = 1;
-    engine.stopFilterMet = false;
     host.clearStop();
     engine.setUpPasses(session.scanner, session.currentProject, &session.referenceFilters, host, ps);
     return engine.VocabFiltered(words, freqs, indices, session.rankKeys);

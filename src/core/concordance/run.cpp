@@ -39,22 +39,8 @@ std::string countsLine(const RunSettings& rs, long number, long citations, bool 
     return " ";
 }
 
-RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunSettings& rs, Host& host) {
-    RunResult r;
-    ReferenceFilterSets& filters = s.referenceFilters;
-    r.outcome = InstallRunFilter(filters, rs.filterText, host);
-    if (r.outcome == RunOutcome::Refused) return r;
-
+PassSettings passSettingsFor(bool line, const Session& s, const RunSettings& rs) {
     const CommandOptions& o = s.options;
-    e.totalReferenceLength = 0;
-    e.codeEOLactive = true;
-    e.eolCount = 1;
-    e.stopFilterMet = false;
-    host.clearStop();
-    const long context = std::clamp(o.context, 0L, kMaxContext);
-    e.leftContext = context / 2;
-    e.rightContext = context - e.leftContext;
-
     PassSettings ps;
     ps.reader.referenceFormat = rs.referenceFormat;
     ps.reader.leadingZero = o.leadingZero;
@@ -62,136 +48,186 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     ps.reader.exact = rs.exact;
     ps.reader.projectDir = rs.projectDir;
     ps.options = optionsInCodePage(o, s.currentProject.codePageIndex());
+    ps.lineEngine = line;
+    ps.indexLayout = rs.indexLayout;
     ps.kwicOrder = line ? 0 : std::clamp(rs.kwicOrder, 0, 2);
+    const long context = std::clamp(o.context, 0L, kMaxContext);
+    ps.leftContext = context / 2;
+    ps.rightContext = context - ps.leftContext;
     ps.contextPath = rs.contextPath;
-    e.setUpPasses(s.scanner, s.currentProject, &filters, host, ps);
-    // Typed keys are spelt as the search will compare words.
-    e.exactCheck = rs.exact;
-    e.runLet = o.let && !rs.exact;
+    return ps;
+}
 
-    // The page: written into `r.page`, or streamed into its file as the passes write it.
-    AtomicFile pageFile;
-    PageSink page = rs.pagePath.empty() ? PageSink(r.page) : PageSink(pageFile);
-    bool wrote = false;
-    auto openPage = [&] {
-        wrote = true;
-        if (!rs.pagePath.empty() && !pageFile.open(rs.pagePath)) {
-            r.pageFailed = true;
-            host.message(cannotWrite(rs.pagePath, pageFile.reason()));
+// The page of a run: written into the result, or streamed into its file as the passes write it.
+class RunPage {
+public:
+    RunPage(bool line, const Session& s, const RunSettings& rs, RunResult& r, Host& host)
+        : line_(line), charset_(array[s.currentProject.codePageIndex()]), path_(rs.pagePath), result_(r),
+          host_(host), sink_(path_.empty() ? PageSink(r.page) : PageSink(file_)) {}
+
+    PageSink& sink() { return sink_; }
+    // The page begins: its file is opened (a failure is reported) and its head written.
+    void open() {
+        opened_ = true;
+        if (!path_.empty() && !file_.open(path_)) {
+            result_.pageFailed = true;
+            host_.message(cannotWrite(path_, file_.reason()));
         }
-        page += concordancePageHead(line, array[s.currentProject.codePageIndex()]);
-    };
-    long number = 0;
+        sink_ += concordancePageHead(line_, charset_);
+    }
+    // An opened page ends with its foot, and its file is completed.
+    void close() {
+        if (!opened_) return;
+        sink_ += concordancePageFoot();
+        sink_.flush();
+        // A page that cannot be written leaves the file as it was, whoever runs the program: a
+        // read-only page is not emptied behind its mode by root.
+        if (!path_.empty() && file_.isOpen() && !file_.commit()) {
+            result_.pageFailed = true;
+            host_.message(cannotWrite(path_, file_.reason()));
+        }
+    }
+
+private:
+    bool line_;
+    std::string charset_;
+    std::string path_;
+    RunResult& result_;
+    Host& host_;
+    AtomicFile file_;
+    PageSink sink_;
+    bool opened_ = false;
+};
+
+// What a run's passes come to.
+struct Tally {
+    long number = 0;  // keys, keywords or keys-table rows
     long citations = 0;
     RunOutcome outcome = RunOutcome::Completed;
-    auto callEngine = [&](const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                          bool fromKeywords) {
-        const std::vector<long> indices = countingIndices(keys.size());
-        outcome = line ? e.lineConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page)
-                       : e.kwicConcordance(kind, modifier, keys, indices, fromKeywords, rs.indexLayout, citations, page);
-    };
+};
 
+void onePass(ConcordanceEngine& e, KeyList list, RunPage& page, Tally& t) {
+    list.keyIndices = countingIndices(list.keys.size());
+    std::vector<KeyList> lists;
+    lists.push_back(std::move(list));
+    t.outcome = e.concordances(lists, t.citations, page.sink());
+}
+
+// The selected keywords in the key bar's order: the project's own lists sorted in place, or an
+// inverted copy sorted.
+std::vector<std::string> sortedKeywords(Session& s, const RunSettings& rs) {
+    project& p = s.currentProject;
+    std::vector<std::string> keys;
+    if (rs.invert) {
+        std::vector<long> freqs;
+        MakeInvertedArray(s.scanner, p.keyWords, p.keyWordFreq, keys, freqs, p.capitaloption, false);
+        std::vector<long> order = countingIndices(keys.size());
+        if (!keys.empty()) quickSortArray(0, static_cast<int>(keys.size()) - 1, keys, freqs, order, rs.sortMode);
+        return keys;
+    }
+    const size_t n = std::min({p.keyWords.size(), p.keyWordFreq.size(), p.keyWordIndex.size()});
+    p.keyWords.resize(n);
+    p.keyWordFreq.resize(n);
+    p.keyWordIndex.resize(n);
+    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, p.keyWords, p.keyWordFreq, p.keyWordIndex, rs.sortMode);
+    return p.keyWords;
+}
+
+void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t) {
+    t.number = static_cast<long>(s.currentProject.keyWords.size());
+    if (t.number == 0) return;
+    std::vector<std::string> keys = sortedKeywords(s, rs);
+    page.open();
+    if (!keys.empty()) onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys), {}, true}, page, t);
+}
+
+void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t) {
+    const long rows = static_cast<long>(std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}));
+    t.number = rows;
+    if (rows < 1) return;
+    page.open();
+    auto separate = [&](long row) {
+        // Before every row but the first, also after rows that had no words.
+        if (row == 0) return;
+        page.sink() += kBreak;
+        if (rs.indexLayout) page.sink() += kBreak;
+    };
+    if (rs.tableRowByRow) {
+        for (long j = 0; j < rows; ++j) {
+            std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
+            if (keys.empty()) continue;
+            separate(j);
+            onePass(e, KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys), {}}, page, t);
+            // Stop ends the whole table; a missing first file would be missing for every row,
+            // and records that cannot be written fail every row.
+            if (t.outcome != RunOutcome::Completed) break;
+        }
+        return;
+    }
+    // Every row's words first: the key scan uses the machine that reads the text.
+    std::vector<KeyList> lists;
+    std::vector<long> rowOf;
+    for (long j = 0; j < rows; ++j) {
+        std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
+        if (keys.empty()) continue;
+        std::vector<long> indices = countingIndices(keys.size());
+        lists.push_back(KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys), std::move(indices)});
+        rowOf.push_back(j);
+    }
+    if (!lists.empty())
+        t.outcome = e.concordances(lists, t.citations, page.sink(), [&](size_t i) { separate(rowOf[i]); });
+}
+
+void typedKeyRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, const std::string& typed, RunPage& page,
+                 Tally& t, RunResult& r) {
+    std::vector<std::string> keys = scanKeyText(e, s, typed);
+    t.number = static_cast<long>(keys.size());
+    if (keys.empty()) {
+        r.showKeyHint = true;
+        return;
+    }
+    page.open();
+    onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys), {}}, page, t);
+}
+
+// The typed key as it is searched: one too long is cut, with a message.
+std::string typedKeyOf(const RunSettings& rs, Host& host) {
+    std::string typed = rs.typedKey;
+    if (typed.size() > kMaxTypedKey) {
+        host.message("The key is longer than " + std::to_string(kMaxTypedKey) +
+                     " characters: only its beginning is searched.");
+        typed.resize(kMaxTypedKey);
+    }
+    return typed;
+}
+
+RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunSettings& rs, Host& host) {
+    RunResult r;
+    r.outcome = InstallRunFilter(s.referenceFilters, rs.filterText, host);
+    if (r.outcome == RunOutcome::Refused) return r;
+    host.clearStop();
+    e.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, host, passSettingsFor(line, s, rs));
+
+    RunPage page(line, s, rs, r, host);
+    Tally t;
     if (rs.keywords) {
-        project& p = s.currentProject;
-        number = static_cast<long>(p.keyWords.size());
-        if (!p.keyWords.empty()) {
-            std::vector<std::string> keys;
-            if (rs.invert) {
-                std::vector<long> freqs;
-                MakeInvertedArray(s.scanner, p.keyWords, p.keyWordFreq, keys, freqs, p.capitaloption, false);
-                std::vector<long> order = countingIndices(keys.size());
-                if (!keys.empty())
-                    quickSortArray(0, static_cast<int>(keys.size()) - 1, keys, freqs, order, rs.sortMode);
-            } else {
-                const size_t n = std::min({p.keyWords.size(), p.keyWordFreq.size(), p.keyWordIndex.size()});
-                p.keyWords.resize(n);
-                p.keyWordFreq.resize(n);
-                p.keyWordIndex.resize(n);
-                if (n > 0)
-                    quickSortArray(0, static_cast<int>(n) - 1, p.keyWords, p.keyWordFreq, p.keyWordIndex, rs.sortMode);
-                keys = p.keyWords;
-            }
-            openPage();
-            if (!keys.empty()) callEngine(rs.kind, rs.modifier, keys, true);
-        }
+        keywordRun(e, s, rs, page, t);
     } else {
-        std::string typed = rs.typedKey;
-        if (typed.size() > kMaxTypedKey) {
-            host.message("The key is longer than " + std::to_string(kMaxTypedKey) +
-                         " characters: only its beginning is searched.");
-            typed.resize(kMaxTypedKey);
-        }
+        const std::string typed = typedKeyOf(rs, host);
         r.keyAdded = AddKey(s, rs.kind, rs.modifier, typed);
         s.scanner.KPMload();
-        if (rs.keysTable) {
-            const long rows = static_cast<long>(
-                std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}));
-            number = rows;
-            auto separate = [&](long row) {
-                // Before every row but the first, also after rows that had no words.
-                if (row == 0) return;
-                page += kBreak;
-                if (rs.indexLayout) page += kBreak;
-            };
-            if (rows >= 1 && rs.tableRowByRow) {
-                openPage();
-                for (long j = 0; j < rows; ++j) {
-                    const std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
-                    if (keys.empty()) continue;
-                    separate(j);
-                    callEngine(s.keyChoices[j], s.keyModifiers[j], keys, false);
-                    // Stop ends the whole table; a missing first file would be missing for
-                    // every row, and records that cannot be written fail every row.
-                    if (outcome != RunOutcome::Completed) break;
-                }
-            } else if (rows >= 1) {
-                openPage();
-                // Every row's words first: the key scan uses the machine that reads the text.
-                std::vector<KeyList> lists;
-                std::vector<long> rowOf;
-                for (long j = 0; j < rows; ++j) {
-                    std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
-                    if (keys.empty()) continue;
-                    std::vector<long> indices = countingIndices(keys.size());
-                    lists.push_back(KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys), std::move(indices)});
-                    rowOf.push_back(j);
-                }
-                if (!lists.empty()) {
-                    auto before = [&](size_t i) { separate(rowOf[i]); };
-                    outcome = e.concordances(line, lists, rs.indexLayout, citations, page, before);
-                }
-            }
-        } else {
-            const std::vector<std::string> keys = scanKeyText(e, s, typed);
-            number = static_cast<long>(keys.size());
-            if (keys.empty()) {
-                r.showKeyHint = true;
-            } else {
-                openPage();
-                callEngine(rs.kind, rs.modifier, keys, false);
-            }
-        }
+        if (rs.keysTable) tableRun(e, s, rs, page, t);
+        else typedKeyRun(e, s, rs, typed, page, t, r);
     }
 
-    r.outcome = outcome;
-    r.citations = citations;
-    r.keyCount = number;
+    r.outcome = t.outcome;
+    r.citations = t.citations;
+    r.keyCount = t.number;
     // Cut short by Stop in its search or its output: the counts are partial.
-    r.countsLine = countsLine(rs, number, citations, outcome == RunOutcome::Stopped);
+    r.countsLine = countsLine(rs, t.number, t.citations, t.outcome == RunOutcome::Stopped);
     // Counts of a run that could not keep its citations would pass for an empty result.
-    if (outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
-    if (wrote) {
-        page += concordancePageFoot();
-        page.flush();
-        if (!rs.pagePath.empty()) {
-            // A page that cannot be written leaves the file as it was, whoever runs the
-            // program: a read-only page is not emptied behind its mode by root.
-            if (pageFile.isOpen() && !pageFile.commit()) {
-                r.pageFailed = true;
-                host.message(cannotWrite(rs.pagePath, pageFile.reason()));
-            }
-        }
-    }
+    if (t.outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
+    page.close();
     return r;
 }
 

@@ -110,6 +110,8 @@ public:
         shown_ = {};
         PassSetup setup(frame_, frame_->currentProject.codePageIndex());
         setup.stoppedBy(&concordance->stopRequested, concordance->stopButton).progressIn(label_, gauge_);
+        // The progress line reads as live, not greyed with the page's controls.
+        if (label_) setup.keepLive({gauge_ ? label_->GetParent() : label_});
         pass_ = std::make_unique<GuardedPass>(setup);
         if (gauge_ == concordance->runGauge) concordance->ShowGauge(true);
     }
@@ -266,7 +268,8 @@ std::unique_ptr<wxPrintout> MyFrame::MakeResultPrintout() {
     {
         PassSetup setupPass(this, cp);
         setupPass.stoppedBy(&concordance->stopRequested, concordance->stopButton);
-        if (onConcordance) setupPass.progressIn(concordance->statusLabel, concordance->runGauge);
+        if (onConcordance)
+            setupPass.progressIn(concordance->statusLabel, concordance->runGauge).keepLive({concordance->statusLabel->GetParent()});
         GuardedPass pass(setupPass);
         GuiHost& host = pass.host();
         constexpr long kRange = 10000;

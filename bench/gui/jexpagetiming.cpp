@@ -194,7 +194,9 @@ private:
         int minPage = 0, maxPage = 0, from = 0, to = 0;
         counted->GetPageInfo(&minPage, &maxPage, &from, &to);
         counted.reset();
-        // The print goes where a user's print to a file goes: GTK's "Print to File" printer.
+        // The print goes where a user's print to a file goes: GTK's "Print to File" printer (whose
+        // dialog would ask before it replaced the file).
+        std::filesystem::remove(request_.pdf);
         wxPrintData& data = *frame->printer->GetPrintData();
         data.SetPrinterName(wxS("Print to File"));
         data.ConvertToNative();

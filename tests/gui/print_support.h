@@ -3,6 +3,7 @@
 // print to a file leaves the printer's settings for the next one); never a real printer.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <gtk/gtk.h>
@@ -15,8 +16,10 @@
 
 #include "gui/app/myframe.h"
 
-// The next prints go into the PDF file at `pdf`.
+// The next prints go into the PDF file at `pdf`, which is removed first (the print dialog asks
+// before it replaces a file).
 inline void PrintIntoFile(MyFrame* frame, const std::string& pdf) {
+    std::remove(pdf.c_str());
     wxPrintData& data = *frame->printer->GetPrintData();
     data.SetPrinterName(wxS("Print to File"));
     data.ConvertToNative();

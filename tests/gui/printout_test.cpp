@@ -149,6 +149,13 @@ std::string RussianLines(int n) {
 }
 const std::string kDom = "\xE4\xEE\xEC";  // дом
 
+// A KWIC concordance of дом in `n` Russian lines, on the Concordance page.
+ConcordancePanel* RussianConcordance(const TempDir& dir, int n) {
+    OpenTextProject(dir, RussianLines(n), range(0xC0, 32), range(0xE0, 32), cp1251);
+    RunKwic(kDom, cp1251);
+    return Frame()->frontPanel->concordancePanel;
+}
+
 
 // The top-left corner of what a sheet shows, in millimetres from the paper's corner: the ink's
 // first column and row, or (where pdftotext reads it) the first character's box.
@@ -225,8 +232,7 @@ Corner PreviewInk(MyFrame* frame, double sheetWidth, double sheetHeight) {
 TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
     TempDir dir;
     DefaultPageSetup();
-    OpenTextProject(dir, RussianLines(400), range(0xC0, 32), range(0xE0, 32), cp1251);
-    RunKwic(kDom, cp1251);
+    RussianConcordance(dir, 400);
     MyFrame* frame = Frame();
     const std::vector<std::string> lines = ViewerLines();
     ASSERT_GT(lines.size(), 400u);
@@ -279,8 +285,7 @@ TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
 // the PDF), and the preview puts the text where the print does.
 TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
     TempDir dir;
-    OpenTextProject(dir, RussianLines(20), range(0xC0, 32), range(0xE0, 32), cp1251);
-    RunKwic(kDom, cp1251);
+    RussianConcordance(dir, 20);
     MyFrame* frame = Frame();
     struct Case {
         wxPaperSize paper;
@@ -300,7 +305,6 @@ TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
         frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(10, 40));
         frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(30, 20));
         const std::string pdf = dir.file("margins.pdf");
-        std::remove(pdf.c_str());
         PrintThroughDialog(frame, pdf);
         ASSERT_EQ(1, PdfPages(pdf));
         // The sheet as it lies, in points.
@@ -328,10 +332,8 @@ TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
 TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
     TempDir dir;
     DefaultPageSetup();
-    OpenTextProject(dir, RussianLines(300), range(0xC0, 32), range(0xE0, 32), cp1251);
-    RunKwic(kDom, cp1251);
+    ConcordancePanel* page = RussianConcordance(dir, 300);
     MyFrame* frame = Frame();
-    ConcordancePanel* page = frame->frontPanel->concordancePanel;
     const wxString counts = page->statusLabel->GetLabel();
     bool stopWasLive = false;
     frame->CallAfter([&] {
@@ -369,10 +371,8 @@ TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
 TEST_F(Printout, StopWhilePrintingEndsTheJob) {
     TempDir dir;
     DefaultPageSetup();
-    OpenTextProject(dir, RussianLines(20000), range(0xC0, 32), range(0xE0, 32), cp1251);
-    RunKwic(kDom, cp1251);
+    ConcordancePanel* page = RussianConcordance(dir, 20000);
     MyFrame* frame = Frame();
-    ConcordancePanel* page = frame->frontPanel->concordancePanel;
     const wxString counts = page->statusLabel->GetLabel();
     const int sheets = 278;  // 20,000 citations and a heading, 72 lines a sheet
     for (const bool byKey : {false, true}) {

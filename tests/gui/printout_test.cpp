@@ -429,6 +429,30 @@ TEST_F(Printout, StopWhilePrintingEndsTheJob) {
     EXPECT_EQ(counts, page->statusLabel->GetLabel());
 }
 
+// A print the print system cannot carry out (its file cannot be made) says why, in GTK's words.
+TEST_F(Printout, AFailedPrintSaysWhy) {
+    TempDir dir;
+    DefaultPageSetup();
+    RussianConcordance(dir, 20);
+    const std::string pdf = dir.file("missing/page.pdf");
+    // The message box comes after the print dialog, whose own modal run the test hook would take.
+    std::string said;
+    PrintThroughDialog(Frame(), pdf, nullptr, [&] {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+            gchar* text = nullptr;
+            g_object_get(w->data, "text", &text, nullptr);
+            said = text ? text : "";
+            g_free(text);
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
+        }
+        g_list_free(windows);
+    });
+    EXPECT_EQ("Cannot print: Error opening file \u201c" + pdf + "\u201d: No such file or directory", said);
+    EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+}
+
 // Printed into a PDF file with the dialog's defaults, every sheet holds its citations, in each
 // code page; a range chosen prints those sheets only.
 TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {

@@ -540,6 +540,49 @@ TEST_F(Printout, TabInAContextIsOneBlankInEveryExport) {
     EXPECT_EQ(textLines[0].find("dom"), textLines[1].find("dom")) << text;
 }
 
+// A word list whose lines are padded with blanks past the sheet's width (a sheet of 94
+// columns) prints a printed line per line: single-spaced, not a line of blanks after each.
+TEST_F(Printout, AWordListAsWideAsTheSheetPrintsSingleSpaced) {
+    TempDir dir;
+    DefaultPageSetup();
+    std::string text;  // 2,000 words of seven letters
+    for (int i = 0; i < 2000; ++i)
+        text += std::string{'w', static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26),
+                            static_cast<char>('a' + i / 676), 'q', 'x', 'z'} + (i % 10 == 9 ? "\n" : " ");
+    OpenTextProject(dir, text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", kDefaultCodePage);
+    MyFrame* frame = Frame();
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    // The list's width option that makes its lines wider than the sheet by blanks alone.
+    std::vector<std::string> lines;
+    for (int width = 90; width <= 110; ++width) {
+        frame->wordlistWidth = std::to_string(width);
+        Click(frame->frontPanel->wordlistPanel->wordListButton);
+        PumpEvents();
+        lines.clear();
+        std::istringstream in(readFileBytes(WxToUtf8(wxGetApp().tempText)));
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        size_t widest = 0, widestInk = 0;
+        for (const std::string& l : lines) {
+            widest = std::max(widest, l.size());
+            widestInk = std::max(widestInk, l.find_last_not_of(' ') + 1);
+        }
+        if (widest > 94 && widestInk <= 94) break;
+        lines.clear();
+    }
+    ASSERT_GT(lines.size(), 72u) << "no width gave lines wider than the sheet by blanks alone";
+
+    std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
+    auto* result = dynamic_cast<ResultPrintout*>(printout.get());
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(94u, result->Pages()->geometry().columns);
+    EXPECT_EQ(lines.size(), result->Pages()->lineCount());
+    const std::vector<PageLine> first = result->Pages()->page(0);
+    ASSERT_GT(first.size(), 1u);
+    EXPECT_EQ(lines[1].substr(0, lines[1].find_last_not_of(' ') + 1),
+              Utf8Of(first[1]).substr(0, Utf8Of(first[1]).find_last_not_of(' ') + 1));
+}
+
 // The Word List page prints as its text reads (a preformatted page), each sheet in turn.
 TEST_F(Printout, WordListSheetsHoldTheListsText) {
     TempDir dir;

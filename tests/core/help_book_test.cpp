@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "core/alphabet/alphabeteditor.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -73,4 +74,36 @@ TEST(HelpBook, TheReferenceFormatExamplesAreWhatARunWrites) {
         EXPECT_NE(std::string::npos, cited.find(shown + " the key was")) << format << "\n" << cited;
     }
     EXPECT_EQ(9, examples);
+}
+
+// The alphabet editor's example: Welsh ll added to English, typed a key at a time into the
+// Capital and Small boxes, then ~ typed over the code under the second letter of Ll. The Codes
+// box and its count read as the help says, and Ll/ll is one symbol after L/l.
+TEST(HelpBook, TheWelshExampleIsWhatTheAlphabetEditorShows) {
+    const std::string help = plainText(page("alphabets.html"));
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(help, shown, std::regex("reads (\\S+) with the counts (\\S+),")));
+
+    using View = AlphabetEditorModel::View;
+    AlphabetEditorModel e;
+    e.ready = true;
+    e.Loadcsc("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", std::string(26, '1'));
+    const auto typeAfterL = [&](View box, std::string text, const std::string& keys) {
+        for (size_t k = 0; k < keys.size(); ++k) e.boxEdited(box, text.insert(12 + k, 1, keys[k]));
+    };
+    typeAfterL(View::CapitalBox, e.capitalText, "Ll");
+    typeAfterL(View::SmallBox, e.smallText, "ll");
+    std::string codes = e.codesText;
+    ASSERT_EQ(28u, codes.size());
+    codes[13] = '~';
+    e.boxEdited(View::CodesBox, codes);
+
+    EXPECT_EQ(shown[1].str(), e.codesText);
+    EXPECT_EQ(shown[2].str(), e.codesCount);
+    ASSERT_EQ(27u, e.capitalSymbols.size());
+    EXPECT_EQ("L", e.capitalSymbols[11]);
+    EXPECT_EQ("Ll", e.capitalSymbols[12]);
+    EXPECT_EQ("ll", e.smallSymbols[12]);
+    EXPECT_EQ("1", e.codeSymbols[12]);
+    EXPECT_EQ("M", e.capitalSymbols[13]);
 }

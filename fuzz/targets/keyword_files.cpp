@@ -70,13 +70,13 @@ std::vector<long> committedBits(const project& p) {
     return bits;
 }
 
-// What reading a file may say: nothing, or once that it holds malformed UTF-8 or lines past
-// the machine's 25,000 characters.
+// What reading a file may say: nothing, or once that it holds malformed UTF-8, that it is read
+// as 8 bits though it holds UTF-8, or that it has lines past the machine's 25,000 characters.
 bool quietOrMalformed(const RecordingHost& h) {
     if (h.messages.empty()) return true;
     if (h.messages.size() != 1) return false;
     const std::string& m = h.messages[0];
-    return m.rfind("unexpected byte ", 0) == 0 ||
+    return m.rfind("unexpected byte ", 0) == 0 || m.find(" is read as 8-bit text in ") != std::string::npos ||
            (m.rfind("Line ", 0) == 0 && m.find(" characters: only its first ") != std::string::npos);
 }
 

@@ -32,6 +32,8 @@ namespace {
 
 // The text files of every project the target has: one there, one missing.
 std::vector<std::string> projectTexts() { return {scratchDir() + "/t.txt", scratchDir() + "/sub/../gone.txt"}; }
+// A file the program holds (a reserved result page).
+std::string ownFile() { return scratchDir() + "/jex-own.htm"; }
 
 struct Answers {
     bool project = true;
@@ -87,6 +89,7 @@ public:
     void showStatisticsPage(int page) override { record("statistics page " + std::to_string(page), false); }
     std::string projectPath() const override { return path_; }
     std::vector<std::string> projectTextFiles() const override { return projectTexts(); }
+    std::vector<std::string> programFiles() const override { return {ownFile()}; }
     void save(const std::string& path) override {
         record("save " + path, true);
         saves.emplace_back(path, path_);
@@ -224,6 +227,8 @@ void plainRun(const ScriptDocument& d, const std::string& folder, Recorder& t) {
                 else if (!projectTextAt(path).empty())
                     t.message("The script's save command would overwrite the project's text file " +
                               projectTextAt(path) + ".");
+                else if (sameFileOnDisk(path, ownFile()))
+                    t.message("The script's save command would overwrite the program's own file " + ownFile() + ".");
                 else
                     t.save(path);
             };
@@ -516,7 +521,8 @@ bool same(const ScriptDocument& a, const ScriptDocument& b) {
 
 // The scratch folder as the project's: the project file, a symbolic and a hard link to it, a
 // link named as a saved result would be, a folder beside it; a text file with links of both
-// kinds, and a text the project lists that is missing.
+// kinds, a text the project lists that is missing, and a file the program holds with a link
+// named as a saved result would be.
 void makeProjectFolder() {
     static bool made = false;
     if (made) return;
@@ -532,7 +538,9 @@ void makeProjectFolder() {
     writeScratch("t.txt", "the project's text\n");
     const int e = ::symlink("../t.txt", (dir + "/sub/q.wordlist.txt").c_str());
     const int f = ::link((dir + "/t.txt").c_str(), (dir + "/p.statistics2.txt").c_str());
-    FUZZ_CHECK(a == 0 && b == 0 && c == 0 && d == 0 && e == 0 && f == 0, "the project folder");
+    writeScratch("jex-own.htm", "");
+    const int g = ::symlink("jex-own.htm", (dir + "/p.statistics3.txt").c_str());
+    FUZZ_CHECK(a == 0 && b == 0 && c == 0 && d == 0 && e == 0 && f == 0 && g == 0, "the project folder");
 }
 
 }  // namespace
@@ -633,6 +641,7 @@ std::vector<FuzzSeed> fuzzSeeds() {
         {7, 0, "../p.jex", {}},
         {7, 0, "t.txt", {}},
         {7, 0, "gone.txt", {}},
+        {7, 0, "jex-own.htm", {}},
         {0, 0, "notes.TXT", {}},
         {9, 0, "", {}},
         {8, 0, "", {}},

@@ -1,8 +1,8 @@
 // The vocabulary pass over texts in 8 bits, UTF-8 and UTF-16 with a byte-order mark, raw bytes
 // after a mark, and missing files: counts add up, each file says at most one thing (a missing
-// file, or its malformed UTF-8 once), the pass word by word leaves exactly what the pass by
-// spelling leaves, and the same texts in other encodings give the same vocabulary, counts and
-// byte statistics.
+// file, or once its malformed UTF-8 or its reading as 8 bits despite UTF-8), the pass word by
+// word leaves exactly what the pass by spelling leaves, and the same texts in other encodings
+// give the same vocabulary, counts and byte statistics.
 //
 // Input: switches (merge, markers), a code page, the alphabet (Latin, or three strings), then
 // up to four files, each an encoding and a text that may be repeated into long lines.
@@ -141,12 +141,13 @@ void checkCounts(const Pass& r, const std::vector<File>& files) {
         const bool open = m.rfind("Cannot open file ", 0) == 0;
         const bool malformed = m.rfind("unexpected byte ", 0) == 0;
         const bool cut = m.rfind("Line ", 0) == 0 && m.find(" characters: only its first ") != std::string::npos;
+        const bool eightBit = m.find(" is read as 8-bit text in ") != std::string::npos;
         cannotOpen += open;
-        fileMessages += open || malformed || cut;
+        fileMessages += open || malformed || cut || eightBit;
         // Anything else is the compiler's word on an alphabet of strings that do not pair up.
-        FUZZ_CHECK(
-            open || malformed || cut || m.rfind("Length of capital", 0) == 0 || m.rfind("symbols differ in length", 0) == 0,
-            "message " + m);
+        FUZZ_CHECK(open || malformed || cut || eightBit || m.rfind("Length of capital", 0) == 0 ||
+                       m.rfind("symbols differ in length", 0) == 0,
+                   "message " + m);
     }
     FUZZ_CHECK(fileMessages <= files.size(),
                std::to_string(fileMessages) + " messages for " + std::to_string(files.size()) + " files");

@@ -119,14 +119,17 @@ TEST(AlphabetFile, MissingFile) {
         EXPECT_EQ(cat.entry(0).capital, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         EXPECT_EQ(cat.entry(0).codings, std::string(26, '1'));
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0], "Cannot open " + dir.path() + "/jex.dat");
+        EXPECT_EQ(host.messages[0], "Cannot open file " + dir.path() + "/jex.dat: No such file or directory");
     }
-    for (bool merge : {true, false}) {  // A failed read changes nothing.
-        RecordingHost host;
-        AlphabetCatalogue cat = twoAlphabets();
-        EXPECT_FALSE(GetSchemesFromFile(cat, path, merge, host));
-        EXPECT_EQ(cat.schemeAlphabet, twoAlphabets().schemeAlphabet);
-        EXPECT_EQ(host.messages.size(), 1u);
+    for (bool merge : {true, false}) {  // A failed read changes nothing, and says why.
+        for (const auto& [file, reason] : {std::pair<std::string, std::string>{path, "No such file or directory"},
+                                           {dir.path(), "Is a directory"}}) {
+            RecordingHost host;
+            AlphabetCatalogue cat = twoAlphabets();
+            EXPECT_FALSE(GetSchemesFromFile(cat, file, merge, host));
+            EXPECT_EQ(cat.schemeAlphabet, twoAlphabets().schemeAlphabet);
+            EXPECT_EQ(std::vector<std::string>{"Cannot open file " + file + ": " + reason}, host.messages);
+        }
     }
 }
 

@@ -204,9 +204,11 @@ TEST(Machine, UnicodeFilesConvertToTheProjectCodePage) {
         {std::string("\xFF\xFE\x41\x00\x0D\x00\x0A\x00", 8), kDefaultCodePage, {"A", Z}},
         {std::string("\xFE\xFF\x00\x41\x04\x34\x00\x0A", 8), cp1251, {"A\xE4", Z}},
         {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), kDefaultCodePage, {"?" + Z}},  // U+1F600
-        // No mark: UTF-8 when it is valid UTF-8, bytes as they are when it is not.
+        // No mark: UTF-8 when its whole sequences are not outnumbered by bytes that are not
+        // UTF-8, bytes as they are when they are.
         {"\xC3\xA9\n", kDefaultCodePage, {"\xE9", Z}},
-        {"\xD0\xB4\xC3\n", cp1251, {"\xD0\xB4\xC3", Z}},  // cut short at its end
+        {"\xD0\xB4\xC3\n", cp1251, {"\xE4?", Z}},  // one sequence cut short at its end
+        {"\xD0\xB4\xC3\xEC\n", cp1251, {"\xD0\xB4\xC3\xEC", Z}},
         {"caf\xE9\n", kDefaultCodePage, {"caf\xE9", Z}},
     };
     for (const auto& c : cases) EXPECT_EQ(readLines(c.bytes, c.page), c.lines) << c.bytes;

@@ -1,7 +1,9 @@
 // Concordance pages over a fixture text and generated texts, in every kind, modifier, order,
 // layout and option, compared with the digests of the pages as the program wrote them before
-// its passes were made faster (tests/data/page_digests.txt). A keys table searched in one
-// reading of the text is also compared with the table searched row by row, one pass a row.
+// its passes were made faster (tests/data/page_digests.txt; those whose reference format holds
+// # were written again once # counted the lines a comment or a join passes). A keys table
+// searched in one reading of the text is also compared with the table searched row by row,
+// one pass a row.
 //
 // To write the digests afresh after a deliberate change of the pages:
 //   JEX_WRITE_PAGE_DIGESTS=tests/data/page_digests.txt build/bin/core_tests --gtest_filter='PageIdentity.*'

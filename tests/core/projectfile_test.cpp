@@ -582,11 +582,20 @@ TEST(ProjectFile, DamagedFilesChangeNothingWithOneMessage) {
         EXPECT_EQ(s.distribution, before.distribution) << c.what;
         EXPECT_EQ(s.letterFlag, before.letterFlag) << c.what;
     }
-    RecordingHost host;
-    Session s;
-    EXPECT_FALSE(GetJexFile(s, dir.file("none.jex"), host).ok);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Cannot open " + dir.file("none.jex"));
+    // A file that cannot be opened is told with the reason.
+    const struct {
+        std::string path, reason;
+    } unreadable[] = {
+        {dir.file("none.jex"), "No such file or directory"},
+        {dir.path(), "Is a directory"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const auto& c : unreadable) {
+        RecordingHost host;
+        Session s;
+        EXPECT_FALSE(GetJexFile(s, c.path, host).ok);
+        EXPECT_EQ(std::vector<std::string>{"Cannot open file " + c.path + ": " + c.reason}, host.messages);
+    }
 }
 
 TEST(ProjectFile, LoadingCompilesTheScanner) {

@@ -228,6 +228,27 @@ TEST(Ring, HashShowsTheLineAfterTheMark) {
     EXPECT_EQ("     3", s[6].reference);  // the mark of line 2
 }
 
+// A comment or a join that passes line ends moves neither L nor $, but # shows the line each
+// word stands on.
+TEST(Ring, HashCountsTheLinesACommentOrAJoinPasses) {
+    const std::string text = "a {one\ntwo\nthree} b\nc +dropped\nd\ne {x} f\n";
+    for (const char* format : {"#", "L$"}) {
+        Fixture f;
+        f.files({{"t.txt", text}});
+        ASSERT_TRUE(f.start(format));
+        std::vector<std::pair<std::string, std::string>> words;
+        for (const Slot& s : f.stream())
+            if (s.code == CODE_ALPHA) words.emplace_back(s.text, s.reference);
+        const std::vector<std::pair<std::string, std::string>> expected =
+            std::string(format) == "#"
+                ? std::vector<std::pair<std::string, std::string>>{{"a", "     1"}, {"b", "     3"}, {"c", "     4"},
+                                                                   {"d", "     5"}, {"e", "     6"}, {"f", "     6"}}
+                : std::vector<std::pair<std::string, std::string>>{{"a", ld(1, 1)}, {"b", ld(1, 1)}, {"c", ld(2, 2)},
+                                                                   {"d", ld(2, 2)}, {"e", ld(3, 3)}, {"f", ld(3, 3)}};
+        EXPECT_EQ(expected, words) << format;
+    }
+}
+
 TEST(Ring, InTextReferences) {
     struct Case {
         const char* text;

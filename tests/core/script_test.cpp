@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/tempfolder.h"
 #include "core/reports/script.h"
 #include "support/bytes_read.h"
 #include "support/temp_dir.h"
@@ -21,6 +22,7 @@ public:
     int page = 0;
     std::string path = "/work/Poems.jex";
     std::vector<std::string> texts;
+    std::vector<std::string> ownFiles;
     long closeAfterCalls = -1;  // the window starts closing once this many calls are recorded
 
     void message(const std::string& text) override { record("message " + text); }
@@ -53,6 +55,7 @@ public:
     void showStatisticsPage(int statisticsPage) override { record("statistics page " + std::to_string(statisticsPage)); }
     std::string projectPath() const override { return path; }
     std::vector<std::string> projectTextFiles() const override { return texts; }
+    std::vector<std::string> programFiles() const override { return ownFiles; }
     void save(const std::string& file) override { record("save " + file); }
     void exit() override {
         record("exit");
@@ -331,6 +334,33 @@ TEST(ScriptRunner, SaveRefusesEveryNameOfAProjectTextFile) {
     EXPECT_EQ("the corpus", readFileBytes(corpus));
 }
 
+// Nor over a file the program itself holds: its reserved result pages, the context records
+// and the lock of its temp folder, by any name.
+TEST(ScriptRunner, SaveRefusesTheProgramsOwnFiles) {
+    TempDir dir;
+    TempFolderInstance instance;
+    ASSERT_TRUE(instance.start(dir.path(), 5, ".htm"));
+    RecordingTarget t;
+    t.path = dir.write("Poems.jex", "project");
+    t.ownFiles = instance.files();
+    t.ownFiles.push_back(instance.lockPath());
+    const std::string refused = "message The script's save command would overwrite the program's own file ";
+    for (const std::string& own : t.ownFiles) {
+        const std::string name = own.substr(own.rfind('/') + 1);
+        EXPECT_EQ((Calls{refused + own + ".", "message goes on"}),
+                  RunBody("<save>" + own + "</save><echo>goes on</echo>", t));
+        EXPECT_EQ(Calls{refused + own + "."}, RunBody("<save>./" + name + "</save>", t));
+    }
+    // A result's name that links to the concordance page is refused; the next page is saved.
+    ASSERT_EQ(0, ::symlink(t.ownFiles[0].c_str(), dir.file("Poems.statistics1.txt").c_str()));
+    t.page = 2;
+    EXPECT_EQ((Calls{"statistics page 0", refused + t.ownFiles[0] + ".", "statistics page 1",
+                     "save " + dir.file("Poems.statistics2.txt"), "statistics page 2",
+                     "save " + dir.file("Poems.statistics3.txt")}),
+              RunBody("<save/>", t));
+    EXPECT_EQ(Calls{"save " + dir.file("jex-other.htm")}, RunBody("<save>jex-other.htm</save>", t));
+}
+
 TEST(ScriptRunner, CommandsThatNeedAProject) {
     RecordingTarget t;
     t.project = false;
@@ -446,7 +476,10 @@ TEST(ScriptFile, PathFirstThenTheScript) {
     const Case cases[] = {
         {"", {}},
         {dir.file("missing.ryk"), {}},
-        {dir.path(), {}},  // a folder is no script
+        // What is there but is no script file is refused with the reason.
+        {dir.path(), {"message Cannot open file " + dir.path() + ": Is a directory"}},
+        {"/dev/zero", {"message Cannot open file /dev/zero: not a regular file"}},
+        {good + "/x.ryk", {"message Cannot open file " + good + "/x.ryk: Not a directory"}},
         {badRoot, {}},
         {broken, {"message XML parsing error: 'mismatched tag' at line 1"}},
     };

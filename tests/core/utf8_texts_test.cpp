@@ -47,9 +47,9 @@ TEST(TextEncoding, WhatTheLeadingBytesDecide) {
         {"four-byte", "\xF0\x9F\x98\x80", true, TextEncoding::Utf8},
         {"CP1252", "caf\xE9 cr\xE8me\n", true, TextEncoding::Bytes},
         {"CP1251", "\xEF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0\n", true, TextEncoding::Bytes},
-        // A CP1251 capital before a byte that happens to continue a sequence: still not UTF-8
-        // once the next letter comes.
-        {"CP1251 look-alike", "\xC2\xB8\xF0", true, TextEncoding::Bytes},
+        // A CP1251 capital before a byte that happens to continue a sequence: one whole
+        // sequence among letters that are not UTF-8.
+        {"CP1251 look-alike", "\xC2\xB8\xF0\xE5\xEC", true, TextEncoding::Bytes},
         {"overlong", "\xC0\x80", true, TextEncoding::Bytes},
         {"overlong three-byte", "\xE0\x80\x80", true, TextEncoding::Bytes},
         {"surrogate", "\xED\xA0\x80", true, TextEncoding::Bytes},
@@ -57,14 +57,57 @@ TEST(TextEncoding, WhatTheLeadingBytesDecide) {
         {"stray continuation", "a\x80", true, TextEncoding::Bytes},
         {"cut by the end of the text", "caf\xC3", true, TextEncoding::Bytes},
         {"cut by the end of what was read", "caf\xC3", false, TextEncoding::Utf8},
-        {"valid, then a CP1252 byte", "caf\xC3\xA9 cr\xE8me", true, TextEncoding::Bytes},
+        // One stray byte never turns UTF-8 to 8 bits; more stray bytes than sequences do.
+        {"a sequence and a CP1252 byte", "caf\xC3\xA9 cr\xE8me", true, TextEncoding::Utf8},
+        {"a sequence and three CP1252 bytes", "caf\xC3\xA9 cr\xE8me br\xFBl\xE9" "e", true, TextEncoding::Bytes},
+        {"sequences and stray bytes", "\xC3\xA9\xC3\xA8\xC3\xAA \x80\x80\xFF", true, TextEncoding::Utf8},
         // Only the window from the first byte above 127 is looked at.
         {"a fault past the window", "\xC3\xA9" + ascii + "\xE9", true, TextEncoding::Utf8},
-        {"a fault at the window's end", "\xC3\xA9" + std::string(kUtf8ProbeWindow - 3, 'a') + "\xE9", true,
+        {"faults at the window's end", "\xC3\xA9" + std::string(kUtf8ProbeWindow - 4, 'a') + "\xE9\xE9", true,
          TextEncoding::Bytes},
+        {"faults just past it", "\xC3\xA9" + std::string(kUtf8ProbeWindow - 2, 'a') + "\xE9\xE9", true,
+         TextEncoding::Utf8},
         {"ASCII before the window", ascii + "\xC3\xA9", true, TextEncoding::Utf8},
     };
     for (const auto& c : cases) EXPECT_EQ(c.expected, encodingOf(c.bytes, c.complete)) << c.name;
+}
+
+// What the window holds: the whole sequences, those that stand as UTF-8 characters of the
+// project's code page, the bytes that are in none, and the line of the first of those.
+TEST(TextEncoding, WhatTheWindowHolds) {
+    const int cp1252 = codePageIndexForShortName("CP1252");
+    const int cp1251 = codePageIndexForShortName("CP1251");
+    const struct {
+        const char* name;
+        std::string bytes;
+        int page;
+        size_t valid, characters, malformed;
+        long line;
+        TextEncoding expected;
+    } cases[] = {
+        // One UTF-8 "\xC3\xA9" among Latin-1 letters; CR LF is one line end, CR alone another.
+        {"CP1252, one UTF-8 letter", "plain\r\nni\xF1o\rse\xF1or caf\xC3\xA9\ncr\xE8me\n", cp1252, 1, 1, 3, 2,
+         TextEncoding::Bytes},
+        // Ukrainian pairs up by chance: "\xC2\xB3" as U+00B3, which CP1251 cannot hold, and
+        // "\xD0\xB3" as a letter it can, but within a word of bytes that are not UTF-8.
+        {"CP1251 Ukrainian", "\xC2\xB3\xED \xEF\xE8\xF1\xE0\xE2 \xD0\xB3\xEA", cp1251, 2, 0, 7, 1,
+         TextEncoding::Bytes},
+        {"a pair among 8-bit letters", "caf\xE9\xC3\xA9 \xE9", cp1252, 1, 0, 2, 1, TextEncoding::Bytes},
+        {"damaged UTF-8 Cyrillic", "\xD0\xB4\xD0\xB0\n\xE4\xE0 \xE4", cp1251, 2, 2, 3, 2, TextEncoding::Bytes},
+        {"UTF-8 Cyrillic in a CP1252 project", "\xD0\xB4\xD0\xB0 \xE4", cp1252, 2, 0, 1, 1, TextEncoding::Utf8},
+        {"no code page", "\xD0\xB4 \xE4\xE4", -1, 1, 1, 2, 1, TextEncoding::Bytes},
+        {"clean UTF-8", "\n\nse\xC3\xB1or", cp1252, 1, 1, 0, 0, TextEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        const TextEncodingGuess g =
+            DetectTextEncoding(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), true, c.page);
+        EXPECT_EQ(c.expected, g.encoding) << c.name;
+        EXPECT_EQ(c.valid, g.validSequences) << c.name;
+        EXPECT_EQ(c.characters, g.utf8Characters) << c.name;
+        EXPECT_EQ(c.malformed, g.malformedBytes) << c.name;
+        EXPECT_EQ(c.line, g.firstMalformedLine) << c.name;
+        EXPECT_EQ(c.expected == TextEncoding::Bytes && c.characters > 0, g.readAs8BitDespiteUtf8()) << c.name;
+    }
 }
 
 // The file is read in blocks: the first byte above 127 and its window may lie anywhere.
@@ -80,7 +123,7 @@ TEST(TextEncoding, FilesWhoseFirstHighByteLiesFarIn) {
         {"a sequence across two blocks", block - 1, "\xC3\xA9 x", TextEncoding::Utf8},
         {"a window across two blocks", block - 100, "\xC3\xA9" + std::string(70000, 'e') + "\xC3\xA9",
          TextEncoding::Utf8},
-        {"a fault in the second block", block - 100, "\xC3\xA9" + std::string(200, 'e') + "\xE9",
+        {"faults in the second block", block - 100, "\xC3\xA9" + std::string(200, 'e') + "\xE9 \xE9",
          TextEncoding::Bytes},
         {"past two blocks", 2 * block + 5, "\xD0\xB4\xD0\xB0", TextEncoding::Utf8},
         {"8-bit, far in", 2 * block + 5, "\xE4\xE0", TextEncoding::Bytes},
@@ -94,6 +137,19 @@ TEST(TextEncoding, FilesWhoseFirstHighByteLiesFarIn) {
     }
     TextEncodingGuess guess;
     EXPECT_FALSE(DetectTextEncoding(dir.file("missing.txt"), guess));
+
+    // The line of the first byte that is not UTF-8, past the first block; one CR LF of the
+    // lines before it has its CR at the end of a block and its LF at the start of the next.
+    const long lines = 400000;
+    std::string text = "a\n";
+    for (long i = 0; i < lines; ++i) text += "x\r\n";
+    ASSERT_EQ("\r\n", text.substr(block - 1, 2));
+    text += "caf\xC3\xA9\nni\xF1o se\xF1or\n";
+    ASSERT_TRUE(DetectTextEncoding(dir.write("t.txt", text), guess, codePageIndexForShortName("CP1252")));
+    EXPECT_EQ(TextEncoding::Bytes, guess.encoding);
+    EXPECT_TRUE(guess.readAs8BitDespiteUtf8());
+    EXPECT_EQ(text.find('\xF1'), guess.firstMalformedOffset);
+    EXPECT_EQ(lines + 3, guess.firstMalformedLine);
 }
 
 // ---- the same texts in two encodings ----
@@ -213,8 +269,14 @@ TEST(Utf8WithoutAMark, GivesWhatThe8BitCopyGives) {
         const project& b = bytes.s.currentProject;
         const project& u = utf8.s.currentProject;
 
-        // The vocabulary pass: words, counts, lines and the byte statistics.
+        // The vocabulary pass: words, counts, lines and the byte statistics. The Western 8-bit
+        // copy, many letters above 127 in it, is read so without a word. (The made-up Cyrillic
+        // text puts one-letter capitals right before "\x85" and "\xBB", which pair up as UTF-8
+        // Cyrillic letters standing alone; real text seldom does.)
         EXPECT_EQ(Strings{}, utf8.host.messages);
+        if (language.page == std::string("CP1252")) {
+            EXPECT_EQ(Strings{}, bytes.host.messages);
+        }
         ASSERT_GT(b.vocabWords.size(), 300u);
         EXPECT_EQ(b.vocabWords, u.vocabWords);
         EXPECT_EQ(b.vocabFreq, u.vocabFreq);
@@ -294,6 +356,95 @@ TEST(Utf8WithoutAMark, AFaultFurtherOnIsReportedOnce) {
     copy.host.messages.clear();
     EXPECT_EQ(3, copy.run(false, "se\xF1or").citations);  // se\xF1ora too
     EXPECT_EQ(1u, copy.host.messages.size());
+}
+
+// The frequency of a word in the vocabulary; 0 when it is not there.
+long frequencyOf(const project& p, const std::string& word) {
+    const auto at = std::find(p.vocabWords.begin(), p.vocabWords.end(), word);
+    return at == p.vocabWords.end() ? 0 : p.vocabFreq[static_cast<size_t>(at - p.vocabWords.begin())];
+}
+
+// A UTF-8 text with a stray byte soon after its first accent reads as the clean text does,
+// and the byte is told of once.
+TEST(Utf8WithoutAMark, OneStrayByteLeavesTheTextUtf8) {
+    const Language language = spanish();
+    const std::string clean = utf8Of(codePageIndexForShortName(language.page), makeText(language, 7));
+    const size_t firstAccent = clean.find_first_of(std::string("\xC3\xC2\xE2", 3));
+    ASSERT_NE(std::string::npos, firstAccent);
+    std::string stray = clean;
+    stray.insert(clean.find(' ', firstAccent + 1000) + 1, "\xFF");
+    Copy a(language, clean), b(language, stray);
+    const project& p = a.s.currentProject;
+    const project& q = b.s.currentProject;
+    EXPECT_EQ(Strings{}, a.host.messages);
+    ASSERT_GT(p.vocabWords.size(), 300u);
+    EXPECT_EQ(p.vocabWords, q.vocabWords);
+    EXPECT_EQ(p.vocabFreq, q.vocabFreq);
+    EXPECT_EQ(p.wordcount, q.wordcount);
+    EXPECT_EQ(p.totallinecount, q.totallinecount);
+    EXPECT_EQ((Strings{"unexpected byte 255 in " + q.filelist[0] + " (1 malformed UTF-8 sequence in the file)"}),
+              b.host.messages);
+
+    // "caf\xC3\xA9" in UTF-8 and a Latin-1 "caf\xE9" on the next line: UTF-8, and one report.
+    Copy cafe(language, "caf\xC3\xA9 con leche\ncaf\xE9 solo\n");
+    const project& c = cafe.s.currentProject;
+    EXPECT_EQ(1, frequencyOf(c, "caf\xE9"));
+    EXPECT_EQ(1, frequencyOf(c, "caf"));
+    EXPECT_EQ((Strings{"unexpected byte 233 in " + c.filelist[0] + " (1 malformed UTF-8 sequence in the file)"}),
+              cafe.host.messages);
+}
+
+// An 8-bit text that holds a UTF-8 character among its own letters is read as 8-bit, and the
+// user is told so once a pass: the file, the code page and the line of the first byte that is
+// not UTF-8. So is a keyword file or a stop list.
+TEST(Utf8WithoutAMark, An8BitTextHoldingUtf8IsToldOf) {
+    const Language language = spanish();
+    Copy copy(language, "A plain line\nni\xF1o se\xF1or\ncaf\xC3\xA9 ni\xF1" "a se\xF1or\n");
+    const project& p = copy.s.currentProject;
+    const std::string note = " is read as 8-bit text in Windows Western European (CP 1252): it holds UTF-8 "
+                             "characters, but also bytes that are not UTF-8 (the first on line 2)";
+    EXPECT_EQ(Strings{p.filelist[0] + note}, copy.host.messages);
+    EXPECT_EQ(2, frequencyOf(p, "se\xF1or"));
+    EXPECT_EQ(1, frequencyOf(p, "ni\xF1" "a"));
+    copy.host.messages.clear();
+    EXPECT_EQ(2, copy.run(false, "se\xF1or").citations);
+    EXPECT_EQ(Strings{p.filelist[0] + note}, copy.host.messages);
+
+    // A keyword file and a stop list the same: read as 8-bit, their words found, told of.
+    copy.host.messages.clear();
+    project& q = copy.s.currentProject;
+    OpenKeywordSelection(q);
+    ClearWorkingSelection(q);
+    const std::string listed = "ni\xF1" "a\nni\xF1o\ncaf\xC3\xA9\n";
+    const std::string keywords = copy.dir.write("keywords.txt", listed);
+    EXPECT_TRUE(ImportKeywords(copy.s.scanner, q, keywords, KeywordImport::Add, copy.host));
+    Strings found = copy.workingWords();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ((Strings{"caf", "ni\xF1" "a", "ni\xF1o"}), found);
+    const std::string listNote = " is read as 8-bit text in Windows Western European (CP 1252): it holds UTF-8 "
+                                 "characters, but also bytes that are not UTF-8 (the first on line 1)";
+    EXPECT_EQ(Strings{keywords + listNote}, copy.host.messages);
+    copy.host.messages.clear();
+    const std::string stops = copy.dir.write("stoplist.txt", listed);
+    EXPECT_EQ(3, ApplyStopList(copy.s, stops, copy.host).removed);
+    EXPECT_EQ(Strings{stops + listNote}, copy.host.messages);
+
+    // A UTF-8 keyword file with a stray byte stays UTF-8.
+    copy.host.messages.clear();
+    ClearWorkingSelection(q);
+    const std::string utf8List = copy.dir.write("utf8.txt", "ni\xC3\xB1o \xFF se\xC3\xB1or\n");
+    EXPECT_TRUE(ImportKeywords(copy.s.scanner, q, utf8List, KeywordImport::Add, copy.host));
+    found = copy.workingWords();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ((Strings{"ni\xF1o", "se\xF1or"}), found);
+    EXPECT_EQ(Strings{"unexpected byte 255 in " + utf8List + " (1 malformed UTF-8 sequence in the file)"},
+              copy.host.messages);
+
+    // Ukrainian in CP1251, whose "\xC2\xB3" and "\xD0\xB3" pair up as UTF-8 by chance: 8-bit,
+    // without a word.
+    Copy ukrainian(russian(), "\xC2\xB3\xED \xEF\xE8\xF1\xE0\xE2 \xEB\xE8\xF1\xF2\n\xD0\xB3\xEA \xEC\xE8\xED\xF3\xE2\n");
+    EXPECT_EQ(Strings{}, ukrainian.host.messages);
+    EXPECT_EQ(1, frequencyOf(ukrainian.s.currentProject, "\xEF\xE8\xF1\xE0\xE2"));
 }
 
 }  // namespace

@@ -526,7 +526,7 @@ TEST_F(AlphabetFiles, SaveAllThenOpenWithOverwriteRestoresTheCatalogue) {
     open->dirLabel->SetLabel(Utf8ToWx(dir.path()));
     open->fileText->ChangeValue(wxS("missing.dat"));
     open->modeBox->SetSelection(1);
-    wxTEST_DIALOG(Click(open->okButton), ExpectMessage(Utf8ToWx("Cannot open " + dir.file("missing.dat"))));
+    wxTEST_DIALOG(Click(open->okButton), ExpectMessage(Utf8ToWx("Cannot open file " + dir.file("missing.dat") + ": No such file or directory")));
     PumpEvents();
     EXPECT_EQ(Child<AlphabetOpen>(ed), open);
     EXPECT_GE(frame->catalogue.indexOf("Zulu"), 0);

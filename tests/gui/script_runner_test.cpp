@@ -235,6 +235,26 @@ TEST_F(ScriptRunner, ASaveWithANameTakesItsFormatFromTheExtension) {
     EXPECT_BYTES_EQ(projectBytes, readFileBytes(jex));
 }
 
+// Nor over a file the program itself holds: the page on show stays the page, not its export.
+TEST_F(ScriptRunner, ASaveNeverWritesTheProgramsOwnFiles) {
+    const TempDir dir;
+    Frame();  // the files are reserved at start-up
+    WriteFixtureProject(dir, "Poems.jex", kPoems);
+    MyApp& app = wxGetApp();
+    const std::string own[] = {PathFromWx(app.tempConcordance), PathFromWx(app.tempContext),
+                               PathFromWx(app.tempWordlist), app.tempInstance.lockPath()};
+    ASSERT_FALSE(own[3].empty());
+    std::string saves;
+    for (const std::string& path : own) saves += "<save>" + path + "</save>";
+    auto refused = [](const std::string& path) {
+        return ExpectMessage(Utf8ToWx("The script's save command would overwrite the program's own file " + path + "."));
+    };
+    RunScript(WriteScript(dir, "own.ryk", "<open>Poems.jex</open><kwic/>" + saves), refused(own[0]), refused(own[1]),
+              refused(own[2]), refused(own[3]));
+    EXPECT_EQ(0u, readFileBytes(own[0]).find("<HTML>"));
+    EXPECT_NE(std::string::npos, readFileBytes(own[0]).find("jex kwic results"));
+}
+
 TEST_F(ScriptRunner, AScriptNeverStartsWhileARunIsOn) {
     const TempDir dir;
     MyFrame* frame = Frame();

@@ -777,7 +777,7 @@ TEST(ShellStartUp, WithoutTheCatalogueFileOnlyRomanIsOffered) {
     ::setenv("JEX_SHARED_DIR", shared.path().c_str(), 1);
     frame->catalogue.clear();  // as at start-up
     wxTEST_DIALOG(frame->GetSchemes(),
-                  ExpectMessage(Utf8ToWx("Cannot open " + shared.file("jex.dat"))));
+                  ExpectMessage(Utf8ToWx("Cannot open file " + shared.file("jex.dat") + ": No such file or directory")));
     ASSERT_EQ(frame->schemeAlphabet.size(), 1u);
     EXPECT_EQ(frame->schemeAlphabet[0], "Roman");
     EXPECT_EQ(frame->schemeCapital[0], "ABCDEFGHIJKLMNOPQRSTUVWXYZ");

@@ -85,8 +85,9 @@ bool readSchemes(XmlReader& r, AlphabetCatalogue& catalogue, bool merge, Host& h
 bool GetSchemesFromFile(AlphabetCatalogue& catalogue, const std::string& path, bool merge,
                         Host& host) {
     XmlReader r;
-    if (!r.open(path)) {
-        host.message("Cannot open " + path);
+    std::string why;
+    if (!r.open(path, &why)) {
+        host.message(cannotOpenFile(path, why));
         keepNonEmpty(catalogue);
         return false;
     }

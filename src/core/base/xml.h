@@ -48,8 +48,9 @@ public:
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
 
-    // Opens the file and sets xmlLineNumber to 0; false when it cannot be read.
-    bool open(const std::string& path);
+    // Opens the file and sets xmlLineNumber to 0; false when it cannot be read (or is no
+    // regular file), with the reason in `reason` when given.
+    bool open(const std::string& path, std::string* reason = nullptr);
     // Reads from a string instead of a file (tests, and files already in memory).
     void openText(const std::string& text);
     void close();

@@ -244,18 +244,22 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
         haveSymbol = false;
         if (isEnd()) break;
 
+        const bool commentWasOpen = insideComment;
         if (scanCode == CODE_COMMENT_END) insideComment = false;
         else if (scanCode == CODE_COMMENT_START) insideComment = true;
         if (insideComment) {
             if (scanCode != CODE_ACTUAL_EOL) scanCode = CODE_BREAKWORD;
             break;
         }
+        // A comment's line ends move no counter, but # shows the line it closed on.
+        if (commentWasOpen) showLine(scanLine);
 
         if (scanCode == CODE_JOIN) {
-            // The marker, the rest of its line and its line end are dropped.
+            // The marker, the rest of its line and its line end are dropped; # shows the next.
             do read();
             while (scanCode != CODE_ACTUAL_EOL && !isEnd());
             if (scanCode == CODE_FINAL_EOF) break;
+            if (scanCode == CODE_ACTUAL_EOL) showLine(scanLine + 1);
             continue;
         }
 
@@ -321,6 +325,12 @@ void ConcordanceReader::slowSymbolConc(bool haveSymbol) {
         scanCode = CODE_BREAKWORD;
         scanText = " ";
     }
+}
+
+void ConcordanceReader::showLine(long line) {
+    if (!showsLine || shownLine == line) return;
+    shownLine = line;
+    remakeScanReference(lineCounter);
 }
 
 void ConcordanceReader::remakeScanReference(long lineNumber) {

@@ -334,6 +334,9 @@ private:
     // The symbol read: junk passed over, the marker put before the line end.
     void finishLineSymbol(std::string& text, long& code, long& rank);
     void remakeScanReference(long lineNumber);
+    // Rebuilds the reference when # is to show another line: after lines that a comment or a
+    // join passed without an end-of-line mark.
+    void showLine(long line);
     void showFile(long index, const std::string& path);
 
     // Where the line being read stands: symbols still to come, the marker given (the line end

@@ -20,6 +20,7 @@ void ReferenceBuilder::setUpReferences(const std::string& format, int maxdigits,
                                        const std::string& projectDir, const ReferenceFilterSets* filters) {
     runRefFormat = format;
     runRefFormatLength = static_cast<int>(format.size());
+    showsLine = format.find('#') != std::string::npos;
     lineNumberWidth = maxdigits < 1 ? 1 : (maxdigits > 18 ? 18 : maxdigits);
     lineNumberZeros = leadingZero;
     files_ = &files;

@@ -29,6 +29,7 @@ public:
     // character is ignored when a reference is built.
     std::string runRefFormat;
     int runRefFormatLength = 0;
+    bool showsLine = false;  // the format holds #
     // How the L letter shows the line counter: at least `lineNumberWidth` digits (1..18),
     // padded with zeros when `lineNumberZeros` is set, else with blanks.
     int lineNumberWidth = 1;

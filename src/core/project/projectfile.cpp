@@ -490,8 +490,9 @@ ProjectLoadResult loadProject(Session& session, const std::string& path, Host& h
 
 bool ReadProjectFile(const std::string& path, ProjectFileContents& c, std::string& message) {
     XmlReader r;
-    if (!r.open(path)) {
-        message = "Cannot open " + path;
+    std::string why;
+    if (!r.open(path, &why)) {
+        message = cannotOpenFile(path, why);
         return false;
     }
     return readProject(r, path, c, message);

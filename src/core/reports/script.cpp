@@ -313,10 +313,10 @@ private:
         }
     }
 
-    // Never over a file of the open project, the project file or one of its texts, whatever
-    // name the path gives it: another spelling, "..", a symbolic link (a link named as a result
-    // file included) or a hard link. A text the project lists but that is missing is not made
-    // either.
+    // Never over a file of the open project, the project file or one of its texts, nor over a
+    // file the program itself holds, whatever name the path gives it: another spelling, "..", a
+    // symbolic link (a link named as a result file included) or a hard link. A text the project
+    // lists but that is missing is not made either.
     void saveTo(const std::string& path, const std::string& projectPath) {
         const FileIdentity file = identify(path);
         if (!projectPath.empty() && sameFile(file, identify(projectPath))) {
@@ -326,6 +326,12 @@ private:
         for (const std::string& text : target_.projectTextFiles()) {
             if (!text.empty() && sameFile(file, identify(text))) {
                 target_.message("The script's save command would overwrite the project's text file " + text + ".");
+                return;
+            }
+        }
+        for (const std::string& own : target_.programFiles()) {
+            if (!own.empty() && sameFile(file, identify(own))) {
+                target_.message("The script's save command would overwrite the program's own file " + own + ".");
                 return;
             }
         }
@@ -349,8 +355,10 @@ void RunScript(const ScriptDocument& document, const std::string& scriptFolder, 
 
 void EvaluateScript(const std::string& path, ScriptTarget& target) {
     target.message(path);
+    // A missing script does nothing more; one that is there but is no file to read (a folder,
+    // a device) is refused with the reason below.
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (path.empty() || (::stat(path.c_str(), &info) != 0 && errno == ENOENT)) return;
     constexpr BoundedFile kScriptFile{kMaxScriptFile, kMaxScriptLine, "script", "nothing of it is run.",
                                       "nothing of it is run."};
     std::string bytes, refusal;

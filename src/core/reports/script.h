@@ -63,6 +63,9 @@ public:
     virtual std::string projectPath() const = 0;
     // The current project's text files, as paths that open them.
     virtual std::vector<std::string> projectTextFiles() const = 0;
+    // The files the program itself holds while it runs (its reserved result pages, the context
+    // records, the lock of its temp folder): a save never writes over them.
+    virtual std::vector<std::string> programFiles() const = 0;
     // Saves the result page in front to `path` in the format its extension names.
     virtual void save(const std::string& path) = 0;
     // Closes the main window.
@@ -89,5 +92,6 @@ constexpr uint64_t kMaxScriptFile = uint64_t(16) << 20;
 constexpr size_t kMaxScriptLine = size_t(1) << 20;
 
 // What the script command does with a chosen file: shows its path, reads it (a missing file
-// does nothing, a malformed or oversized one is reported) and runs it when its root is `ryk`.
+// does nothing; one that is no regular file, a malformed or an oversized one is reported) and
+// runs it when its root is `ryk`.
 void EvaluateScript(const std::string& path, ScriptTarget& target);

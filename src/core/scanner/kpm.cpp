@@ -227,7 +227,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     if (::stat(path.c_str(), &st) != 0) why = systemReason(errno);
     else if (S_ISDIR(st.st_mode)) why = systemReason(EISDIR);
     else if (!S_ISREG(st.st_mode)) why = "not a regular file";
-    else if (!(readable = DetectTextEncoding(path, guess))) why = systemReason(errno);
+    else if (!(readable = DetectTextEncoding(path, guess, textCodePage))) why = systemReason(errno);
     if (!readable) {
         unicode = -1;
     } else {
@@ -278,14 +278,26 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     }
     for (size_t k = 0; k < guess.markBytes; ++k) readByte();
     eof1 = false;
+    // Told with the file's other notes, when it has been read.
+    readAs8BitLine_ = guess.readAs8BitDespiteUtf8() ? guess.firstMalformedLine : 0;
     return 0;
 }
 
+
 void KPM::reportFileNotes() {
     std::string text;
+    if (readAs8BitLine_ > 0) {
+        // Without a mark the reader chose 8 bits: a UTF-8 text damaged past its share of stray
+        // bytes would otherwise give wrong counts without a word.
+        const int page = textCodePage >= 0 && textCodePage < kCodePageCount ? textCodePage : kDefaultCodePage;
+        text = path_ + " is read as 8-bit text in " + encodingDescription[static_cast<size_t>(page)] +
+               ": it holds UTF-8 characters, but also bytes that are not UTF-8 (the first on line " +
+               std::to_string(readAs8BitLine_) + ")";
+    }
     if (malformed_ > 0) {
         // Says the file was read as UTF-8: without a mark that was the reader's own choice.
-        text = "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_ + " (" +
+        if (!text.empty()) text += "\n";
+        text += "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_ + " (" +
                std::to_string(malformed_) + " malformed UTF-8 sequence" + (malformed_ > 1 ? "s" : "") +
                " in the file)";
     }
@@ -299,6 +311,7 @@ void KPM::reportFileNotes() {
         if (cutLines_ > 1) text += " (" + std::to_string(cutLines_) + " such lines in the file)";
     }
     if (!text.empty()) message(text);
+    readAs8BitLine_ = 0;
     malformed_ = 0;
     firstMalformed_ = -1;
     cutLines_ = 0;

@@ -195,7 +195,8 @@ private:
     int readChar(bool& hitEnd);
     int mapCodePoint(unsigned long cp) const;
     void ensureMemory(size_t words);
-    // Tells, once per file, of its malformed UTF-8 and of its lines cut at kLineCap.
+    // Tells, once per file, that it is read as 8-bit though it holds UTF-8, of its malformed
+    // UTF-8 and of its lines cut at kLineCap.
     void reportFileNotes();
     void message(const std::string& text);
 
@@ -214,6 +215,7 @@ private:
     bool streamEnded_ = false;
     long long fileLength_ = 0;
     long long fileOffset_ = 0;
+    long readAs8BitLine_ = 0;  // read as 8-bit despite its UTF-8: the line of its first non-UTF-8 byte
     long malformed_ = 0;
     int firstMalformed_ = -1;
     long fileLines_ = 0;     // lines read from the open file

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum class TextEncoding {
@@ -15,21 +16,35 @@ enum class TextEncoding {
 struct TextEncodingGuess {
     TextEncoding encoding = TextEncoding::Bytes;
     size_t markBytes = 0;  // the byte-order mark to skip (0, 2 or 3)
+
+    // Without a mark, what the window from the text's first byte above 127 holds:
+    size_t validSequences = 0;   // whole multi-byte UTF-8 sequences
+    // Of them, characters the project's code page holds that stand as a UTF-8 character stands
+    // in an 8-bit text: with no malformed byte right before or after. The bytes of an 8-bit
+    // text pair up by chance only within its words (CP1251 "\xD0\xB3" of Ukrainian "Рік").
+    size_t utf8Characters = 0;
+    size_t malformedBytes = 0;   // bytes above 127 that are in no such sequence
+    uint64_t firstMalformedOffset = 0;  // where the first of those stands in the text
+    // Its line (from 1): always from the bytes, from a file where readAs8BitDespiteUtf8 holds
+    // (the message needs it); else 0.
+    long firstMalformedLine = 0;
+
+    // Read as 8-bit although the window holds UTF-8 characters: the user is told.
+    bool readAs8BitDespiteUtf8() const { return encoding == TextEncoding::Bytes && utf8Characters > 0; }
 };
 
-// Bytes of valid UTF-8 that a text without a mark must show, from its first byte above 127
-// (or up to its end, when it ends sooner), to be read as UTF-8.
+// Bytes looked at, from a text's first byte above 127 (or up to its end, when it ends sooner);
+// a sequence begun in the window is read to its end.
 constexpr size_t kUtf8ProbeWindow = 64 * 1024;
 
 // A byte-order mark decides. Without one, a text is UTF-8 when the window from its first byte
-// above 127 is valid UTF-8 (that byte then begins a multi-byte sequence); a text of ASCII only
-// stays 8-bit, which reads it the same. False when the file cannot be read.
-bool DetectTextEncoding(const std::string& path, TextEncodingGuess& guess);
+// above 127 holds a whole multi-byte sequence and its malformed bytes do not outnumber its
+// whole sequences: one stray byte never turns a UTF-8 text to 8-bit, and 8-bit text, whose
+// bytes above 127 seldom pair up as UTF-8, stays 8-bit. A text of ASCII only stays 8-bit, which
+// reads it the same. `codePage` (a table index, -1 for none) tells which sequences spell a
+// character the project can hold (utf8Characters). False when the file cannot be read.
+bool DetectTextEncoding(const std::string& path, TextEncodingGuess& guess, int codePage = -1);
 
 // The same decision on the leading bytes of a text; `complete` says they are the whole text
 // (a sequence cut by the end of `bytes` is then malformed, not merely unfinished).
-TextEncodingGuess DetectTextEncoding(const unsigned char* bytes, size_t size, bool complete);
-
-// The length of the longest prefix of `bytes` that is whole, well-formed UTF-8 (no overlong
-// forms, surrogates or values past U+10FFFF).
-size_t ValidUtf8Prefix(const unsigned char* bytes, size_t size);
+TextEncodingGuess DetectTextEncoding(const unsigned char* bytes, size_t size, bool complete, int codePage = -1);

@@ -143,6 +143,16 @@ public:
         return files;
     }
 
+    std::vector<std::string> programFiles() const override {
+        MyApp& app = wxGetApp();
+        std::vector<std::string> files;
+        for (const wxString* temp : {&app.tempConcordance, &app.tempWordlist, &app.tempText, &app.tempStatistics,
+                                     &app.tempContext})
+            files.push_back(PathFromWx(*temp));
+        files.push_back(app.tempInstance.lockPath());
+        return files;
+    }
+
     void save(const std::string& path) override {
         if (alive()) frame_->DoOnFileSave1(PathToWx(path), false);
     }

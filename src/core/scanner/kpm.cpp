@@ -115,6 +115,7 @@ bool KPM::KPMload(const std::string& program) {
     long words = programWords(program);
     if (10 + words - 1 > kProgramLimit) {
         programEnd = lineEnd = position = 10;
+        endLine();
         fastReady_ = false;
         message("Alphabet is too large");
         return false;
@@ -126,6 +127,7 @@ bool KPM::KPMload(const std::string& program) {
         return true;
     });
     programEnd = lineEnd = position = static_cast<int>(index);
+    endLine();
     analyseProgram();
     return true;
 }
@@ -507,6 +509,7 @@ int KPM::KPMlinein() {
         }
     }
     if (!keeping && cutLines_++ == 0) firstCutLine_ = fileLines_;
+    endLine();
     eof1 = false;
     position = programEnd;
     return 0;
@@ -517,6 +520,7 @@ void KPM::KPMstringin(const std::string& text) {
     ensureMemory(static_cast<size_t>(programEnd) + text.size() + 8);
     for (unsigned char c : text) memory[lineEnd++] = c;
     memory[lineEnd++] = 0;
+    endLine();
     addedZero_ = true;
     position = programEnd;
     eof1 = false;

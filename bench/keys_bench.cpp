@@ -1,27 +1,74 @@
 // jexbench keys: the keys table at scale: a table of N rows written as a keys-table file and
-// read back into an empty table, and a concordance run over its first R rows.
+// read back into an empty table, and a concordance run over its first R rows. With
+// --word-table, a keys-table file of one-word rows over the text instead: every distinct word
+// of the text (Keys, word), then made-up words that the text does not hold, up to N rows.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "bench_project.h"
+#include "core/base/fileio.h"
 #include "core/base/paths.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
+#include "core/scanner/vocabulary.h"
 #include "core/selection/keykinds.h"
 #include "core/selection/keystable.h"
 #include "core/session/session.h"
 
+namespace {
+
+// A word of letters a..z for the number n, beginning with "zq", which English text never holds.
+std::string madeUpWord(long n) {
+    std::string w = "zq";
+    do {
+        w += static_cast<char>('a' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return w;
+}
+
+// The keys-table file of every distinct word of the project's texts, then made-up words up to
+// `rows` rows, all Keys, word.
+int writeWordTable(Session& session, long rows, const std::string& out, BenchHost& host) {
+    const auto t = std::chrono::steady_clock::now();
+    if (GetVocabulary(session, "", host).outcome != RunOutcome::Completed) return 1;
+    const std::vector<std::string>& words = session.currentProject.vocabWords;
+    std::string text = std::string(kKeyKindNames[0]) + ":word\n";
+    long written = 0;
+    for (const std::string& w : words) text += w + "\n", ++written;
+    for (long n = 0; written < rows; ++n) text += madeUpWord(n) + "\n", ++written;
+    std::string reason;
+    if (!writeFileAtomically(out, text, reason)) {
+        std::fprintf(stderr, "jexbench: cannot write %s: %s\n", out.c_str(), reason.c_str());
+        return 1;
+    }
+    std::printf("word table of %ld rows (%zu words of the text) bytes=%zu seconds=%.3f\n", written, words.size(),
+                text.size(), secondsSince(t));
+    return 0;
+}
+
+}  // namespace
+
 // jexbench keys [--rows N] [--run R] [--alphabet NAME] [--codepage NAME] FILE...
+// jexbench keys --word-table OUT [--rows N] [--alphabet NAME] [--codepage NAME] FILE...
 int benchKeys(int argc, char** argv) {
     BenchProjectSpec spec;
     long rows = 10000, run = 0;
+    std::string wordTable;
+    bool rowsGiven = false;
     for (int i = 0; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
         if (taken > 0) continue;
+        if (std::strcmp(argv[i], "--word-table") == 0) {
+            if (i + 1 >= argc) return 2;
+            wordTable = argv[++i];
+            continue;
+        }
         int count = takeCountOption(argc, argv, i, "--rows", rows);
+        if (count > 0) rowsGiven = true;
         if (count == 0) count = takeCountOption(argc, argv, i, "--run", run);
         if (count < 0) return 2;
         if (count > 0) continue;
@@ -32,6 +79,7 @@ int benchKeys(int argc, char** argv) {
     BenchHost host;
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
+    if (!wordTable.empty()) return writeWordTable(session, rowsGiven ? rows : 0, wordTable, host);
 
     // Rows of every kind and modifier, words of the corpus' kind.
     static const char* const words[] = {"ship", "political", "had", "place", "the an", "of the", "tion", "con"};

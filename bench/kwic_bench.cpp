@@ -1,9 +1,13 @@
 // jexbench kwic: a KWIC (or line) concordance for a typed key over text files.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "bench_project.h"
 #include "core/base/fileio.h"
@@ -22,6 +26,23 @@ std::string namesOf(const Names& names) {
     std::string list;
     for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
     return list;
+}
+
+// The memory the process holds now (its resident pages).
+double heldMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The most memory the process has held so far.
+double peakMegabytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 }  // namespace
@@ -104,8 +125,10 @@ int benchKwic(int argc, char** argv) {
     }
     RunSettings rs;
     if (!keysTable.empty()) {
+        const auto t = std::chrono::steady_clock::now();
         const int rows = GetKeys(session, keysTable, host);
-        std::fprintf(stderr, "keys table: %d rows\n", rows);
+        std::printf("keys table: rows=%d import_seconds=%.3f peak_mb=%.0f held_mb=%.0f\n", rows, secondsSince(t),
+                    peakMegabytes(), heldMegabytes());
         rs.keysTable = true;
         rs.tableRowByRow = rowByRow;
     }
@@ -147,6 +170,6 @@ int benchKwic(int argc, char** argv) {
     }
     if (out.empty()) std::remove(page.c_str());
     if (!ok) return 1;
-    std::printf("citations=%ld seconds=%.3f\n", r.citations, seconds);
+    std::printf("citations=%ld seconds=%.3f peak_mb=%.0f\n", r.citations, seconds, peakMegabytes());
     return 0;
 }

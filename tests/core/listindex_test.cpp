@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/concordance/listindex.h"
+#include "core/scanner/lookup.h"
 #include "core/selection/wildcard.h"
 
 namespace {
@@ -95,6 +96,57 @@ TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
         EXPECT_TRUE(index.mayHold(1, 'x', 'x'));
         EXPECT_TRUE(index.mayBegin('x'));
         EXPECT_TRUE(index.mayMatch(""));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The key the index names for a list is the one the list's own lookup table finds, with the
+// ranks tableRanks gives: shorter keys first, equal keys in the table's order, whatever the
+// position type.
+TEST(ListIndex, TheKeyNamedIsTheOneTheListsTableFinds) {
+    std::mt19937 rng(11);
+    auto text = [&](size_t most) {
+        std::string w;
+        const size_t n = 1 + rng() % most;
+        for (size_t i = 0; i < n; ++i) w += "ab\xe9"[rng() % 3];
+        return w;
+    };
+    for (int round = 0; round < 40; ++round) {
+        const uint32_t lists = 1 + rng() % 12;
+        std::vector<int> types(lists);
+        std::vector<AffixTable> tables(lists);
+        ListIndex index;
+        for (uint32_t list = 0; list < lists; ++list) {
+            types[list] = 1 + static_cast<int>(rng() % 4);
+            std::vector<std::string> keys;
+            for (unsigned k = 1 + rng() % 7; k-- > 0;) keys.push_back(text(3));
+            const std::vector<std::string_view> views(keys.begin(), keys.end());
+            const std::vector<uint32_t> ranks = tableRanks(views, types[list]);
+            for (uint32_t n = 0; n < keys.size(); ++n) index.addKey(list, keys[n], types[list], n, ranks[n]);
+            std::vector<long> values(keys.size());
+            for (size_t n = 0; n < values.size(); ++n) values[n] = static_cast<long>(n);
+            StoreTable(tables[list], keys, values, types[list]);
+        }
+        index.build(lists);
+        std::vector<ListIndex::Candidate> got;
+        for (int i = 0; i < 300; ++i) {
+            const std::string w = text(6);
+            std::vector<ListIndex::Candidate> expected;
+            for (uint32_t list = 0; list < lists; ++list) {
+                int found = -1;
+                if (LookupTable(tables[list], w, types[list], &found))
+                    expected.push_back({list, static_cast<uint32_t>(found)});
+            }
+            index.candidates(w, got);
+            ASSERT_EQ(expected.size(), got.size()) << w;
+            for (size_t c = 0; c < got.size(); ++c) {
+                EXPECT_EQ(expected[c].list, got[c].list) << w;
+                EXPECT_EQ(expected[c].key, got[c].key) << w << " list " << got[c].list << " type " << types[got[c].list];
+            }
+        }
     }
 }
 

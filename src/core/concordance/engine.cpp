@@ -36,46 +36,65 @@ bool isLineMark(long code) {
 
 }  // namespace
 
-const std::string* KeyHighlight::match(const std::string& word, int type) const {
-    if (!keys || keys->empty()) return nullptr;
+namespace {
+
+// A key fits a word as Matches says: a plain key by its bytes, one with wildcards as a pattern.
+bool fits(std::string_view key, std::string_view word, int type) {
+    if (key.find_first_of("*?") != std::string_view::npos) return Matches(std::string(key), std::string(word), type);
+    switch (type) {
+        case kPrefix: return word.substr(0, key.size()) == key;
+        case kSuffix: return word.size() >= key.size() && word.substr(word.size() - key.size()) == key;
+        case kAnywhere: return word.find(key) != std::string_view::npos;
+        default: return word == key;
+    }
+}
+
+// Lists of more keys than this have their highlights looked up in an index of their own.
+constexpr size_t kFewKeys = 8;
+
+}  // namespace
+
+void KeyLists::add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                   bool fromKeywords) {
+    if (keyEnds_.size() + keys.size() >= UINT32_MAX) throw std::bad_alloc();
+    Entry e;
+    e.firstKey = static_cast<uint32_t>(keyEnds_.size());
+    e.keyCount = static_cast<uint32_t>(keys.size());
+    e.mode = static_cast<int8_t>(fromKeywords ? kKeys : keyMode(kind));
+    e.type = static_cast<int8_t>(fromKeywords ? kWord : positionTypeOf(modifier));
+    e.fromKeywords = fromKeywords;
+    for (const std::string& k : keys) {
+        chars_ += k;
+        keyEnds_.push_back(chars_.size());
+    }
+    lists_.push_back(e);
+}
+
+void KeyLists::keysOf(size_t list, std::vector<std::string>& out) const {
+    const size_t n = keyCount(list);
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i].assign(key(list, i));
+}
+
+bool KeyHighlight::match(const std::string& word, int type, std::string_view& key) const {
+    if (!lists || lists->keyCount(list) == 0) return false;
     if (only >= 0) {
-        if (only >= static_cast<long>(keys->size())) return nullptr;
-        const std::string& key = (*keys)[only];
-        return Matches(key, word, type) ? &key : nullptr;
+        if (static_cast<size_t>(only) >= lists->keyCount(list)) return false;
+        key = lists->key(list, static_cast<size_t>(only));
+        return fits(key, word, type);
     }
     int index = 0;
     if (all) {
-        if (!all->match(word, index)) return nullptr;
-    } else if (!Matches(*keys, word, type, index)) {
-        return nullptr;
+        if (!all->match(word, index)) return false;
+        key = lists->key(list, static_cast<size_t>(index));
+        return true;
     }
-    return &(*keys)[index];
+    for (size_t n = 0; n < lists->keyCount(list); ++n) {
+        key = lists->key(list, n);
+        if (fits(key, word, type)) return true;
+    }
+    return false;
 }
-
-// One key list while a pass runs: how its words are matched, its hits and the state of its
-// line records.
-struct ConcordanceEngine::List {
-    const KeyList* keys = nullptr;
-    int mode = kNoKind;
-    int type = kWord;
-    AffixTable table;          // Keys and anyKey: the plain key words
-    PatternMatcher wildKeys;   // Keys and anyKey: the key words that hold a wildcard
-    std::vector<long> wildValues;
-    PatternMatcher allKeys;    // every key, for the highlights of the kinds but Keys
-    KeyHighlight everyKey;
-    size_t plainKeys = 0;      // keys in the table
-    HitList hits;
-    long longestReference = 0;  // of the records written for this list
-    LineCache line;
-    // With Repeated off: the records written on the current line by key index, which hits
-    // repeating them point to.
-    struct LineRecord {
-        std::string reference;
-        long offset;
-    };
-    std::unordered_map<long, LineRecord> lineRecords;
-    unsigned long lineRecordsSerial = 0;
-};
 
 ConcordanceEngine::ConcordanceEngine() = default;
 ConcordanceEngine::~ConcordanceEngine() = default;
@@ -106,25 +125,30 @@ void ConcordanceEngine::clearStop() {
     if (passHost_) passHost_->clearStop();
 }
 
-std::string& ConcordanceEngine::beginRecord(HitList& hits, long keyIndex) {
-    hits.hitKeyIndex.push_back(keyIndex);
-    hits.hitOffset.push_back(records_.offset());
+std::string& ConcordanceEngine::beginRecord(uint32_t list, long keyIndex, long offset) {
+    hitList_.push_back(list);
+    hits_.hitKeyIndex.push_back(keyIndex);
+    hits_.hitOffset.push_back(offset);
     return records_.begin();
+}
+
+void ConcordanceEngine::noteReference(uint32_t list, size_t length) {
+    uint32_t& longest = longestReference_[list];
+    longest = std::max(longest, static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX)));
 }
 
 // ---- the passes ----
 
-RunOutcome ConcordanceEngine::concordances(const std::vector<KeyList>& keyLists, long& citations, PageSink& page,
+RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citations, PageSink& page,
                                            const std::function<void(size_t)>& beforeSection) {
     stopSeen_ = false;
-    lists_.clear();
     if (!passScanner_ || !passProject_ || !passHost_ || keyLists.empty()) return RunOutcome::Completed;
-    for (const KeyList& k : keyLists)
-        if (k.keys.empty()) return RunOutcome::Completed;
+    for (size_t i = 0; i < keyLists.size(); ++i)
+        if (keyLists.keyCount(i) == 0) return RunOutcome::Completed;
 
     setUpLists(keyLists);
     if (beforeSection) beforeSection(0);
-    RunOutcome outcome = searchText(keyLists[0].fromKeywords);
+    RunOutcome outcome = searchText(keyLists.fromKeywords(0));
     if (outcome == RunOutcome::Completed) {
         // The output phase: a Stop from here on ends the page where it has got to.
         const bool searchStopped = stopSeen_;
@@ -134,84 +158,94 @@ RunOutcome ConcordanceEngine::concordances(const std::vector<KeyList>& keyLists,
         stopSeen_ = stopSeen_ || searchStopped;
     }
     records_.close();
-    lists_.clear();
+    // Nothing of the lists is kept once their sections are written.
+    lists_ = nullptr;
+    wordIndex_.clear();
+    lineIndex_.clear();
+    hits_ = HitList();
+    std::vector<uint32_t>().swap(hitList_);
+    std::vector<uint32_t>().swap(longestReference_);
+    std::vector<uint8_t>().swap(patterned_);
+    std::vector<uint32_t>().swap(wordLists_);
+    std::vector<uint32_t>().swap(lineLists_);
+    lineStates_.clear();
+    highlighters_.clear();
     return outcome;
 }
 
-std::unique_ptr<ConcordanceEngine::List> ConcordanceEngine::makeList(const KeyList& k) const {
-    auto list = std::make_unique<List>();
-    List& l = *list;
-    l.keys = &k;
-    l.mode = keyMode(k.kind);
-    l.type = positionTypeOf(k.modifier);
-    if (k.fromKeywords) {
-        l.mode = kKeys;
-        l.type = kWord;
-    }
-    if (l.mode == kKeys || l.mode == kAnyKey) {
-        // Plain key words are looked up in the table; one that holds a wildcard is matched as a
-        // pattern. Keywords are words of the vocabulary: never patterns.
-        std::vector<std::string> plain, wild;
-        std::vector<long> plainValues;
-        for (size_t n = 0; n < k.keys.size(); ++n) {
-            const long value = n < k.keyIndices.size() ? k.keyIndices[n] : 0;
-            if (!k.fromKeywords && hasWildcard(k.keys[n])) {
-                wild.push_back(k.keys[n]);
-                l.wildValues.push_back(value);
-            } else {
-                plain.push_back(k.keys[n]);
-                plainValues.push_back(value);
-            }
-        }
-        l.plainKeys = plain.size();
-        StoreTable(l.table, std::move(plain), std::move(plainValues), l.type);
-        l.wildKeys.assign(wild, l.type);
-    }
-    // Keys citations mark their own key; the other kinds every key, found through an index.
-    if (l.mode != kKeys) l.allKeys.assign(k.keys, l.type);
-    l.everyKey = KeyHighlight{&k.keys, &l.allKeys, -1};
-    return list;
-}
-
-void ConcordanceEngine::setUpLists(const std::vector<KeyList>& keyLists) {
+void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
+    lists_ = &keyLists;
+    const size_t n = keyLists.size();
     wordLists_.clear();
     lineLists_.clear();
-    size_t plainKeys = 0;
-    for (size_t i = 0; i < keyLists.size(); ++i) {
-        lists_.push_back(makeList(keyLists[i]));
-        const List& l = *lists_.back();
-        plainKeys += l.plainKeys;
-        if (l.mode == kSeries || l.mode == kAllKeys) lineLists_.push_back(static_cast<uint32_t>(i));
-        else if (l.mode != kNoKind) wordLists_.push_back(static_cast<uint32_t>(i));
-    }
-    indexLists(plainKeys);
-}
-
-void ConcordanceEngine::indexLists(size_t plainKeys) {
-    // One list of many keys (the keywords) is tested as it is: its own table is its index.
+    patterned_.assign(n, 0);
+    longestReference_.assign(n, 0);
+    hits_.clear();
+    hitList_.clear();
+    lineStates_.clear();
+    highlighters_.clear();
     wordIndex_.clear();
     lineIndex_.clear();
-    wordIndexed_ = !(wordLists_.size() == 1 && plainKeys > 4096);
-    lineIndexed_ = lineLists_.size() > 1;
-    for (uint32_t i : wordLists_) {
-        const List& l = *lists_[i];
-        const std::vector<std::string>& keys = l.keys->keys;
-        // Phrase: the first key decides whether the look-ahead is tried.
-        const size_t count = l.mode == kPhrase ? 1 : keys.size();
-        for (size_t n = 0; n < count; ++n) {
-            if (keys[n].empty() || (!l.keys->fromKeywords && hasWildcard(keys[n]))) wordIndex_.addAlways(i);
-            else wordIndex_.addKey(i, keys[n], l.type);
+    // The keys each index takes, counted first so it is allocated once.
+    size_t wordKeys[4] = {0, 0, 0, 0}, lineKeys[4] = {0, 0, 0, 0};
+    for (uint32_t i = 0; i < n; ++i) {
+        const int mode = keyLists.mode(i), type = std::clamp(keyLists.type(i), 1, 4);
+        if (mode == kSeries || mode == kAllKeys) ++lineKeys[type - 1];
+        else if (mode == kKeys || mode == kAnyKey) wordKeys[type - 1] += keyLists.keyCount(i);
+        else if (mode != kNoKind) ++wordKeys[type - 1];
+    }
+    for (int type = 1; type <= 4; ++type) {
+        // Bytes of key text: those of every key at most.
+        wordIndex_.reserve(type, wordKeys[type - 1], type == 1 ? keyLists.keyBytes() : 0);
+        lineIndex_.reserve(type, lineKeys[type - 1], 0);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const int mode = keyLists.mode(i);
+        const int type = keyLists.type(i);
+        if (mode == kSeries || mode == kAllKeys) {
+            lineLists_.push_back(i);
+            // Both line tests need a word of the line that the first key matches.
+            const std::string_view first = keyLists.key(i, 0);
+            if (first.empty() || first.find_first_of("*?") != std::string_view::npos) lineIndex_.addAlways(i);
+            else lineIndex_.addKey(i, first, type);
+            continue;
+        }
+        if (mode == kNoKind) continue;
+        wordLists_.push_back(i);
+        if (mode == kKeys || mode == kAnyKey) {
+            indexPlainKeys(i);
+        } else {
+            // Phrase: the first key decides whether the look-ahead is tried.
+            const std::string_view first = keyLists.key(i, 0);
+            if (first.empty() || first.find_first_of("*?") != std::string_view::npos) wordIndex_.addAlways(i);
+            else wordIndex_.addKey(i, first, type);
         }
     }
-    for (uint32_t i : lineLists_) {
-        const List& l = *lists_[i];
-        const std::string& first = l.keys->keys[0];
-        // Both line tests need a word of the line that the first key matches.
-        if (first.empty() || hasWildcard(first)) lineIndex_.addAlways(i);
-        else lineIndex_.addKey(i, first, l.type);
+    lineIndexed_ = lineLists_.size() > 1;
+    wordIndex_.build(n);
+    lineIndex_.build(n);
+}
+
+void ConcordanceEngine::indexPlainKeys(uint32_t list) {
+    const KeyLists& k = *lists_;
+    const int type = k.type(list);
+    // Plain key words are looked up in the index; one that holds a wildcard is matched as a
+    // pattern. Keywords are words of the vocabulary: never patterns.
+    std::vector<std::string_view> plain;
+    std::vector<uint32_t> plainKeys;
+    for (size_t n = 0; n < k.keyCount(list); ++n) {
+        const std::string_view key = k.key(list, n);
+        if (!k.fromKeywords(list) && key.find_first_of("*?") != std::string_view::npos) {
+            patterned_[list] = 1;
+            wordIndex_.addAlways(list);
+        } else {
+            plain.push_back(key);
+            plainKeys.push_back(static_cast<uint32_t>(n));
+        }
     }
-    wordIndex_.build(lists_.size());
-    lineIndex_.build(lists_.size());
+    if (plain.empty()) return;
+    const std::vector<uint32_t> rank = tableRanks(plain, type);
+    for (size_t m = 0; m < plain.size(); ++m) wordIndex_.addKey(list, plain[m], type, plainKeys[m], rank[m]);
 }
 
 RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
@@ -243,24 +277,42 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
 
 RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
                                             const std::function<void(size_t)>& beforeSection) {
-    bool any = false;
-    for (const auto& l : lists_) any = any || l->hits.count() > 0;
-    if (any && !records_.openForReading(settings_.contextPath)) {
+    const size_t lists = lists_->size();
+    const size_t n = hitList_.size();
+    if (n > 0 && !records_.openForReading(settings_.contextPath)) {
         passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
         return RunOutcome::Failed;
     }
-    for (size_t i = 0; i < lists_.size(); ++i) {
-        List& l = *lists_[i];
+    if (n >= UINT32_MAX) throw std::bad_alloc();
+    // The hits list by list, each list's in text order: where each list's hits begin in
+    // `order`, which holds the hits' places in hits_.
+    std::vector<uint32_t> begin(lists + 1, 0);
+    for (uint32_t l : hitList_) ++begin[l + 1];
+    for (size_t i = 0; i < lists; ++i) begin[i + 1] += begin[i];
+    std::vector<uint32_t> order(n);
+    {
+        std::vector<uint32_t> next(begin.begin(), begin.end() - 1);
+        for (size_t h = 0; h < n; ++h) order[next[hitList_[h]]++] = static_cast<uint32_t>(h);
+    }
+    std::vector<uint32_t>().swap(hitList_);
+    const bool digits = !hits_.hitDigits.empty();
+    HitList hits;
+    for (size_t i = 0; i < lists; ++i) {
         if (i > 0 && beforeSection) beforeSection(i);
         // The passes before this one wrote their records first.
-        totalReferenceLength = std::max(totalReferenceLength, l.longestReference);
-        if (!sortHits(l.hits, !settings_.indexLayout && !settings_.lineEngine)) return RunOutcome::Stopped;
-        if (!output(l, citations, page)) return RunOutcome::Failed;
-        // A section written no longer needs its hits.
-        HitList().hitKeyIndex.swap(l.hits.hitKeyIndex);
-        std::vector<long>().swap(l.hits.hitOffset);
-        std::vector<SortDigits>().swap(l.hits.hitDigits);
+        totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[i]));
+        hits.clear();
+        for (uint32_t m = begin[i]; m < begin[i + 1]; ++m) {
+            const uint32_t h = order[m];
+            hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
+            hits.hitOffset.push_back(hits_.hitOffset[h]);
+            if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
+        }
+        if (!sortHits(hits, !settings_.indexLayout && !settings_.lineEngine)) return RunOutcome::Stopped;
+        if (!output(static_cast<uint32_t>(i), hits, citations, page)) return RunOutcome::Failed;
         if (stopSeen_) return RunOutcome::Stopped;
+        // A table of many rows without hits still lets the window breathe.
+        clock().tick();
     }
     return RunOutcome::Completed;
 }
@@ -328,48 +380,68 @@ void ConcordanceEngine::walkLines() {
     }
 }
 
-void ConcordanceEngine::testWord(long h, long end, const std::string& word) {
-    if (wordIndexed_) {
-        wordIndex_.candidates(word, candidates_);
-    } else {
-        candidates_.assign(wordLists_.begin(), wordLists_.end());
+bool ConcordanceEngine::keyFits(uint32_t list, size_t n, std::string_view word) const {
+    return fits(lists_->key(list, n), word, lists_->type(list));
+}
+
+KeyHighlight ConcordanceEngine::everyKey(uint32_t list) {
+    const KeyLists& k = *lists_;
+    KeyHighlight keys{&k, list, nullptr, -1};
+    // Only bold and kdot look for keys in a context; a list of many keys is looked up there in
+    // an index of its own, made at its first hit.
+    if ((settings_.options.bold || settings_.options.kdot) && k.keyCount(list) > kFewKeys) {
+        std::unique_ptr<PatternMatcher>& matcher = highlighters_[list];
+        if (!matcher) {
+            k.keysOf(list, listKeys_);
+            matcher = std::make_unique<PatternMatcher>(listKeys_, k.type(list));
+        }
+        keys.all = matcher.get();
     }
+    return keys;
+}
+
+void ConcordanceEngine::testWord(long h, long end, const std::string& word) {
+    const KeyLists& k = *lists_;
+    wordIndex_.candidates(word, candidates_);
     std::string text;
-    for (uint32_t i : candidates_) {
-        List& l = *lists_[i];
-        const std::vector<std::string>& keys = l.keys->keys;
+    for (const ListIndex::Candidate& c : candidates_) {
+        const uint32_t i = c.list;
+        const int mode = k.mode(i);
         long keyIndex = 0;
         bool found = false;
-        if (l.mode == kKeys || l.mode == kAnyKey) {
-            int value = -1;
-            found = LookupTable(l.table, word, l.type, &value);
-            // The table's plain keys first, then the patterns in key order.
-            int w = 0;
-            if (!found && !l.wildKeys.empty() && l.wildKeys.match(word, w)) {
+        if (mode == kKeys || mode == kAnyKey) {
+            // The plain keys first (the index found the one the list's table finds), then the
+            // patterns in key order.
+            long value = -1;
+            if (c.key != ListIndex::kNoKey) {
                 found = true;
-                value = static_cast<int>(l.wildValues[static_cast<size_t>(w)]);
+                value = static_cast<long>(c.key);
+            } else if (patterned_[i]) {
+                for (size_t n = 0; n < k.keyCount(i) && !found; ++n) {
+                    const std::string_view key = k.key(i, n);
+                    if (key.find_first_of("*?") != std::string_view::npos && keyFits(i, n, word)) {
+                        found = true;
+                        value = static_cast<long>(n);
+                    }
+                }
             }
-            keyIndex = l.mode == kAnyKey ? -1 : value;
-        } else if (l.mode == kPhrase && Matches(keys[0], word, l.type)) {
+            keyIndex = mode == kAnyKey ? -1 : value;
+        } else if (mode == kPhrase && keyFits(i, 0, word)) {
             found = true;
-            keyIndex = keys.size() > 1 ? -1 : 0;
+            keyIndex = k.keyCount(i) > 1 ? -1 : 0;
             long ahead = end;
-            for (size_t k = 1; k < keys.size(); ++k) {
+            for (size_t n = 1; n < k.keyCount(i); ++n) {
                 IgnoreSeparatorsForward(ahead);
                 PickoutWordForward(ahead, text);
-                if (!Matches(keys[k], text, l.type)) {
+                if (!keyFits(i, n, text)) {
                     found = false;
                     break;
                 }
             }
         }
         if (!found) continue;
-        if (l.mode == kKeys) {
-            KeyHighlight own{&keys, nullptr, keyIndex};
-            writeHit(l, keyIndex, h, own);
-        } else {
-            writeHit(l, keyIndex, h, l.everyKey);
-        }
+        if (mode == kKeys) writeHit(i, keyIndex, h, KeyHighlight{&k, i, nullptr, keyIndex});
+        else writeHit(i, keyIndex, h, everyKey(i));
     }
 }
 
@@ -377,9 +449,10 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
     if (lineIndexed_) {
         // The lists whose first key matches a word of the line.
         lineCandidates_.clear();
+        std::vector<uint32_t>& found = lineFound_;
         for (const std::string& w : words) {
-            lineIndex_.candidates(w, candidates_);
-            lineCandidates_.insert(lineCandidates_.end(), candidates_.begin(), candidates_.end());
+            lineIndex_.candidates(w, found);
+            lineCandidates_.insert(lineCandidates_.end(), found.begin(), found.end());
         }
         std::sort(lineCandidates_.begin(), lineCandidates_.end());
         lineCandidates_.erase(std::unique(lineCandidates_.begin(), lineCandidates_.end()), lineCandidates_.end());
@@ -387,12 +460,12 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
         lineCandidates_.assign(lineLists_.begin(), lineLists_.end());
     }
     for (uint32_t i : lineCandidates_) {
-        List& l = *lists_[i];
-        const std::vector<std::string>& keys = l.keys->keys;
+        lists_->keysOf(i, listKeys_);
+        const int type = lists_->type(i);
         int first = 0;
-        const bool found =
-            l.mode == kSeries ? Series(keys, words, l.type, first) : allKeys(keys, words, l.type, first);
-        if (found) writeHit(l, -1, starts[static_cast<size_t>(first)], l.everyKey);
+        const bool found = lists_->mode(i) == kSeries ? Series(listKeys_, words, type, first)
+                                                      : allKeys(listKeys_, words, type, first);
+        if (found) writeHit(i, -1, starts[static_cast<size_t>(first)], everyKey(i));
     }
 }
 
@@ -411,28 +484,30 @@ bool ConcordanceEngine::sortHits(HitList& hits, bool byKeys) {
     return sorted;
 }
 
-void ConcordanceEngine::writeHit(List& list, long keyIndex, long h, const KeyHighlight& keys) {
+void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
     // With Repeated off a line is cited once under its key: a hit whose record would repeat the
     // one written for the same key, line and reference points to that record instead, which
     // the output then drops as a repeat. A long line with many hits is thus written once.
     const bool once = settings_.lineEngine && !settings_.options.repeated;
+    LineState* state = once ? &lineStates_[list] : nullptr;
     if (once) {
         long start = 0, end = 0;
-        lineAround(list.line, h, start, end);
-        if (list.lineRecordsSerial != list.line.serial) {
-            list.lineRecords.clear();
-            list.lineRecordsSerial = list.line.serial;
+        lineAround(state->line, h, start, end);
+        if (state->recordsSerial != state->line.serial) {
+            state->records.clear();
+            state->recordsSerial = state->line.serial;
         }
-        auto it = list.lineRecords.find(keyIndex);
-        if (it != list.lineRecords.end() && it->second.reference == ringReference[h]) {
-            list.hits.hitKeyIndex.push_back(keyIndex);
-            list.hits.hitOffset.push_back(it->second.offset);
+        auto it = state->records.find(keyIndex);
+        if (it != state->records.end() && it->second.reference == ringReference[h]) {
+            hitList_.push_back(list);
+            hits_.hitKeyIndex.push_back(keyIndex);
+            hits_.hitOffset.push_back(it->second.offset);
             return;
         }
     }
     const long offset = records_.offset();
     if (settings_.indexLayout) {
-        std::string& record = beginRecord(list.hits, keyIndex);
+        std::string& record = beginRecord(list, keyIndex, offset);
         record += ringReference[h];
         record += "\n\n";
         records_.end();
@@ -441,7 +516,7 @@ void ConcordanceEngine::writeHit(List& list, long keyIndex, long h, const KeyHig
     } else {
         WriteContextXML(list, keyIndex, h, keys);
     }
-    if (once) list.lineRecords[keyIndex] = List::LineRecord{ringReference[h], offset};
+    if (once) state->records[keyIndex] = LineState::Record{ringReference[h], offset};
 }
 
 // ---- records ----
@@ -464,12 +539,12 @@ void ConcordanceEngine::sortDigits(long start, long end, bool backward, SortDigi
     }
 }
 
-void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
+void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
     const int order = settings_.kwicOrder;
     const bool whole = settings_.options.whole;
-    const int type = list.type;
+    const int type = lists_->type(list);
     const std::string& reference = ringReference[h];
-    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
+    noteReference(list, reference.size());
 
     SortDigits digits;
     const long end = contextEnd(h, settings_.rightContext, whole);
@@ -482,7 +557,7 @@ void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const
     std::string& left = left_;
     const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
-    std::string& record = beginRecord(list.hits, keyIndex);
+    std::string& record = beginRecord(list, keyIndex, records_.offset());
     record += reference;
     record += '\n';
     // The hit column lines up: the left part is at least leftContext + 5 characters wide.
@@ -494,7 +569,7 @@ void ConcordanceEngine::WriteContextXML(List& list, long keyIndex, long h, const
         digits.appendText(record);
         // Ties of the context orders fall back to text order (the record offset), so pages
         // come out the same each time.
-        list.hits.hitDigits.push_back(digits);
+        hits_.hitDigits.push_back(digits);
     }
     record += '\n';
     records_.end();
@@ -541,16 +616,16 @@ long ConcordanceEngine::lineStartOf(long h) const {
     return s;
 }
 
-void ConcordanceEngine::WriteLineContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys) {
-    const int type = list.type;
+void ConcordanceEngine::WriteLineContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
+    const int type = lists_->type(list);
     const std::string& reference = ringReference[h];
-    list.longestReference = std::max(list.longestReference, static_cast<long>(reference.size()));
+    noteReference(list, reference.size());
     long start = 0, end = 0;
-    lineAround(list.line, h, start, end);
+    lineAround(lineStates_[list].line, h, start, end);
     ConstructXMLContextWithNBSP(h, end, right_, keys, type);
     ConstructXMLContextWithNBSP(start, h, left_, keys, type);
 
-    std::string& record = beginRecord(list.hits, keyIndex);
+    std::string& record = beginRecord(list, keyIndex, records_.offset());
     record += reference;
     record += '\n';
     record += left_;
@@ -593,13 +668,13 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
             continue;
         }
         p = q;
-        const std::string* key = keys.match(compared, type);
-        if (!key) {
+        std::string_view key;
+        if (!keys.match(compared, type, key)) {
             AppendXMLwithNBSP(html, e);
             visible += static_cast<long>(e.size());
             continue;
         }
-        const size_t k = key->size();
+        const size_t k = key.size();
         if (type == kWord && o.kdot && e.size() > 2) e.resize(1), e += '.';
         const char* d = e.data();
         const size_t n = e.size();
@@ -622,7 +697,7 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
                 html += "</B>";
             }
         } else if (type == kAnywhere) {
-            const size_t at = compared.find(*key);
+            const size_t at = compared.find(key);
             if (at == std::string::npos) {
                 AppendXMLwithNBSP(html, d, n);
             } else {
@@ -667,31 +742,35 @@ long ConcordanceEngine::occurrences(const HitList& hits, long l, long key, bool 
     return count;
 }
 
-void ConcordanceEngine::writeHeading(const List& list, long l, long key, PageSink& page) {
+void ConcordanceEngine::writeHeading(uint32_t list, const HitList& hits, long l, long key, PageSink& page) {
     const CommandOptions& o = settings_.options;
-    const std::vector<std::string>& keys = list.keys->keys;
+    const KeyLists& k = *lists_;
     if (l > 0) {
         page += kBreak;
         if (settings_.indexLayout) page += kBreak;
     }
-    if (o.occFreq)
-        page += std::to_string(occurrences(list.hits, l, key, settings_.lineEngine && !o.repeated)) + "&nbsp;";
+    if (o.occFreq) page += std::to_string(occurrences(hits, l, key, settings_.lineEngine && !o.repeated)) + "&nbsp;";
     if (o.bold) page += "<B>";
-    if (list.mode == kKeys) {
-        if (key >= 0 && key < static_cast<long>(keys.size())) page += StringToXMLwithNBSP(keys[key]);
+    if (k.mode(list) == kKeys) {
+        if (key >= 0 && static_cast<size_t>(key) < k.keyCount(list)) {
+            const std::string_view text = k.key(list, static_cast<size_t>(key));
+            AppendXMLwithNBSP(page.buffer(), text.data(), text.size());
+        }
     } else {
         std::string allHeading;
-        for (const std::string& k : keys) allHeading += k + " ";
-        page += StringToXMLwithNBSP(allHeading);
+        for (size_t n = 0; n < k.keyCount(list); ++n) {
+            allHeading += k.key(list, n);
+            allHeading += ' ';
+        }
+        AppendXMLwithNBSP(page.buffer(), allHeading);
     }
     if (o.bold) page += "</B>";
     if (o.citRefs) page += kBreak;
 }
 
-bool ConcordanceEngine::output(const List& list, long& citations, PageSink& page) {
+bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citations, PageSink& page) {
     const CommandOptions& o = settings_.options;
     const bool indexLayout = settings_.indexLayout;
-    const HitList& hits = list.hits;
     const long n = hits.count();
     if (n == 0) return true;
     passHost_->status("Writing citations");
@@ -717,7 +796,7 @@ bool ConcordanceEngine::output(const List& list, long& citations, PageSink& page
         ++citations;
         const long key = hits.hitKeyIndex[l];
         if (key != previousKey) {
-            writeHeading(list, l, key, page);
+            writeHeading(list, hits, l, key, page);
             previousKey = key;
             previousCitation.clear();
             wrap = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,22 +37,70 @@ struct PassSettings {
 };
 
 // One key list of a run: the typed key, the keywords, or one row of the keys table. `keys`
-// are in the spelling the search compares words in, one per entry of `keyIndices`.
+// are in the spelling the search compares words in; key n has the index n.
 struct KeyList {
     std::string kind;
     std::string modifier;
     std::vector<std::string> keys;
-    std::vector<long> keyIndices;
     bool fromKeywords = false;
 };
 
-// The keys a record highlights: all keys of the pass, or the one key of a Keys hit.
+// The key lists of a run, held compactly: the kind and modifier of a list as numbers, its keys
+// in one run of bytes. A keys table of a million one-word rows costs about 20 bytes a row
+// beyond its characters.
+class KeyLists {
+public:
+    KeyLists() = default;
+    KeyLists(std::initializer_list<KeyList> lists) {
+        for (const KeyList& k : lists) add(k.kind, k.modifier, k.keys, k.fromKeywords);
+    }
+    // Appends a list: its kind ("Keys" ... as keyMode reads it), its modifier (as
+    // positionTypeOf reads it) and its keys. The keywords are Keys of whole words.
+    void add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+             bool fromKeywords = false);
+    size_t size() const { return lists_.size(); }
+    bool empty() const { return lists_.empty(); }
+    int mode(size_t list) const { return lists_[list].mode; }
+    int type(size_t list) const { return lists_[list].type; }
+    bool fromKeywords(size_t list) const { return lists_[list].fromKeywords; }
+    size_t keyCount(size_t list) const { return lists_[list].keyCount; }
+    std::string_view key(size_t list, size_t n) const {
+        const size_t k = lists_[list].firstKey + n;
+        return std::string_view(chars_).substr(keyEnd(k - 1), keyEnds_[k] - keyEnd(k - 1));
+    }
+    // The list's keys as strings, into `out`.
+    void keysOf(size_t list, std::vector<std::string>& out) const;
+    // Room for so many more lists, keys and bytes of keys.
+    void reserve(size_t lists, size_t keys, size_t bytes) {
+        lists_.reserve(lists_.size() + lists);
+        keyEnds_.reserve(keyEnds_.size() + keys);
+        chars_.reserve(chars_.size() + bytes);
+    }
+    // The bytes of every key of every list.
+    size_t keyBytes() const { return chars_.size(); }
+
+private:
+    size_t keyEnd(size_t k) const { return k == static_cast<size_t>(-1) ? 0 : keyEnds_[k]; }
+    struct Entry {
+        uint32_t firstKey;
+        uint32_t keyCount;
+        int8_t mode;
+        int8_t type;
+        bool fromKeywords;
+    };
+    std::vector<Entry> lists_;
+    std::vector<uint64_t> keyEnds_;  // where each key of every list ends in chars_
+    std::string chars_;
+};
+
+// The keys a record highlights: all keys of its list, or the one key of a Keys hit.
 struct KeyHighlight {
-    const std::vector<std::string>* keys = nullptr;
-    const PatternMatcher* all = nullptr;  // indexed form of *keys
+    const KeyLists* lists = nullptr;
+    size_t list = 0;
+    const PatternMatcher* all = nullptr;  // indexed form of the list's keys, for lists of many
     long only = -1;                       // index of the one key, -1 for all
-    // The key a word in its compared spelling matches (the first in key order), or null.
-    const std::string* match(const std::string& word, int type) const;
+    // The key a word in its compared spelling matches (the first in key order): false when none.
+    bool match(const std::string& word, int type, std::string_view& key) const;
 };
 
 class ConcordanceEngine : public ConcordanceReader {
@@ -80,7 +129,7 @@ public:
     // Stop); NoFile when the first file was missing or unreadable (nothing was read); Failed
     // when the context records could not be written or read back (nothing of the pass was
     // cited; the host was told).
-    RunOutcome concordances(const std::vector<KeyList>& lists, long& citations, PageSink& page,
+    RunOutcome concordances(const KeyLists& lists, long& citations, PageSink& page,
                             const std::function<void(size_t)>& beforeSection = nullptr);
 
     // ---- the reference-filtered vocabulary ----
@@ -108,14 +157,24 @@ public:
     void sortDigits(long start, long end, bool backward, SortDigits& digits) const;
 
 private:
-    struct List;  // one key list while a pass runs
-
     // The line of the last line record of a list (lineAround).
     struct LineCache {
         bool known = false;
         long start = 0, end = 0, reach = 0;
         unsigned long long takenAt = 0;
         unsigned long serial = 0;  // which line this is: changes whenever another is taken
+    };
+    // What a line pass keeps of a list that has hits: the line of its last record and, with
+    // Repeated off, the records written on that line by key index, which hits repeating them
+    // point to.
+    struct LineState {
+        LineCache line;
+        struct Record {
+            std::string reference;
+            long offset;
+        };
+        std::unordered_map<long, Record> records;
+        unsigned long recordsSerial = 0;
     };
     // The line around h for the hits of one list, which come in text order: the line of the
     // hit before is taken again while h lies in it, so many hits on one long line cost one walk.
@@ -124,10 +183,12 @@ private:
 
     // ---- the steps of a pass ----
     // Each list's matching as its own pass sets it up, and the indexes that tell which lists a
-    // word or a line may concern.
-    void setUpLists(const std::vector<KeyList>& keyLists);
-    std::unique_ptr<List> makeList(const KeyList& keys) const;
-    void indexLists(size_t plainKeys);
+    // word or a line may concern. A list keeps nothing of its own but a few numbers: its plain
+    // keys are looked up in the index, its other keys matched as they stand.
+    void setUpLists(const KeyLists& keyLists);
+    // Adds the plain keys of a Keys or anyKey list to the word index, ranked as its own table
+    // would order them (the key of the lowest rank that fits a word is the one found).
+    void indexPlainKeys(uint32_t list);
     // Reads the text once for all lists, writing the records: Completed, or the outcome that
     // leaves nothing to cite.
     RunOutcome searchText(bool fromKeywords);
@@ -138,20 +199,25 @@ private:
     void walkLines();
     void testWord(long h, long end, const std::string& word);
     void testLine(const std::vector<std::string>& words, const std::vector<long>& starts);
-    void writeHit(List& list, long keyIndex, long h, const KeyHighlight& keys);
+    // True when key n of the list fits the word (a key with wildcards as a pattern).
+    bool keyFits(uint32_t list, size_t n, std::string_view word) const;
+    // The highlights of a hit of the list on every key of it.
+    KeyHighlight everyKey(uint32_t list);
+    void writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
     // The output phase: each list's hits sorted and its section written.
     RunOutcome writeSections(long& citations, PageSink& page, const std::function<void(size_t)>& beforeSection);
     // ---- records (the hit's first slot is h) ----
-    void WriteContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys);
-    void WriteLineContextXML(List& list, long keyIndex, long h, const KeyHighlight& keys);
+    void WriteContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
+    void WriteLineContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
     // A record of the list's hit begins; the buffer to append it to (end it with records_.end()).
-    std::string& beginRecord(HitList& hits, long keyIndex);
+    std::string& beginRecord(uint32_t list, long keyIndex, long offset);
+    void noteReference(uint32_t list, size_t length);
     // Sorts a list's hits into output order; false when Stop ended the sort.
     bool sortHits(HitList& hits, bool byKeys);
     // Writes a list's citations: false (the host told) when the records cannot be read back.
-    bool output(const List& list, long& citations, PageSink& page);
+    bool output(uint32_t list, const HitList& hits, long& citations, PageSink& page);
     // The heading of a list's hits of key index `key` (the first is hit l).
-    void writeHeading(const List& list, long l, long key, PageSink& page);
+    void writeHeading(uint32_t list, const HitList& hits, long l, long key, PageSink& page);
     // The number of citations under a heading whose first hit is l.
     long occurrences(const HitList& hits, long l, long key, bool once);
     // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
@@ -165,13 +231,23 @@ private:
     PassSettings settings_;
     bool stopSeen_ = false;  // Stop was pressed during the pass
 
-    std::vector<std::unique_ptr<List>> lists_;
+    const KeyLists* lists_ = nullptr;
     std::vector<uint32_t> wordLists_, lineLists_;  // lists tested at words, and at line ends
+    std::vector<uint8_t> patterned_;   // per list: Keys or anyKey with keys that hold wildcards
+    std::vector<uint32_t> longestReference_;  // per list: of the records written for it
     ListIndex wordIndex_, lineIndex_;
-    bool wordIndexed_ = false, lineIndexed_ = false;
-    std::vector<uint32_t> candidates_;
-    std::vector<uint32_t> lineCandidates_;
+    bool lineIndexed_ = false;
+    std::vector<ListIndex::Candidate> candidates_;
+    std::vector<uint32_t> lineCandidates_, lineFound_;
     unsigned long lineSerial_ = 0;
+    // The hits of every list in text order, each with its list; sorted list by list for the
+    // output.
+    HitList hits_;
+    std::vector<uint32_t> hitList_;
+    std::unordered_map<uint32_t, LineState> lineStates_;  // lists with line records
+    // The highlights' index of the keys of a list of many, made at its first hit.
+    std::unordered_map<uint32_t, std::unique_ptr<PatternMatcher>> highlighters_;
+    std::vector<std::string> listKeys_;  // a list's keys as strings, for the tests that take them
 
     ContextRecords records_;
     // Scratch of the record writers, kept to spare allocations per hit.

@@ -1,6 +1,10 @@
 #include "core/concordance/listindex.h"
 
 #include <algorithm>
+#include <new>
+
+#include "core/scanner/lookup.h"
+#include "core/selection/wildcard.h"
 
 namespace {
 
@@ -20,24 +24,68 @@ uint64_t hashOf(std::string_view s, bool backward) {
 
 }  // namespace
 
+std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& plain, int type) {
+    // Distinct keys of a prefix or suffix list fit a word only in different lengths, which the
+    // table finds shortest first; distinct whole words never fit one word together. Other
+    // lists are ordered by the table itself.
+    std::vector<uint32_t> rank(plain.size(), 0);
+    if (plain.size() < 2) return rank;
+    bool distinct = false;
+    if (type != kAnywhere) {
+        std::vector<std::string_view> sorted(plain);
+        std::sort(sorted.begin(), sorted.end());
+        distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    }
+    if (distinct) {
+        if (type == kPrefix || type == kSuffix)
+            for (size_t m = 0; m < plain.size(); ++m) rank[m] = static_cast<uint32_t>(plain[m].size());
+        return rank;
+    }
+    AffixTable table;
+    std::vector<std::string> texts(plain.begin(), plain.end());
+    std::vector<long> values(plain.size());
+    for (size_t m = 0; m < values.size(); ++m) values[m] = static_cast<long>(m);
+    StoreTable(table, texts, values, type);
+    if (type == kPrefix || type == kSuffix || type == kAnywhere) {
+        for (size_t at = 0; at < table.tableValue().size(); ++at)
+            rank[static_cast<size_t>(table.tableValue()[at])] = static_cast<uint32_t>(at);
+        return rank;
+    }
+    // A whole word: the table's binary search finds one of equal keys, which is first.
+    for (size_t m = 0; m < plain.size(); ++m) {
+        int found = -1;
+        LookupTable(table, texts[m], type, &found);
+        rank[m] = found == static_cast<int>(m) ? 0 : 1;
+    }
+    return rank;
+}
+
 void ListIndex::clear() {
     for (ByType& t : types_) t = ByType();
+    std::string().swap(chars_);
     always_.clear();
     begins_.fill(false);
     stamp_.clear();
+    at_.clear();
     now_ = 0;
 }
 
-void ListIndex::addKey(uint32_t list, const std::string& key, int type) {
+void ListIndex::addKey(uint32_t list, std::string_view text, int type, uint32_t key, uint32_t rank) {
     if (type < 1 || type > 4) type = 3;
     ByType& t = types_[type - 1];
-    auto it = t.ids.find(key);
-    if (it == t.ids.end()) {
-        it = t.ids.emplace(key, static_cast<int32_t>(t.keys.size())).first;
-        t.keys.push_back(Key{key, {}});
-    }
-    std::vector<uint32_t>& lists = t.keys[static_cast<size_t>(it->second)].lists;
-    if (lists.empty() || lists.back() != list) lists.push_back(list);
+    // Offsets and counts are 32 bits: far beyond any table a file may hold.
+    if (chars_.size() + text.size() > kEnd || t.entries.size() >= kEnd / 2) throw std::bad_alloc();
+    t.entries.push_back(Entry{static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), list, key,
+                              rank, kEnd});
+    chars_.append(text.data(), text.size());
+    if (text.empty()) addAlways(list);
+}
+
+void ListIndex::reserve(int type, size_t keys, size_t bytes) {
+    if (type < 1 || type > 4) type = 3;
+    std::vector<Entry>& entries = types_[type - 1].entries;
+    entries.reserve(entries.size() + keys);
+    chars_.reserve(chars_.size() + bytes);
 }
 
 void ListIndex::addAlways(uint32_t list) {
@@ -46,52 +94,75 @@ void ListIndex::addAlways(uint32_t list) {
 
 void ListIndex::build(size_t lists) {
     stamp_.assign(lists, 0);
+    at_.assign(lists, 0);
     now_ = 0;
+    std::sort(always_.begin(), always_.end());
+    always_.erase(std::unique(always_.begin(), always_.end()), always_.end());
     for (int type = 1; type <= 4; ++type) {
         ByType& t = types_[type - 1];
-        t.ids.clear();
-        if (t.keys.empty()) continue;
+        const ByType fresh;
+        t.slots.clear();
+        t.empties.clear();
+        t.isLength.clear();
+        t.edge = fresh.edge;
+        t.shortest = fresh.shortest;
+        t.lengths = fresh.lengths;
+        t.least = fresh.least;
+        if (t.entries.empty()) continue;
         size_t size = 16;
-        while (size < 2 * t.keys.size()) size *= 2;
-        t.slots.assign(size, Slot());
+        while (size < 2 * t.entries.size()) size *= 2;
+        t.slots.assign(size, 0);
         t.mask = size - 1;
-        for (size_t k = 0; k < t.keys.size(); ++k) {
-            const std::string& text = t.keys[k].text;
-            const uint64_t h = hashOf(text, type == 2);
-            uint64_t s = slotOf(h, t.mask);
-            while (t.slots[s].key >= 0) s = (s + 1) & t.mask;
-            t.slots[s] = Slot{h, static_cast<int32_t>(k)};
+        // Backward, each key put before the chain of its text: the chains keep the order added.
+        for (size_t k = t.entries.size(); k-- > 0;) {
+            Entry& e = t.entries[k];
+            e.next = kEnd;
+            if (e.length == 0) continue;
+            const std::string_view text = textOf(e);
+            uint64_t s = slotOf(hashOf(text, type == 2), t.mask);
+            while (t.slots[s] != 0 && textOf(t.entries[t.slots[s] - 1]) != text) s = (s + 1) & t.mask;
+            if (t.slots[s] != 0) e.next = t.slots[s] - 1;
+            t.slots[s] = static_cast<uint32_t>(k + 1);
             if (t.isLength.size() <= text.size()) t.isLength.resize(text.size() + 1, 0);
             t.isLength[text.size()] = 1;
-            if (text.empty()) continue;
-            const unsigned char e = static_cast<unsigned char>(type == 2 ? text.back() : text.front());
-            t.edge[e] = true;
-            t.shortest[e] = std::min(t.shortest[e], text.size());
-            t.lengths[e] |= uint64_t{1} << std::min<size_t>(text.size(), 63);
+            const unsigned char edge = static_cast<unsigned char>(type == 2 ? text.back() : text.front());
+            t.edge[edge] = true;
+            t.shortest[edge] = std::min(t.shortest[edge], text.size());
+            t.lengths[edge] |= uint64_t{1} << std::min<size_t>(text.size(), 63);
             t.least = std::min(t.least, text.size());
         }
+        for (size_t k = 0; k < t.entries.size(); ++k)
+            if (t.entries[k].length == 0) t.empties.push_back(static_cast<uint32_t>(k));
     }
     // Prefix and whole-word keys need the word's first byte; any other key, any.
     const bool any = !always_.empty() || !types_[1].empty() || !types_[3].empty();
     for (size_t f = 0; f < 256; ++f) begins_[f] = any || types_[0].edge[f] || types_[2].edge[f];
 }
 
-void ListIndex::take(const Key& key, std::vector<uint32_t>& out) {
-    for (uint32_t list : key.lists) {
-        if (stamp_[list] == now_) continue;
-        stamp_[list] = now_;
-        out.push_back(list);
+void ListIndex::takeEntry(const Entry& e, std::vector<Candidate>& out) {
+    if (stamp_[e.list] != now_) {
+        stamp_[e.list] = now_;
+        at_[e.list] = static_cast<uint32_t>(out.size());
+        out.push_back(Candidate{e.list, e.key});
+        ranks_.push_back(e.rank);
+        return;
+    }
+    const uint32_t at = at_[e.list];
+    if (out[at].key == kNoKey || e.rank < ranks_[at]) {
+        out[at].key = e.key;
+        ranks_[at] = e.rank;
     }
 }
 
-const ListIndex::Key* ListIndex::find(const ByType& t, uint64_t hash, std::string_view piece) {
+void ListIndex::take(const ByType& t, uint32_t first, std::vector<Candidate>& out) {
+    for (uint32_t k = first; k != kEnd; k = t.entries[k].next) takeEntry(t.entries[k], out);
+}
+
+uint32_t ListIndex::find(const ByType& t, uint64_t hash, std::string_view piece) const {
     for (uint64_t s = slotOf(hash, t.mask);; s = (s + 1) & t.mask) {
-        const Slot& slot = t.slots[s];
-        if (slot.key < 0) return nullptr;
-        if (slot.hash == hash) {
-            const Key& key = t.keys[static_cast<size_t>(slot.key)];
-            if (key.text == piece) return &key;
-        }
+        const uint32_t slot = t.slots[s];
+        if (slot == 0) return kEnd;
+        if (textOf(t.entries[slot - 1]) == piece) return slot - 1;
     }
 }
 
@@ -103,7 +174,7 @@ bool ListIndex::eachProbe(std::string_view w, Visit visit) const {
     if (L == 0) return false;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(w.data());
     const ByType& pre = types_[0];
-    if (!pre.empty() && pre.edge[b[0]]) {
+    if (!pre.isLength.empty() && pre.edge[b[0]]) {
         const size_t top = std::min(L, pre.isLength.size() - 1);
         uint64_t h = kSeed;
         for (size_t n = 1; n <= top; ++n) {
@@ -112,7 +183,7 @@ bool ListIndex::eachProbe(std::string_view w, Visit visit) const {
         }
     }
     const ByType& suf = types_[1];
-    if (!suf.empty() && suf.edge[b[L - 1]]) {
+    if (!suf.isLength.empty() && suf.edge[b[L - 1]]) {
         const size_t top = std::min(L, suf.isLength.size() - 1);
         uint64_t h = kSeed;
         for (size_t n = 1; n <= top; ++n) {
@@ -121,11 +192,10 @@ bool ListIndex::eachProbe(std::string_view w, Visit visit) const {
         }
     }
     const ByType& whole = types_[2];
-    if (!whole.empty() && whole.edge[b[0]] && L < whole.isLength.size() && whole.isLength[L] &&
-        visit(whole, hashOf(w, false), w))
+    if (whole.edge[b[0]] && L < whole.isLength.size() && whole.isLength[L] && visit(whole, hashOf(w, false), w))
         return true;
     const ByType& any = types_[3];
-    if (!any.empty()) {
+    if (!any.isLength.empty()) {
         const size_t longest = any.isLength.size() - 1;
         for (size_t start = 0; start < L; ++start) {
             if (!any.edge[b[start]]) continue;
@@ -140,26 +210,41 @@ bool ListIndex::eachProbe(std::string_view w, Visit visit) const {
     return false;
 }
 
-void ListIndex::candidates(std::string_view w, std::vector<uint32_t>& out) {
+void ListIndex::candidates(std::string_view w, std::vector<Candidate>& out) {
     out.clear();
+    ranks_.clear();
     if (++now_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
         now_ = 1;
     }
     for (uint32_t list : always_) {
         stamp_[list] = now_;
-        out.push_back(list);
+        at_[list] = static_cast<uint32_t>(out.size());
+        out.push_back(Candidate{list, kNoKey});
+        ranks_.push_back(kEnd);
     }
+    for (int type = 1; type <= 4; ++type)
+        if (type != 3 || w.empty())
+            for (uint32_t k : types_[type - 1].empties) takeEntry(types_[type - 1].entries[k], out);
     eachProbe(w, [this, &out](const ByType& t, uint64_t hash, std::string_view piece) {
-        if (const Key* key = find(t, hash, piece)) take(*key, out);
+        const uint32_t first = find(t, hash, piece);
+        if (first != kEnd) take(t, first, out);
         return false;
     });
-    if (out.size() > 1) std::sort(out.begin(), out.end());
+    if (out.size() > 1)
+        std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.list < b.list; });
+}
+
+void ListIndex::candidates(std::string_view w, std::vector<uint32_t>& out) {
+    std::vector<Candidate> found;
+    candidates(w, found);
+    out.clear();
+    for (const Candidate& c : found) out.push_back(c.list);
 }
 
 bool ListIndex::mayMatch(std::string_view w) const {
     if (!always_.empty()) return true;
-    return eachProbe(w, [](const ByType& t, uint64_t hash, std::string_view piece) {
-        return find(t, hash, piece) != nullptr;
+    return eachProbe(w, [this](const ByType& t, uint64_t hash, std::string_view piece) {
+        return find(t, hash, piece) != kEnd;
     });
 }

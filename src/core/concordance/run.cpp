@@ -99,6 +99,9 @@ private:
     bool opened_ = false;
 };
 
+// The words of a key text as scanKeyText gives them, the program already in the machine.
+void scanLoadedKeyText(ConcordanceEngine& e, Session& s, const std::string& text, std::vector<std::string>& words);
+
 // What a run's passes come to.
 struct Tally {
     long number = 0;  // keys, keywords or keys-table rows
@@ -106,10 +109,9 @@ struct Tally {
     RunOutcome outcome = RunOutcome::Completed;
 };
 
-void onePass(ConcordanceEngine& e, KeyList list, RunPage& page, Tally& t) {
-    list.keyIndices = countingIndices(list.keys.size());
-    std::vector<KeyList> lists;
-    lists.push_back(std::move(list));
+void onePass(ConcordanceEngine& e, const KeyList& list, RunPage& page, Tally& t) {
+    KeyLists lists;
+    lists.add(list.kind, list.modifier, list.keys, list.fromKeywords);
     t.outcome = e.concordances(lists, t.citations, page.sink());
 }
 
@@ -138,7 +140,7 @@ void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage
     if (t.number == 0) return;
     std::vector<std::string> keys = sortedKeywords(s, rs);
     page.open();
-    if (!keys.empty()) onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys), {}, true}, page, t);
+    if (!keys.empty()) onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys), true}, page, t);
 }
 
 void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t) {
@@ -157,25 +159,30 @@ void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& 
             std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
             if (keys.empty()) continue;
             separate(j);
-            onePass(e, KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys), {}}, page, t);
+            onePass(e, KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys)}, page, t);
             // Stop ends the whole table; a missing first file would be missing for every row,
             // and records that cannot be written fail every row.
             if (t.outcome != RunOutcome::Completed) break;
         }
         return;
     }
-    // Every row's words first: the key scan uses the machine that reads the text.
-    std::vector<KeyList> lists;
-    std::vector<long> rowOf;
+    // Every row's words first: the key scan uses the machine that reads the text. Rows without
+    // words make no list; only the first list may stand for the first row.
+    KeyLists lists;
+    size_t bytes = 0;
+    for (long j = 0; j < rows; ++j) bytes += s.keyTexts[j].size();
+    lists.reserve(static_cast<size_t>(rows), static_cast<size_t>(rows), bytes);
+    long firstRow = -1;
+    s.scanner.KPMload();
+    std::vector<std::string> keys;
     for (long j = 0; j < rows; ++j) {
-        std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
+        scanLoadedKeyText(e, s, s.keyTexts[j], keys);
         if (keys.empty()) continue;
-        std::vector<long> indices = countingIndices(keys.size());
-        lists.push_back(KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys), std::move(indices)});
-        rowOf.push_back(j);
+        lists.add(s.keyChoices[j], s.keyModifiers[j], keys);
+        if (firstRow < 0) firstRow = j;
     }
     if (!lists.empty())
-        t.outcome = e.concordances(lists, t.citations, page.sink(), [&](size_t i) { separate(rowOf[i]); });
+        t.outcome = e.concordances(lists, t.citations, page.sink(), [&](size_t i) { separate(i == 0 ? firstRow : 1); });
 }
 
 void typedKeyRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, const std::string& typed, RunPage& page,
@@ -187,7 +194,7 @@ void typedKeyRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, const 
         return;
     }
     page.open();
-    onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys), {}}, page, t);
+    onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys)}, page, t);
 }
 
 // The typed key as it is searched: one too long is cut, with a message.
@@ -235,8 +242,16 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
 
 std::vector<std::string> scanKeyText(ConcordanceEngine& e, Session& s, const std::string& text) {
     std::vector<std::string> words;
+    s.scanner.KPMload();
+    scanLoadedKeyText(e, s, text, words);
+    return words;
+}
+
+namespace {
+
+void scanLoadedKeyText(ConcordanceEngine& e, Session& s, const std::string& text, std::vector<std::string>& words) {
+    words.clear();
     Scanner& scanner = s.scanner;
-    scanner.KPMload();
     scanner.feedString(text);
     std::string word;
     long code = 0;
@@ -246,8 +261,9 @@ std::vector<std::string> scanKeyText(ConcordanceEngine& e, Session& s, const std
         if (code >= CODE_ACTUAL_EOL) break;
         if (!word.empty()) words.push_back(word);
     }
-    return words;
 }
+
+}  // namespace
 
 RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host) {
     return runConcordance(false, engine, session, settings, host);

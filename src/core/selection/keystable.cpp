@@ -1,7 +1,7 @@
 #include "core/selection/keystable.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <new>
 
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
@@ -12,49 +12,107 @@
 
 namespace {
 
-// The rows of a session's keys table, held as a set while rows are added, and the one rule of
-// what joins the table: a key that is not empty and not a row of it already. A file of many
-// keys is thus checked against the table once, not row by row.
+size_t rowCount(const Session& s) { return std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}); }
+
+bool isRow(const Session& s, size_t r, const std::string& kind, const std::string& modifier, const std::string& key) {
+    return s.keyTexts[r] == key && s.keyModifiers[r] == modifier && s.keyChoices[r] == kind;
+}
+
+// The rows of a session's keys table, indexed while many rows are added (an import), and the
+// one rule of what joins the table: a key that is not empty and not a row of it already. A file
+// of many keys is thus checked against the table once, not row by row; the index holds row
+// numbers, not copies of the rows.
 class KeyRows {
 public:
-    explicit KeyRows(const Session& s) {
-        const size_t n = std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()});
-        for (size_t r = 0; r < n; ++r) rows_.insert(rowText(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]));
-    }
-    bool refuses(const std::string& kind, const std::string& modifier, const std::string& key) const {
-        return key.empty() || rows_.count(rowText(kind, modifier, key)) > 0;
+    explicit KeyRows(const Session& s, size_t more = 0) : s_(s) {
+        const size_t n = rowCount(s);
+        grow(n + more);
+        for (size_t r = 0; r < n; ++r) {
+            const size_t at = slotOf(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]);
+            if (slots_[at] == 0) place(at, r);
+        }
     }
     // Appends the row unless the rule refuses it; true when it was appended.
     bool add(Session& s, const std::string& kind, const std::string& modifier, const std::string& key) {
-        if (key.empty() || !rows_.insert(rowText(kind, modifier, key)).second) return false;
+        if (key.empty()) return false;
+        const size_t at = slotOf(kind, modifier, key);
+        if (slots_[at] != 0) return false;
+        if (rowCount(s) != s.keyTexts.size() || rowCount(s) != s.keyChoices.size()) {
+            // Lists of unequal length: a row is appended to each, as the table is read.
+            s.keyChoices.resize(rowCount(s));
+            s.keyModifiers.resize(rowCount(s));
+            s.keyTexts.resize(rowCount(s));
+        }
         s.keyChoices.push_back(kind);
         s.keyModifiers.push_back(modifier);
         s.keyTexts.push_back(key);
+        place(at, rowCount(s) - 1);
+        if (2 * used_ > slots_.size()) {
+            grow(2 * used_);
+            for (size_t r = 0; r < rowCount(s); ++r) {
+                const size_t to = slotOf(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]);
+                if (slots_[to] == 0) place(to, r);
+            }
+        }
         return true;
     }
 
 private:
-    static std::string rowText(const std::string& kind, const std::string& modifier, const std::string& key) {
-        std::string r = kind;
-        r += '\0';
-        r += modifier;
-        r += '\0';
-        r += key;
-        return r;
+    static uint64_t hashOf(const std::string& kind, const std::string& modifier, const std::string& key) {
+        uint64_t h = 1469598103934665603ULL;
+        for (const std::string* part : {&kind, &modifier, &key}) {
+            for (unsigned char c : *part) h = (h ^ c) * 1099511628211ULL;
+            h = (h ^ 0x100) * 1099511628211ULL;  // the end of a field
+        }
+        return h ^ (h >> 32);
     }
-    std::unordered_set<std::string> rows_;
+    // The slot of the row, or the empty slot where it would go.
+    size_t slotOf(const std::string& kind, const std::string& modifier, const std::string& key) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hashOf(kind, modifier, key) & mask;; at = (at + 1) & mask) {
+            const size_t row = slots_[at];
+            if (row == 0 || isRow(s_, row - 1, kind, modifier, key)) return at;
+        }
+    }
+    void place(size_t at, size_t row) {
+        if (row >= UINT32_MAX - 1) throw std::bad_alloc();
+        slots_[at] = static_cast<uint32_t>(row + 1);
+        ++used_;
+    }
+    // Empties the index, with room for `rows` rows at half load.
+    void grow(size_t rows) {
+        size_t size = 16;
+        while (size < 2 * rows) size *= 2;
+        slots_.assign(size, 0);
+        used_ = 0;
+    }
+
+    const Session& s_;
+    std::vector<uint32_t> slots_;  // row + 1; 0 empty
+    size_t used_ = 0;
 };
 
 }  // namespace
 
 bool TestKey(const Session& s, const std::string& kind, const std::string& modifier,
              const std::string& key) {
-    return KeyRows(s).refuses(kind, modifier, key);
+    if (key.empty()) return true;
+    for (size_t r = 0, n = rowCount(s); r < n; ++r)
+        if (isRow(s, r, kind, modifier, key)) return true;
+    return false;
 }
 
 bool AddKey(Session& s, const std::string& kind, const std::string& modifier,
             const std::string& key) {
-    return KeyRows(s).add(s, kind, modifier, key);
+    if (TestKey(s, kind, modifier, key)) return false;
+    const size_t n = rowCount(s);
+    s.keyChoices.resize(n);
+    s.keyModifiers.resize(n);
+    s.keyTexts.resize(n);
+    s.keyChoices.push_back(kind);
+    s.keyModifiers.push_back(modifier);
+    s.keyTexts.push_back(key);
+    return true;
 }
 
 void ClearKeys(Session& s) {
@@ -153,7 +211,13 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
     std::string kind = kKeyKindNames[0];
     std::string modifier = kModifierNames[0];
     int added = 0;
-    KeyRows rows(s);
+    // Room for every line as a row, so the table grows once.
+    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    KeyRows rows(s, lines);
+    const size_t room = rowCount(s) + lines;
+    s.keyChoices.reserve(room);
+    s.keyModifiers.reserve(room);
+    s.keyTexts.reserve(room);
     size_t i = 0;
     const size_t n = bytes.size();
     while (i < n) {

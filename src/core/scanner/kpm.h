@@ -212,6 +212,9 @@ private:
     // KPMsymbol's general case: the line and file ends, then one run of the program.
     int runSymbol(std::string& text, long* rank, long* code);
     int runMachine(std::string& text, long* rank, long* code);
+    // Parts of a run: a primitive of the node at runPc, and the return of a node's T or F.
+    void primitive(int value, int cur, long* rank, long* code);
+    bool returnFrom(int& next, int& top);
     void analyseProgram();
     int readByte();
     void unreadByte(int b);

@@ -166,3 +166,32 @@ TEST(KeysTable, KeysWithColonsRoundTripOrAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of many rows, some of them already in the table and some twice in the file, is read
+// into the rows it adds once each, in file order, with its progress shown as it goes.
+TEST(KeysTable, ALargeImportAddsEachNewRowOnceAndShowsItsProgress) {
+    TempDir dir;
+    Session s;
+    AddKey(s, "Keys", "word", "w7");
+    AddKey(s, "Phrase", "word", "w8");  // another kind: w8 is new under Keys
+    std::string file = "Keys:word\n";
+    for (int i = 0; i < 200000; ++i) file += "w" + std::to_string(i % 150000) + "\n";
+    RecordingHost host;
+    EXPECT_EQ(149999, GetKeys(s, dir.write("big.txt", file), host));
+    ASSERT_EQ(150001u, s.keyTexts.size());
+    const std::vector<Row> added = rows(s);
+    EXPECT_EQ((Row{"Keys", "word", "w0"}), added[2]);
+    EXPECT_EQ((Row{"Keys", "word", "w6"}), added[8]);
+    EXPECT_EQ((Row{"Keys", "word", "w8"}), added[9]);
+    EXPECT_EQ((Row{"Keys", "word", "w149999"}), added.back());
+    EXPECT_EQ(std::vector<std::string>{"Importing keys"}, host.statuses);
+    EXPECT_EQ(1000, host.lastProgress);
+    EXPECT_GT(host.progressCalls, 100);
+    EXPECT_FALSE(host.progressBackwards);
+    EXPECT_FALSE(host.progressBeyondRange);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace

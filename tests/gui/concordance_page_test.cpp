@@ -567,6 +567,44 @@ TEST_F(KeysTableDialog, BuiltFromTwoRowsAClickMarksARowAndOkRebuildsTheTable) {
     EXPECT_EQ(page->keyEntry->GetValue(), wxS("cat"));
 }
 
+// A table of many rows opens with all of them, the typed key's row marked; a click marks another
+// and an edit far down changes that row alone, the rest written back as they were.
+TEST_F(KeysTableDialog, ATableOfManyRowsIsShownAndWrittenBackWhole) {
+    MyFrame* frame = Frame();
+    frame->MyEnable(true);
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    std::vector<std::vector<std::string>> table;
+    for (int i = 0; i < 200000; ++i) table.push_back({i % 3 ? "Keys" : "anyKey", "word", "k" + std::to_string(i)});
+    SetKeysTable(frame, table);
+    page->keyEntry->ChangeValue(wxS("k150000"));
+    wxTEST_DIALOG(Click(page->keysTableButton), ExpectWindow<KeysTable>([&](KeysTable* d) {
+                      wxGrid* grid = d->grid;
+                      EXPECT_EQ(grid->GetNumberRows(), 200007);
+                      EXPECT_EQ(grid->GetCellValue(150000, 0), wxS("X"));
+                      EXPECT_EQ(grid->GetCellValue(199999, 3), wxS("k199999"));
+                      EXPECT_EQ(grid->GetCellValue(199998, 1), wxS("anyKey"));
+                      EXPECT_EQ(grid->GetCellValue(199999, 1), wxS("Keys"));
+                      EXPECT_EQ(grid->GetCellValue(200000, 1), wxS("Keys"));
+                      wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 199999, 0);
+                      grid->GetEventHandler()->ProcessEvent(click);
+                      EXPECT_EQ(grid->GetCellValue(150000, 0), wxEmptyString);
+                      EXPECT_EQ(grid->GetCellValue(199999, 0), wxS("X"));
+                      grid->SetCellValue(199999, 2, wxS("prefix"));
+                      grid->SetCellValue(5, 3, wxEmptyString);  // dropped
+                      grid->SetCellValue(200003, 3, wxS("new"));
+                      Click(d->FindWindow(wxID_OK));
+                      return d->GetReturnCode();
+                  }));
+    table.erase(table.begin() + 5);
+    table.back()[1] = "prefix";
+    table.push_back({"Keys", "prefix", "new"});
+    EXPECT_EQ(KeysTableRows(frame), table);
+    EXPECT_EQ(page->keyEntry->GetValue(), wxS("k199999"));
+    EXPECT_EQ(page->keyChoiceBox->GetValue(), wxS("Keys"));
+    EXPECT_TRUE(page->prefixRadio->GetValue());
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("200000"));
+}
+
 TEST_F(KeysTableDialog, AnEmptyTableShowsSevenRowsAndOkLeavesItEmpty) {
     MyFrame* frame = Frame();
     frame->MyEnable(true);  // as a project loaded

@@ -296,6 +296,14 @@ RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
     }
     std::vector<uint32_t>().swap(hitList_);
     const bool digits = !hits_.hitDigits.empty();
+    // One list shows its sort and its citations; the lists of a keys table, mostly of few hits
+    // each, show one line for all of them, the gauge going by the hits written.
+    listProgress_ = lists == 1;
+    if (!listProgress_ && n > 0) {
+        passHost_->status("Writing citations");
+        passHost_->progress(0, kOutputRange);
+    }
+    long shown = 0;
     HitList hits;
     for (size_t i = 0; i < lists; ++i) {
         if (i > 0 && beforeSection) beforeSection(i);
@@ -311,6 +319,10 @@ RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
         if (!sortHits(hits, !settings_.indexLayout && !settings_.lineEngine)) return RunOutcome::Stopped;
         if (!output(static_cast<uint32_t>(i), hits, citations, page)) return RunOutcome::Failed;
         if (stopSeen_) return RunOutcome::Stopped;
+        if (!listProgress_ && n > 0) {
+            const long now = static_cast<long>(static_cast<double>(begin[i + 1]) / static_cast<double>(n) * kOutputRange);
+            if (now != shown) passHost_->progress(shown = now, kOutputRange);
+        }
         // A table of many rows without hits still lets the window breathe.
         clock().tick();
     }
@@ -472,10 +484,13 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
 bool ConcordanceEngine::sortHits(HitList& hits, bool byKeys) {
     const long n = hits.count();
     if (n == 0) return true;
-    passHost_->status("Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"));
-    passHost_->progress(0, kOutputRange);
+    if (listProgress_) {
+        passHost_->status("Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"));
+        passHost_->progress(0, kOutputRange);
+    }
     const bool sorted = hits.sortInSteps(byKeys, [this](long done, long total) {
-        passHost_->progress(static_cast<long>(static_cast<double>(done) / total * kOutputRange), kOutputRange);
+        if (listProgress_)
+            passHost_->progress(static_cast<long>(static_cast<double>(done) / total * kOutputRange), kOutputRange);
         clock().due();
         return !pollStop();
     });
@@ -773,8 +788,10 @@ bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citatio
     const bool indexLayout = settings_.indexLayout;
     const long n = hits.count();
     if (n == 0) return true;
-    passHost_->status("Writing citations");
-    passHost_->progress(0, kOutputRange);
+    if (listProgress_) {
+        passHost_->status("Writing citations");
+        passHost_->progress(0, kOutputRange);
+    }
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     const size_t width = static_cast<size_t>(totalReferenceLength + 1);
@@ -786,7 +803,7 @@ bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citatio
     std::string previousCitation, citation;
     bool stopped = false;
     for (long l = 0; l < n; ++l) {
-        if ((l & 4095) == 0 && l > 0)
+        if (listProgress_ && (l & 4095) == 0 && l > 0)
             passHost_->progress(static_cast<long>(static_cast<double>(l) / n * kOutputRange), kOutputRange);
         clock().tick();
         if (pollStop()) {
@@ -838,7 +855,7 @@ bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citatio
         }
         page.settle();
     }
-    if (!stopped) passHost_->progress(kOutputRange, kOutputRange);
+    if (!stopped && listProgress_) passHost_->progress(kOutputRange, kOutputRange);
     return true;
 }
 

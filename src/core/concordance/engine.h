@@ -230,6 +230,7 @@ private:
     Host* passHost_ = nullptr;
     PassSettings settings_;
     bool stopSeen_ = false;  // Stop was pressed during the pass
+    bool listProgress_ = true;  // each list's sort and output show their own status and gauge
 
     const KeyLists* lists_ = nullptr;
     std::vector<uint32_t> wordLists_, lineLists_;  // lists tested at words, and at line ends

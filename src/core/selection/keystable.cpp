@@ -1,6 +1,7 @@
 #include "core/selection/keystable.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "core/base/codepage.h"
@@ -207,7 +208,7 @@ bool ExportKeys(const Session& s, const std::string& path, const std::string& ty
     return true;
 }
 
-int GetKeysFromText(Session& s, const std::string& bytes) {
+int GetKeysFromText(Session& s, const std::string& bytes, Host* host) {
     std::string kind = kKeyKindNames[0];
     std::string modifier = kModifierNames[0];
     int added = 0;
@@ -220,7 +221,22 @@ int GetKeysFromText(Session& s, const std::string& bytes) {
     s.keyTexts.reserve(room);
     size_t i = 0;
     const size_t n = bytes.size();
+    // Progress in thousandths of the file; a table of a million rows takes about a second.
+    constexpr long kRange = 1000;
+    std::unique_ptr<YieldClock> clock;
+    if (host) {
+        clock = std::make_unique<YieldClock>(*host, 4096);
+        host->status("Importing keys");
+        host->progress(0, kRange);
+    }
+    size_t reportAt = 0;
     while (i < n) {
+        if (host && i >= reportAt) {
+            host->progress(static_cast<long>(static_cast<double>(i) / static_cast<double>(n) * kRange), kRange);
+            reportAt = i + n / kRange + 1;
+        }
+        // The window repaints meanwhile; the import is not stopped halfway.
+        if (clock) clock->tick();
         size_t end = i;
         while (end < n && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         std::string line = bytes.substr(i, end - i);
@@ -236,7 +252,11 @@ int GetKeys(Session& s, const std::string& path, Host& host) {
     constexpr BoundedFile kKeysTableFile{kMaxKeysTableFile, kMaxKeysTableLine, "keys-table file",
                                          "nothing of it is read.", "nothing of the file is read."};
     std::string bytes, refusal;
-    if (readBoundedFile(path, kKeysTableFile, bytes, refusal)) return GetKeysFromText(s, bytes);
+    if (readBoundedFile(path, kKeysTableFile, bytes, refusal)) {
+        const int added = GetKeysFromText(s, bytes, &host);
+        host.progress(1000, 1000);
+        return added;
+    }
     host.message(refusal);
     return -1;
 }

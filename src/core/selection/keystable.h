@@ -35,6 +35,8 @@ constexpr uint64_t kMaxKeysTableFile = uint64_t(64) << 20;
 constexpr size_t kMaxKeysTableLine = size_t(1) << 20;
 
 // Adds the keys of a keys-table file to the table; returns the number of rows added, or -1
-// (with a message) when the file cannot be read or is beyond the bounds.
-int GetKeysFromText(Session& s, const std::string& bytes);
+// (with a message) when the file cannot be read or is beyond the bounds. A file of many lines
+// shows its progress through the host ("Importing keys" and the part of the file read) and
+// lets the window breathe while it is read.
+int GetKeysFromText(Session& s, const std::string& bytes, Host* host = nullptr);
 int GetKeys(Session& s, const std::string& path, Host& host);

@@ -23,13 +23,17 @@ void GuiHost::message(const std::string& text) {
 }
 
 void GuiHost::status(const std::string& text) {
-    if (statusLabel_) statusLabel_->SetLabel(shownText(text, codePage_));
+    // The same line again costs the window nothing.
+    if (!statusLabel_) return;
+    const wxString shown = shownText(text, codePage_);
+    if (statusLabel_->GetLabel() != shown) statusLabel_->SetLabel(shown);
 }
 
 void GuiHost::progress(long value, long range) {
     if (!gauge_ || range <= 0) return;
     if (gauge_->GetRange() != range) gauge_->SetRange(static_cast<int>(range));
-    gauge_->SetValue(static_cast<int>(std::clamp(value, 0L, range)));
+    const int at = static_cast<int>(std::clamp(value, 0L, range));
+    if (gauge_->GetValue() != at) gauge_->SetValue(at);
 }
 
 void GuiHost::yield() {

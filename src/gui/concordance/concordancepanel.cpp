@@ -286,6 +286,13 @@ void ConcordancePanel::ShowKeysCount() {
     const MyFrame* f = frame();
     const size_t rows = f ? f->keyTexts.size() : 0;
     keysCountLabel->SetLabel(rows == 0 ? wxString(wxS(" ")) : wxString::Format(wxS("%d"), static_cast<int>(rows)));
+    // A count of many digits (a table of a million rows) widens its column rather than hide
+    // under the key entry.
+    const int width = keysCountLabel->GetTextExtent(keysCountLabel->GetLabel()).x;
+    if (width > keysCountLabel->GetSize().x) {
+        keysCountLabel->SetMinSize(wxSize(width, -1));
+        Layout();
+    }
 }
 
 void ConcordancePanel::OnKeysShow(wxCommandEvent&) {
@@ -295,15 +302,8 @@ void ConcordancePanel::OnKeysShow(wxCommandEvent&) {
     dialog.selectedKey = wxEmptyString;
     dialog.selectedChoice = Utf8ToWx(kKeyKindNames[0]);
     dialog.selectedModifier = Utf8ToWx(kModifierNames[0]);
-    const wxString typed = keyEntry->GetValue();
-    int marked = 0;
-    for (int r = 0; r < dialog.grid->GetNumberRows(); ++r) {
-        if (dialog.grid->GetCellValue(r, KeysTable::COL_KEY) == typed) {
-            marked = r;
-            break;
-        }
-    }
-    dialog.MarkRow(marked);
+    const int marked = dialog.RowOfKey(keyEntry->GetValue());
+    dialog.MarkRow(marked < 0 ? 0 : marked);
     if (dialog.ShowModal() != wxID_OK) return;
     keyHint->Hide();
     keyChoiceBox->SetValue(dialog.selectedChoice);

@@ -6,8 +6,12 @@
 
 #include "core/selection/keykinds.h"
 #include "core/selection/keystable.h"
+#include <wx/gauge.h>
+
 #include "gui/app/frontpanel.h"
+#include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
+#include "gui/app/runguard.h"
 #include "gui/app/myframe.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
@@ -20,10 +24,24 @@ wxString MyFrame::FindCode() const {
 }
 
 void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {
+    if (RunGuard::Active()) return;
     const wxString path = ChooseTextFile(this, wxS("KeysTable.txt"), wxFD_OPEN);
     if (path.empty()) return;
-    GuiHost host(currentProject.codePageIndex());
-    if (GetKeys(session, WxToUtf8(path), host) > 0) frontPanel->concordancePanel->ShowKeysCount();
+    // A table of a million rows takes a second or so: its progress shows on the Concordance
+    // page's status line and gauge, and the window repaints meanwhile.
+    ConcordancePanel* page = frontPanel->concordancePanel;
+    const wxString statusBefore = page->statusLabel->GetLabel();
+    const bool gaugeBefore = page->runGauge->IsShown();
+    page->runGauge->SetValue(0);
+    page->ShowGauge(true);
+    int added = 0;
+    {
+        GuardedPass pass(PassSetup(this, currentProject.codePageIndex()).progressIn(page->statusLabel, page->runGauge));
+        added = GetKeys(session, WxToUtf8(path), pass.host());
+    }
+    page->statusLabel->SetLabel(statusBefore);
+    page->ShowGauge(gaugeBefore);
+    if (added > 0) page->ShowKeysCount();
 }
 
 void MyFrame::OnToolsExportKeysTable(wxCommandEvent&) {

@@ -1,6 +1,7 @@
 #include "gui/selection/keystabledialog.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -21,6 +22,80 @@ constexpr int kBlankRows = 7;
 
 }  // namespace
 
+// The grid's cells: the session's rows, read as they are shown, the cells edited since the
+// window opened, the blank rows after the table, and the one marked row.
+class KeysGridTable : public wxGridTableBase {
+public:
+    KeysGridTable(const Session& s, int codePage)
+        : s_(s), codePage_(codePage),
+          rows_(std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()})),
+          kinds_(NamesToWx(kKeyKindNames)), modifiers_(NamesToWx(kModifierNames)) {}
+
+    int GetNumberRows() override { return static_cast<int>(rows_) + kBlankRows; }
+    int GetNumberCols() override { return 4; }
+    wxString GetValue(int row, int col) override {
+        if (col == KeysTable::COL_MARK) return row == mark ? wxString(wxS("X")) : wxString();
+        const auto edit = edited_.find(cell(row, col));
+        if (edit != edited_.end()) return edit->second;
+        const bool held = row >= 0 && static_cast<size_t>(row) < rows_;
+        switch (col) {
+        case KeysTable::COL_KIND: return held ? Utf8ToWx(s_.keyChoices[static_cast<size_t>(row)]) : kinds_[0];
+        case KeysTable::COL_MODIFIER: return held ? Utf8ToWx(s_.keyModifiers[static_cast<size_t>(row)]) : modifiers_[0];
+        case KeysTable::COL_KEY: return held ? ToWx(s_.keyTexts[static_cast<size_t>(row)], codePage_) : wxString();
+        default: return wxString();
+        }
+    }
+    void SetValue(int row, int col, const wxString& value) override {
+        if (col == KeysTable::COL_MARK) {
+            if (!value.empty()) mark = row;
+            else if (mark == row) mark = -1;
+            return;
+        }
+        edited_[cell(row, col)] = value;
+    }
+    bool IsEmptyCell(int row, int col) override { return GetValue(row, col).empty(); }
+    wxString GetColLabelValue(int col) override { return col >= 0 && col < 4 ? labels_[col] : wxString(); }
+    void SetColLabelValue(int col, const wxString& label) override {
+        if (col >= 0 && col < 4) labels_[col] = label;
+    }
+
+    // The key of a row in the project's bytes, and whether it was edited (and may hold what the
+    // code page cannot).
+    std::string keyBytes(int row, bool& edited) const {
+        const auto edit = edited_.find(cell(row, KeysTable::COL_KEY));
+        edited = edit != edited_.end();
+        if (edited) return FromWx(edit->second, codePage_);
+        return static_cast<size_t>(row) < rows_ ? s_.keyTexts[static_cast<size_t>(row)] : std::string();
+    }
+    std::string text(int row, int col) const {
+        const auto edit = edited_.find(cell(row, col));
+        if (edit != edited_.end()) return WxToUtf8(edit->second);
+        if (static_cast<size_t>(row) >= rows_) return WxToUtf8(col == KeysTable::COL_KIND ? kinds_[0] : modifiers_[0]);
+        return col == KeysTable::COL_KIND ? s_.keyChoices[static_cast<size_t>(row)] : s_.keyModifiers[static_cast<size_t>(row)];
+    }
+    // The rows whose key cell was edited, ascending.
+    std::vector<int> editedKeyRows() const {
+        std::vector<int> rows;
+        for (const auto& e : edited_)
+            if (e.first % 4 == KeysTable::COL_KEY) rows.push_back(static_cast<int>(e.first / 4));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    size_t tableRows() const { return rows_; }
+
+    int mark = 0;
+
+private:
+    static long long cell(int row, int col) { return static_cast<long long>(row) * 4 + col; }
+
+    const Session& s_;
+    int codePage_;
+    size_t rows_;
+    wxArrayString kinds_, modifiers_;
+    wxString labels_[4];
+    std::unordered_map<long long, wxString> edited_;
+};
+
 wxBEGIN_EVENT_TABLE(KeysTable, wxDialog)
     EVT_BUTTON(wxID_OK, KeysTable::OnOK)
     EVT_BUTTON(wxID_CANCEL, KeysTable::OnCancel)
@@ -34,9 +109,8 @@ KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
       session_(session), codePage_(session.currentProject.codePageIndex()) {
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     grid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
-    const size_t n = std::min({session.keyChoices.size(), session.keyModifiers.size(), session.keyTexts.size()});
-    const int rows = static_cast<int>(n) + kBlankRows;
-    grid->CreateGrid(rows, 4);
+    table_ = new KeysGridTable(session, codePage_);
+    grid->SetTable(table_, true);
     grid->SetRowLabelSize(0);
     grid->SetColLabelSize(std::max(20, grid->GetCharHeight() + 6));
     grid->SetGridLineColour(*wxLIGHT_GREY);
@@ -80,12 +154,6 @@ KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
         event.Skip();
     });
 
-    for (int r = 0; r < rows; ++r) {
-        const bool row = static_cast<size_t>(r) < n;
-        grid->SetCellValue(r, COL_KIND, row ? Utf8ToWx(session.keyChoices[r]) : kinds[0]);
-        grid->SetCellValue(r, COL_MODIFIER, row ? Utf8ToWx(session.keyModifiers[r]) : modifiers[0]);
-        if (row) grid->SetCellValue(r, COL_KEY, ToWx(session.keyTexts[r], codePage_));
-    }
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer(1);
@@ -105,8 +173,20 @@ KeysTable::KeysTable(wxWindow* parent, int id, Session& session)
 }
 
 void KeysTable::MarkRow(int row) {
-    for (int r = 0; r < grid->GetNumberRows(); ++r) grid->SetCellValue(r, COL_MARK, wxEmptyString);
-    if (row >= 0 && row < grid->GetNumberRows()) grid->SetCellValue(row, COL_MARK, wxS("X"));
+    const int before = table_->mark;
+    table_->mark = row >= 0 && row < grid->GetNumberRows() ? row : -1;
+    for (int r : {before, table_->mark})
+        if (r >= 0) grid->RefreshBlock(r, COL_MARK, r, COL_MARK);
+}
+
+int KeysTable::RowOfKey(const wxString& key) const {
+    // Compared in the project's bytes; a key that converts to other text is not that key.
+    const std::string bytes = FromWx(key, codePage_);
+    for (int r = 0; r < grid->GetNumberRows(); ++r) {
+        bool edited = false;
+        if (table_->keyBytes(r, edited) == bytes && grid->GetCellValue(r, COL_KEY) == key) return r;
+    }
+    return -1;
 }
 
 void KeysTable::OnCellLeftClick(wxGridEvent& event) {
@@ -124,32 +204,38 @@ void KeysTable::OnOK(wxCommandEvent&) {
         grid->DisableCellEditControl();
     }
     // A key the code page cannot hold would become a wildcard: the table stays as it was and
-    // the dialog open at that key.
-    for (int r = 0; r < grid->GetNumberRows(); ++r) {
+    // the dialog open at that key. Only keys typed here can: the others came from the table.
+    for (int r : table_->editedKeyRows()) {
         if (RefuseUnheldText("The key", grid->GetCellValue(r, COL_KEY), codePage_)) {
             grid->SetGridCursor(r, COL_KEY);
             grid->MakeCellVisible(r, COL_KEY);
             return;
         }
     }
-    ClearKeys(session_);
     selectedKey = wxEmptyString;
     selectedChoice = Utf8ToWx(kKeyKindNames[0]);
     selectedModifier = Utf8ToWx(kModifierNames[0]);
+    std::vector<std::string> kinds, modifiers, keys;
+    const size_t room = table_->tableRows() + kBlankRows;
+    kinds.reserve(room);
+    modifiers.reserve(room);
+    keys.reserve(room);
     for (int r = 0; r < grid->GetNumberRows(); ++r) {
-        const wxString key = grid->GetCellValue(r, COL_KEY);
+        bool edited = false;
+        std::string key = table_->keyBytes(r, edited);
         if (key.empty()) continue;
-        const wxString kind = grid->GetCellValue(r, COL_KIND);
-        const wxString modifier = grid->GetCellValue(r, COL_MODIFIER);
-        if (grid->GetCellValue(r, COL_MARK) == wxS("X")) {
-            selectedKey = key;
-            selectedChoice = kind;
-            selectedModifier = modifier;
+        kinds.push_back(table_->text(r, COL_KIND));
+        modifiers.push_back(table_->text(r, COL_MODIFIER));
+        if (r == table_->mark) {
+            selectedKey = ToWx(key, codePage_);
+            selectedChoice = Utf8ToWx(kinds.back());
+            selectedModifier = Utf8ToWx(modifiers.back());
         }
-        session_.keyChoices.push_back(WxToUtf8(kind));
-        session_.keyModifiers.push_back(WxToUtf8(modifier));
-        session_.keyTexts.push_back(FromWx(key, codePage_));
+        keys.push_back(std::move(key));
     }
+    session_.keyChoices.swap(kinds);
+    session_.keyModifiers.swap(modifiers);
+    session_.keyTexts.swap(keys);
     finish(wxID_OK);
 }
 

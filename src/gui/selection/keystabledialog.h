@@ -1,6 +1,8 @@
 // The keys-table dialog: the keys table as an editable grid of kind, modifier and key, seven
 // empty rows to add keys in, and an "X" that marks the row to put back on the Concordance page.
-// OK replaces the whole table with the rows that have a key; Cancel changes nothing.
+// OK replaces the whole table with the rows that have a key; Cancel changes nothing. The grid
+// reads the session's rows as it shows them and keeps only the cells edited, so a table of a
+// million rows opens at once and costs no copy.
 #pragma once
 
 #include <wx/dialog.h>
@@ -9,6 +11,7 @@ struct Session;
 class wxGrid;
 class wxGridEvent;
 class wxScrollEvent;
+class KeysGridTable;
 
 class KeysTable : public wxDialog {
 public:
@@ -26,6 +29,8 @@ public:
     enum { COL_MARK = 0, COL_KIND = 1, COL_MODIFIER = 2, COL_KEY = 3 };
     // Puts the mark on row `row` alone.
     void MarkRow(int row);
+    // The first row whose key is `key`; -1 when none is.
+    int RowOfKey(const wxString& key) const;
 
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
@@ -37,5 +42,6 @@ private:
 
     Session& session_;
     int codePage_;
+    KeysGridTable* table_ = nullptr;  // the grid's, owned by it
     wxDECLARE_EVENT_TABLE();
 };

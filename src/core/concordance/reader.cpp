@@ -344,7 +344,7 @@ void ConcordanceReader::ringStepWith(long& pos, int byte, long rank, long code) 
     // The step's first machine symbol was read by the fast step: finish it as lineSymbol would.
     const long slot = ringWriteIndex;
     std::string& text = ringText[slot];
-    text.assign(1, static_cast<char>(byte));
+    storeByte(text, static_cast<char>(byte));
     scanCode = code;
     scanRank = rank;
     finishLineSymbol(text, scanCode, scanRank);

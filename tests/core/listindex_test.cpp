@@ -10,16 +10,19 @@
 
 namespace {
 
+// A word of `least` to `most` bytes drawn from `letters`.
+std::string randomWord(std::mt19937& rng, const std::string& letters, size_t least, size_t most) {
+    std::string w;
+    const size_t n = least + rng() % (most - least + 1);
+    for (size_t i = 0; i < n; ++i) w += letters[rng() % letters.size()];
+    return w;
+}
+
 // The lists a word is tested against are exactly those with a key that fits it by the key's
 // position type, each once and in ascending order, and the lists marked for every word.
 TEST(ListIndex, CandidatesAreTheListsWhoseKeysFitTheWord) {
     std::mt19937 rng(3);
-    auto word = [&](size_t most) {
-        std::string w;
-        const size_t n = 1 + rng() % most;
-        for (size_t i = 0; i < n; ++i) w += static_cast<char>("abc\xe9"[rng() % 4]);
-        return w;
-    };
+    auto word = [&](size_t most) { return randomWord(rng, "abc\xe9", 1, most); };
     struct Key {
         uint32_t list;
         std::string text;
@@ -65,12 +68,7 @@ namespace {
 // one. With a list for every word nothing is ruled out.
 TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
     std::mt19937 rng(5);
-    auto word = [&](size_t least, size_t most) {
-        std::string w;
-        const size_t n = least + rng() % (most - least + 1);
-        for (size_t i = 0; i < n; ++i) w += static_cast<char>("abcd\xe9"[rng() % 5]);
-        return w;
-    };
+    auto word = [&](size_t least, size_t most) { return randomWord(rng, "abcd\xe9", least, most); };
     for (int type = 0; type <= 5; ++type) {  // 5: keys of every type in one index
         ListIndex index;
         for (uint32_t list = 0; list < 6; ++list)
@@ -108,12 +106,7 @@ namespace {
 // position type.
 TEST(ListIndex, TheKeyNamedIsTheOneTheListsTableFinds) {
     std::mt19937 rng(11);
-    auto text = [&](size_t most) {
-        std::string w;
-        const size_t n = 1 + rng() % most;
-        for (size_t i = 0; i < n; ++i) w += "ab\xe9"[rng() % 3];
-        return w;
-    };
+    auto text = [&](size_t most) { return randomWord(rng, "ab\xe9", 1, most); };
     for (int round = 0; round < 40; ++round) {
         const uint32_t lists = 1 + rng() % 12;
         std::vector<int> types(lists);

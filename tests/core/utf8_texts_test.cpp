@@ -154,6 +154,15 @@ TEST(TextEncoding, FilesWhoseFirstHighByteLiesFarIn) {
 
 // ---- the same texts in two encodings ----
 
+// The vocabulary passes of two projects came to the same words, counts and lines.
+void expectSameVocabulary(const project& a, const project& b) {
+    ASSERT_GT(a.vocabWords.size(), 300u);
+    EXPECT_EQ(a.vocabWords, b.vocabWords);
+    EXPECT_EQ(a.vocabFreq, b.vocabFreq);
+    EXPECT_EQ(a.wordcount, b.wordcount);
+    EXPECT_EQ(a.totallinecount, b.totallinecount);
+}
+
 struct Language {
     const char* name;
     const char* page;
@@ -277,11 +286,7 @@ TEST(Utf8WithoutAMark, GivesWhatThe8BitCopyGives) {
         if (language.page == std::string("CP1252")) {
             EXPECT_EQ(Strings{}, bytes.host.messages);
         }
-        ASSERT_GT(b.vocabWords.size(), 300u);
-        EXPECT_EQ(b.vocabWords, u.vocabWords);
-        EXPECT_EQ(b.vocabFreq, u.vocabFreq);
-        EXPECT_EQ(b.wordcount, u.wordcount);
-        EXPECT_EQ(b.totallinecount, u.totallinecount);
+        expectSameVocabulary(b, u);
         EXPECT_EQ(b.maxwordwidth, u.maxwordwidth);
         EXPECT_EQ(b.others, u.others);
         EXPECT_EQ(bytes.s.distribution, utf8.s.distribution);
@@ -377,11 +382,7 @@ TEST(Utf8WithoutAMark, OneStrayByteLeavesTheTextUtf8) {
     const project& p = a.s.currentProject;
     const project& q = b.s.currentProject;
     EXPECT_EQ(Strings{}, a.host.messages);
-    ASSERT_GT(p.vocabWords.size(), 300u);
-    EXPECT_EQ(p.vocabWords, q.vocabWords);
-    EXPECT_EQ(p.vocabFreq, q.vocabFreq);
-    EXPECT_EQ(p.wordcount, q.wordcount);
-    EXPECT_EQ(p.totallinecount, q.totallinecount);
+    expectSameVocabulary(p, q);
     EXPECT_EQ((Strings{"unexpected byte 255 in " + q.filelist[0] + " (1 malformed UTF-8 sequence in the file)"}),
               b.host.messages);
 

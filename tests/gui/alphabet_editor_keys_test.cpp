@@ -128,6 +128,68 @@ TEST_F(EditorKeys, EscapeEndsACellEditThenCancelsTheEditorAloneTheDialogKeepsIts
     PumpEvents();
 }
 
+// Tab and Shift+Tab go round the editor as it reads, each control once, out of its grids and the
+// codes box alike, so OK is reached both ways; the pad is one stop. On the row-grid page the grid
+// stands where the boxes do.
+TEST_F(EditorKeys, TabGoesRoundTheEditorBothWaysOutOfItsGridsAndTheCodesBox) {
+    JexProject* d = DialogWithFields(Frame());
+    WhileModal(d, [&] {
+        AlphabetEditorV* ed = OpenEditorForKeys(d);
+        ASSERT_TRUE(ed);
+        const auto stops = [ed](const std::vector<TabStop>& view) {
+            std::vector<TabStop> all = {{ed->viewNotebook, "views"}};
+            all.insert(all.end(), view.begin(), view.end());
+            const std::vector<TabStop> rest = {{ed->okButton, "OK"},
+                                               {ed->cancelButton, "Cancel"},
+                                               {ed->nameText, "name"},
+                                               {ed->basedOnCombo, "Based on"},
+                                               {ed->listGrid, "list grid"},
+                                               {ed->hintText, "hint"},
+                                               {ed->fontFaceText, "face"},
+                                               {ed->fontButton, "Font"},
+                                               {ed->encodingText, "code page"},
+                                               {ed->padNotebook, "pad pages"},
+                                               {ed->padNotebook->GetCurrentPage(), "pad"}};
+            all.insert(all.end(), rest.begin(), rest.end());
+            return all;
+        };
+        {
+            SCOPED_TRACE("the boxes page");
+            ExpectRoundsBothWays(stops({{ed->capitalText, "capital"}, {ed->smallText, "small"}, {ed->codesText, "codes"}}));
+        }
+        {
+            SCOPED_TRACE("the row grid page");
+            ed->viewNotebook->SetSelection(1);
+            ExpectRoundsBothWays(stops({{ed->rowGrid, "row grid"}}));
+        }
+    });
+    d->Destroy();
+    PumpEvents();
+}
+
+// Edit pressed again while the editor is open gives that editor the keyboard: no second editor
+// opens to write over the first one's alphabet.
+TEST_F(EditorKeys, EditAgainBringsBackTheOpenEditor) {
+    JexProject* d = DialogWithFields(Frame());
+    WhileModal(d, [&] {
+        AlphabetEditorV* ed = OpenEditorForKeys(d);
+        ASSERT_TRUE(ed);
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(FocusOn(sim, d->editButton));
+        ASSERT_FALSE(IsActiveWindow(ed));
+        sim.Char(' ');
+        EXPECT_TRUE(WaitFor([ed] { return IsActiveWindow(ed); }, 5)) << "the editor did not come back";
+        Settle();
+        int editors = 0;
+        for (wxWindow* w : d->GetChildren())
+            if (dynamic_cast<AlphabetEditorV*>(w) && !w->IsBeingDeleted()) ++editors;
+        EXPECT_EQ(editors, 1);
+        EXPECT_TRUE(DialogKeptItsFields(d));
+    });
+    d->Destroy();
+    PumpEvents();
+}
+
 TEST_F(EditorKeys, ShortcutsAndTheKeyboardMenuOpenTheFileWindowsEscapeClosesThemAlone) {
     JexProject* d = DialogWithFields(Frame());
     WhileModal(d, [&] {

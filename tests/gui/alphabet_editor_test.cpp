@@ -286,14 +286,14 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     EXPECT_EQ(ed->listGrid->GetCellValue(0, 3), wxS("2"));
     EXPECT_EQ(ed->codesText->GetValue(), wxS("2111111^"));
 
-    // The codes box refuses letters from the keyboard.
-    for (int key : {static_cast<int>('a'), static_cast<int>('7'), static_cast<int>(WXK_TAB)}) {
+    // The codes box refuses letters from the keyboard; Tab passes on, to leave the box.
+    for (int key : {static_cast<int>('a'), static_cast<int>('7'), static_cast<int>(WXK_RETURN)}) {
         wxKeyEvent typed(wxEVT_CHAR);
         typed.m_keyCode = key;
         ed->codesText->OnChar(typed);
         EXPECT_FALSE(typed.GetSkipped()) << key;
     }
-    for (int key : {static_cast<int>('3'), static_cast<int>('^'), static_cast<int>(WXK_LEFT)}) {
+    for (int key : {static_cast<int>('3'), static_cast<int>('^'), static_cast<int>(WXK_LEFT), static_cast<int>(WXK_TAB)}) {
         wxKeyEvent typed(wxEVT_CHAR);
         typed.m_keyCode = key;
         ed->codesText->OnChar(typed);

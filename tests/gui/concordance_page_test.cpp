@@ -115,9 +115,10 @@ size_t NonEmptyLines(const wxString& text) {
     return n;
 }
 
-bool SendChar(wxWindow* w, int code) {
+bool SendChar(wxWindow* w, int code, bool alt = false) {
     wxKeyEvent event(wxEVT_CHAR);
     event.m_keyCode = code;
+    event.m_altDown = alt;
     event.SetEventObject(w);
     w->GetEventHandler()->ProcessEvent(event);
     return event.GetSkipped();
@@ -198,6 +199,9 @@ TEST_F(ConcordanceKeys, TheReferenceFormatTakesOnlyReferenceCharacters) {
         EXPECT_FALSE(SendChar(field, code)) << code;  // taken or refused here, never passed on
     EXPECT_EQ(field->GetValue(), wxS("AZ#$%@~"));
     for (int code : {WXK_BACK, WXK_DELETE, WXK_LEFT, WXK_RIGHT}) EXPECT_TRUE(SendChar(field, code)) << code;
+    // Alt with a letter is the menus' (Alt+V opens View), no letter of the format.
+    EXPECT_TRUE(SendChar(field, 'v', true));
+    EXPECT_EQ(field->GetValue(), wxS("AZ#$%@~"));
 
     // Text that arrives other than by typing is cleaned the same way, the caret after what it kept.
     field->ChangeValue(wxS("AB"));

@@ -1,12 +1,13 @@
 // The reference-filter and project dialogs opened for real (their own modal loops, the toolkit's
 // placement) and looked at where they land on the screen, at the first opening in the run and at
-// later ones.
+// later ones; a window grown past the screen's edge as it is shown.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 
 #include "gui/project/jexproject.h"
@@ -91,6 +92,29 @@ TEST_F(FilterDialogPlacement, TheProjectDialogIsCentredOnTheMainWindowAtEveryOpe
         SCOPED_TRACE(opening);
         ExpectCentredIn(PlaceOfDialog<JexProject>(frame, openers[opening % 2]), frame->GetScreenRect());
     }
+}
+
+// A window shown a few pixels large and grown in place reaching past the screen's edge comes to
+// lie wholly on the screen: so the print preview once came up right after Page Setup, placed by
+// the window manager in the middle of the screen for its first, tiny size.
+TEST_F(FilterDialogPlacement, AWindowGrownPastTheScreensEdgeComesWhollyOntoIt) {
+    MyFrame* frame = Frame();
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(frame)).GetClientArea();
+    const wxPoint middle(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    auto* window = new wxFrame(frame, wxID_ANY, wxS("Grown"), middle, wxSize(8, 8));
+    window->Show();
+    GtkWidget* widget = window->GetHandle();
+    ASSERT_TRUE(WaitFor([widget] { return gtk_widget_get_mapped(widget); }));
+    Settle();
+    window->SetSize(wxSize(screen.width * 4 / 5, screen.height * 4 / 5));
+    const auto placed = [widget] {
+        GdkRectangle r;
+        gdk_window_get_frame_extents(gtk_widget_get_window(widget), &r);
+        return wxRect(r.x, r.y, r.width, r.height);
+    };
+    EXPECT_TRUE(WaitFor([&] { return placed().GetWidth() > screen.width / 2 && screen.Contains(placed()); }, 5))
+        << placed().x << "," << placed().y << " " << placed().width << "x" << placed().height;
+    window->Destroy();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and come round; Enter and Escape do what the window's buttons do and lose nothing.
 #include <gtest/gtest.h>
 
+#include <gdk/gdkx.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
+#include <wx/prntbase.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
@@ -31,6 +34,7 @@
 #include "gui/app/htmlwindow.h"
 #include "gui/app/legals.h"
 #include "gui/app/ids.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/optionswindow.h"
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
@@ -64,13 +68,6 @@ MyFrame* LoadedFrame(const FixtureTexts& texts = {{"a.txt", "the cat sat\non the
     EXPECT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
     frame->ResetResultPages();
     return frame;
-}
-
-// Both walks of a window: forward from the first stop, then backward, each round once.
-void ExpectRoundsBothWays(const std::vector<TabStop>& stops, size_t limit = 60) {
-    wxUIActionSimulator sim;
-    EXPECT_EQ(TabWalk(sim, stops, false, limit), Round(stops, false));
-    EXPECT_EQ(TabWalk(sim, stops, true, limit), Round(stops, true));
 }
 
 // Runs `drive` inside the next modal dialog of type T, once its modal loop runs: a key that opens
@@ -142,30 +139,49 @@ T* ChildOf(wxWindow* parent) {
     return nullptr;
 }
 
+// A modal dialog, once shown, given the keyboard as a window manager gives it a new window;
+// then `beforeEscape`, if any, and Escape. A native dialog runs its own loop, so it is ended as
+// its Cancel would be if it fails.
+void EscapeIn(wxUIActionSimulator& sim, wxDialog* d, const std::function<void()>& beforeEscape = nullptr) {
+    GtkWidget* w = d->GetHandle();
+    if (!WaitFor([w] { return gtk_widget_get_mapped(w); })) return ADD_FAILURE() << "not shown";
+    Settle();
+    gtk_window_present_with_time(GTK_WINDOW(w), gdk_x11_get_server_time(gtk_widget_get_window(w)));
+    if (!WaitFor([w] { return gtk_window_is_active(GTK_WINDOW(w)); }, 5)) {
+        ADD_FAILURE() << "the dialog did not take the keyboard";
+        if (GTK_IS_DIALOG(w)) return gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+        return d->EndModal(wxID_CANCEL);
+    }
+    if (beforeEscape) beforeEscape();
+    sim.Char(WXK_ESCAPE);
+}
+
 // ---- Tab walks ----
 
-TEST_F(TabWalks, TheConcordancePageAndTheKeyBar) {
-    MyFrame* frame = LoadedFrame();
+// The Concordance page's controls and the key bar's, in Tab order from the key entry.
+std::vector<TabStop> ConcordancePageStops(MyFrame* frame) {
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
-    ExpectRoundsBothWays({{page->keyEntry, "key"},
-                          {page->keysTableButton, "keys table opener"},
-                          {page->keysTableCheck, "keys table box"},
-                          {page->prefixRadio, "key source"},
-                          {page->kwicOrderBox, "KWIC order"},
-                          {page->kwicButton, "Kwic"},
-                          {page->lineOrderBox, "LINE order"},
-                          {page->lineButton, "Line"},
-                          {page->referenceFormat, "reference format"},
-                          {page->concordanceRadio, "layout"},
-                          {page->resultView, "result view"},
-                          {frame->keyWordsButton, "KeyWords"},
-                          {frame->keyWordsField, "keyword summary"},
-                          {frame->sortOrder, "sort order"},
-                          {frame->invert, "Invert"},
-                          {frame->frontPanel->notebook, "result pages"},
-                          {page->exactCheck, "Exact"},
-                          {page->keyChoiceBox, "key kind"}});
+    return {{page->keyEntry, "key"},
+            {page->keysTableButton, "keys table opener"},
+            {page->keysTableCheck, "keys table box"},
+            {page->prefixRadio, "key source"},
+            {page->kwicOrderBox, "KWIC order"},
+            {page->kwicButton, "Kwic"},
+            {page->lineOrderBox, "LINE order"},
+            {page->lineButton, "Line"},
+            {page->referenceFormat, "reference format"},
+            {page->concordanceRadio, "layout"},
+            {page->resultView, "result view"},
+            {frame->keyWordsButton, "KeyWords"},
+            {frame->keyWordsField, "keyword summary"},
+            {frame->sortOrder, "sort order"},
+            {frame->invert, "Invert"},
+            {frame->frontPanel->notebook, "result pages"},
+            {page->exactCheck, "Exact"},
+            {page->keyChoiceBox, "key kind"}};
 }
+
+TEST_F(TabWalks, TheConcordancePageAndTheKeyBar) { ExpectRoundsBothWays(ConcordancePageStops(LoadedFrame())); }
 
 TEST_F(TabWalks, TheWordListAndLetterFrequencyPages) {
     MyFrame* frame = LoadedFrame();
@@ -312,20 +328,16 @@ TEST_F(TabWalks, TheOptionsAndKeyPadWindows) {
         for (wxWindow* w : pad->padPanel->GetChildren())
             if (auto* box = dynamic_cast<wxTextCtrl*>(w)) boxes.push_back(box);
         ASSERT_EQ(boxes.size(), 2u);
-        std::vector<TabStop> stops = {{boxes[0], "face"},
-                                      {pad->FindWindow(ID_KEYPAD_CLOSE), "Close"},
-                                      {boxes[1], "code page"},
-                                      {pad->padNotebook, "pages"}};
-        // The keys of the page shown, byte by byte; the inspector is no stop.
-        for (wxWindow* key : pad->padNotebook->GetCurrentPage()->GetChildren())
-            stops.push_back({key, "key " + std::to_string(static_cast<SymbolView1*>(key)->keyButton->charCode)});
-        ASSERT_EQ(stops.size(), 4u + 128u);
+        // The keys of the page shown are one stop, at its first key; the inspector is no stop.
+        const std::vector<TabStop> stops = {{boxes[0], "face"},
+                                            {pad->FindWindow(ID_KEYPAD_CLOSE), "Close"},
+                                            {boxes[1], "code page"},
+                                            {pad->padNotebook, "pages"},
+                                            {pad->padNotebook->GetCurrentPage()->GetChildren().front(), "keys"}};
         // It opens leaving the keyboard with the key entry; the walk starts once it is given it.
         ShowActivated(pad);
         ASSERT_TRUE(WaitFor([pad] { return IsActiveWindow(pad); }, 5));
-        // Forward only: the way back is the same chain, and 132 stops are a long walk.
-        wxUIActionSimulator sim;
-        EXPECT_EQ(TabWalk(sim, stops, false, 140), Round(stops, false));
+        ExpectRoundsBothWays(stops);
         pad->Destroy();
     }
 }
@@ -362,6 +374,45 @@ TEST_F(TabWalks, TheKeywordDialog) {
     for (const TabStop& s : stops) expected.insert(s.name);
     EXPECT_EQ(visited, expected);
     d->Destroy();
+}
+
+// Tab reaching a grid or a list shows where the keyboard is: the project dialog's alphabet grid
+// frames its cursor's cell boldly while it has the keyboard and thinly once Tab has left it; the
+// keyword window's vocabulary takes a current row (which the focus frame marks), selecting nothing.
+TEST_F(TabWalks, AGridOrAListShowsTheKeyboardOnIt) {
+    MyFrame* frame = LoadedFrame();
+    wxUIActionSimulator sim;
+    {
+        SCOPED_TRACE("the alphabet grid");
+        JexProject* d = NewProjectDialog(frame);
+        wxGrid* grid = d->alphaPanel->rowGrid;
+        const auto widths = [grid] {
+            return std::vector<int>{grid->GetCellHighlightPenWidth(), grid->GetCellHighlightROPenWidth()};
+        };
+        // Once the new dialog has put the keyboard on its first control.
+        ASSERT_TRUE(KeysTo(sim, d));
+        Settle();
+        ASSERT_TRUE(FocusOn(sim, d->mergeCapsRadio));
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(WaitFor([grid] { return HasFocusWithin(grid); }));
+        EXPECT_EQ(widths(), (std::vector<int>{3, 3}));
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(WaitFor([d] { return HasFocusWithin(d->editButton); }));
+        EXPECT_EQ(widths(), (std::vector<int>{1, 1}));
+        d->Destroy();
+    }
+    {
+        SCOPED_TRACE("the vocabulary list");
+        auto* d = new KeyWords1(frame, wxID_ANY, wxS("KeyWords"), frame->session, *frame->ProjectFont());
+        d->Show();
+        ASSERT_EQ(d->vocabList->GetSelection(), wxNOT_FOUND);
+        ASSERT_TRUE(FocusOn(sim, d->vocabNoneButton));
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(WaitFor([d] { return HasFocusWithin(d->vocabList); }));
+        EXPECT_TRUE(WaitFor([d] { return d->vocabList->GetSelection() == 0; }));
+        EXPECT_EQ(d->vocabList->SelectedRowCount(), 0u);
+        d->Destroy();
+    }
 }
 
 // ---- Enter and Escape ----
@@ -700,6 +751,132 @@ TEST_F(KeyboardOnly, ThePreviewTakesTheKeyboardWhenOpened) {
     PumpEvents();
 }
 
+// Whatever window the main window opens, once it is closed Tab from the key entry goes round the
+// whole main window again, Kwic and the result view included. While each window is open the main
+// window's Tab chains are built anew, as a pass that ends as the window opens has them built
+// (File > Preview's does): built while the preview kept the main window disabled, they left its
+// pages out for good.
+TEST_F(KeyboardOnly, AfterEachWindowTheMainWindowOpensTabGoesRoundItAgain) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxS("cat"));
+    Click(page->kwicButton);
+    wxUIActionSimulator sim;
+    const std::vector<TabStop> stops = ConcordancePageStops(frame);
+    const auto chainsBuiltAnew = [frame] {
+        RebuildTabChains(frame);
+        Settle();
+    };
+    const auto tabGoesRound = [&] { EXPECT_EQ(TabWalk(sim, stops, false), Round(stops, false)); };
+    // A modal dialog that the keys `open` open, closed with Escape.
+    const auto modal = [&](auto* hook, const std::function<void()>& open) {
+        ASSERT_TRUE(KeysTo(sim, frame));
+        open();
+        EXPECT_TRUE(WaitFor([hook] { return hook->ran && hook->exited; })) << "no dialog, or Escape left it open";
+        tabGoesRound();
+    };
+    // A window beside the main window, given the keyboard on `control`, closed with Escape.
+    const auto beside = [&](wxTopLevelWindow* window, wxWindow* control) {
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitFor([window] { return window->IsShownOnScreen(); }));
+        Settle();
+        ShowActivated(window);
+        control->SetFocus();
+        ASSERT_TRUE(WaitFor([window, control] { return IsActiveWindow(window) && HasFocusWithin(control); }, 5));
+        chainsBuiltAnew();
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitFor([window] { return IsClosed(window); }));
+        tabGoesRound();
+    };
+    {
+        SCOPED_TRACE("Preview");
+        ASSERT_TRUE(KeysTo(sim, frame));
+        const std::set<wxWindow*> before = ShownWindows();
+        sim.Char('f', wxMOD_ALT);
+        Settle();
+        for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);  // New, Open, Save, Page_Setup, Preview
+        Settle();
+        sim.Char(WXK_RETURN);
+        wxWindow* preview = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            for (wxWindow* w : ShownWindows())
+                if (!before.count(w)) preview = w;
+            return preview != nullptr;
+        }));
+        wxWindow* canvas = nullptr;
+        for (wxWindow* child : preview->GetChildren())
+            if (wxDynamicCast(child, wxPreviewCanvas)) canvas = child;
+        ASSERT_NE(canvas, nullptr);
+        beside(static_cast<wxTopLevelWindow*>(preview), canvas);
+    }
+    {
+        SCOPED_TRACE("Options");
+        ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
+        Options* o = ChildOf<Options>(frame);
+        ASSERT_NE(o, nullptr);
+        beside(o, o->kdotCheck);
+    }
+    {
+        SCOPED_TRACE("KeyPad");
+        ASSERT_TRUE(KeysTo(sim, frame));
+        sim.Char('y', wxMOD_CONTROL);
+        KeyPadView1* pad = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (pad = ChildOf<KeyPadView1>(frame)) != nullptr; }));
+        beside(pad, pad->padNotebook);
+    }
+    {
+        SCOPED_TRACE("Keys Table");
+        DuringNextModal<KeysTable> hook([&](KeysTable* k) { EscapeIn(sim, k, chainsBuiltAnew); });
+        modal(&hook, [&] {
+            ASSERT_TRUE(FocusOn(sim, page->keysTableButton));
+            sim.Char(' ');
+        });
+    }
+    {
+        SCOPED_TRACE("KeyWords");
+        DuringNextModal<KeyWords1> hook([&](KeyWords1* d) { EscapeIn(sim, d, chainsBuiltAnew); });
+        modal(&hook, [&] {
+            ASSERT_TRUE(FocusOn(sim, frame->keyWordsButton));
+            sim.Char(' ');
+        });
+    }
+    {
+        SCOPED_TRACE("Project");
+        DuringNextModal<JexProject> hook([&](JexProject* d) { EscapeIn(sim, d, chainsBuiltAnew); });
+        modal(&hook, [&] {
+            sim.Char('v', wxMOD_ALT);
+            Settle();
+            sim.Char(WXK_RETURN);  // View > Project
+        });
+    }
+    {
+        SCOPED_TRACE("Reference Letter Definition, over a new project's dialog");
+        bool letterClosed = false;
+        DuringNextModal<JexProject> hook([&](JexProject* d) {
+            EscapeIn(sim, d, [&] {
+                Choose(d->refType1Radio);
+                DuringNextModal<LetterDialog> letter([&](LetterDialog* l) { EscapeIn(sim, l, chainsBuiltAnew); });
+                if (FocusOn(sim, d->letterButton)) sim.Char(' ');
+                letterClosed = WaitFor([&] { return letter.ran && letter.exited; });
+                KeysTo(sim, d);
+            });
+        });
+        modal(&hook, [&] { sim.Char('n', wxMOD_CONTROL); });
+        EXPECT_TRUE(letterClosed);
+    }
+    {
+        SCOPED_TRACE("About");
+        DuringNextModal<wxMessageDialog> hook([&](wxMessageDialog* d) { EscapeIn(sim, d, chainsBuiltAnew); });
+        modal(&hook, [&] {
+            sim.Char('h', wxMOD_ALT);
+            Settle();
+            sim.Char(WXK_END);
+            Settle();
+            sim.Char(WXK_RETURN);
+        });
+    }
+}
+
 // ---- what the windows show ----
 
 // "&" on the keypad and in its inspector is shown as itself: GTK reads a single "&" as the mark of
@@ -861,20 +1038,7 @@ TEST_F(KeyboardOnly, TheMainWindowsKeysOpenItsWindowsAndEscapeClosesEachAlone) {
         EXPECT_EQ(frame->GetTitle(), title);
         ASSERT_TRUE(KeysTo(sim, frame));
     };
-    // The dialog shown and given the keyboard, as a window manager gives it a new window; then
-    // Escape. A native dialog runs its own loop, so it is ended as its Cancel would be if it fails.
-    const auto escapeIn = [&](wxDialog* d) {
-        GtkWidget* w = d->GetHandle();
-        if (!WaitFor([w] { return gtk_widget_get_mapped(w); })) return ADD_FAILURE() << "not shown";
-        Settle();
-        gtk_window_present_with_time(GTK_WINDOW(w), gdk_x11_get_server_time(gtk_widget_get_window(w)));
-        if (!WaitFor([w] { return gtk_window_is_active(GTK_WINDOW(w)); }, 5)) {
-            ADD_FAILURE() << "the dialog did not take the keyboard";
-            if (GTK_IS_DIALOG(w)) return gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
-            return d->EndModal(wxID_CANCEL);
-        }
-        sim.Char(WXK_ESCAPE);
-    };
+    const auto escapeIn = [&](wxDialog* d) { EscapeIn(sim, d); };
     {
         SCOPED_TRACE("Ctrl+N");
         DuringNextModal<JexProject> hook([&](JexProject* d) {
@@ -933,6 +1097,51 @@ TEST_F(KeyboardOnly, TheMainWindowsKeysOpenItsWindowsAndEscapeClosesEachAlone) {
     }
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), title);
+}
+
+// The keypad's keys are one Tab stop: the arrow keys, Home and End move between them (at the
+// pad's edge the keyboard stays), and Space types the key it is on into the key entry.
+TEST_F(KeyboardOnly, TheArrowKeysMoveOnTheKeyPadAndSpaceTypesTheKey) {
+    MyFrame* frame = LoadedFrame();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxEmptyString);
+    ASSERT_TRUE(frame->ProcessCommand(ID_VIEW_KEYPAD));
+    KeyPadView1* pad = ChildOf<KeyPadView1>(frame);
+    ASSERT_NE(pad, nullptr);
+    wxWindow* keys = pad->padNotebook->GetCurrentPage();  // bytes 128 to 255, 16 to a row
+    const auto key = [keys](int code) { return static_cast<SymbolView1*>(keys->GetChildren()[code - 128])->keyButton; };
+    const auto keyWithFocus = [&] {
+        for (int code = 128; code < 256; ++code)
+            if (HasFocusWithin(key(code))) return code;
+        return -1;
+    };
+    ShowActivated(pad);
+    ASSERT_TRUE(WaitFor([pad] { return IsActiveWindow(pad); }, 5));
+    wxUIActionSimulator sim;
+    // Tab from the pages' tabs reaches the keys at their first.
+    ASSERT_TRUE(FocusOn(sim, pad->padNotebook));
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return keyWithFocus() == 128; }, 5));
+    // Each key pressed, and the key the keyboard is on afterwards.
+    const std::vector<std::pair<int, int>> moves = {{WXK_RIGHT, 129}, {WXK_DOWN, 145}, {WXK_END, 159},
+                                                    {WXK_HOME, 144},  {WXK_LEFT, 143}, {WXK_UP, 143},
+                                                    {WXK_HOME, 128},  {WXK_LEFT, 128}, {WXK_DOWN, 144},
+                                                    {WXK_RIGHT, 145}, {WXK_RIGHT, 146}};
+    std::vector<int> expected, visited;
+    for (const auto& [keyCode, to] : moves) {
+        const int from = keyWithFocus();
+        sim.Char(keyCode);
+        if (to == from) Settle();
+        else WaitFor([&] { return keyWithFocus() == to; }, 3);
+        expected.push_back(to);
+        visited.push_back(keyWithFocus());
+    }
+    EXPECT_EQ(visited, expected);
+    // Byte 146 of the project's CP1252 is the right quotation mark.
+    sim.Char(' ');
+    EXPECT_TRUE(WaitFor([page] { return page->keyEntry->GetValue() == wxString::FromUTF8("\xE2\x80\x99"); }))
+        << page->keyEntry->GetValue().utf8_string();
+    pad->Destroy();
 }
 
 }  // namespace

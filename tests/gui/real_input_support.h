@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/grid.h>
@@ -92,7 +93,13 @@ inline bool KeysTo(wxUIActionSimulator& sim, wxWindow* w, wxPoint at = wxDefault
         return false;
     if (at == wxDefaultPosition) at = top->GetScreenRect().GetTopLeft() + wxPoint(3, 3);
     if (!MovePointer(sim, at)) return false;
-    if (!IsActiveWindow(top)) top->Raise();
+    // With the server's time of now: the X server refuses a focus change older than its last
+    // one, and GTK would date the request by the last key or click, which a window given the
+    // keyboard since (see ShowActivated) has overtaken.
+    if (!IsActiveWindow(top)) {
+        GtkWidget* widget = top->GetHandle();
+        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(gtk_widget_get_window(widget)));
+    }
     return WaitFor([top] { return IsActiveWindow(top); });
 }
 
@@ -179,4 +186,11 @@ inline std::vector<std::string> Round(const std::vector<TabStop>& stops, bool ba
     }
     names.push_back(stops.front().name);
     return names;
+}
+
+// Both walks of a window: forward from the first stop, then backward, each round once.
+inline void ExpectRoundsBothWays(const std::vector<TabStop>& stops, size_t limit = 60) {
+    wxUIActionSimulator sim;
+    EXPECT_EQ(TabWalk(sim, stops, false, limit), Round(stops, false));
+    EXPECT_EQ(TabWalk(sim, stops, true, limit), Round(stops, true));
 }

@@ -168,11 +168,16 @@ TEST(ShellStartUp, BuildsTheFrameWithProjectControlsDisabled) {
     wxStatusBar* status = frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetFieldsCount(), 4);
-    EXPECT_EQ(status->GetStatusWidth(0), 20);
     EXPECT_EQ(status->GetStatusWidth(1), -1);
     EXPECT_EQ(status->GetStatusWidth(2), 60);
     EXPECT_EQ(status->GetStatusWidth(3), -1);
     EXPECT_EQ(frame->GetStatusBarPane(), 0);
+    // The menu help's field shows the longest help whole (20 pixels showed its first letter).
+    wxRect helpField;
+    ASSERT_TRUE(status->GetFieldRect(0, helpField));
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+            EXPECT_GE(helpField.width, status->GetTextExtent(item->GetHelp()).x + 4) << item->GetHelp().utf8_string();
 
     // The window is never smaller than what its controls need (GTK's are larger than the
     // window was drawn for), and never smaller than 630 x 440.
@@ -374,10 +379,11 @@ TEST(ShellMainFrame, TheTitleFieldShowsTheWholeTitle) {
         return status->GetStatusWidth(2) >= status->GetTextExtent(text).x + 8;
     };
     const wxString title = wxS("Collected essays of 1911");
+    const int helpWidth = status->GetStatusWidth(0);
     frame->SetStatusText(title, 2);
     EXPECT_EQ(status->GetStatusText(2), title);
     EXPECT_TRUE(fits(title)) << status->GetStatusWidth(2);
-    EXPECT_EQ(status->GetStatusWidth(0), 20);
+    EXPECT_EQ(status->GetStatusWidth(0), helpWidth);
     EXPECT_EQ(status->GetStatusWidth(1), -1);
     EXPECT_EQ(status->GetStatusWidth(3), -1);
     // A short title gives the field its 60 pixels back; other fields leave it alone.
@@ -538,6 +544,9 @@ TEST(ShellOptions, WindowShowsTheFrameValuesAndOkAppliesAndSaves) {
     EXPECT_TRUE(window->applyButton->IsEnabled());
     EXPECT_EQ(window->kdotCheck->GetLabel(), wxS("Replace Keyword by K. in Context"));
     EXPECT_EQ(window->contextLabel->GetLabel(), wxS("Bytes of context in a KWIC concordance"));
+    // The context box stands off the page's border, as the word-list page's boxes do.
+    EXPECT_GE(window->contextSpin->GetPosition().x, window->sepWordlistText->GetPosition().x);
+    EXPECT_GE(window->contextSpin->GetPosition().x, 5);
 
     Toggle(window->kdotCheck);
     Toggle(window->wholeCheck);

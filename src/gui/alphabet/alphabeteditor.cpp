@@ -25,6 +25,7 @@
 #include "gui/app/guihost.h"
 #include "gui/app/ids.h"
 #include "gui/app/images.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/toplevel.h"
@@ -91,7 +92,9 @@ wxEND_EVENT_TABLE()
 CodingsText::CodingsText(wxWindow* parent, int id) : wxTextCtrl(parent, id, wxEmptyString) {}
 
 void CodingsText::OnChar(wxKeyEvent& event) {
-    if (codesKeyAccepted(event.GetKeyCode())) event.Skip();
+    // Tab and Shift+Tab leave the box as they leave any other: swallowed, they would leave the
+    // keyboard user only Escape, which drops every edit.
+    if (event.GetKeyCode() == WXK_TAB || codesKeyAccepted(event.GetKeyCode())) event.Skip();
 }
 
 void CodingsText::OnSetFocus(wxFocusEvent& event) {
@@ -144,6 +147,8 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
     SetMenuBar(menuBar);
     // Usable, menus and close box included, while the project dialog runs modally.
     FloatOverModalDialog(this);
+    // Alt+Tab reaches it again after the keyboard went to the project dialog.
+    ShowOnWindowList(this);
     RecreateToolbar();
 
     const wxFont startFont = alphabetFont(Utf8ToWx(jex_default_facename), currentEncoding);
@@ -330,6 +335,22 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
         if (need.x > client.x || need.y > client.y) CallAfter([this] { FitToContents(); });
     });
     padNotebook->SetSelection(1);
+
+    // Tab as the window reads: the views with OK and Cancel, the name and Based on, the list
+    // grid, the hint, the font, the code page and the pad (the inspectors only show). Tab and
+    // Shift+Tab leave the grids for the next and previous control.
+    viewNotebook->MoveBeforeInTabOrder(okButton);
+    nameText->MoveAfterInTabOrder(cancelButton);
+    basedOnCombo->MoveAfterInTabOrder(nameText);
+    listGrid->MoveAfterInTabOrder(basedOnCombo);
+    hintText->MoveAfterInTabOrder(listGrid);
+    fontPanel->MoveAfterInTabOrder(hintText);
+    fontButton->MoveAfterInTabOrder(fontFaceText);
+    encodingText->MoveAfterInTabOrder(fontButton);
+    padNotebook->MoveAfterInTabOrder(encodingText);
+    OneTabStop(basedOnCombo);
+    TabThroughGrid(listGrid);
+    TabThroughGrid(rowGrid);
     ShowModel();
 }
 

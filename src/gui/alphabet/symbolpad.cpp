@@ -100,14 +100,51 @@ SymbolView* PadInspector(SymbolView1* key) {
     return dynamic_cast<SymbolView*>(host->FindWindow(ID_CHAR_INSPECTOR));
 }
 
+namespace {
+
+constexpr int kPadColumns = 16;
+constexpr int kPadKeys = 128;
+
+MyButtonK* keyAt(wxWindow* page, int index) {
+    return static_cast<SymbolView1*>(page->GetChildren()[static_cast<size_t>(index)])->keyButton;
+}
+
+// The arrow keys, Home and End move the keyboard from key `index` of the page to another; the
+// key moved to becomes the page's one Tab stop.
+void moveBetweenKeys(wxWindow* page, int index, wxKeyEvent& event) {
+    const int column = index % kPadColumns;
+    int to = -1;
+    switch (event.GetKeyCode()) {
+        case WXK_LEFT: to = index - 1; break;
+        case WXK_RIGHT: to = index + 1; break;
+        case WXK_UP: to = index - kPadColumns; break;
+        case WXK_DOWN: to = index + kPadColumns; break;
+        case WXK_HOME: to = index - column; break;
+        case WXK_END: to = index - column + kPadColumns - 1; break;
+        default: event.Skip(); return;
+    }
+    if (to < 0 || to >= kPadKeys || to == index) return;  // at the pad's edge the key stays
+    MyButtonK* next = keyAt(page, to);
+    next->SetCanFocus(true);
+    next->SetFocus();
+    keyAt(page, index)->SetCanFocus(false);
+}
+
+}  // namespace
+
 void FillPadPage(wxWindow* page, int first, int panelId, const wxFont& font, int codePage,
                  SymbolView1** keys) {
-    auto* grid = new wxFlexGridSizer(8, 16, 0, 0);
-    for (int k = first; k < first + 128; ++k) {
+    auto* grid = new wxFlexGridSizer(8, kPadColumns, 0, 0);
+    for (int k = first; k < first + kPadKeys; ++k) {
         auto* key = new SymbolView1(page, panelId, k);
         key->keyButton->ShowIn(font, codePage);
         grid->Add(key, 0, 0, 0);
         if (keys) keys[k] = key;
+        // The page's keys are one Tab stop: only the key last moved to takes the focus from Tab
+        // (the first at the start), the arrow keys go from key to key, Space or Enter presses one.
+        const int index = k - first;
+        key->keyButton->SetCanFocus(index == 0);
+        key->keyButton->Bind(wxEVT_KEY_DOWN, [page, index](wxKeyEvent& event) { moveBetweenKeys(page, index, event); });
     }
     page->SetSizer(grid);
     grid->SetSizeHints(page);
@@ -163,8 +200,8 @@ KeyPadView1::KeyPadView1(wxWindow* parent, int id, const wxFont& font, wxFontEnc
     Centre(wxBOTH);
     padNotebook->SetSelection(1);
 
-    // Tab as the window reads: the face, Close, the code page, the pages and their keys (the
-    // inspector only shows). Escape is Close.
+    // Tab as the window reads: the face, Close, the code page, the pages and the keys of the page
+    // shown, one stop (the inspector only shows). Escape is Close.
     closeButton->MoveAfterInTabOrder(faceText);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() != WXK_ESCAPE) return event.Skip();

@@ -56,8 +56,9 @@ private:
 };
 
 // Builds the 128 keys first .. first + 127 on a pad page, 16 to a row in byte order: key
-// panels with id `panelId`, buttons with the pad-key id, shown in `font` and `codePage`. `keys`, when given, receives them
-// at their byte values.
+// panels with id `panelId`, buttons with the pad-key id, shown in `font` and `codePage`. `keys`,
+// when given, receives them at their byte values. The page is one Tab stop; the arrow keys, Home
+// and End move between its keys.
 void FillPadPage(wxWindow* page, int first, int panelId, const wxFont& font, int codePage,
                  SymbolView1** keys = nullptr);
 

@@ -4,13 +4,17 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include "gui/app/wxgtkinternals.h"
 
 namespace {
 
 void markTabChains(wxWindow* w) {
     if (!w) return;
-    w->m_dirtyTabOrder = true;
+    wxgtk::MarkTabOrderDirty(w);
     for (wxWindow* child : w->GetChildren())
         if (!child->IsTopLevel()) markTabChains(child);
 }
@@ -27,6 +31,24 @@ void RebuildTabChains(wxWindow* root) {
     if (wxTheApp) wxTheApp->WakeUpIdle();
 }
 
+namespace {
+
+void rebuildWhenSensitive(GtkWidget* widget, GParamSpec*, gpointer) {
+    if (!gtk_widget_get_sensitive(widget)) return;
+    // Looked up rather than carried along: the widget can outlive its window by a little.
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->GetHandle() == widget && !top->IsBeingDeleted()) RebuildTabChains(top);
+}
+
+}  // namespace
+
+void KeepTabChainsWhole(wxTopLevelWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_WINDOW(widget)) return;
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(rebuildWhenSensitive), nullptr);
+    g_signal_connect(widget, "notify::sensitive", G_CALLBACK(rebuildWhenSensitive), nullptr);
+}
+
 void OneTabStop(wxComboBox* combo) {
     GtkWidget* widget = combo ? combo->GetHandle() : nullptr;
     if (widget && GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), dropFocusOfButtons, nullptr);
@@ -40,17 +62,42 @@ namespace {
 void leaveGrid(wxGrid* grid, bool forward) {
     if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
     // GTK's own focus: the toolkit may still count the grid as focused while its cells are.
-    if (GtkWidget* own = grid->m_wxwindow; own && !gtk_widget_has_focus(own)) gtk_widget_grab_focus(own);
+    if (GtkWidget* own = wxgtk::ClientAreaWidget(grid); own && !gtk_widget_has_focus(own)) gtk_widget_grab_focus(own);
     grid->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+}
+
+// The cursor's cell is framed boldly in the selection colour while the grid has the keyboard,
+// thinly in grey otherwise: the toolkit frames it the same either way, and a read-only cell
+// with a single pixel.
+void showFocus(wxGrid* grid) {
+    const auto mark = [grid](bool focused) {
+        grid->SetCellHighlightColour(wxSystemSettings::GetColour(focused ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_GRAYTEXT));
+        grid->SetCellHighlightPenWidth(focused ? 3 : 1);
+        grid->SetCellHighlightROPenWidth(focused ? 3 : 1);
+    };
+    mark(false);
+    // Tab gives the focus to the grid itself, a click to the window of its cells.
+    for (wxWindow* w : {static_cast<wxWindow*>(grid), grid->GetGridWindow()}) {
+        w->Bind(wxEVT_SET_FOCUS, [mark](wxFocusEvent& event) {
+            event.Skip();
+            mark(true);
+        });
+        w->Bind(wxEVT_KILL_FOCUS, [mark](wxFocusEvent& event) {
+            event.Skip();
+            mark(false);
+        });
+    }
 }
 
 }  // namespace
 
 void TabLeavesGrid(wxGrid* grid) {
+    showFocus(grid);
     grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) { leaveGrid(grid, !event.ShiftDown()); });
 }
 
 void TabThroughGrid(wxGrid* grid) {
+    showFocus(grid);
     grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
         const bool forward = !event.ShiftDown();
         if (!grid->IsCellEditControlShown()) return leaveGrid(grid, forward);

@@ -5,6 +5,7 @@
 
 class wxComboBox;
 class wxGrid;
+class wxTopLevelWindow;
 class wxWindow;
 
 // GTK keeps, for each container, the chain of children that Tab moves through, built from the
@@ -14,9 +15,21 @@ class wxWindow;
 // (at the next idle time): call it when such a panel's controls are enabled.
 void RebuildTabChains(wxWindow* root);
 
+// The print preview keeps every other top-level window disabled while it is open (a modal
+// dialog takes GTK's grab instead). Chains built again meanwhile (a pass that ended as the
+// preview opened asks for that) leave out every panel, none of whose controls is enabled then,
+// and enabling the window again asks for no new chains: Tab would go round the few controls
+// outside the panels for good. This has the window's chains built again whenever it is enabled
+// again. The application does it for every top-level window as it is created, whichever window
+// disables it.
+void KeepTabChainsWhole(wxTopLevelWindow* window);
+
 // A read-only combo box is one Tab stop, as the box a user sees: GTK would also stop at its
 // drop-down button.
 void OneTabStop(wxComboBox* combo);
+
+// Both grid helpers below also mark where the keyboard is: the cursor's cell is framed boldly
+// while the grid has the focus.
 
 // A grid that only shows: Tab and Shift+Tab leave it at once (the arrow keys move in it).
 void TabLeavesGrid(wxGrid* grid);

@@ -15,6 +15,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "core/base/codepage.h"
@@ -26,6 +27,8 @@
 #include "gui/app/gtkshell.h"
 #include "gui/app/guihost.h"
 #include "gui/app/images.h"
+#include "gui/app/keyboard.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
 
@@ -55,6 +58,18 @@ long splashSeconds() {
 void InstallLoggingAssertHandler() { wxSetAssertHandler(LogAssert); }
 
 wxString MyApp::GetBundleSharedSupportDir() { return Utf8ToWx(::GetBundleSharedSupportDir()); }
+
+MyApp::MyApp() {
+    // Every top-level window, the toolkit's own included, keeps whole Tab chains past the modal
+    // windows opened over it, and comes up wholly on the screen.
+    Bind(wxEVT_CREATE, [](wxWindowCreateEvent& event) {
+        event.Skip();
+        if (auto* top = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow)) {
+            KeepTabChainsWhole(top);
+            KeepWhollyOnScreen(top);
+        }
+    });
+}
 
 MyApp::~MyApp() { RemoveTempFiles(); }
 

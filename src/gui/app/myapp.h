@@ -15,6 +15,7 @@ extern const int fontsizes[7];
 
 class MyApp : public wxApp {
 public:
+    MyApp();
     ~MyApp() override;
     bool OnInit() override;
     // Exhausted memory abandons the command that ran out, with a message; the program goes on

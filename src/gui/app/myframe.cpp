@@ -130,10 +130,13 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     viewMenu->Check(ID_VIEW_TOOLBAR, true);
     viewMenu->Check(ID_VIEW_KEYWORDS, true);
 
-    // Status bar: menu help, project file, project title, project summary.
-    CreateStatusBar(4, wxSTB_DEFAULT_STYLE, 0);
-    const int widths[] = {20, -1, 60, -1};
-    SetStatusWidths(4, widths);
+    // Status bar: menu help, project file, project title, project summary. The menu help's field
+    // fits the longest help, which 20 pixels would cut to its first letter.
+    wxStatusBar* statusBar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, 0);
+    for (size_t m = 0; m < menuBar->GetMenuCount(); ++m)
+        for (const wxMenuItem* item : menuBar->GetMenu(m)->GetMenuItems())
+            helpFieldWidth_ = std::max(helpFieldWidth_, statusBar->GetTextExtent(item->GetHelp()).x + 16);
+    setStatusWidths(60);
 
     RecreateToolbar();
 
@@ -207,10 +210,12 @@ void MyFrame::SetStatusText(const wxString& text, int number) {
     // 60 pixels, or what the title needs, up to a third of the bar.
     const int needed = bar->GetTextExtent(text).x + 16;
     const int width = std::max(60, std::min(needed, bar->GetSize().x / 3));
-    if (bar->GetStatusWidth(2) != width) {
-        const int widths[] = {20, -1, width, -1};
-        SetStatusWidths(4, widths);
-    }
+    if (bar->GetStatusWidth(2) != width) setStatusWidths(width);
+}
+
+void MyFrame::setStatusWidths(int titleWidth) {
+    const int widths[] = {helpFieldWidth_, -1, titleWidth, -1};
+    SetStatusWidths(4, widths);
 }
 
 MyFrame::~MyFrame() {

@@ -118,7 +118,8 @@ public:
     void Setfont();
     // Builds the toolbar anew.
     void RecreateToolbar();
-    // Status-bar text; the project title's field (2) grows to show the whole title.
+    // Status-bar text; the project title's field (2) grows to show the whole title. The menu
+    // help's field (0) is as wide as the longest menu help.
     void SetStatusText(const wxString& text, int number = 0) override;
     // The project's 12-point font (the default face while the project names none).
     wxFont* ProjectFont() const;
@@ -213,6 +214,10 @@ private:
     // written into the statistics scratch file first); false when there is nothing to print.
     bool PrintDocument(wxString& path);
 
+    // The status bar's field widths: menu help, file, the title's (`titleWidth`), summary.
+    void setStatusWidths(int titleWidth);
+
     wxPanel* contentPanel_ = nullptr;
+    int helpFieldWidth_ = 20;  // wide enough for the longest menu help
     wxDECLARE_EVENT_TABLE();
 };

@@ -85,7 +85,8 @@ Options::Options(wxWindow* parent)
     contextRow->Add(contextSpin, 0, wxALIGN_CENTER_VERTICAL);
     contextRow->Add(contextLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     concSizer->Add(5, 5);
-    concSizer->Add(contextRow);
+    // Off the page's border by as much as the word-list page's boxes.
+    concSizer->Add(contextRow, 0, wxLEFT, 5);
     auto* refSepRow = new wxBoxSizer(wxHORIZONTAL);
     refSepRow->Add(refSepText, 0, wxALIGN_CENTER_VERTICAL);
     refSepRow->Add(refSepLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);

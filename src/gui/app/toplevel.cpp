@@ -1,10 +1,14 @@
 #include "gui/app/toplevel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
+#include <X11/Xatom.h>
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/frame.h>
@@ -100,7 +104,132 @@ gboolean centreOnParentOnConfigure(GtkWidget* widget, GdkEventConfigure* event, 
     return centreIn(widget, event, reinterpret_cast<gpointer>(centreOnParentOnConfigure), window, area);
 }
 
+// ---- windows kept above others ----
+
+// Each pair: a window and the one it is kept above, as their GTK widgets.
+std::vector<std::pair<GtkWidget*, GtkWidget*>>& keptAbove() {
+    static std::vector<std::pair<GtkWidget*, GtkWidget*>> pairs;
+    return pairs;
+}
+
+Window xidOf(GtkWidget* widget) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    return window && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : None;
+}
+
+// Restacks each kept window that the window manager has put below the one it is kept above: the
+// manager's list of its windows, bottom to top, says where each stands.
+void restackKeptWindows() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display) || keptAbove().empty()) return;
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(display);
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), gdk_x11_get_xatom_by_name("_NET_CLIENT_LIST_STACKING"),
+                                          0, LONG_MAX / 4, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (status != Success || !data || format != 32) {
+        if (data) XFree(data);
+        return;
+    }
+    const auto* stack = reinterpret_cast<const unsigned long*>(data);
+    const auto place = [&](Window w) -> long {
+        for (unsigned long i = 0; i < count; ++i)
+            if (stack[i] == w) return static_cast<long>(i);
+        return -1;
+    };
+    for (const auto& [window, over] : keptAbove()) {
+        const long at = place(xidOf(window)), overAt = place(xidOf(over));
+        if (at >= 0 && overAt >= 0 && at < overAt)
+            gdk_window_restack(gtk_widget_get_window(window), gtk_widget_get_window(over), TRUE);
+    }
+    XFree(data);
+}
+
+GdkFilterReturn watchStacking(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (event->type == PropertyNotify &&
+        event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_CLIENT_LIST_STACKING"))
+        restackKeptWindows();
+    return GDK_FILTER_CONTINUE;
+}
+
+void forgetKeptWindow(GtkWidget* widget, gpointer) {
+    auto& pairs = keptAbove();
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [widget](const auto& p) { return p.first == widget || p.second == widget; }),
+                pairs.end());
+}
+
+// ---- windows kept on the screen ----
+
+// A window is being placed from its mapping until it is first seen, at its real size, wholly on
+// the screen; each configuration meanwhile that shows it reaching past the screen moves it in
+// (a few times at most, so a window larger than the screen is not chased).
+const char* const kPlacing = "jex-placing";
+
+gboolean armPlacing(GtkWidget* widget, GdkEvent*, gpointer) {
+    g_object_set_data(G_OBJECT(widget), kPlacing, GINT_TO_POINTER(3));
+    return FALSE;
+}
+
+gboolean keepOnScreen(GtkWidget* widget, GdkEventConfigure* event, gpointer) {
+    const int movesLeft = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kPlacing));
+    if (movesLeft <= 0 || event->width < 50 || event->height < 50) return FALSE;
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    if (!gdkWindow) return FALSE;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    GdkRectangle screen;
+    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_window_get_display(gdkWindow), gdkWindow), &screen);
+    const int x = std::max(screen.x, std::min(frame.x, screen.x + screen.width - frame.width));
+    const int y = std::max(screen.y, std::min(frame.y, screen.y + screen.height - frame.height));
+    if (x == frame.x && y == frame.y) {
+        g_object_set_data(G_OBJECT(widget), kPlacing, GINT_TO_POINTER(0));
+        return FALSE;
+    }
+    g_object_set_data(G_OBJECT(widget), kPlacing, GINT_TO_POINTER(movesLeft - 1));
+    gtk_window_move(GTK_WINDOW(widget), x, y);
+    return FALSE;
+}
+
 }  // namespace
+
+void KeepAbove(wxTopLevelWindow* window, wxTopLevelWindow* over) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    GtkWidget* below = over ? over->GetHandle() : nullptr;
+    if (!widget || !below || !GTK_IS_WINDOW(widget) || !GTK_IS_WINDOW(below)) return;
+    static bool watching = false;
+    if (!watching) {
+        // The window manager rewrites its list of windows in stacking order on the root window
+        // whenever it restacks one: property changes there are listened to as well as what the
+        // toolkit listens to already.
+        GdkDisplay* display = gdk_display_get_default();
+        if (!display || !GDK_IS_X11_DISPLAY(display)) return;
+        Display* x = GDK_DISPLAY_XDISPLAY(display);
+        XWindowAttributes root;
+        if (XGetWindowAttributes(x, DefaultRootWindow(x), &root))
+            XSelectInput(x, DefaultRootWindow(x), root.your_event_mask | PropertyChangeMask);
+        gdk_window_add_filter(gdk_get_default_root_window(), watchStacking, nullptr);
+        watching = true;
+    }
+    keptAbove().emplace_back(widget, below);
+    g_signal_connect(widget, "destroy", G_CALLBACK(forgetKeptWindow), nullptr);
+    g_signal_connect(below, "destroy", G_CALLBACK(forgetKeptWindow), nullptr);
+}
+
+void KeepWhollyOnScreen(wxTopLevelWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_WINDOW(widget)) return;
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(armPlacing), nullptr);
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(keepOnScreen), nullptr);
+    g_signal_connect(widget, "map-event", G_CALLBACK(armPlacing), nullptr);
+    g_signal_connect(widget, "configure-event", G_CALLBACK(keepOnScreen), nullptr);
+    if (gtk_widget_get_mapped(widget)) armPlacing(widget, nullptr, nullptr);
+}
 
 void UseOwnWindowGroup(wxTopLevelWindow* window) {
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
@@ -129,6 +258,10 @@ void FloatOverModalDialog(wxFrame* frame) {
         }
     }
     UseOwnWindowGroup(frame);
+    // A window manager may raise the modal dialog with the windows that stand for it, and this
+    // frame, which belongs to it only at one remove, below it.
+    if (wxWindow* parent = frame->GetParent())
+        KeepAbove(frame, dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(parent)));
     // The toolkit honours the close box during a modal dialog only for windows marked as dialogs;
     // on a frame the mark does nothing else.
     frame->SetExtraStyle(frame->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS | wxTOPLEVEL_EX_DIALOG);

@@ -45,6 +45,17 @@ void CentreOnParentWhenShown(wxTopLevelWindow* window);
 // smaller than that.
 void GrowToFit(wxTopLevelWindow* window);
 
+// Keeps `window` above `over` while both are open, whatever the window manager raises. Openbox,
+// for one, raises a modal dialog together with the windows transient for it, and a window that
+// floats over one of those (the alphabet editor over the project dialog) ends up below it.
+void KeepAbove(wxTopLevelWindow* window, wxTopLevelWindow* over);
+
+// Each time the window is shown, moves it wholly onto the screen if it is placed reaching past
+// it: a window the toolkit maps small at first can be placed by the window manager for that size
+// and grown in place, far past the screen's edge. Once seen wholly on the screen it is left where
+// the user puts it. The application does it for every top-level window as it is created.
+void KeepWhollyOnScreen(wxTopLevelWindow* window);
+
 // Puts a window that stays open beside the main window on the window manager's list, where Alt+Tab
 // reaches it (some windows of the toolkit keep themselves off it).
 void ShowOnWindowList(wxTopLevelWindow* window);

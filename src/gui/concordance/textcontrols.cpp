@@ -45,8 +45,9 @@ wxString MyField::Clean(const wxString& text) {
 }
 
 void MyField::OnChar(wxKeyEvent& event) {
-    // Copy, cut and paste keep working; what a paste brings is cleaned by OnText.
-    if (event.ControlDown() && !event.AltDown()) {
+    // Copy, cut and paste keep working; what a paste brings is cleaned by OnText. Alt with a
+    // letter opens its menu, as from any other control.
+    if ((event.ControlDown() && !event.AltDown()) || (event.AltDown() && !event.ControlDown())) {
         event.Skip();
         return;
     }

@@ -507,6 +507,13 @@ void JexProject::useHintedCodePage(const std::string& hint) {
 }
 
 void JexProject::DoOnVEdit() {
+    // One editor at a time: a second would write back over the first's alphabet. Edit brings the
+    // open one to the front.
+    for (wxWindow* child : GetChildren())
+        if (auto* open = dynamic_cast<AlphabetEditorV*>(child); open && !open->IsBeingDeleted()) {
+            ShowActivated(open);
+            return;
+        }
     const std::string capital = alphaPanel->capital, smaller = alphaPanel->smaller, codings = alphaPanel->codings;
     fontEncoding = alphaPanel->alphabetEncoding;
     auto* editor = new AlphabetEditorV(this, wxS("Alphabet Editor"), wxDefaultPosition, wxSize(278, 350));

@@ -4,7 +4,7 @@
 #include <wx/listbox.h>
 
 #ifdef __WXGTK__
-#include <gtk/gtk.h>
+#include "gui/app/wxgtkinternals.h"
 #endif
 
 #include "gui/app/wxconv.h"
@@ -13,9 +13,9 @@ void SelectAllRows(wxListBox* list) {
 #ifdef __WXGTK__
     // The toolkit's SetSelection rereads the whole selection after each row, which makes
     // selecting n rows cost n squared; GTK selects them all at once.
-    if (list->m_treeview) {
+    if (GtkTreeView* view = wxgtk::ListBoxTreeView(list)) {
         list->GTKDisableEvents();
-        gtk_tree_selection_select_all(gtk_tree_view_get_selection(list->m_treeview));
+        gtk_tree_selection_select_all(gtk_tree_view_get_selection(view));
         list->GTKEnableEvents();
         return;
     }

@@ -39,6 +39,12 @@ KeywordListBase::KeywordListBase(wxWindow* parent, int id, const project& p, int
     Bind(wxEVT_LEFT_DOWN, &KeywordListBase::OnLeftDown, this);
     Bind(wxEVT_KEY_DOWN, &KeywordListBase::OnKeyDown, this);
     Bind(wxEVT_LISTBOX, &KeywordListBase::OnCurrentMoved, this);
+    // Tab reaching a list that has no current row yet gives it one, the first row in sight, so
+    // the focus shows; it selects nothing.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        if (GetSelection() == wxNOT_FOUND && GetItemCount() > 0) SetSelection(static_cast<int>(GetVisibleRowsBegin()));
+    });
 }
 
 wxString KeywordListBase::OnGetItem(size_t n) const {

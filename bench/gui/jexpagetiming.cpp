@@ -11,16 +11,21 @@
 // process's peak resident memory). With --preview it then presses File > Preview and ends with
 //   pages=N preview_seconds=S last_page_seconds=S peak_mb=M
 // (from the press to sheet 1 drawn in the preview window; then from the press of its Last
-// button to the last sheet drawn). With --print-pdf OUT it prints every sheet through the print
-// path with the print dialog's defaults into the PDF file OUT and ends with
+// button to the last sheet drawn). With --print-pdf OUT it prints every sheet through File >
+// Print, its print dialog answered with the printer "Print to File" writing the PDF file OUT,
+// and ends with
 //   printed_pages=N print_seconds=S peak_mb=M
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <wx/button.h>
+#include <wx/gtk/print.h>
 #include <wx/prntbase.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -167,6 +172,21 @@ private:
         return 0;
     }
 
+    // GTK's print dialog, answered with Print once its printer ("Print to File") is chosen.
+    static gboolean pressPrint(gpointer) {
+        GList* windows = gtk_window_list_toplevels();
+        bool pressed = false;
+        for (GList* w = windows; w && !pressed; w = w->next) {
+            if (!GTK_IS_PRINT_UNIX_DIALOG(w->data)) continue;
+            if (!gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(w->data))) continue;
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
+            pressed = true;
+        }
+        g_list_free(windows);
+        if (pressed) pressed_ = true;
+        return pressed ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+    }
+
     int printTimes() {
         const auto t0 = std::chrono::steady_clock::now();
         std::unique_ptr<wxPrintout> counted = frame->MakeResultPrintout();
@@ -174,8 +194,22 @@ private:
         int minPage = 0, maxPage = 0, from = 0, to = 0;
         counted->GetPageInfo(&minPage, &maxPage, &from, &to);
         counted.reset();
+        // The print goes where a user's print to a file goes: GTK's "Print to File" printer (whose
+        // dialog would ask before it replaced the file).
+        std::filesystem::remove(request_.pdf);
+        wxPrintData& data = *frame->printer->GetPrintData();
+        data.SetPrinterName(wxS("Print to File"));
+        data.ConvertToNative();
+        GtkPrintSettings* settings = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData())->GetPrintConfig();
+        gtk_print_settings_set_printer(settings, "Print to File");
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, ("file://" + std::filesystem::absolute(request_.pdf).string()).c_str());
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
         const auto t1 = std::chrono::steady_clock::now();
-        if (!frame->PrintResult(wxString::FromUTF8(request_.pdf.c_str()))) return 1;
+        pressed_ = false;
+        const guint answer = g_timeout_add(20, pressPrint, nullptr);
+        const bool printed = frame->PrintResult();
+        if (!pressed_) g_source_remove(answer);
+        if (!printed) return 1;
         const double seconds = secondsSince(t1);
         std::printf("printed_pages=%d count_seconds=%.3f print_seconds=%.3f peak_mb=%.0f\n", to - from + 1,
                     std::chrono::duration<double>(t1 - t0).count(), seconds, peakMegabytes());
@@ -184,6 +218,7 @@ private:
     }
 
     Request request_;
+    static inline bool pressed_ = false;
 };
 
 int main(int argc, char** argv) {

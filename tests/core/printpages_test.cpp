@@ -16,10 +16,12 @@ namespace {
 const int cp1252 = kDefaultCodePage;
 
 // What the printout must hold: every line the viewer shows, cut every `columns` columns (bold
-// kept on both sides of a cut), empty lines at the end left out.
+// kept on both sides of a cut) as long as a character that is not a blank is left, empty lines
+// at the end left out.
 std::vector<std::string> expectedPrintedLines(const PageLines& viewer, size_t columns) {
     std::vector<std::string> out;
     for (const PageLine& line : viewer.lines(0, viewer.lineCount())) {
+        const size_t ink = line.text.find_last_not_of(U' ') + 1;  // 0 for a line of blanks
         size_t from = 0;
         do {
             PageLine piece;
@@ -31,7 +33,7 @@ std::vector<std::string> expectedPrintedLines(const PageLines& viewer, size_t co
             }
             out.push_back(marked(piece));
             from = to;
-        } while (from < line.text.size());
+        } while (from < ink);
     }
     while (!out.empty() && out.back().empty()) out.pop_back();
     return out;
@@ -86,6 +88,7 @@ TEST(PrintedPages, EverySheetHoldsTheViewersLinesCutToWidth) {
         {"a word list (preformatted)", wordList},
         {"bold running over line ends", "<B>a b c<BR>d e f g h i j k l m n o p</B> q<BR><BR><BR>"},
         {"nothing but empty lines", "<BR><BR>\n<BR>"},
+        {"blanks past the width", "<PRE>\nabcdefg   \n       \n            \n   x       y        \n\n</PRE>"},
     };
     const PrintGeometry geometries[] = {{7, 5}, {1, 1}, {40, 3}, {94, 72}, {3, 1000}};
     for (const Case& c : cases) {
@@ -105,6 +108,21 @@ TEST(PrintedPages, EverySheetHoldsTheViewersLinesCutToWidth) {
             EXPECT_TRUE(pages->page(pages->pageCount()).empty());
         }
     }
+}
+
+// A word list whose lines fill the sheet's width and are padded with blanks past it prints a
+// printed line per line, and a longer word still wraps.
+TEST(PrintedPages, BlanksAtALinesEndBeginNoPrintedLine) {
+    std::string page = "<PRE>\n";
+    for (int i = 0; i < 200; ++i) page += std::string(94, static_cast<char>('a' + i % 26)) + "  \n";
+    page += std::string(100, 'z') + "  \n</PRE>";
+    const std::shared_ptr<PrintedPages> pages = PrintedPages::fromBytes(page, cp1252, {94, 72});
+    EXPECT_EQ(202u, pages->lineCount());
+    EXPECT_EQ(3u, pages->pageCount());
+    const std::vector<PageLine> last = pages->page(2);
+    ASSERT_EQ(58u, last.size());
+    EXPECT_EQ(std::u32string(94, U'z'), last[56].text);
+    EXPECT_EQ(U"zzzzzz  ", last[57].text);
 }
 
 // Preformatted text keeps its blanks; a tab is one blank, as everywhere the page is shown.

@@ -3,8 +3,13 @@
 // citation in each code page, and a TAB in a context in every export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sstream>
+#include <wx/gtk/print.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/button.h>
 #include <wx/cmndata.h>
 #include <wx/menu.h>
@@ -23,6 +28,8 @@
 #include "gui/reports/resultprintout.h"
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
+#include "print_support.h"
+#include "real_input_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -103,7 +110,7 @@ std::string Squeezed(const std::string& s) {
     return out;
 }
 
-std::string Run(const std::string& command) {
+std::string RunCommand(const std::string& command) {
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -117,7 +124,7 @@ std::string Run(const std::string& command) {
 // The PDF's text, line by line, blanks squeezed.
 std::vector<std::string> PdfLines(const std::string& pdf) {
     std::vector<std::string> out;
-    std::istringstream in(Run("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+    std::istringstream in(RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
     std::string line;
     while (std::getline(in, line)) {
         line = Squeezed(line);
@@ -127,7 +134,7 @@ std::vector<std::string> PdfLines(const std::string& pdf) {
 }
 
 int PdfPages(const std::string& pdf) {
-    const std::string info = Run("pdfinfo '" + pdf + "'");
+    const std::string info = RunCommand("pdfinfo '" + pdf + "'");
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -142,14 +149,90 @@ std::string RussianLines(int n) {
 }
 const std::string kDom = "\xE4\xEE\xEC";  // дом
 
+// A KWIC concordance of дом in `n` Russian lines, on the Concordance page.
+ConcordancePanel* RussianConcordance(const TempDir& dir, int n) {
+    OpenTextProject(dir, RussianLines(n), range(0xC0, 32), range(0xE0, 32), cp1251);
+    RunKwic(kDom, cp1251);
+    return Frame()->frontPanel->concordancePanel;
+}
+
+
+// The top-left corner of what a sheet shows, in millimetres from the paper's corner: the ink's
+// first column and row, or (where pdftotext reads it) the first character's box.
+struct Corner {
+    double left = -1, top = -1;
+};
+
+// The first column and row of the dark pixels of a grey image of `width` by `height` pixels,
+// scaled to a sheet of `sheetWidth` by `sheetHeight` millimetres.
+Corner InkCorner(const std::function<int(int, int)>& grey, int width, int height, double sheetWidth, double sheetHeight) {
+    int left = width, top = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (grey(x, y) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    if (left == width) return Corner{};
+    return Corner{left * sheetWidth / width, top * sheetHeight / height};
+}
+
+// The ink of sheet 1 of the PDF, drawn by pdftoppm.
+Corner PdfInk(const std::string& pdf, double sheetWidth, double sheetHeight) {
+    RunCommand("pdftoppm -r 254 -gray -f 1 -l 1 -singlefile '" + pdf + "' '" + pdf + "'");
+    const std::string pgm = readFileBytes(pdf + ".pgm");
+    std::istringstream in(pgm);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    const size_t start = static_cast<size_t>(in.tellg()) + 1;
+    if (magic != "P5" || width <= 0 || pgm.size() < start + static_cast<size_t>(width) * height) return Corner{};
+    return InkCorner([&](int x, int y) { return static_cast<unsigned char>(pgm[start + static_cast<size_t>(y) * width + x]); },
+                     width, height, sheetWidth, sheetHeight);
+}
+
+// The first character's box on sheet 1 of the PDF, as pdftotext reads it.
+Corner PdfTextCorner(const std::string& pdf) {
+    const std::string boxes = RunCommand("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    Corner corner{1e9, 1e9};
+    for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+        const double x = std::atof(boxes.c_str() + boxes.find("xMin=\"", at) + 6);
+        const double y = std::atof(boxes.c_str() + boxes.find("yMin=\"", at) + 6);
+        corner.left = std::min(corner.left, x * 25.4 / 72);
+        corner.top = std::min(corner.top, y * 25.4 / 72);
+    }
+    return corner;
+}
+
+// The toolkit's GTK preview, as File > Preview makes it, with the sheet it shows at hand.
+class SheetPreview : public wxGtkPrintPreview {
+public:
+    using wxGtkPrintPreview::wxGtkPrintPreview;
+    const wxBitmap* Shown() const { return m_previewBitmap; }
+};
+
+// Where the preview puts sheet 1's ink, drawn at three times its size.
+Corner PreviewInk(MyFrame* frame, double sheetWidth, double sheetHeight) {
+    std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
+    if (!printout) return Corner{};
+    wxPrintDialogData data = frame->PrintDialogDataFor(*printout);
+    SheetPreview preview(printout.release(), nullptr, &data);
+    wxFrame window(frame, wxID_ANY, wxS("preview"));
+    auto* canvas = new wxPreviewCanvas(&preview, &window);
+    preview.SetCanvas(canvas);
+    preview.SetZoom(300);
+    if (!preview.RenderPage(1) || !preview.Shown()) return Corner{};
+    const wxImage image = preview.Shown()->ConvertToImage();
+    return InkCorner([&](int x, int y) { return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3; },
+                     image.GetWidth(), image.GetHeight(), sheetWidth, sheetHeight);
+}
 }  // namespace
 
 // The print dialog opens on every sheet, and sheet K begins with line (K-1) x L of the page.
 TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
     TempDir dir;
     DefaultPageSetup();
-    OpenTextProject(dir, RussianLines(400), range(0xC0, 32), range(0xE0, 32), cp1251);
-    RunKwic(kDom, cp1251);
+    RussianConcordance(dir, 400);
     MyFrame* frame = Frame();
     const std::vector<std::string> lines = ViewerLines();
     ASSERT_GT(lines.size(), 400u);
@@ -197,15 +280,60 @@ TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
     EXPECT_EQ((PrintGeometry{145, 47}), dynamic_cast<ResultPrintout*>(wide.get())->Pages()->geometry());
 }
 
+// Page Setup's margins, left 10, top 40, right 30, bottom 20 mm, on A4 and Letter in each
+// orientation: the print's first character stands at the left and top margins (read back from
+// the PDF), and the preview puts the text where the print does.
+TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
+    TempDir dir;
+    RussianConcordance(dir, 20);
+    MyFrame* frame = Frame();
+    struct Case {
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        double width, height;  // the sheet as it lies, millimetres
+    };
+    const Case cases[] = {
+        {wxPAPER_A4, wxPORTRAIT, 210, 297},
+        {wxPAPER_A4, wxLANDSCAPE, 297, 210},
+        {wxPAPER_LETTER, wxPORTRAIT, 215.9, 279.4},
+        {wxPAPER_LETTER, wxLANDSCAPE, 279.4, 215.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        frame->printer->GetPrintData()->SetPaperId(c.paper);
+        frame->printer->GetPrintData()->SetOrientation(c.orientation);
+        frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(10, 40));
+        frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(30, 20));
+        const std::string pdf = dir.file("margins.pdf");
+        PrintThroughDialog(frame, pdf);
+        ASSERT_EQ(1, PdfPages(pdf));
+        // The sheet as it lies, in points.
+        const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+        const size_t size = info.find("Page size:");
+        ASSERT_NE(std::string::npos, size) << info;
+        double w = 0, h = 0;
+        ASSERT_EQ(2, std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h)) << info;
+        EXPECT_NEAR(c.width, w * 25.4 / 72, 0.5);
+        EXPECT_NEAR(c.height, h * 25.4 / 72, 0.5);
+
+        const Corner text = PdfTextCorner(pdf);
+        EXPECT_NEAR(10, text.left, 0.5);
+        EXPECT_NEAR(40, text.top, 0.5);
+        const Corner printed = PdfInk(pdf, c.width, c.height);
+        const Corner previewed = PreviewInk(frame, c.width, c.height);
+        EXPECT_NEAR(printed.left, previewed.left, 0.5);
+        EXPECT_NEAR(printed.top, previewed.top, 0.5);
+    }
+    DefaultPageSetup();
+}
+
 // Stop pressed while the sheets are counted: no preview, the counts line back, the window usable
 // (the next preview opens).
 TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
     TempDir dir;
     DefaultPageSetup();
-    OpenTextProject(dir, RussianLines(300), range(0xC0, 32), range(0xE0, 32), cp1251);
-    RunKwic(kDom, cp1251);
+    ConcordancePanel* page = RussianConcordance(dir, 300);
     MyFrame* frame = Frame();
-    ConcordancePanel* page = frame->frontPanel->concordancePanel;
     const wxString counts = page->statusLabel->GetLabel();
     bool stopWasLive = false;
     frame->CallAfter([&] {
@@ -237,6 +365,94 @@ TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
     PumpEvents();
 }
 
+// A long print to a PDF file: the Concordance page's gauge and status line count the sheets as
+// they print, and Stop pressed at sheet K (with the pointer, or Escape) ends the job there
+// through the print system, which then writes no file; the window is usable at once.
+TEST_F(Printout, StopWhilePrintingEndsTheJob) {
+    TempDir dir;
+    DefaultPageSetup();
+    ConcordancePanel* page = RussianConcordance(dir, 20000);
+    MyFrame* frame = Frame();
+    const wxString counts = page->statusLabel->GetLabel();
+    const int sheets = 278;  // 20,000 citations and a heading, 72 lines a sheet
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "pointer");
+        const std::string pdf = dir.file("stopped.pdf");
+        std::vector<int> seen;  // the sheet numbers the status line showed, and the gauge with them
+        int pressedAt = 0;
+        PrintThroughDialog(frame, pdf, nullptr, [&] {
+            int n = 0, m = 0;
+            const wxString line = page->statusLabel->GetLabel();
+            if (line.EndsWith(wxS(" STOPPED")) ||
+                std::sscanf(WxToUtf8(line).c_str(), "Printing page %d of %d", &n, &m) != 2)
+                return;
+            EXPECT_EQ(sheets, m);
+            EXPECT_EQ(n, page->runGauge->GetValue());
+            EXPECT_EQ(m, page->runGauge->GetRange());
+            if (seen.empty() || seen.back() != n) seen.push_back(n);
+            if (pressedAt || n < 30 || !page->stopButton->IsEnabled()) return;
+            pressedAt = n;
+            if (byKey) PressKeyNow(XK_Escape);
+            else ClickNow(MiddleOf(page->stopButton));
+        });
+        ASSERT_GE(seen.size(), 2u) << "the gauge did not move";
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        ASSERT_GT(pressedAt, 0);
+        int stoppedAt = 0, of = 0;
+        ASSERT_EQ(2, std::sscanf(WxToUtf8(page->statusLabel->GetLabel()).c_str(), "Printing page %d of %d STOPPED",
+                                 &stoppedAt, &of))
+            << page->statusLabel->GetLabel();
+        EXPECT_EQ(sheets, of);
+        EXPECT_TRUE(page->statusLabel->GetLabel().EndsWith(wxS(" STOPPED")));
+        EXPECT_GE(stoppedAt, pressedAt);
+        EXPECT_LE(stoppedAt, pressedAt + 30);
+        EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+        // Usable at once: Stop off, the commands back, and the next preview opens.
+        EXPECT_FALSE(page->stopButton->IsEnabled());
+        EXPECT_FALSE(page->runGauge->IsShown());
+        EXPECT_TRUE(UserCanPress(page->kwicButton));
+        EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(wxID_PRINT));
+        frame->ProcessCommand(wxID_PREVIEW);
+        PumpEvents();
+        bool previewed = false;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(w)) {
+                previewed = true;
+                preview->Close(true);
+            }
+        PumpEvents();
+        EXPECT_TRUE(previewed);
+    }
+    // A print that is not stopped gives the counts line back.
+    PrintThroughDialog(frame, dir.file("whole.pdf"));
+    EXPECT_EQ(sheets, PdfPages(dir.file("whole.pdf")));
+    EXPECT_EQ(counts, page->statusLabel->GetLabel());
+}
+
+// A print the print system cannot carry out (its file cannot be made) says why, in GTK's words.
+TEST_F(Printout, AFailedPrintSaysWhy) {
+    TempDir dir;
+    DefaultPageSetup();
+    RussianConcordance(dir, 20);
+    const std::string pdf = dir.file("missing/page.pdf");
+    // The message box comes after the print dialog, whose own modal run the test hook would take.
+    std::string said;
+    PrintThroughDialog(Frame(), pdf, nullptr, [&] {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+            gchar* text = nullptr;
+            g_object_get(w->data, "text", &text, nullptr);
+            said = text ? text : "";
+            g_free(text);
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
+        }
+        g_list_free(windows);
+    });
+    EXPECT_EQ("Cannot print: Error opening file \u201c" + pdf + "\u201d: No such file or directory", said);
+    EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+}
+
 // Printed into a PDF file with the dialog's defaults, every sheet holds its citations, in each
 // code page; a range chosen prints those sheets only.
 TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
@@ -265,7 +481,7 @@ TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
         const std::vector<std::string> lines = ViewerLines();
         ASSERT_GT(lines.size(), 150u);
         const std::string pdf = dir.file("page.pdf");
-        ASSERT_TRUE(Frame()->PrintResult(Utf8ToWx(pdf)));
+        PrintThroughDialog(Frame(), pdf);
         EXPECT_EQ(3, PdfPages(pdf));  // 151 lines, 72 a sheet
         const std::vector<std::string> printed = PdfLines(pdf);
         std::vector<std::string> expected;
@@ -274,10 +490,17 @@ TEST_F(Printout, PdfHoldsEveryCitationInEachCodePage) {
         EXPECT_EQ(expected, printed);
     }
 
-    // Sheets 2 and 3 of the last page, chosen as a range.
+    // Sheets 2 and 3 of the last page, chosen as a range in the print dialog.
     const std::vector<std::string> lines = ViewerLines();
     const std::string pdf = scratch().file("range.pdf");
-    ASSERT_TRUE(Frame()->PrintResult(Utf8ToWx(pdf), 2, 3));
+    PrintThroughDialog(Frame(), pdf, [](GtkPrintUnixDialog* dialog) {
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+        gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
+        GtkPageRange sheets{1, 2};
+        gtk_print_settings_set_page_ranges(settings, &sheets, 1);
+        gtk_print_unix_dialog_set_settings(dialog, settings);
+        g_object_unref(settings);
+    });
     EXPECT_EQ(2, PdfPages(pdf));
     const std::vector<std::string> printed = PdfLines(pdf);
     ASSERT_FALSE(printed.empty());
@@ -315,6 +538,49 @@ TEST_F(Printout, TabInAContextIsOneBlankInEveryExport) {
         if (!l.empty() && l[0] >= '1' && l[0] <= '9') textLines.push_back(l);  // the citations
     ASSERT_EQ(2u, textLines.size());
     EXPECT_EQ(textLines[0].find("dom"), textLines[1].find("dom")) << text;
+}
+
+// A word list whose lines are padded with blanks past the sheet's width (a sheet of 94
+// columns) prints a printed line per line: single-spaced, not a line of blanks after each.
+TEST_F(Printout, AWordListAsWideAsTheSheetPrintsSingleSpaced) {
+    TempDir dir;
+    DefaultPageSetup();
+    std::string text;  // 2,000 words of seven letters
+    for (int i = 0; i < 2000; ++i)
+        text += std::string{'w', static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26),
+                            static_cast<char>('a' + i / 676), 'q', 'x', 'z'} + (i % 10 == 9 ? "\n" : " ");
+    OpenTextProject(dir, text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", kDefaultCodePage);
+    MyFrame* frame = Frame();
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    // The list's width option that makes its lines wider than the sheet by blanks alone.
+    std::vector<std::string> lines;
+    for (int width = 90; width <= 110; ++width) {
+        frame->wordlistWidth = std::to_string(width);
+        Click(frame->frontPanel->wordlistPanel->wordListButton);
+        PumpEvents();
+        lines.clear();
+        std::istringstream in(readFileBytes(WxToUtf8(wxGetApp().tempText)));
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        size_t widest = 0, widestInk = 0;
+        for (const std::string& l : lines) {
+            widest = std::max(widest, l.size());
+            widestInk = std::max(widestInk, l.find_last_not_of(' ') + 1);
+        }
+        if (widest > 94 && widestInk <= 94) break;
+        lines.clear();
+    }
+    ASSERT_GT(lines.size(), 72u) << "no width gave lines wider than the sheet by blanks alone";
+
+    std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
+    auto* result = dynamic_cast<ResultPrintout*>(printout.get());
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(94u, result->Pages()->geometry().columns);
+    EXPECT_EQ(lines.size(), result->Pages()->lineCount());
+    const std::vector<PageLine> first = result->Pages()->page(0);
+    ASSERT_GT(first.size(), 1u);
+    EXPECT_EQ(lines[1].substr(0, lines[1].find_last_not_of(' ') + 1),
+              Utf8Of(first[1]).substr(0, Utf8Of(first[1]).find_last_not_of(' ') + 1));
 }
 
 // The Word List page prints as its text reads (a preformatted page), each sheet in turn.

@@ -100,13 +100,14 @@ void closePreviews() {
 
 }  // namespace
 
+// Save on a page with no result says so and opens no file dialog; preview and print do nothing.
 TEST_F(SaveResults, NothingToSaveBeforeARun) {
     TempDir dir;
     OpenRussianProject(dir);
     MyFrame* frame = Frame();
     frame->frontPanel->notebook->SetSelection(kConcordancePage);
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_SAVE), ExpectMessage(Utf8ToWx(kNothingToSave)));
     ExpectNoDialog([&] {
-        frame->ProcessCommand(wxID_SAVE);
         frame->ProcessCommand(wxID_PREVIEW);
         frame->ProcessCommand(wxID_PRINT);
     });
@@ -119,7 +120,7 @@ TEST_F(SaveResults, NothingToSaveBeforeARun) {
     EXPECT_TRUE(frame->ResultReady(kConcordancePage));
     OpenRussianProject(dir);
     EXPECT_FALSE(frame->ResultReady(kConcordancePage));
-    ExpectNoDialog([&] { frame->ProcessCommand(wxID_SAVE); });
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_SAVE), ExpectMessage(Utf8ToWx(kNothingToSave)));
 }
 
 // A Russian concordance saved in the three formats keeps its letters: as references to the
@@ -211,7 +212,7 @@ TEST_F(SaveResults, WordListInEveryFormat) {
     const int cp = codePageIndexForShortName("CP1251");
     frame->frontPanel->notebook->SetSelection(kWordListPage);
     EXPECT_FALSE(frame->ResultReady(kWordListPage));
-    ExpectNoDialog([&] { frame->ProcessCommand(wxID_SAVE); });
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_SAVE), ExpectMessage(Utf8ToWx(kNothingToSave)));
 
     WordlistPanel* page = frame->frontPanel->wordlistPanel;
     page->layoutCombo->SetSelection(2);

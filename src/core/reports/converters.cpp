@@ -1,5 +1,6 @@
 #include "core/reports/converters.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -266,10 +267,17 @@ int twips(double millimetres, long long hundredthsPerUnit) {
 
 }  // namespace
 
+SheetSize sheetSize(const PageSettings& s) {
+    SheetSize sheet{std::min(s.paperWidth, s.paperHeight), std::max(s.paperWidth, s.paperHeight)};
+    if (!(sheet.width > 0) || !(sheet.height > 0)) sheet = SheetSize{210, 297};
+    if (isLandscape(s)) std::swap(sheet.width, sheet.height);
+    return sheet;
+}
+
 PaperTwips GetPaperSize(const PageSettings& s) {
     PaperTwips t;
     t.orientation = s.orientation;
-    const bool landscape = s.orientation == 2;
+    const bool landscape = isLandscape(s);
     t.paperWidth = twips(landscape ? s.paperHeight : s.paperWidth, 2540);
     t.paperHeight = twips(landscape ? s.paperWidth : s.paperHeight, 2540);
     t.left = twips(s.left, 2500);
@@ -284,7 +292,7 @@ std::string rtfPrologue(const RtfFont& font, const PaperTwips& paper) {
     out += "{\\f11\\fmodern\\fcharset" + std::to_string(font.charset) + " ";
     appendRtfFontName(out, font.faceName);
     out += ";}\n}\n";
-    if (paper.orientation == 2) out += "\\landscape";
+    if (paper.orientation == kLandscape) out += "\\landscape";
     if (paper.paperWidth > 0 && paper.paperHeight > 0)
         out += "\\paperw" + std::to_string(paper.paperWidth) + "\\paperh" + std::to_string(paper.paperHeight) + "\n";
     out += "\\margl" + std::to_string(paper.left) + "\\margr" + std::to_string(paper.right) + "\\margt" +

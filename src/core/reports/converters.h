@@ -7,11 +7,15 @@
 
 struct Host;
 
-// The page set-up as the user chose it: orientation (2 is landscape, anything else portrait),
-// the paper as it stands in portrait and the four margins, all in millimetres. A paper of no
-// size (0) leaves the RTF's paper size out.
+// Page set-up orientations: the values RTF's prologue and the settings carry.
+constexpr int kPortrait = 1;
+constexpr int kLandscape = 2;
+
+// The page set-up as the user chose it: orientation (kLandscape, anything else portrait), the
+// paper as it stands in portrait and the four margins, all in millimetres. A paper of no size
+// (0) leaves the RTF's paper size out.
 struct PageSettings {
-    int orientation = 1;
+    int orientation = kPortrait;
     double paperWidth = 0;
     double paperHeight = 0;
     double left = 25;
@@ -20,9 +24,19 @@ struct PageSettings {
     double bottom = 25;
 };
 
+inline bool isLandscape(const PageSettings& s) { return s.orientation == kLandscape; }
+
+// The paper as it lies on the sheet, landscape turned, in millimetres; A4 where the set-up names
+// no paper.
+struct SheetSize {
+    double width = 0;
+    double height = 0;
+};
+SheetSize sheetSize(const PageSettings& settings);
+
 // The page set-up in twips, as the RTF prologue writes it.
 struct PaperTwips {
-    int orientation = 1;
+    int orientation = kPortrait;
     int left = 0;
     int top = 0;
     int right = 0;

@@ -26,13 +26,25 @@ struct BreakSink {
     uint64_t lineStart = 0;
     uint8_t lineState = 0;
     uint64_t lineColumns = 0;
+    uint64_t inkColumns = 0;  // the columns up to the line's last character that is not a blank
     uint64_t printed = 0;     // printed lines before the current page line
     uint64_t contentEnd = 0;  // printed lines up to the end of the last line that is not empty
     std::vector<uint64_t> offsets, skips;
     std::vector<uint8_t> states;
 
-    void character(char32_t) { ++lineColumns; }
-    void characters(const unsigned char*, size_t n, const CodePage*) { lineColumns += n; }
+    void character(char32_t c) {
+        ++lineColumns;
+        if (c != U' ') inkColumns = lineColumns;
+    }
+    void characters(const unsigned char* p, size_t n, const CodePage* page) {
+        for (size_t k = n; k > 0; --k) {
+            if (shownByte(p[k - 1], page) != U' ') {
+                inkColumns = lineColumns + k;
+                break;
+            }
+        }
+        lineColumns += n;
+    }
     void bold(bool) {}
     bool lineBreak(uint64_t next) {
         endLine();
@@ -41,7 +53,8 @@ struct BreakSink {
         return true;
     }
     void endLine() {
-        const uint64_t pieces = std::max<uint64_t>(1, (lineColumns + columns - 1) / columns);
+        // Blanks at the end never begin a printed line of their own.
+        const uint64_t pieces = std::max<uint64_t>(1, (inkColumns + columns - 1) / columns);
         // Every multiple of perPage inside this line's printed lines begins a paper page.
         for (uint64_t k = (printed + perPage - 1) / perPage; k * perPage < printed + pieces; ++k) {
             offsets.push_back(lineStart);
@@ -51,18 +64,24 @@ struct BreakSink {
         printed += pieces;
         if (lineColumns > 0) contentEnd = printed;
         lineColumns = 0;
+        inkColumns = 0;
     }
 };
 
 // Decoding a paper page: printed lines of at most `columns`, from column `skip` of the first
-// page line on, until `wanted` lines are made.
+// page line on, until `wanted` lines are made. A full printed line of blanks is held back until
+// a character after it shows that the page line goes on (as BreakSink counts); no more are held
+// than the sheet has room for.
 struct PieceSink {
     size_t columns = 1;
     uint64_t skip = 0;
     size_t wanted = 0;
     std::vector<PageLine>* out = nullptr;
     PageLine piece;
-    uint64_t column = 0;  // columns of the current page line seen so far
+    bool pieceInked = false;       // the piece holds a character that is not a blank
+    std::vector<PageLine> blanks;  // full pieces of blanks held back
+    size_t linePieces = 0;         // printed lines made of the current page line
+    uint64_t column = 0;           // columns of the current page line seen so far
     bool boldOn = false;
     size_t boldStart = 0;
 
@@ -70,14 +89,33 @@ struct PieceSink {
     void put(char32_t c) {
         if (done()) return;
         if (column++ < skip) return;
+        if (c != U' ') {
+            for (PageLine& held : blanks) push(std::move(held));
+            blanks.clear();
+            if (done()) return;
+            pieceInked = true;
+        }
         piece.text.push_back(c);
         if (piece.text.size() >= columns) emit();
     }
-    void emit() {
+    void push(PageLine line) {
+        if (done()) return;
+        out->push_back(std::move(line));
+        ++linePieces;
+    }
+    // The piece is full, or its page line has ended.
+    PageLine take() {
         if (boldOn && boldStart < piece.text.size()) piece.bold.emplace_back(boldStart, piece.text.size());
         boldStart = 0;
-        out->push_back(std::move(piece));
+        PageLine full = std::move(piece);
         piece = PageLine();
+        return full;
+    }
+    void emit() {
+        if (pieceInked) push(take());
+        else if (out->size() + blanks.size() < wanted) blanks.push_back(take());
+        else take();
+        pieceInked = false;
     }
     void character(char32_t c) { put(c); }
     void characters(const unsigned char* p, size_t n, const CodePage* page) {
@@ -89,9 +127,15 @@ struct PieceSink {
         else if (boldStart < piece.text.size()) piece.bold.emplace_back(boldStart, piece.text.size());
         boldOn = on;
     }
-    // The end of a page line: what is left of it is a printed line (an empty line is one too).
+    // The end of a page line: what is left of it is a printed line if it shows something, or
+    // if the line has made none yet (an empty line, a line of blanks).
     bool lineBreak(uint64_t) {
-        if (!done() && (!piece.text.empty() || column == 0)) emit();
+        if (pieceInked) emit();
+        if (linePieces == 0) push(blanks.empty() ? take() : std::move(blanks.front()));
+        piece = PageLine();
+        pieceInked = false;
+        blanks.clear();
+        linePieces = 0;
         column = 0;
         skip = 0;
         return !done();
@@ -101,12 +145,9 @@ struct PieceSink {
 }  // namespace
 
 PrintGeometry printGeometry(const PageSettings& setup, double points) {
-    double width = std::min(setup.paperWidth, setup.paperHeight);
-    double height = std::max(setup.paperWidth, setup.paperHeight);
-    if (!(width > 0) || !(height > 0)) width = 210, height = 297;
-    if (setup.orientation == 2) std::swap(width, height);
-    const double across = (width - std::max(0.0, setup.left) - std::max(0.0, setup.right)) * kPointsPerMillimetre;
-    const double down = (height - std::max(0.0, setup.top) - std::max(0.0, setup.bottom)) * kPointsPerMillimetre;
+    const SheetSize sheet = sheetSize(setup);
+    const double across = (sheet.width - std::max(0.0, setup.left) - std::max(0.0, setup.right)) * kPointsPerMillimetre;
+    const double down = (sheet.height - std::max(0.0, setup.top) - std::max(0.0, setup.bottom)) * kPointsPerMillimetre;
     PrintGeometry g;
     g.columns = fitting(across, points * kPrintCellWidth);
     g.linesPerPage = fitting(down, points * kPrintLinePitch);

@@ -13,6 +13,9 @@ enum StatisticsPage { kWordProfilePage = 0, kProjectStatisticsPage = 1, kLetterF
 
 enum class SaveAction { Nothing, Html, Rtf, Text, ExtensionNotAllowed };
 
+// What File > Save says on a page that holds no result yet.
+constexpr const char* kNothingToSave = "There is nothing to save on this page.";
+
 // The export for an extension ("htm", "rtf", "txt"): on the Concordance page the extension is
 // compared exactly, on the other pages in any case. Any other extension is not allowed; a page
 // index out of range does nothing.

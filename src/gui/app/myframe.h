@@ -139,7 +139,8 @@ public:
     // ("prefix" while KeyWords is chosen). The keys-table commands are in gui/selection.
     wxString FindCode() const;
 
-    // Saving and printing results (gui/reports/savecommands.cpp).
+    // Saving results (gui/reports/savecommands.cpp); page set-up, preview and printing
+    // (gui/reports/printcommands.cpp).
     // Exports the result page shown to `path` in the format its extension names, without a
     // dialog; `flag` has no effect.
     void DoOnFileSave1(const wxString& path, bool flag);
@@ -163,10 +164,10 @@ public:
     std::unique_ptr<wxPrintout> MakeResultPrintout();
     // What the print dialog opens with: the printer's settings, all sheets from 1 to the last.
     wxPrintDialogData PrintDialogDataFor(wxPrintout& printout) const;
-    // Prints the page shown through the print dialog; given `pdfPath`, into that PDF file with
-    // the dialog's defaults (or sheets `fromPage` to `toPage`) and no dialog. False when
-    // nothing was printed.
-    bool PrintResult(const wxString& pdfPath = wxEmptyString, int fromPage = 0, int toPage = 0);
+    // Prints the page shown through the print dialog, with the progress on the page and Stop
+    // live while sheets print. False when nothing was printed (the dialog cancelled, Stop, a
+    // failure, which is reported).
+    bool PrintResult();
     // Opens the preview of the page shown.
     void PreviewResult();
 

@@ -25,14 +25,6 @@ wxString wxText(const std::u32string& text, size_t from, size_t to) {
     return s;
 }
 
-// The paper as it lies on the sheet (landscape turned), in millimetres.
-void orientedPaper(const PageSettings& setup, double& width, double& height) {
-    width = std::min(setup.paperWidth, setup.paperHeight);
-    height = std::max(setup.paperWidth, setup.paperHeight);
-    if (!(width > 0) || !(height > 0)) width = 210, height = 297;
-    if (setup.orientation == 2) std::swap(width, height);
-}
-
 }  // namespace
 
 ResultPrintout::ResultPrintout(std::shared_ptr<PrintedPages> pages, const wxString& face, double points,
@@ -53,13 +45,12 @@ void ResultPrintout::OnPreparePrinting() {
     int w = 0, h = 0;
     GetPageSizeMM(&w, &h);
     if (w <= 0 || h <= 0 || !pages_) return;
-    double width = 0, height = 0;
-    orientedPaper(setup_, width, height);
-    if (std::fabs(width - w) <= 2 && std::fabs(height - h) <= 2) return;
+    const SheetSize sheet = sheetSize(setup_);
+    if (std::fabs(sheet.width - w) <= 2 && std::fabs(sheet.height - h) <= 2) return;
     // The print dialog gave other paper: the page is laid out for it.
     setup_.paperWidth = std::min(w, h);
     setup_.paperHeight = std::max(w, h);
-    setup_.orientation = w > h ? 2 : 1;
+    setup_.orientation = w > h ? kLandscape : kPortrait;
     const PrintGeometry geometry = printGeometry(setup_, points_);
     if (geometry == pages_->geometry()) return;
     if (std::shared_ptr<PrintedPages> again = pages_->relaidOut(geometry)) pages_ = std::move(again);
@@ -95,11 +86,15 @@ void ResultPrintout::fitFont(wxDC& dc) {
 
 bool ResultPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
-    if (!dc || !HasPage(page)) return false;
-    double width = 0, height = 0;
-    orientedPaper(setup_, width, height);
-    FitThisSizeToPaper(wxSize(static_cast<int>(std::lround(width * kUnitsPerMillimetre)),
-                              static_cast<int>(std::lround(height * kUnitsPerMillimetre))));
+    if (!dc || !HasPage(page) || !job_.Sheet(*this, page)) return false;
+    const SheetSize sheet = sheetSize(setup_);
+    FitThisSizeToPaper(wxSize(static_cast<int>(std::lround(sheet.width * kUnitsPerMillimetre)),
+                              static_cast<int>(std::lround(sheet.height * kUnitsPerMillimetre))));
+    // The origin is the paper's corner in either orientation. GTK draws from there (it is told
+    // so as the job begins), and the toolkit's printer DC moves it back by the margins of GTK's
+    // printable area as each sheet starts: those are added again.
+    SetLogicalOrigin(0, 0);
+    if (!IsPreview()) dc->SetDeviceOrigin(job_.AreaOffset(*dc).x, job_.AreaOffset(*dc).y);
     fitFont(*dc);
     const double cell = drawnCell_;
     const double pitch = points_ * kPrintLinePitch * kUnitsPerPoint;
@@ -137,32 +132,36 @@ bool ResultPrintout::OnPrintPage(int page) {
 
 void ResultPrintout::OnBeginPrinting() {
     wxPrintout::OnBeginPrinting();
-    CountEverySheet(*this, printData_.get(), static_cast<int>(std::min<size_t>(pages_ ? pages_->pageCount() : 1, 2000000000)));
+    job_.Begin(*this, static_cast<int>(std::min<size_t>(pages_ ? pages_->pageCount() : 1, 2000000000)), true);
+}
+
+bool ResultPrintout::OnBeginDocument(int startPage, int endPage) {
+    job_.BeginDocument(startPage, endPage);
+    return wxPrintout::OnBeginDocument(startPage, endPage);
+}
+
+void ResultPrintout::OnEndPrinting() {
+    job_.End(*this);
+    wxPrintout::OnEndPrinting();
 }
 
 void TablePrintout::OnBeginPrinting() {
     wxHtmlPrintout::OnBeginPrinting();
     int minPage = 1, maxPage = 1, from = 1, to = 1;
     GetPageInfo(&minPage, &maxPage, &from, &to);
-    CountEverySheet(*this, printData_.get(), maxPage);
+    job_.Begin(*this, maxPage, false);
 }
 
-namespace {
-
-// GTK asks for the document's sheets after the toolkit has told it its count.
-gboolean wholeCount(GtkPrintOperation* operation, GtkPrintContext*, gpointer sheets) {
-    gtk_print_operation_set_n_pages(operation, GPOINTER_TO_INT(sheets));
-    return TRUE;
+bool TablePrintout::OnBeginDocument(int startPage, int endPage) {
+    job_.BeginDocument(startPage, endPage);
+    return wxHtmlPrintout::OnBeginDocument(startPage, endPage);
 }
 
-}  // namespace
+bool TablePrintout::OnPrintPage(int page) { return job_.Sheet(*this, page) && wxHtmlPrintout::OnPrintPage(page); }
 
-void CountEverySheet(wxPrintout& printout, wxPrintData* data, int sheets) {
-    if (printout.IsPreview() || !data || sheets < 1) return;
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data->GetNativeData());
-    GtkPrintOperation* operation = native ? native->GetPrintJob() : nullptr;
-    if (!operation) return;
-    g_signal_connect(operation, "paginate", G_CALLBACK(wholeCount), GINT_TO_POINTER(sheets));
+void TablePrintout::OnEndPrinting() {
+    job_.End(*this);
+    wxHtmlPrintout::OnEndPrinting();
 }
 
 void TablePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
@@ -175,104 +174,93 @@ void TablePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* 
     }
 }
 
+PrintJob* JobOf(wxPrintout& printout) {
+    if (auto* result = dynamic_cast<ResultPrintout*>(&printout)) return &result->Job();
+    if (auto* table = dynamic_cast<TablePrintout*>(&printout)) return &table->Job();
+    return nullptr;
+}
+
 namespace {
 
-// A printout drawn into a PDF file by GTK's export of a print operation, on the printer DC the
-// print dialog's printing uses; the callbacks play the toolkit printer's part.
-struct PdfJob {
-    wxPrintout* printout = nullptr;
-    wxPrintData data;
-    std::unique_ptr<wxPrinterDC> dc;
-    int from = 1, to = 1;
-    bool ok = true;
-};
-
-void beginPdf(GtkPrintOperation* operation, GtkPrintContext* context, gpointer p) {
-    auto* job = static_cast<PdfJob*>(p);
-    auto* native = static_cast<wxGtkPrintNativeData*>(job->data.GetNativeData());
-    native->SetPrintContext(context);
-    job->dc = std::make_unique<wxPrinterDC>(job->data);
-    if (!job->dc->IsOk()) {
-        job->ok = false;
-        gtk_print_operation_cancel(operation);
-        return;
-    }
-    wxPrintout& out = *job->printout;
-    wxPrinterDC& dc = *job->dc;
-    out.SetPPIScreen(wxGetDisplayPPI());
-    out.SetPPIPrinter(dc.GetResolution(), dc.GetResolution());
-    out.SetDC(&dc);
-    int w = 0, h = 0;
-    dc.GetSize(&w, &h);
-    out.SetPageSizePixels(w, h);
-    out.SetPaperRectPixels(wxRect(0, 0, w, h));
-    dc.GetSizeMM(&w, &h);
-    out.SetPageSizeMM(w, h);
-    out.OnPreparePrinting();
-    int minPage = 1, maxPage = 1, from = 1, to = 1;
-    out.GetPageInfo(&minPage, &maxPage, &from, &to);
-    job->from = std::clamp(job->from, minPage, std::max(minPage, maxPage));
-    job->to = std::clamp(job->to, job->from, std::max(minPage, maxPage));
-    out.OnBeginPrinting();
-    gtk_print_operation_set_n_pages(operation, job->to - job->from + 1);
+GtkPrintOperation* operationOf(wxPrintData* data) {
+    auto* native = data ? dynamic_cast<wxGtkPrintNativeData*>(data->GetNativeData()) : nullptr;
+    return native ? native->GetPrintJob() : nullptr;
 }
 
-void drawPdfPage(GtkPrintOperation*, GtkPrintContext*, gint index, gpointer p) {
-    auto* job = static_cast<PdfJob*>(p);
-    if (!job->ok) return;
-    wxPrintout& out = *job->printout;
-    const int page = job->from + index;
-    if (index == 0 && !out.OnBeginDocument(job->from, job->to)) job->ok = false;
-    if (out.HasPage(page)) {
-        job->dc->StartPage();
-        if (!out.OnPrintPage(page)) job->ok = false;
-        job->dc->EndPage();
-    }
-    if (page == job->to) out.OnEndDocument();
+// GTK asks for the document's sheets after the toolkit has told it its count.
+gboolean wholeCount(GtkPrintOperation* operation, GtkPrintContext*, gpointer sheets) {
+    gtk_print_operation_set_n_pages(operation, GPOINTER_TO_INT(sheets));
+    return TRUE;
 }
 
-void endPdf(GtkPrintOperation*, GtkPrintContext*, gpointer p) {
-    auto* job = static_cast<PdfJob*>(p);
-    if (!job->dc) return;
-    job->printout->OnEndPrinting();
-    job->printout->SetDC(nullptr);
-    job->dc.reset();
+void jobDone(GtkPrintOperation* operation, GtkPrintOperationResult result, gpointer job) {
+    wxString reason;
+    if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
+        // Taken from the operation: the reason is told once, by the program.
+        GError* error = nullptr;
+        gtk_print_operation_get_error(operation, &error);
+        if (error) {
+            reason = wxString::FromUTF8(error->message);
+            g_error_free(error);
+        }
+    }
+    static_cast<PrintJob*>(job)->Done(result == GTK_PRINT_OPERATION_RESULT_ERROR, reason);
 }
 
 }  // namespace
 
-bool PrintIntoPdf(wxPrintout& printout, wxPrintDialogData data, const wxString& path) {
-    PdfJob job;
-    job.printout = &printout;
-    job.data = data.GetPrintData();
-    int minPage = 1, maxPage = 1, from = 1, to = 1;
-    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
-    job.from = data.GetAllPages() ? minPage : data.GetFromPage();
-    job.to = data.GetAllPages() ? maxPage : data.GetToPage();
-    job.data.ConvertToNative();
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(job.data.GetNativeData());
-    if (!native) return false;
-    GtkPrintSettings* settings = native->GetPrintConfig();
-    GtkPrintOperation* operation = gtk_print_operation_new();
-    native->SetPrintJob(operation);
-    gtk_print_operation_set_print_settings(operation, settings);
-    GtkPageSetup* page = gtk_page_setup_new();
-    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
-        gtk_page_setup_set_paper_size(page, paper);
-        gtk_paper_size_free(paper);
+PrintJob::PrintJob() = default;
+PrintJob::~PrintJob() = default;
+
+void PrintJob::PrintsWith(const wxPrintData& data) { printData_ = std::make_unique<wxPrintData>(data); }
+
+void PrintJob::Begin(wxPrintout& printout, int sheets, bool fromPaperCorner) {
+    if (printout.IsPreview()) return;
+    stopped_ = false;
+    failure_.clear();
+    from_ = 1;
+    to_ = std::max(1, sheets);
+    if (GtkPrintOperation* operation = operationOf(printData_.get())) {
+        g_signal_connect(operation, "paginate", G_CALLBACK(wholeCount), GINT_TO_POINTER(std::max(1, sheets)));
+        g_signal_connect(operation, "done", G_CALLBACK(jobDone), this);
+        if (fromPaperCorner) gtk_print_operation_set_use_full_page(operation, TRUE);
     }
-    gtk_page_setup_set_orientation(page, gtk_print_settings_get_orientation(settings));
-    gtk_print_operation_set_default_page_setup(operation, page);
-    gtk_print_operation_set_export_filename(operation, path.utf8_str());
-    g_signal_connect(operation, "begin-print", G_CALLBACK(beginPdf), &job);
-    g_signal_connect(operation, "draw-page", G_CALLBACK(drawPdfPage), &job);
-    g_signal_connect(operation, "end-print", G_CALLBACK(endPdf), &job);
-    GError* error = nullptr;
-    const GtkPrintOperationResult result =
-        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
-    if (error) g_error_free(error);
-    native->SetPrintJob(nullptr);
-    g_object_unref(page);
-    g_object_unref(operation);
-    return job.ok && result == GTK_PRINT_OPERATION_RESULT_APPLY;
+    if (watch_) {
+        watching_ = true;
+        watch_->begin();
+    }
+}
+
+wxPoint PrintJob::AreaOffset(const wxDC& dc) const {
+    auto* native = printData_ ? dynamic_cast<wxGtkPrintNativeData*>(printData_->GetNativeData()) : nullptr;
+    GtkPrintContext* context = native ? native->GetPrintContext() : nullptr;
+    GtkPageSetup* setup = context ? gtk_print_context_get_page_setup(context) : nullptr;
+    if (!setup) return wxPoint();
+    const double perPoint = dc.GetPPI().x / 72.0;
+    return wxPoint(static_cast<int>(std::lround(gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS) * perPoint)),
+                   static_cast<int>(std::lround(gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS) * perPoint)));
+}
+
+void PrintJob::BeginDocument(int from, int to) {
+    from_ = from;
+    to_ = std::max(from, to);
+}
+
+bool PrintJob::Sheet(wxPrintout& printout, int page) {
+    if (printout.IsPreview() || !watching_) return true;
+    if (stopped_) return false;
+    if (watch_->sheet(page - from_ + 1, to_ - from_ + 1)) return true;
+    stopped_ = true;
+    if (GtkPrintOperation* operation = operationOf(printData_.get())) gtk_print_operation_cancel(operation);
+    return false;
+}
+
+void PrintJob::End(wxPrintout&) {
+    if (!watching_) return;
+    watching_ = false;
+    watch_->end();
+}
+
+void PrintJob::Done(bool failed, const wxString& reason) {
+    if (failed) failure_ = reason.empty() ? wxString(wxS("the print system gave no reason")) : reason;
 }

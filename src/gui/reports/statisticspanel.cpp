@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "core/reports/saving.h"
 #include "core/reports/statistics.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
@@ -237,4 +238,18 @@ void StatisticsPanel::showPages(const StatisticsPages& pages) {
     fillGrid(letterFrequencies->letterGrid, pages.letterRows, projectFont, f->fixedFont, cp);
     fillGrid(letterFrequencies->nonLetterGrid, pages.nonLetterRows, projectFont, f->fixedFont, cp);
     letterFrequencies->Layout();
+}
+
+LetterTables LetterFrequencies::Tables(int codePage) const {
+    LetterTables tables;
+    tables.letters.resize(static_cast<size_t>(letterGrid->GetNumberRows()));
+    for (int r = 0; r < letterGrid->GetNumberRows(); ++r)
+        for (int c = 0; c < 4 && c < letterGrid->GetNumberCols(); ++c)
+            tables.letters[static_cast<size_t>(r)][static_cast<size_t>(c)] = FromWx(letterGrid->GetCellValue(r, c), codePage);
+    tables.nonLetters.resize(static_cast<size_t>(nonLetterGrid->GetNumberRows()));
+    for (int r = 0; r < nonLetterGrid->GetNumberRows(); ++r)
+        for (int c = 0; c < 2 && c < nonLetterGrid->GetNumberCols(); ++c)
+            tables.nonLetters[static_cast<size_t>(r)][static_cast<size_t>(c)] =
+                FromWx(nonLetterGrid->GetCellValue(r, c), codePage);
+    return tables;
 }

@@ -28,6 +28,8 @@ public:
     wxStaticText* reportLabel = nullptr;
 };
 
+struct LetterTables;
+
 class LetterFrequencies : public wxPanel {
 public:
     LetterFrequencies(wxWindow* parent, int id);
@@ -42,6 +44,8 @@ public:
     // (non-letters): a character column shows the cell's character and code in the grid's
     // inspector (a row past the grid's rows counts as an empty cell), a count column rests it.
     void OnGridCellMotion(int gridId, int row, int col);
+    // The two grids' cells as project bytes in code page `codePage`, as they are saved and printed.
+    LetterTables Tables(int codePage) const;
 
 private:
     // The grid window reports pointer motion; the grid has no event for a cell under it.

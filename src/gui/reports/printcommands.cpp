@@ -1,0 +1,385 @@
+// Page Setup, Preview and Print: the result page the notebook shows on paper, through the
+// program's own printout (gui/reports/resultprintout.h). Preview and print show the page's
+// display copy in the project's code page; while sheets go to the printer the Concordance page
+// (or the Word List page's label) says which, and Stop ends the job.
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/html/htmprint.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/paper.h>
+#include <wx/prntbase.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/base/codepage.h"
+#include "core/base/fileio.h"
+#include "core/reports/converters.h"
+#include "core/reports/displaycopy.h"
+#include "core/reports/printpages.h"
+#include "core/reports/saving.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/guardedpass.h"
+#include "gui/app/guihost.h"
+#include "gui/app/myapp.h"
+#include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
+#include "gui/app/wxconv.h"
+#include "gui/concordance/concordancepanel.h"
+#include "gui/reports/resultprintout.h"
+#include "gui/reports/statisticspanel.h"
+#include "gui/reports/wordlistpanel.h"
+
+namespace {
+
+// The toolkit sizes the page number box for three digits without the entry's own padding, so on
+// GTK a long page's number ("2776") scrolls out of sight: widen it to the largest page number.
+class PageNumberBar : public wxPreviewControlBar {
+public:
+    using wxPreviewControlBar::wxPreviewControlBar;
+
+    void CreateButtons() override {
+        wxPreviewControlBar::CreateButtons();
+        FitPageBox(GetPrintPreview()->GetMaxPage());
+    }
+
+    void SetPageInfo(int minPage, int maxPage) override {
+        wxPreviewControlBar::SetPageInfo(minPage, maxPage);
+        FitPageBox(maxPage);
+    }
+
+private:
+    void FitPageBox(int maxPage) {
+        auto* box = dynamic_cast<wxTextCtrl*>(FindWindow(wxID_PREVIEW_GOTO));
+        if (!box) return;
+        // Room for every digit of the last page number (digits share one width), and for the caret.
+        const size_t digits = std::max<size_t>(std::to_string(maxPage).size(), 3);
+        const int text = box->GetTextExtent(wxString(wxS('0'), digits)).x;
+        const int width = box->GetSizeFromTextSize(text + box->GetCharWidth()).x;
+        if (box->GetMinSize().x >= width && box->GetSize().x >= width) return;
+        box->SetMinSize(wxSize(width, box->GetMinSize().y));
+        box->SetSize(wxSize(width, box->GetSize().y));
+        Layout();
+    }
+};
+
+class ResultPreviewFrame : public wxPreviewFrame {
+public:
+    using wxPreviewFrame::wxPreviewFrame;
+
+    void CreateControlBar() override {
+        long buttons = wxPREVIEW_DEFAULT;
+        if (m_printPreview->GetPrintoutForPrinting()) buttons |= wxPREVIEW_PRINT;
+        m_controlBar = new PageNumberBar(m_printPreview, buttons, this);
+        m_controlBar->CreateButtons();
+    }
+};
+
+// Point sizes of the HTML font sizes 1 to 7 on paper.
+const int kPrintFontSizes[7] = {4, 6, 8, 10, 12, 20, 24};
+
+// Until a paper is chosen the printing object names none; A4, which the RTF files assume too,
+// so that the page set-up shows what preview, print and RTF use.
+void choosePaperOnce(wxHtmlEasyPrinting& printer) {
+    wxPrintData& print = *printer.GetPrintData();
+    if (print.GetPaperId() == wxPAPER_NONE) print.SetPaperId(wxPAPER_A4);
+}
+
+// The main window while sheets go to the printer: the run guard held, Stop live, and "Printing
+// page N of M" in the status line and gauge of the page printed (the Concordance page; the Word
+// List page's label). A finished print gives the status line back; a stopped one says so.
+class PrintProgress : public PrintWatch {
+public:
+    PrintProgress(MyFrame* frame, wxStaticText* label, wxGauge* gauge) : frame_(frame), label_(label), gauge_(gauge) {}
+
+    void begin() override {
+        ConcordancePanel* concordance = frame_->frontPanel->concordancePanel;
+        if (label_) {
+            // The line a stopped print left stands for the counts line it replaced.
+            Replaced& replaced = replacedLines()[label_];
+            if (replaced.stopped.empty() || label_->GetLabel() != replaced.stopped) replaced.counts = label_->GetLabel();
+            before_ = replaced.counts;
+        }
+        stoppedAt_.clear();
+        shown_ = {};
+        PassSetup setup(frame_, frame_->currentProject.codePageIndex());
+        setup.stoppedBy(&concordance->stopRequested, concordance->stopButton).progressIn(label_, gauge_);
+        // The progress line reads as live, not greyed with the page's controls.
+        if (label_) setup.keepLive({gauge_ ? label_->GetParent() : label_});
+        pass_ = std::make_unique<GuardedPass>(setup);
+        if (gauge_ == concordance->runGauge) concordance->ShowGauge(true);
+    }
+
+    bool sheet(int sheet, int sheets) override {
+        GuiHost& host = pass_->host();
+        const std::string line = "Printing page " + std::to_string(sheet) + " of " + std::to_string(sheets);
+        if (host.stopRequested()) {
+            stoppedAt_ = line;
+            return false;
+        }
+        // Shown a few times a second: the label is laid out anew each time.
+        const auto now = std::chrono::steady_clock::now();
+        if (sheet == 1 || sheet == sheets || now - shown_ >= std::chrono::milliseconds(100)) {
+            shown_ = now;
+            host.status(line);
+            host.progress(sheet, sheets);
+        }
+        return true;
+    }
+
+    void end() override {
+        pass_.reset();
+        ConcordancePanel* concordance = frame_->frontPanel->concordancePanel;
+        if (gauge_ == concordance->runGauge) concordance->ShowGauge(false);
+        if (!label_) return;
+        Replaced& replaced = replacedLines()[label_];
+        replaced.stopped = stoppedAt_.empty() ? wxString() : Utf8ToWx(stoppedAt_ + " STOPPED");
+        label_->SetLabel(stoppedAt_.empty() ? before_ : replaced.stopped);
+    }
+
+private:
+    struct Replaced {
+        wxString counts;   // the line before the first print
+        wxString stopped;  // what a stopped print put there
+    };
+    static std::map<const wxStaticText*, Replaced>& replacedLines() {
+        static std::map<const wxStaticText*, Replaced> lines;
+        return lines;
+    }
+
+    MyFrame* frame_;
+    wxStaticText* label_;
+    wxGauge* gauge_;
+    wxString before_;
+    std::string stoppedAt_;
+    std::chrono::steady_clock::time_point shown_;
+    std::unique_ptr<GuardedPass> pass_;
+};
+
+// The progress of a print of the page shown.
+std::shared_ptr<PrintWatch> PrintProgressFor(MyFrame* frame) {
+    FrontPanel* pages = frame->frontPanel;
+    switch (frame->SelectedResultPage()) {
+    case kConcordancePage:
+        return std::make_shared<PrintProgress>(frame, pages->concordancePanel->statusLabel,
+                                               pages->concordancePanel->runGauge);
+    case kWordListPage:
+        return std::make_shared<PrintProgress>(frame, pages->wordlistPanel->wordListLabel, nullptr);
+    default:
+        return std::make_shared<PrintProgress>(frame, nullptr, nullptr);
+    }
+}
+
+}  // namespace
+
+PageSettings MyFrame::PrintPageSettings() const {
+    PageSettings settings;
+    const wxPageSetupDialogData& setup = *printer->GetPageSetupData();
+    const wxPrintData& print = *printer->GetPrintData();
+    settings.orientation = print.GetOrientation() == wxLANDSCAPE ? kLandscape : kPortrait;
+    // The paper as it stands in portrait, in millimetres (the paper table holds tenths: Letter
+    // is 215.9 by 279.4).
+    double width = 210, height = 297;  // no paper chosen yet: A4
+    if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(print.GetPaperId())) {
+        width = type->GetWidth() / 10.0;
+        height = type->GetHeight() / 10.0;
+    } else if (print.GetPaperSize().x > 0 && print.GetPaperSize().y > 0) {
+        width = print.GetPaperSize().x;
+        height = print.GetPaperSize().y;
+    } else if (setup.GetPaperSize().x > 0 && setup.GetPaperSize().y > 0) {
+        width = setup.GetPaperSize().x;
+        height = setup.GetPaperSize().y;
+    }
+    settings.paperWidth = std::max(0.0, std::min(width, height));
+    settings.paperHeight = std::max(0.0, std::max(width, height));
+    settings.left = setup.GetMarginTopLeft().x;
+    settings.top = setup.GetMarginTopLeft().y;
+    settings.right = setup.GetMarginBottomRight().x;
+    settings.bottom = setup.GetMarginBottomRight().y;
+    return settings;
+}
+
+PaperTwips MyFrame::GetPaperSize() const { return ::GetPaperSize(PrintPageSettings()); }
+
+bool MyFrame::PrintDocument(wxString& path) {
+    MyApp& app = wxGetApp();
+    const int page = SelectedResultPage();
+    if (!ResultReady(page)) return false;
+    if (page == kConcordancePage || page == kWordListPage) {
+        path = page == kConcordancePage ? app.tempConcordance : app.tempWordlist;
+        return true;
+    }
+    // A statistics page is written for the occasion into the statistics scratch file.
+    StatisticsPanel* statistics = frontPanel->statisticsPanel;
+    const int cp = currentProject.codePageIndex();
+    std::string bytes;
+    switch (SelectedStatisticsPage()) {
+    case kWordProfilePage:
+        bytes = statisticsTextHtml(FromWx(statistics->wordProfile->profileText->GetValue(), cp));
+        break;
+    case kProjectStatisticsPage:
+        bytes = statisticsTextHtml(FromWx(statistics->projectStatistics->reportText->GetValue(), cp));
+        break;
+    case kLetterFrequenciesPage:
+        bytes = letterFrequencyPage(statistics->letterFrequencies->Tables(cp), array[cp],
+                                    ResultRtfFont().faceName);
+        break;
+    default:
+        return false;
+    }
+    GuiHost host(cp);
+    path = app.tempStatistics;
+    return writeFileAtomically(WxToUtf8(path), bytes, host);
+}
+
+std::unique_ptr<wxPrintout> MyFrame::MakeResultPrintout() {
+    wxString path;
+    if (!PrintDocument(path)) return nullptr;
+    choosePaperOnce(*printer);
+    const int cp = currentProject.codePageIndex();
+    const wxString face = ProjectFont()->GetFaceName();
+    const wxString title = wxS("JEX results");
+    if (SelectedResultPage() == kStatisticsPage && SelectedStatisticsPage() == kLetterFrequenciesPage) {
+        // The letter tables (a few hundred rows at most) are laid out by the toolkit.
+        std::string bytes;
+        if (!readWholeFile(WxToUtf8(path), bytes)) return nullptr;
+        const std::string shown = htmlDisplayCopy(bytes, cp);
+        auto table = std::make_unique<TablePrintout>(title);
+        table->SetFonts(face, face, kPrintFontSizes);
+        table->SetMargins(*printer->GetPageSetupData());
+        table->SetHtmlText(wxString::FromUTF8(shown.data(), shown.size()));
+        return table;
+    }
+
+    // The page's breaks, found in one pass over its file: on the Concordance page with the
+    // gauge moving and Stop live.
+    const PageSettings setup = PrintPageSettings();
+    const PrintGeometry geometry = printGeometry(setup, kPrintFontSizes[2]);
+    ConcordancePanel* concordance = frontPanel->concordancePanel;
+    const bool onConcordance = SelectedResultPage() == kConcordancePage;
+    const wxString countsLine = concordance->statusLabel->GetLabel();
+    std::shared_ptr<PrintedPages> pages;
+    {
+        PassSetup setupPass(this, cp);
+        setupPass.stoppedBy(&concordance->stopRequested, concordance->stopButton);
+        if (onConcordance)
+            setupPass.progressIn(concordance->statusLabel, concordance->runGauge).keepLive({concordance->statusLabel->GetParent()});
+        GuardedPass pass(setupPass);
+        GuiHost& host = pass.host();
+        constexpr long kRange = 10000;
+        host.status("Counting pages");
+        host.progress(0, kRange);
+        YieldClock clock(host);
+        bool first = true;
+        pages = PrintedPages::fromFile(WxToUtf8(path), cp, geometry, [&](uint64_t done, uint64_t total) {
+            host.progress(total > 0 ? static_cast<long>(static_cast<double>(done) / total * kRange) : kRange, kRange);
+            // The window breathes as the count begins, so Stop is heard on a page of any size.
+            const bool stop = first ? clock.force() : clock.due();
+            first = false;
+            return !stop;
+        });
+        if (!pages && !host.stopRequested()) host.message("Cannot open file " + WxToUtf8(path));
+    }
+    if (onConcordance) {
+        concordance->statusLabel->SetLabel(countsLine);
+        concordance->ShowGauge(false);
+    }
+    if (!pages) return nullptr;
+    return std::make_unique<ResultPrintout>(pages, face, kPrintFontSizes[2], setup, title);
+}
+
+wxPrintDialogData MyFrame::PrintDialogDataFor(wxPrintout& printout) const {
+    wxPrintDialogData data(*printer->GetPrintData());
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    data.SetMinPage(std::max(1, minPage));
+    data.SetMaxPage(std::max(1, maxPage));
+    data.SetFromPage(from > 0 ? from : 1);
+    data.SetToPage(to > 0 ? to : std::max(1, maxPage));
+    data.SetAllPages(true);
+    return data;
+}
+
+bool MyFrame::PrintResult() {
+    std::unique_ptr<wxPrintout> printout = MakeResultPrintout();
+    if (!printout) return false;
+    wxPrintDialogData data = PrintDialogDataFor(*printout);
+    wxPrinter printing(&data);
+    PrintJob* job = JobOf(*printout);
+    // The printer's settings share their GTK settings and print job with `data`'s.
+    job->PrintsWith(data.GetPrintData());
+    job->WatchedBy(PrintProgressFor(this));
+    const bool printed = printing.Print(this, printout.get(), true);
+    // The settings the dialog ended with stay for the next print.
+    if (printed || job->Stopped()) *printer->GetPrintData() = printing.GetPrintDialogData().GetPrintData();
+    if (!job->Failure().empty()) {
+        wxMessageBox(wxS("Cannot print: ") + job->Failure(), wxS("Message"), wxOK | wxCENTRE, this);
+        return false;
+    }
+    return printed;
+}
+
+void MyFrame::PreviewResult() {
+    std::unique_ptr<wxPrintout> shown = MakeResultPrintout();
+    if (!shown) return;
+    // The preview's Print button prints with a second printout of the same pages.
+    std::unique_ptr<wxPrintout> printed;
+    if (auto* result = dynamic_cast<ResultPrintout*>(shown.get())) {
+        const PageSettings setup = PrintPageSettings();
+        printed = std::make_unique<ResultPrintout>(result->Pages(), ProjectFont()->GetFaceName(), kPrintFontSizes[2],
+                                                   setup, result->GetTitle());
+    } else {
+        std::string bytes;
+        readWholeFile(WxToUtf8(wxGetApp().tempStatistics), bytes);
+        const std::string html = htmlDisplayCopy(bytes, currentProject.codePageIndex());
+        auto table = std::make_unique<TablePrintout>(shown->GetTitle());
+        const wxString face = ProjectFont()->GetFaceName();
+        table->SetFonts(face, face, kPrintFontSizes);
+        table->SetMargins(*printer->GetPageSetupData());
+        table->SetHtmlText(wxString::FromUTF8(html.data(), html.size()));
+        printed = std::move(table);
+    }
+    wxPrintDialogData data = PrintDialogDataFor(*shown);
+    JobOf(*printed)->PrintsWith(data.GetPrintData());
+    JobOf(*printed)->WatchedBy(PrintProgressFor(this));
+    auto* preview = new wxPrintPreview(shown.release(), printed.release(), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return;
+    }
+    auto* frame = new ResultPreviewFrame(preview, this, wxS("JEX results Preview"));
+    frame->Initialize();
+    // The toolkit's preview window comes up too small to read on GTK: give it most of the
+    // main window.
+    const wxRect area = GetScreenRect();
+    frame->SetSize(area.Deflate(area.width / 10, area.height / 12));
+    frame->Layout();
+    CentreOnParentWhenShown(frame);
+    // Alt+Tab reaches it, and it takes the keys typed next, on its pages (they scroll by keys).
+    ShowOnWindowList(frame);
+    ShowActivated(frame);
+    for (wxWindow* child : frame->GetChildren())
+        if (wxDynamicCast(child, wxPreviewCanvas)) child->SetFocus();
+}
+
+void MyFrame::OnFilePreview(wxCommandEvent&) { PreviewResult(); }
+
+void MyFrame::OnFilePrint(wxCommandEvent&) { PrintResult(); }
+
+void MyFrame::OnFilePageSetup(wxCommandEvent&) {
+    // The generic dialog, which has margins (GTK's own has none); what it holds applies to
+    // later previews, prints and RTF files.
+    choosePaperOnce(*printer);
+    wxPageSetupDialogData& setup = *printer->GetPageSetupData();
+    setup.SetPrintData(*printer->GetPrintData());
+    wxGenericPageSetupDialog dialog(this, &setup);
+    if (dialog.ShowModal() != wxID_OK) return;
+    setup = dialog.GetPageSetupDialogData();
+    *printer->GetPrintData() = setup.GetPrintData();
+}

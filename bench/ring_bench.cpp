@@ -28,16 +28,16 @@ int benchRing(int argc, char** argv) {
     if (!reader.startRun(session.scanner, session.currentProject, &session.referenceFilters, host, settings))
         return 1;
     long words = 0, letters = 0;
-    long pos = reader.ringReadIndex;
+    long pos = reader.readIndex();
     std::string w;
     for (;;) {
         reader.IgnoreSeparators(pos);
-        if (reader.ringCode[pos] == CODE_FINAL_EOF) break;
+        if (reader.codeAt(pos) == CODE_FINAL_EOF) break;
         reader.PickoutWord(pos, w);
         ++words;
         letters += static_cast<long>(w.size());
     }
-    std::printf("ring pass: %ld words, %ld letters, %ld lines, %.3f s\n", words, letters, reader.linecount,
+    std::printf("ring pass: %ld words, %ld letters, %ld lines, %.3f s\n", words, letters, reader.linesRead(),
                 secondsSince(t0));
     return 0;
 }

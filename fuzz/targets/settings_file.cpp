@@ -17,7 +17,7 @@
 
 #include "core/base/fileio.h"
 #include "core/base/settings.h"
-#include "core/base/settingsfile.h"
+#include "core/base/settingsstore.h"
 #include "support.h"
 
 namespace {

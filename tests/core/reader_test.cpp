@@ -85,10 +85,10 @@ struct Fixture {
     // Every slot from the search position up to the first CODE_FINAL_EOF, stepping the ring.
     Slots stream(size_t limit = 100000) {
         Slots out;
-        long pos = reader.ringReadIndex;
-        while (reader.ringCode[pos] != CODE_FINAL_EOF && out.size() < limit) {
-            out.push_back({reader.ringText[pos], reader.ringCode[pos], reader.ringLine[pos], reader.ringFile[pos],
-                           reader.ringReference[pos]});
+        long pos = reader.readIndex();
+        while (reader.codeAt(pos) != CODE_FINAL_EOF && out.size() < limit) {
+            out.push_back({reader.textAt(pos), reader.codeAt(pos), reader.lineAt(pos), reader.fileAt(pos),
+                           reader.referenceAt(pos)});
             reader.ringStep(pos);
         }
         return out;
@@ -96,11 +96,11 @@ struct Fixture {
     // Every word of the text, as the search reads them.
     std::vector<std::string> words() {
         std::vector<std::string> out;
-        long pos = reader.ringReadIndex;
+        long pos = reader.readIndex();
         std::string w;
         for (;;) {
             reader.IgnoreSeparators(pos);
-            if (reader.ringCode[pos] == CODE_FINAL_EOF) break;
+            if (reader.codeAt(pos) == CODE_FINAL_EOF) break;
             if (reader.PickoutWord(pos, w)) out.push_back(w);
         }
         return out;
@@ -136,8 +136,8 @@ TEST(Ring, CountersAcrossAMarkerMidLineAnEmptyLineAndTheExtraLine) {
         {"", CODE_ACTUAL_EOF, 3, 0, ld(4, 5)},
     };
     EXPECT_EQ(expected, f.stream());
-    EXPECT_EQ(4, f.reader.lineCounter);
-    EXPECT_EQ(5, f.reader.eolCount);
+    EXPECT_EQ(4, f.reader.references().lineCounter);
+    EXPECT_EQ(5, f.reader.references().eolCount);
 }
 
 TEST(Ring, CountersOfLineShapes) {
@@ -165,8 +165,8 @@ TEST(Ring, CountersOfLineShapes) {
         f.files({{"t.txt", c.text}});
         ASSERT_TRUE(f.start("L$"));
         f.stream();
-        EXPECT_EQ(c.L, f.reader.lineCounter) << c.text;
-        EXPECT_EQ(c.dollar, f.reader.eolCount) << c.text;
+        EXPECT_EQ(c.L, f.reader.references().lineCounter) << c.text;
+        EXPECT_EQ(c.dollar, f.reader.references().eolCount) << c.text;
     }
 }
 
@@ -176,17 +176,17 @@ TEST(Ring, TheEndOfTextRepeats) {
     Fixture f;
     f.files({{"t.txt", "ab"}});
     ASSERT_TRUE(f.start());
-    const long write = f.reader.ringWriteIndex;
-    EXPECT_EQ(CODE_FINAL_EOF, f.reader.ringCode[ConcordanceReader::ringPrev(write)]);
-    EXPECT_EQ(CODE_ACTUAL_EOL, f.reader.ringCode[write]);  // still the start value
-    long pos = f.reader.ringReadIndex;
+    const long write = f.reader.writeIndex();
+    EXPECT_EQ(CODE_FINAL_EOF, f.reader.codeAt(ConcordanceReader::ringPrev(write)));
+    EXPECT_EQ(CODE_ACTUAL_EOL, f.reader.codeAt(write));  // still the start value
+    long pos = f.reader.readIndex();
     for (int i = 0; i < 10; ++i) f.reader.ringStep(pos);
-    for (long k = ConcordanceReader::ringPrev(write); k != f.reader.ringWriteIndex; k = ConcordanceReader::ringNext(k)) {
-        EXPECT_EQ(CODE_FINAL_EOF, f.reader.ringCode[k]);
-        EXPECT_EQ("", f.reader.ringText[k]);
+    for (long k = ConcordanceReader::ringPrev(write); k != f.reader.writeIndex(); k = ConcordanceReader::ringNext(k)) {
+        EXPECT_EQ(CODE_FINAL_EOF, f.reader.codeAt(k));
+        EXPECT_EQ("", f.reader.textAt(k));
     }
     f.reader.IgnoreSeparators(pos);
-    EXPECT_EQ(CODE_FINAL_EOF, f.reader.ringCode[pos]);
+    EXPECT_EQ(CODE_FINAL_EOF, f.reader.codeAt(pos));
 }
 
 TEST(Ring, APassKeepsNoHoldOfItsHost) {
@@ -279,7 +279,7 @@ TEST(Ring, InTextReferences) {
         EXPECT_EQ("x", s[0].text) << c.text;
         EXPECT_EQ(c.reference, s[0].reference) << c.text;
         // The mark after x moved L once more.
-        EXPECT_EQ(c.lineCounter + 1, f.reader.lineCounter) << c.text;
+        EXPECT_EQ(c.lineCounter + 1, f.reader.references().lineCounter) << c.text;
         for (const Slot& slot : s) {
             EXPECT_EQ(std::string::npos, slot.text.find_first_of("<>")) << c.text;
         }
@@ -294,8 +294,8 @@ TEST(Ring, UnclosedReferencesAndLongCommentsStayBounded) {
     ASSERT_TRUE(f.start("A"));
     EXPECT_EQ((std::vector<std::string>{"x", "y"}), f.words());
     // The value keeps its first 1,000 bytes: the letters and the end-of-line marks.
-    EXPECT_EQ(1000u, f.reader.runRefValues['A'].size());
-    EXPECT_EQ("abcdefghij/abc", f.reader.runRefValues['A'].substr(0, 14));
+    EXPECT_EQ(1000u, f.reader.references().runRefValues['A'].size());
+    EXPECT_EQ("abcdefghij/abc", f.reader.references().runRefValues['A'].substr(0, 14));
     // Lines read inside the reference and inside the comment still show progress.
     EXPECT_GE(f.host.progressCalls, 10);
 }
@@ -307,8 +307,8 @@ TEST(Ring, JoinsAndEndHyphens) {
         ASSERT_TRUE(f.start("L$"));
         EXPECT_EQ((std::vector<std::string>{"abcd", "ef"}), f.words());
         // Neither counter moved at the joined line end.
-        EXPECT_EQ(2, f.reader.lineCounter);
-        EXPECT_EQ(2, f.reader.eolCount);
+        EXPECT_EQ(2, f.reader.references().lineCounter);
+        EXPECT_EQ(2, f.reader.references().eolCount);
     }
     {
         Fixture f;
@@ -351,7 +351,7 @@ TEST(Ring, EveryPassStartsOutsideAComment) {
     f.files({{"t.txt", "a {b\n"}});
     ASSERT_TRUE(f.start());
     EXPECT_EQ((std::vector<std::string>{"a"}), f.words());
-    EXPECT_TRUE(f.reader.insideComment);
+    EXPECT_TRUE(f.reader.inComment());
     ASSERT_TRUE(f.start());
     EXPECT_EQ((std::vector<std::string>{"a"}), f.words());
 }
@@ -445,7 +445,7 @@ TEST(Ring, WordShapesAndSpellings) {
 
     f.settings.exact = true;
     ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, f.host, f.settings));
-    EXPECT_FALSE(f.reader.runLet);
+    EXPECT_FALSE(f.reader.baseLetters());
     EXPECT_EQ((std::vector<std::string>{"L'", "Ami", "`Fr", "&", "ed", "\xC4pfel"}), f.words());
 }
 
@@ -453,8 +453,8 @@ TEST(Ring, LookAheadWalkersReadNothing) {
     Fixture f;
     f.files({{"t.txt", "of, the\nend\n"}});
     ASSERT_TRUE(f.start());
-    long pos = f.reader.ringReadIndex;
-    const long write = f.reader.ringWriteIndex;
+    long pos = f.reader.readIndex();
+    const long write = f.reader.writeIndex();
     std::string w, exact;
     f.reader.PickoutWordForward(pos, w);
     EXPECT_EQ("of", w);
@@ -466,15 +466,15 @@ TEST(Ring, LookAheadWalkersReadNothing) {
     f.reader.PickoutWordForward2(pos, start + 2, w, exact);
     EXPECT_EQ("en", w);
     EXPECT_EQ(start + 2, pos);
-    EXPECT_EQ(write, f.reader.ringWriteIndex);
-    EXPECT_EQ(kRingStart, f.reader.ringReadIndex);
+    EXPECT_EQ(write, f.reader.writeIndex());
+    EXPECT_EQ(kRingStart, f.reader.readIndex());
 }
 
 TEST(Ring, WordsUpToTheEndOfLine) {
     Fixture f;
     f.files({{"a.txt", "ab, cd\nef\n"}, {"b.txt", "gh"}});
     ASSERT_TRUE(f.start());
-    long pos = f.reader.ringReadIndex;
+    long pos = f.reader.readIndex();
     std::vector<std::string> words;
     std::vector<long> positions;
     std::string text = "junk";
@@ -482,7 +482,7 @@ TEST(Ring, WordsUpToTheEndOfLine) {
     EXPECT_EQ((std::vector<std::string>{"ab", "cd"}), words);
     EXPECT_EQ((std::vector<long>{kRingStart, kRingStart + 4}), positions);
     EXPECT_EQ("", text);
-    EXPECT_EQ(CODE_ACTUAL_EOL, f.reader.ringCode[pos]);
+    EXPECT_EQ(CODE_ACTUAL_EOL, f.reader.codeAt(pos));
     f.reader.ringStep(pos);
     ASSERT_TRUE(f.reader.GetAllWordsUptoEndOfLine(pos, words, text, positions));
     EXPECT_EQ((std::vector<std::string>{"ef"}), words);
@@ -506,26 +506,26 @@ TEST(Ring, WrapsFromTheLastSlotToTheFirst) {
     Fixture f;
     f.files({{"t.txt", text}});
     ASSERT_TRUE(f.start());
-    EXPECT_EQ(kRingUsed - 1, f.reader.ringWriteIndex);  // the first fill stopped after 25,003
+    EXPECT_EQ(kRingUsed - 1, f.reader.writeIndex());  // the first fill stopped after 25,003
     bool wrapped = false;
-    long pos = f.reader.ringReadIndex;
+    long pos = f.reader.readIndex();
     std::string w;
     std::vector<std::string> got;
     for (;;) {
         f.reader.IgnoreSeparators(pos);
-        if (f.reader.ringCode[pos] == CODE_FINAL_EOF) break;
+        if (f.reader.codeAt(pos) == CODE_FINAL_EOF) break;
         long before = pos;
         f.reader.PickoutWord(pos, w);
         if (pos < before) wrapped = true;
         got.push_back(w);
-        ASSERT_EQ(pos, f.reader.ringReadIndex);
-        ASSERT_EQ((pos + kRingStart) % kRingUsed, f.reader.ringWriteIndex);
+        ASSERT_EQ(pos, f.reader.readIndex());
+        ASSERT_EQ((pos + kRingStart) % kRingUsed, f.reader.writeIndex());
     }
     EXPECT_TRUE(wrapped);
     EXPECT_EQ(expected, got);
     // Slot 25,005 keeps its start value for the whole pass.
-    EXPECT_EQ(" ", f.reader.ringText[kRingUsed]);
-    EXPECT_EQ(CODE_ACTUAL_EOL, f.reader.ringCode[kRingUsed]);
+    EXPECT_EQ(" ", f.reader.textAt(kRingUsed));
+    EXPECT_EQ(CODE_ACTUAL_EOL, f.reader.codeAt(kRingUsed));
     EXPECT_EQ(0, ConcordanceReader::ringNext(kRingUsed - 1));
 }
 
@@ -536,7 +536,7 @@ TEST(Ring, AJoinedRunLongerThanTheRingEnds) {
     Fixture f;
     f.files({{"t.txt", text}});
     ASSERT_TRUE(f.start());
-    long pos = f.reader.ringReadIndex;
+    long pos = f.reader.readIndex();
     std::string w;
     // Look-ahead stops at the newest filled slot.
     long ahead = pos;
@@ -547,17 +547,17 @@ TEST(Ring, AJoinedRunLongerThanTheRingEnds) {
     // left the ring. Nothing of it becomes a second word.
     ASSERT_FALSE(f.reader.PickoutWord(pos, w));
     EXPECT_EQ("", w);
-    EXPECT_EQ(f.reader.ringReadIndex, pos);
-    EXPECT_EQ(60000u, f.reader.ringSteps);
+    EXPECT_EQ(f.reader.readIndex(), pos);
+    EXPECT_EQ(60000u, f.reader.stepsTaken());
     EXPECT_EQ((std::vector<std::string>{"end"}), f.words());
 
     // With `whole`, contexts over such a run end at the edges of the valid window.
     ASSERT_TRUE(f.start());
-    const long h = f.reader.ringReadIndex;
-    EXPECT_EQ(f.reader.ringWriteIndex, f.reader.contextEnd(h, 30, true));
+    const long h = f.reader.readIndex();
+    EXPECT_EQ(f.reader.writeIndex(), f.reader.contextEnd(h, 30, true));
     pos = h;
     for (long i = 0; i <= kRingStart; ++i) f.reader.ringStep(pos);  // letters fill the whole window
-    EXPECT_EQ(f.reader.ringWriteIndex, f.reader.contextEnd(pos, 30, true));
+    EXPECT_EQ(f.reader.writeIndex(), f.reader.contextEnd(pos, 30, true));
     EXPECT_EQ(f.reader.oldestSlot(), f.reader.contextStart(pos, 30000, false));
     EXPECT_EQ(pos, f.reader.contextStart(pos, 30000, true));  // all letters: empty left context
 }
@@ -581,23 +581,29 @@ std::vector<std::pair<std::string, std::string>> mixedFiles() {
     return {{"a.txt", text}, {"b.txt", "\xe4\xb8\xad " + utf8}};
 }
 
+}  // namespace
+
 // The state of a reader that one ring step or another may change: a line a slot, then the
 // counters.
-std::vector<std::string> readerState(const ConcordanceReader& r) {
-    std::vector<std::string> s;
-    for (long slot = 0; slot < kRingSlots; ++slot)
-        s.push_back(r.ringText[slot] + '|' + std::to_string(r.ringCode[slot]) + '|' + std::to_string(r.ringRank[slot]) +
-                    '|' + std::to_string(r.ringLine[slot]) + '|' + std::to_string(r.ringFile[slot]) + '|' +
-                    r.ringReference[slot]);
-    std::string counters;
-    for (long v : {r.ringReadIndex, r.ringWriteIndex, static_cast<long>(r.ringSteps), r.scanCode, r.scanRank,
-                   static_cast<long>(r.scanFile), r.scanLine, r.linecount, r.lineCounter, r.eolCount,
-                   static_cast<long>(r.codeEOLactive), static_cast<long>(r.insideComment),
-                   static_cast<long>(r.stopFilterMet)})
-        counters += std::to_string(v) + ' ';
-    s.push_back(counters + r.scanReference);
-    return s;
-}
+struct ReaderInspection {
+    static std::vector<std::string> state(const ConcordanceReader& r) {
+        std::vector<std::string> s;
+        for (long slot = 0; slot < kRingSlots; ++slot)
+            s.push_back(r.ringText[slot] + '|' + std::to_string(r.ringCode[slot]) + '|' +
+                        std::to_string(r.ringRank[slot]) + '|' + std::to_string(r.ringLine[slot]) + '|' +
+                        std::to_string(r.ringFile[slot]) + '|' + r.ringReference[slot]);
+        std::string counters;
+        for (long v : {r.ringReadIndex, r.ringWriteIndex, static_cast<long>(r.ringSteps), r.scanCode, r.scanRank,
+                       static_cast<long>(r.scanFile), r.scanLine, r.linecount, r.lineCounter, r.eolCount,
+                       static_cast<long>(r.codeEOLactive), static_cast<long>(r.insideComment),
+                       static_cast<long>(r.stopFilterMet)})
+            counters += std::to_string(v) + ' ';
+        s.push_back(counters + r.scanReference);
+        return s;
+    }
+};
+
+namespace {
 
 // The first line where two states differ, or -1.
 long firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -618,22 +624,22 @@ TEST(Ring, StepsInOneCallAreSingleSteps) {
         ASSERT_TRUE(f->start("A"));
     }
     const long sizes[] = {1, 2, 3, 5, 40, 700, 4000, kWalkReach};
-    long p1 = one.reader.ringReadIndex, p2 = bulk.reader.ringReadIndex;
-    for (int chunk = 0; one.reader.ringCode[p1] != CODE_FINAL_EOF || chunk % 9 != 0; ++chunk) {
+    long p1 = one.reader.readIndex(), p2 = bulk.reader.readIndex();
+    for (int chunk = 0; one.reader.codeAt(p1) != CODE_FINAL_EOF || chunk % 9 != 0; ++chunk) {
         const long n = sizes[chunk % 8];
         for (long i = 0; i < n; ++i) one.reader.ringStep(p1);
         bulk.reader.stepRing(p2, n);
         ASSERT_EQ(p1, p2) << chunk;
         // A cycle of the sizes writes fewer slots than the ring holds: each is seen before it
         // is written again.
-        if (chunk % 8 == 7 || one.reader.ringCode[p1] == CODE_FINAL_EOF) {
-            const auto a = readerState(one.reader), b = readerState(bulk.reader);
+        if (chunk % 8 == 7 || one.reader.codeAt(p1) == CODE_FINAL_EOF) {
+            const auto a = ReaderInspection::state(one.reader), b = ReaderInspection::state(bulk.reader);
             const long at = firstDifference(a, b);
             ASSERT_EQ(-1, at) << "after chunk " << chunk << ": " << a[static_cast<size_t>(at)] << " / "
                               << b[static_cast<size_t>(at)];
         }
     }
-    EXPECT_GT(one.reader.ringSteps, 2u * kRingUsed);
+    EXPECT_GT(one.reader.stepsTaken(), 2u * kRingUsed);
 }
 
 // The walk that passes words in spans meets every word the test may take, in order, and the
@@ -660,7 +666,7 @@ TEST(Ring, PassingWordsByKeepsEveryWordThatMayMatch) {
     };
     std::vector<std::string> met;
     long passed = 0;
-    long pos = spans.reader.ringReadIndex;
+    long pos = spans.reader.readIndex();
     std::string w;
     for (int i = 0;; ++i) {
         long n = 0, wordsEnd = 0;
@@ -678,7 +684,7 @@ TEST(Ring, PassingWordsByKeepsEveryWordThatMayMatch) {
         spans.reader.stepRing(pos, span);
         passed += n;
         spans.reader.IgnoreSeparators(pos);
-        if (spans.reader.ringCode[pos] == CODE_FINAL_EOF) break;
+        if (spans.reader.codeAt(pos) == CODE_FINAL_EOF) break;
         if (spans.reader.PickoutWord(pos, w)) met.push_back(w);
     }
     std::vector<std::string> wantedWords;
@@ -723,7 +729,7 @@ TEST(Ring, ContextEdges) {
     // Before the text the slots hold blanks; after it the final end is never taken.
     EXPECT_EQ(b - 40, f.reader.contextStart(b, 40, true));
     long eof = b;
-    while (f.reader.ringCode[eof] != CODE_FINAL_EOF) ++eof;
+    while (f.reader.codeAt(eof) != CODE_FINAL_EOF) ++eof;
     EXPECT_EQ(eof, f.reader.contextEnd(b + 15, 1000, true));
     // However wide, a context stays in the valid window.
     EXPECT_EQ(f.reader.oldestSlot(), f.reader.contextStart(b, 100000, false));
@@ -736,19 +742,19 @@ TEST(Ring, ReferenceFiltersBlankAndStop) {
     f.filters.Setfilter("A!=2", f.host);
     ASSERT_TRUE(f.start("A"));
     EXPECT_EQ((std::vector<std::string>{"ab", "ef"}), f.words());
-    EXPECT_FALSE(f.reader.stopFilterMet);
+    EXPECT_FALSE(f.reader.references().stopFilterMet);
 
     f.filters.stop.rows = 1;
     f.filters.stop.style['A'] = kStyleFormula;
     f.filters.stop.filter[0]['A'] = "3";
     ASSERT_TRUE(f.start("A"));
     // The text is short: the first fill read the stopping reference already.
-    EXPECT_TRUE(f.reader.stopFilterMet);
+    EXPECT_TRUE(f.reader.references().stopFilterMet);
     EXPECT_TRUE(f.reader.stopped());
     // A new pass clears it.
     f.filters.stop.rows = 0;
     ASSERT_TRUE(f.start("A"));
-    EXPECT_FALSE(f.reader.stopFilterMet);
+    EXPECT_FALSE(f.reader.references().stopFilterMet);
 }
 
 TEST(Ring, TypedKeyWords) {
@@ -771,7 +777,7 @@ TEST(Ring, TypedKeyWords) {
         Fixture f;
         RecordingHost host;
         ASSERT_TRUE(Create_code_tablesKPM(f.scanner, f.p, host));
-        f.reader.exactCheck = c.exact;
+        f.reader.setSpelling(c.exact, false);
         f.scanner.KPMload();
         f.scanner.KPMstringin(c.key);
         f.scanner.value.clear();

@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "core/base/settingsfile.h"
+#include "core/base/settingsstore.h"
 #include "support/bytes_read.h"
 #include "support/temp_dir.h"
 

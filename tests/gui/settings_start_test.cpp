@@ -9,7 +9,7 @@
 #include <wx/testing.h>
 
 #include "core/base/settings.h"
-#include "core/base/settingsfile.h"
+#include "core/base/settingsstore.h"
 #include "gui/app/ids.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"

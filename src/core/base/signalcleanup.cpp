@@ -10,12 +10,16 @@ namespace {
 
 constexpr int kSlots = 64;
 constexpr size_t kMaxPath = 4096;
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-enum : int { kFree = 0, kFilling = 1, kReady = 2 };
+// A slot's life: free, filled by one registration, ready for the handler, and either released
+// by its owner or claimed by the handler. Every change is a compare-and-swap from the state
+// its maker saw, so the handler, which may run on any thread, reads a path only after it took
+// the slot from ready to claimed: no release and refill can change the path under it. A
+// claimed slot stays claimed: the handler ends the process.
+enum : int { kFree = 0, kFilling = 1, kReady = 2, kClaimed = 3 };
 
-// Fixed storage: the handler may only touch memory that is never reallocated. A slot is read
-// by the handler only once it is marked ready, after its path is complete.
+// Fixed storage: the handler may only touch memory that is never reallocated.
 struct Slot {
     std::atomic<int> state{kFree};
     char path[kMaxPath];
@@ -28,15 +32,21 @@ std::once_flag g_installed;
 std::mutex g_reservedMutex;
 std::vector<int> g_reserved;
 
+// From `from` to `to` if the slot is still in `from`.
+bool move(Slot& slot, int from, int to) {
+    return slot.state.compare_exchange_strong(from, to, std::memory_order_acq_rel, std::memory_order_acquire);
+}
+
 void unlinkIfReady(Slot& slot) {
-    if (slot.state.load(std::memory_order_acquire) == kReady) ::unlink(slot.path);
+    if (move(slot, kReady, kClaimed)) ::unlink(slot.path);
 }
 
 extern "C" void removeAndEnd(int sig) {
     for (Slot& slot : g_slots) unlinkIfReady(slot);
     // Last: while the lock is there, no other instance takes the files for a dead one's.
     unlinkIfReady(g_lock);
-    std::signal(sig, SIG_DFL);
+    // The handler was reset on entry and the signal is held until it returns: then it ends
+    // the process as it would have without the handler.
     ::raise(sig);
 }
 
@@ -46,6 +56,7 @@ void install() {
         if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         struct sigaction act {};
         act.sa_handler = removeAndEnd;
+        act.sa_flags = SA_RESETHAND;
         sigemptyset(&act.sa_mask);
         for (int other : kSignals) sigaddset(&act.sa_mask, other);
         ::sigaction(sig, &act, nullptr);
@@ -53,12 +64,14 @@ void install() {
 }
 
 bool fill(Slot& slot, const std::string& path) {
-    int expected = kFree;
-    if (!slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acq_rel)) return false;
+    if (!move(slot, kFree, kFilling)) return false;
     std::memcpy(slot.path, path.c_str(), path.size() + 1);
     slot.state.store(kReady, std::memory_order_release);
     return true;
 }
+
+// A slot the handler claimed is left to it.
+void release(Slot& slot) { move(slot, kReady, kFree); }
 
 bool usable(const std::string& path) { return !path.empty() && path.size() < kMaxPath; }
 
@@ -73,7 +86,7 @@ int RegisterTempFile(const std::string& path) {
 }
 
 void ReleaseTempFile(int slot) {
-    if (slot >= 0 && slot < kSlots) g_slots[slot].state.store(kFree, std::memory_order_release);
+    if (slot >= 0 && slot < kSlots) release(g_slots[slot]);
 }
 
 void RegisterInstanceLock(const std::string& path) {
@@ -83,7 +96,7 @@ void RegisterInstanceLock(const std::string& path) {
     fill(g_lock, path);
 }
 
-void ReleaseInstanceLock() { g_lock.state.store(kFree, std::memory_order_release); }
+void ReleaseInstanceLock() { release(g_lock); }
 
 void RemoveOnFatalSignal(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> hold(g_reservedMutex);

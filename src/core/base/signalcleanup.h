@@ -1,8 +1,9 @@
 // Files that must not outlive the process even when a signal ends it.
 //
-// A SIGTERM, SIGHUP or SIGINT removes every file registered here and then ends the process as
-// the signal would have; a signal the process ignores stays ignored. The handler only unlinks
-// paths kept in fixed storage, so it is safe whatever the process was doing.
+// A SIGTERM, SIGHUP, SIGINT or SIGQUIT removes every file registered here and then ends the
+// process as the signal would have; a signal the process ignores stays ignored. The handler only
+// unlinks paths kept in fixed storage, each claimed before its path is read, so it is safe
+// whatever the process was doing and on whichever thread it runs.
 #pragma once
 
 #include <string>

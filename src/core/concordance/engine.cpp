@@ -109,8 +109,7 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
     totalReferenceLength = 0;
     stopFilterMet = false;
     // Typed keys are spelt as the search will compare words.
-    exactCheck = settings.reader.exact;
-    runLet = settings.reader.let && !settings.reader.exact;
+    setSpelling(settings.reader.exact, settings.reader.let);
 }
 
 bool ConcordanceEngine::pollStop() {
@@ -883,14 +882,10 @@ void ConcordanceEngine::PickoutWordSortkey(long& pos, std::string& word, std::st
             else word += ringText[pos];
         }
         ringStep(pos);
-        if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
-        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) break;
+        if (wordBreaksBetween(code, ringCode[pos])) break;
     }
     key = primary;
-    key += "0000";
-    key += secondary;
-    key += "0000";
-    key += word;
+    readers::appendSortKeyRest(key, secondary, word);
 }
 
 RunOutcome ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std::vector<long>& frequencies,

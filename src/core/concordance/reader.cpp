@@ -14,10 +14,6 @@ constexpr size_t kMaxReferenceValue = 1000;
 
 inline bool isBlank(const std::string& s) { return s.size() == 1 && s[0] == ' '; }
 
-// Most symbols are plain ones in the middle of a line, outside comments: they pass through as
-// read, without the stream's other steps.
-inline bool plainCode(long code) { return code <= CODE_IGNORE ? code != CODE_EOL : code == CODE_FORCESPACE; }
-
 }  // namespace
 
 ConcordanceReader::ConcordanceReader()
@@ -47,9 +43,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     KPMHostScope machineTalksTo(scanner.kpm, host);
     projectDir_ = settings.projectDir;
 
-    runLet = settings.let && !settings.exact;
-    exactCheck = settings.exact;
-    for (long c = 0; c < kPlainCodes; ++c) plainCode_[static_cast<size_t>(c)] = plainCode(c);
+    setSpelling(settings.exact, settings.let);
     makeSpellingTable();
     lineCounter = 1;
     scanText.clear();
@@ -214,7 +208,9 @@ inline bool ConcordanceReader::takeFromLine(std::string& text) {
 inline bool ConcordanceReader::tookFromLine(const std::string& text) {
     scanLine = linecount;
     scanFile = filenumber;
-    if (!plainCode(scanCode) || (!referenceSelected && ISLETTER(scanCode))) return false;
+    // Most symbols are plain ones in the middle of a line, outside comments: they pass through
+    // as read.
+    if (!plainSymbol(scanCode, referenceSelected)) return false;
     if (!isBlank(text)) codeEOLactive = true;
     return true;
 }
@@ -348,7 +344,7 @@ void ConcordanceReader::ringStepWith(long& pos, int byte, long rank, long code) 
     // The step's first machine symbol was read by the fast step: finish it as lineSymbol would.
     const long slot = ringWriteIndex;
     std::string& text = ringText[slot];
-    text.assign(1, static_cast<char>(byte));
+    storeByte(text, static_cast<char>(byte));
     scanCode = code;
     scanRank = rank;
     finishLineSymbol(text, scanCode, scanRank);
@@ -387,9 +383,10 @@ void ConcordanceReader::makeStepTables() {
     for (int b = 0; b < 256; ++b) {
         long rank = 0, code = 0;
         kpm.singleSymbolOf(b, rank, code);
-        const bool plain = kpm.answeredByTables(b) && code >= 0 && code < kPlainCodes && plainCode_[static_cast<size_t>(code)];
-        stepCode_[static_cast<size_t>(b)] = plain ? static_cast<short>(code) : -1;
-        stepCodeUnselected_[static_cast<size_t>(b)] = plain && !ISLETTER(code) ? static_cast<short>(code) : -1;
+        const bool tables = kpm.answeredByTables(b);
+        stepCode_[static_cast<size_t>(b)] = tables && plainSymbol(code, true) ? static_cast<short>(code) : -1;
+        stepCodeUnselected_[static_cast<size_t>(b)] =
+            tables && plainSymbol(code, false) ? static_cast<short>(code) : -1;
         stepRank_[static_cast<size_t>(b)] = rank;
     }
 }
@@ -398,11 +395,10 @@ long ConcordanceReader::plainSteps(long& pos, long n) {
     if (!midLine()) return 0;
     KPM& kpm = scanner_->kpm;
     // The step tables answer for the machine's tables, which stay those of the pass's program.
-    if (kpm.eof1) return 0;
-    const int at = kpm.position;
-    const long room = std::min(n, static_cast<long>(kpm.lineEnd - at));
+    const KPM::LineAhead ahead = kpm.lineAhead();
+    const long room = std::min(n, static_cast<long>(ahead.end - ahead.at));
     if (room <= 0) return 0;
-    const int* const line = kpm.memory.data() + at;
+    const int* const line = ahead.chars + ahead.at;
     const short* const codes = referenceSelected ? stepCode_.data() : stepCodeUnselected_.data();
     const long* const ranks = stepRank_.data();
     long* const ringCodes = ringCode.data();
@@ -430,9 +426,7 @@ long ConcordanceReader::plainSteps(long& pos, long n) {
             ringFiles[slot] = file;
             ringLines[slot] = lineNumber;
             content = content || byte != ' ';
-            std::string& text = ringTexts[slot];
-            if (text.size() == 1) text[0] = static_cast<char>(byte);
-            else text.assign(1, static_cast<char>(byte));
+            storeByte(ringTexts[slot], static_cast<char>(byte));
         }
         ringReference.setRun(w, k, scanReference, scanReferenceVersion);
         done += k;
@@ -447,7 +441,7 @@ long ConcordanceReader::plainSteps(long& pos, long n) {
     scanLine = lineNumber;
     scanFile = file;
     if (content) codeEOLactive = true;
-    kpm.position = at + static_cast<int>(done);
+    kpm.takenUpTo(ahead.at + static_cast<int>(done));
     ringWriteIndex = w;
     ringReadIndex = (ringReadIndex + done) % kRingUsed;
     pos = (pos + done) % kRingUsed;
@@ -499,8 +493,7 @@ bool ConcordanceReader::PickoutWord(long& pos, std::string& word) {
         if (code != CODE_IGNORE && taken < kWalkReach) appendSpelling(word, ringRank[pos], ringText[pos]);
         ringStep(pos);
         ++taken;
-        if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
-        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) break;
+        if (wordBreaksBetween(code, ringCode[pos])) break;
     }
     if (taken <= kWalkReach) return true;
     word.clear();
@@ -514,8 +507,7 @@ long ConcordanceReader::wordSpan(long pos, long limit) const {
         if (!ISLETTER(code) || pos == ringWriteIndex) break;
         ++n;
         pos = ringNext(pos);
-        if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
-        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) break;
+        if (wordBreaksBetween(code, ringCode[pos])) break;
     }
     return n;
 }
@@ -567,8 +559,7 @@ void ConcordanceReader::PickoutWordForward(long& pos, std::string& word) const {
         const long next = ringNext(pos);
         if (next == ringWriteIndex) return;
         pos = next;
-        if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
-        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) return;
+        if (wordBreaksBetween(code, ringCode[pos])) return;
     }
 }
 
@@ -582,9 +573,7 @@ void ConcordanceReader::PickoutWordForward2(long& pos, long limit, std::string& 
         exactText += ringText[pos];
         if (code != CODE_IGNORE) appendSpelling(word, ringRank[pos], ringText[pos]);
         pos = ringNext(pos);
-        if (code == CODE_DLEFT || code == CODE_UNIQUE) return;
-        if (pos == limit || pos == ringWriteIndex) return;
-        if (ringCode[pos] == CODE_DRIGHT || ringCode[pos] == CODE_UNIQUE) return;
+        if (pos == limit || pos == ringWriteIndex || wordBreaksBetween(code, ringCode[pos])) return;
     }
 }
 

@@ -92,47 +92,45 @@ private:
     unsigned long version_ = ~0UL;
 };
 
-class ConcordanceReader : public ReferenceBuilder {
+class ConcordanceReader : protected ReferenceBuilder {
 public:
     ConcordanceReader();
 
-    // ---- the ring ----
-    std::vector<std::string> ringText;       // symbol text (" " for a blanked letter)
-    std::vector<long> ringCode;              // class code
-    std::vector<long> ringRank;              // rank
-    std::vector<int> ringFile;               // index of the project file
-    std::vector<long> ringLine;              // line count of the symbol
-    RingReferences ringReference;            // reference in force when the symbol was read
-    long ringReadIndex = kRingStart;   // where a search starts; advances with every ring step
-    long ringWriteIndex = kRingStart;  // the slot the next symbol read goes into
-
     static long ringNext(long pos) { return pos >= kRingUsed - 1 ? 0 : pos + 1; }
     static long ringPrev(long pos) { return pos <= 0 ? kRingUsed - 1 : pos - 1; }
-    // The valid window: the kRingUsed - 1 slots that end just before ringWriteIndex. Walks forward
-    // stop at the newest slot, walks backward at the oldest.
+
+    // ---- what the ring holds, read only ----
+    const std::string& textAt(long slot) const { return ringText[slot]; }
+    long codeAt(long slot) const { return ringCode[slot]; }
+    long rankAt(long slot) const { return ringRank[slot]; }
+    int fileAt(long slot) const { return ringFile[slot]; }
+    long lineAt(long slot) const { return ringLine[slot]; }
+    const std::string& referenceAt(long slot) const { return ringReference[slot]; }
+    // Where a search starts: it advances with every ring step.
+    long readIndex() const { return ringReadIndex; }
+    // The slot the next symbol read goes into.
+    long writeIndex() const { return ringWriteIndex; }
+    // The valid window: the kRingUsed - 1 slots that end just before the write slot. Walks
+    // forward stop at the newest slot, walks backward at the oldest.
     long newestSlot() const { return ringPrev(ringWriteIndex); }
     long oldestSlot() const { return ringNext(ringWriteIndex); }
+    // Ring steps taken since the pass started.
+    unsigned long long stepsTaken() const { return ringSteps; }
+    // Lines read in the pass, across files.
+    long linesRead() const { return linecount; }
+    // The counters and the reference in force (lineCounter for L, eolCount for $ ...).
+    const ReferenceBuilder& references() const { return *this; }
+    bool inComment() const { return insideComment; }
 
-    // ---- the scan symbol: the one most recently delivered, on its way into the ring ----
-    // (scanLine is the builder's.) scanCode is also the reader's state: 18 asks
-    // for the next line, 19 for the next file, 20 means the text is exhausted.
-    std::string scanText;
-    long scanCode = 0;
-    long scanRank = 0;
-    int scanFile = 0;
-    std::string scanReference;
-    unsigned long scanReferenceVersion = 0;  // moves on whenever scanReference is rebuilt
-
-    // ---- reader counters ----
-    long linecount = 0;          // line count given to every symbol of a line; runs on across files
-    bool insideComment = false;  // false at the start of each pass, carried across files
-    bool codeEOLactive = false;  // a symbol with content was read since the last end-of-line mark
-    long fileCount = 0;          // files read: the smaller of filecount and the file list
-    long fileLength = 0;         // size of the file being read
-    double gaugeScale = 0;       // 15000 / fileLength
-
-    bool runLet = false;      // letter variants spelt as their base letter in compared words
-    bool exactCheck = false;  // words compared in their exact spelling
+    // How words are spelt when they are compared: exact (as the text has them), or in small
+    // forms, letter variants as their base letter with `let`. A pass sets it from its settings;
+    // typed keys (GetWord) are spelt so too.
+    void setSpelling(bool exact, bool let) {
+        exactCheck = exact;
+        runLet = let && !exact;
+    }
+    bool exactSpelling() const { return exactCheck; }
+    bool baseLetters() const { return runLet; }
 
     // Sets up a pass: clears the ring, the scan symbol and the counters, takes the reference
     // format, opens the first project file, reads its first line, builds the first reference
@@ -167,7 +165,7 @@ public:
         int byte = 0;
         long rank = 0, code = 0;
         if (midLine() && scanner_->kpm.singleSymbol(byte, rank, code)) {
-            if (code < kPlainCodes && plainCode_[code] && (referenceSelected || !ISLETTER(code))) {
+            if (plainSymbol(code, referenceSelected)) {
                 const long slot = ringWriteIndex;
                 if (byte != ' ') codeEOLactive = true;
                 scanCode = code;
@@ -178,9 +176,7 @@ public:
                 advance(pos);
                 // The text last: a byte stored may be any object for the compiler, which would
                 // then read every member above again.
-                std::string& text = ringText[slot];
-                if (text.size() == 1) text[0] = static_cast<char>(byte);
-                else text.assign(1, static_cast<char>(byte));
+                storeByte(ringText[slot], static_cast<char>(byte));
                 return;
             }
             ringStepWith(pos, byte, rank, code);
@@ -188,9 +184,6 @@ public:
         }
         ringStepSlow(pos);
     }
-    // Ring steps taken since the pass started: tells whether a slot remembered earlier still
-    // holds what it held.
-    unsigned long long ringSteps = 0;
     // `n` ring steps, as `n` calls of ringStep make them: runs of plain one-byte symbols go from
     // the machine's line into the ring in one loop.
     void stepRing(long& pos, long n);
@@ -282,6 +275,57 @@ public:
         else word += s;
     }
 
+    // A symbol that goes into the ring as the machine read it, without the stream's other
+    // steps: one of a class that is no marker (no comment, join, end hyphen, reference or
+    // end-of-line mark; CODE_FORCESPACE passes), and no letter while the reference in force is
+    // not selected (those are blanked).
+    static bool plainSymbol(long code, bool referenceSelected) {
+        const bool plainClass = code <= CODE_IGNORE ? code != CODE_EOL : code == CODE_FORCESPACE;
+        return plainClass && (referenceSelected || !ISLETTER(code));
+    }
+    // A one-byte text into a slot, which most often holds one byte already.
+    static void storeByte(std::string& text, char byte) {
+        if (text.size() == 1) text[0] = byte;
+        else text.assign(1, byte);
+    }
+
+protected:
+    friend struct ReaderInspection;  // the tests' view of the whole state
+
+    // ---- the ring ----
+    std::vector<std::string> ringText;       // symbol text (" " for a blanked letter)
+    std::vector<long> ringCode;              // class code
+    std::vector<long> ringRank;              // rank
+    std::vector<int> ringFile;               // index of the project file
+    std::vector<long> ringLine;              // line count of the symbol
+    RingReferences ringReference;            // reference in force when the symbol was read
+    long ringReadIndex = kRingStart;   // where a search starts; advances with every ring step
+    long ringWriteIndex = kRingStart;  // the slot the next symbol read goes into
+    // Ring steps taken since the pass started: tells whether a slot remembered earlier still
+    // holds what it held.
+    unsigned long long ringSteps = 0;
+
+    // ---- the scan symbol: the one most recently delivered, on its way into the ring ----
+    // (scanLine is the builder's.) scanCode is also the reader's state: 18 asks
+    // for the next line, 19 for the next file, 20 means the text is exhausted.
+    std::string scanText;
+    long scanCode = 0;
+    long scanRank = 0;
+    int scanFile = 0;
+    std::string scanReference;
+    unsigned long scanReferenceVersion = 0;  // moves on whenever scanReference is rebuilt
+
+    // ---- reader counters ----
+    long linecount = 0;          // line count given to every symbol of a line; runs on across files
+    bool insideComment = false;  // false at the start of each pass, carried across files
+    bool codeEOLactive = false;  // a symbol with content was read since the last end-of-line mark
+    long fileCount = 0;          // files read: the smaller of filecount and the file list
+    long fileLength = 0;         // size of the file being read
+    double gaugeScale = 0;       // 15000 / fileLength
+
+    bool runLet = false;      // letter variants spelt as their base letter in compared words
+    bool exactCheck = false;  // words compared in their exact spelling
+
 private:
     // Puts the scan symbol into a slot: all of it, or all but its text (already there).
     void store(long slot);
@@ -317,9 +361,6 @@ private:
     static constexpr int kSpellMerged = -2;
     std::vector<short> spellingByte_;
     void makeSpellingTable();
-    // The codes that pass through the stream as read (codes below kPlainCodes).
-    static constexpr long kPlainCodes = 32;
-    std::array<bool, kPlainCodes> plainCode_{};
     // The machine has read a new line: its symbols are taken from the machine one by one as the
     // stream asks for them (lineSymbol), so each is copied once, into the ring.
     void beginLine();
@@ -396,17 +437,17 @@ long ConcordanceReader::passableSpan(long pos, long limit, const Sieve& sieve, l
             }
             pos = ringNext(pos);
             if (++n >= limit) return start;
-            if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+            if (endsItsWord(code)) break;
             code = codes[pos];
-            if (!ISLETTER(code) || code == CODE_DRIGHT || code == CODE_UNIQUE) break;
+            if (!ISLETTER(code) || beginsAWord(code)) break;
             if (ruledOut) {
                 // The rest of the word is walked over.
                 for (;;) {
                     pos = ringNext(pos);
                     if (++n >= limit) return start;
-                    if (code == CODE_DLEFT || code == CODE_UNIQUE) break;
+                    if (endsItsWord(code)) break;
                     code = codes[pos];
-                    if (!ISLETTER(code) || code == CODE_DRIGHT || code == CODE_UNIQUE) break;
+                    if (!ISLETTER(code) || beginsAWord(code)) break;
                 }
                 break;
             }

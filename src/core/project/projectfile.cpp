@@ -323,7 +323,9 @@ void xmlGetVocabulary(XmlReader& r, project& p) {
 
 namespace {
 
-bool readProject(XmlReader& r, const std::string& path, ProjectFileContents& c, std::string& message) {
+// The file's head up to the first element of the project: false with the message when it is
+// not a project file.
+bool readProjectHead(XmlReader& r, std::string& message) {
     r.xmlNextLine();
     if (r.xmlLine != "<?xml version=\"1.0\" standalone=\"yes\"?>") {
         message = r.lineForMessage();
@@ -357,15 +359,11 @@ bool readProject(XmlReader& r, const std::string& path, ProjectFileContents& c, 
     else damaged(r, r.xmlLineNumber, r.xmlToken);
     if (!r.failed() && r.xmlToken == "project") r.xmlNextToken();
     else damaged(r, r.xmlLineNumber, r.xmlToken);
+    return true;
+}
 
-    // The load replaces the file list, the vocabulary, the keywords and the byte counts,
-    // present or not: nothing of the previous project's texts may pass for this one's.
-    project& p = c.record;
-    p.filelist.clear();
-    p.clearVocabulary();
-    c.distribution.fill(0);
-    c.letterFlag.fill(false);
-
+// The project element: title, date, the file list and the counts.
+void readProjectCounts(XmlReader& r, project& p) {
     p.title = text(r, "title");
     p.date = text(r, "date");
     p.time = text(r, "time");
@@ -387,8 +385,11 @@ bool readProject(XmlReader& r, const std::string& path, ProjectFileContents& c, 
     }
     p.maxdigits = static_cast<int>(number(r, "maxdigits", 0, 18));
     p.rcount = static_cast<int>(number(r, "rcount", 0, INT_MAX));
-
     skipIf(r, "/project");
+}
+
+// The scanning rules: font, alphabet, markers, reference letters and the other symbols.
+void readScanningRules(XmlReader& r, project& p) {
     skipIf(r, "scanningrules");
     xmlGetFont(r, p);
     p.buildvocabcheck = text(r, "buildvocabcheck") == "1";
@@ -436,6 +437,21 @@ bool readProject(XmlReader& r, const std::string& path, ProjectFileContents& c, 
     GetOtherslist(r, p);
     skipIf(r, "/scanningrules");
     skipIf(r, "/parameters");
+}
+
+bool readProject(XmlReader& r, const std::string& path, ProjectFileContents& c, std::string& message) {
+    if (!readProjectHead(r, message)) return false;
+
+    // The load replaces the file list, the vocabulary, the keywords and the byte counts,
+    // present or not: nothing of the previous project's texts may pass for this one's.
+    project& p = c.record;
+    p.filelist.clear();
+    p.clearVocabulary();
+    c.distribution.fill(0);
+    c.letterFlag.fill(false);
+
+    readProjectCounts(r, p);
+    readScanningRules(r, p);
     skipIf(r, "distributions");
     xmlGetDistribution(r, c);
     skipIf(r, "/distributions");

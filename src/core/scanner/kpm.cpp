@@ -119,6 +119,7 @@ bool KPM::KPMload(const std::string& program) {
     long words = programWords(program);
     if (10 + words - 1 > kProgramLimit) {
         programEnd = lineEnd = position = 10;
+        endLine();
         fastReady_ = false;
         message("Alphabet is too large");
         return false;
@@ -130,6 +131,7 @@ bool KPM::KPMload(const std::string& program) {
         return true;
     });
     programEnd = lineEnd = position = static_cast<int>(index);
+    endLine();
     analyseProgram();
     return true;
 }
@@ -511,6 +513,7 @@ int KPM::KPMlinein() {
         }
     }
     if (!keeping && cutLines_++ == 0) firstCutLine_ = fileLines_;
+    endLine();
     eof1 = false;
     position = programEnd;
     return 0;
@@ -521,6 +524,7 @@ void KPM::KPMstringin(const std::string& text) {
     ensureMemory(static_cast<size_t>(programEnd) + text.size() + 8);
     for (unsigned char c : text) memory[lineEnd++] = c;
     memory[lineEnd++] = 0;
+    endLine();
     addedZero_ = true;
     position = programEnd;
     eof1 = false;
@@ -541,10 +545,67 @@ int KPM::runSymbol(std::string& text, long* rank, long* code) {
     return runMachine(text, rank, code);
 }
 
+// A primitive (kind 1) of the node at runPc, `cur` the character at the read position (0 at
+// the line's end): sets runFlag, and the symbol's code and rank where it says so.
+inline void KPM::primitive(int value, int cur, long* rank, long* code) {
+    const int* const mem = memory.data();
+    runFlag = true;
+    switch (value) {
+        case 1: {
+            *code = classCodeOf(wordValue(mem[runPc + 2]));
+            if (classHasNoRank(*code)) *rank = 0;
+            break;
+        }
+        case 6: {
+            if (position >= lineEnd || cur > 255) {
+                *rank = 0;
+                *code = CODE_BREAKWORD;
+                runFlag = false;
+                break;
+            }
+            singleSymbolOf(cur, *rank, *code);
+            if (*rank != 0) ++position;
+            else runFlag = false;
+            break;
+        }
+        case 7:
+            *rank = wordValue(mem[runPc + 2]);
+            break;
+        case 8:
+            runFlag = cur == 0;
+            break;
+        case 12:
+        case 14:
+            if (position < lineEnd) ++position;
+            break;
+        default:
+            break;
+    }
+}
+
+// The field `next` of a node that returns (T or F) unwinds the frames it ends: false when the
+// outermost one ended (the run is over), else `next` is the field the calling node goes on
+// with.
+inline bool KPM::returnFrom(int& next, int& top) {
+    const int* const mem = memory.data();
+    while (next <= 0) {
+        const bool success = next == 0;
+        top = runFrame;
+        const int callerFrame = mem[runFrame];
+        if (callerFrame == 0) return false;
+        const int callerPc = mem[runFrame + 1];
+        const int savedPos = mem[runFrame + 2];
+        runFrame = callerFrame;
+        if (!success) position = savedPos;
+        next = success ? mem[callerPc + 1] : mem[callerPc + 2];
+    }
+    return true;
+}
+
 int KPM::runMachine(std::string& text, long* rank, long* code) {
     const int start = position;
     ensureMemory(static_cast<size_t>(lineEnd) + 64);
-    memory[lineEnd] = 0;
+    endLine();  // the outermost frame's link
     int top = lineEnd + 1;
     runFrame = lineEnd;
     runPc = 22;  // node 5
@@ -595,58 +656,12 @@ int KPM::runMachine(std::string& text, long* rank, long* code) {
             runFlag = position < lineEnd && cur != value;
             if (runFlag) ++position;
         } else if (kind == 1) {
-            runFlag = true;
-            switch (value) {
-                case 1: {
-                    *code = classCodeOf(wordValue(mem[runPc + 2]));
-                    if (classHasNoRank(*code)) *rank = 0;
-                    break;
-                }
-                case 6: {
-                    if (position >= lineEnd || cur > 255) {
-                        *rank = 0;
-                        *code = CODE_BREAKWORD;
-                        runFlag = false;
-                        break;
-                    }
-                    singleSymbolOf(cur, *rank, *code);
-                    if (*rank != 0) ++position;
-                    else runFlag = false;
-                    break;
-                }
-                case 7:
-                    *rank = wordValue(mem[runPc + 2]);
-                    break;
-                case 8:
-                    runFlag = cur == 0;
-                    break;
-                case 12:
-                case 14:
-                    if (position < lineEnd) ++position;
-                    break;
-                default:
-                    break;
-            }
+            primitive(value, cur, rank, code);
         } else {
             runFlag = false;  // a malformed instruction word
         }
         int next = runFlag ? mem[runPc + 1] : mem[runPc + 2];
-        bool ended = false;
-        while (next <= 0) {
-            const bool success = next == 0;
-            top = runFrame;
-            const int callerFrame = mem[runFrame];
-            if (callerFrame == 0) {
-                ended = true;
-                break;
-            }
-            const int callerPc = mem[runFrame + 1];
-            const int savedPos = mem[runFrame + 2];
-            runFrame = callerFrame;
-            if (!success) position = savedPos;
-            next = success ? mem[callerPc + 1] : mem[callerPc + 2];
-        }
-        if (ended) break;
+        if (!returnFrom(next, top)) break;
         runPc = wordValue(next);
     }
     if (overflow) {
@@ -654,7 +669,7 @@ int KPM::runMachine(std::string& text, long* rank, long* code) {
         *code = CODE_BREAKWORD;
         *rank = 0;
     }
-    memory[lineEnd] = 0;
+    endLine();
     if (position <= start) {
         // Every run consumes at least one character, so no reader can loop in place.
         position = start + 1;

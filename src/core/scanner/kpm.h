@@ -38,6 +38,12 @@ enum : long {
 // Classes that make up words; the second without CODE_IGNORE.
 inline bool ISLETTER(long code) { return code == 2 || (code >= 4 && code <= 8); }
 inline bool ISLETTERnot0(long code) { return code == 2 || (code >= 4 && code <= 7); }
+// Where a word of letter symbols breaks between two of them: after a symbol that ends its word
+// (CODE_DLEFT, CODE_UNIQUE), or before one that begins a word of its own (CODE_DRIGHT,
+// CODE_UNIQUE).
+inline bool endsItsWord(long code) { return code == CODE_DLEFT || code == CODE_UNIQUE; }
+inline bool beginsAWord(long code) { return code == CODE_DRIGHT || code == CODE_UNIQUE; }
+inline bool wordBreaksBetween(long code, long next) { return endsItsWord(code) || beginsAWord(next); }
 
 // Class code of a class character ('1' -> CODE_ALPHA ...); 0 for characters without a code.
 inline long classCodeOf(int c) {
@@ -130,7 +136,7 @@ public:
     }
     // True when a symbol that begins with this byte (0..255) is the byte alone, answered by the
     // one-character tables, in the program loaded last: a reader may then take a run of such
-    // bytes straight from the line (memory[position .. lineEnd)), as singleSymbol would.
+    // bytes straight from the line (lineAhead), as singleSymbol would.
     bool answeredByTables(int byte) const {
         return fastPath && fastReady_ && entryFor_[static_cast<size_t>(byte)] == closingS6_;
     }
@@ -141,6 +147,26 @@ public:
         code = classCodeOf(static_cast<int>(SingleSymbolType[static_cast<size_t>(byte)]));
         rank = classHasNoRank(code) ? 0 : SingleRank[static_cast<size_t>(byte)];
     }
+    // ---- the line ahead, for readers that take such bytes straight from the line ----
+    // The current line from the read position: its characters are chars[at] .. chars[end - 1]
+    // (byte values, kNoSymbolChar, or UTF-16 units), and chars[end] is 0. The word after a line
+    // always holds 0 (every line read or fed, and every program loaded, ends so; a run keeps
+    // its outermost frame's link there, which is 0 too): a loop over bytes that 0 stops needs
+    // no other bound. A 0 within the line is one of its characters (the 0 the machine adds at
+    // the end of a text among them). Once the file is exhausted the line is empty.
+    struct LineAhead {
+        const int* chars;
+        int at;
+        int end;
+    };
+    LineAhead lineAhead() const {
+        const int* const chars = memory.data();
+        return eof1 ? LineAhead{chars, lineEnd, lineEnd} : LineAhead{chars, position, lineEnd};
+    }
+    // The reader took the characters before `at` (at most the line's end): the next symbol is
+    // read from there.
+    void takenUpTo(int at) { position = at; }
+
     // True when the symbol just read ended with the character 0 that the machine puts at the end
     // of a file's last line and of a fed string: a character of no text, which counts of the
     // text's bytes leave out. A 0 byte the text really holds is never taken for it.
@@ -153,7 +179,8 @@ public:
     long long fileOffset() const { return fileOffset_; }
 
     // The machine's word memory: 0..9 unused, the program from word 10, then the current line
-    // and the run stack. It grows when a fed string or the stack needs room, never overflows.
+    // and the run stack (from the word after the line, which holds 0 between runs: see
+    // lineAhead). It grows when a fed string or the stack needs room, never overflows.
     std::vector<int> memory;
     int programEnd = 10;
     int lineEnd = 10;
@@ -185,6 +212,9 @@ private:
     // KPMsymbol's general case: the line and file ends, then one run of the program.
     int runSymbol(std::string& text, long* rank, long* code);
     int runMachine(std::string& text, long* rank, long* code);
+    // Parts of a run: a primitive of the node at runPc, and the return of a node's T or F.
+    void primitive(int value, int cur, long* rank, long* code);
+    bool returnFrom(int& next, int& top);
     void analyseProgram();
     int readByte();
     void unreadByte(int b);
@@ -195,6 +225,8 @@ private:
     int readChar(bool& hitEnd);
     int mapCodePoint(unsigned long cp) const;
     void ensureMemory(size_t words);
+    // The line ends at lineEnd: the word after it holds 0 (lineAhead).
+    void endLine() { memory[static_cast<size_t>(lineEnd)] = 0; }
     // Tells, once per file, that it is read as 8-bit though it holds UTF-8, of its malformed
     // UTF-8 and of its lines cut at kLineCap.
     void reportFileNotes();

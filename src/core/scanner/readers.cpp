@@ -39,7 +39,7 @@ void Scanner::GetWord1(std::string& word, long& code, std::string& key, bool mer
         }
         if (c == CODE_ACTUAL_EOF || c == CODE_FINAL_EOF) {
             word.clear();
-            key.assign("00000000");
+            key.assign(readers::kEmptyWordKey);
             return;
         }
     } while (!ISLETTER(c));
@@ -81,6 +81,6 @@ void Scanner::GetWord1(std::string& word, long& code, std::string& key, bool mer
     const size_t n = primary.size() / 4;
     char* const keys = &primary[0];
     for (size_t i = 0; i < n / 2; ++i) std::swap_ranges(keys + 4 * i, keys + 4 * i + 4, keys + 4 * (n - 1 - i));
-    key.clear();
-    key.append(primary).append("0000").append(secondary).append("0000").append(word);
+    key.assign(primary);
+    readers::appendSortKeyRest(key, secondary, word);
 }

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/scanner/scanner.h"
 
@@ -40,6 +41,21 @@ inline const std::string& rankKey(const std::vector<std::string>& keys, long ran
 }
 inline const std::string& rankKey(long rank, bool merged) { return rankKey(rankKeyTable(), rank, merged); }
 
+// A word's sort key: its primary rank keys, "0000", its secondary rank keys, "0000", and the
+// word. "0000" sorts below every rank key of a symbol, so a word whose keys run out sorts before
+// a longer one that shares them. Each reader writes the primary keys its own way (as it reads
+// them, or turned round for the inverted key) and the rest of the key through this; `key`
+// takes bytes with append(data, size).
+template <class Key>
+inline void appendSortKeyRest(Key& key, std::string_view secondary, std::string_view word) {
+    key.append("0000", 4);
+    key.append(secondary.data(), secondary.size());
+    key.append("0000", 4);
+    key.append(word.data(), word.size());
+}
+// The key of a word without symbols.
+inline const char* const kEmptyWordKey = "00000000";
+
 // Appends a symbol's text; most symbols are one byte.
 inline void appendText(std::string& to, const std::string& text) {
     if (text.size() == 1) to.push_back(text[0]);
@@ -61,12 +77,11 @@ public:
         std::memcpy(&s_[used_], k.data(), 4);
         used_ += 4;
     }
-    void add(const char* p, size_t n) {
+    void append(const char* p, size_t n) {
         room(n);
         if (n > 0) std::memcpy(&s_[used_], p, n);
         used_ += n;
     }
-    void add(const std::string& t) { add(t.data(), t.size()); }
     // Leaves the string holding exactly the bytes written.
     void finish() { s_.resize(used_); }
 
@@ -149,7 +164,7 @@ public:
             while (!ISLETTER(s_.codetype)) {
                 if (s_.codetype == CODE_ACTUAL_EOF || s_.codetype == CODE_FINAL_EOF) {
                     word.clear();
-                    key.assign("00000000");
+                    key.assign(readers::kEmptyWordKey);
                     return;
                 }
                 symbol();
@@ -192,10 +207,7 @@ public:
             }
         }
         code = CODE_ALPHA;
-        primary.add("0000", 4);
-        primary.add(secondary_);
-        primary.add("0000", 4);
-        primary.add(word);
+        readers::appendSortKeyRest(primary, secondary_, word);
         primary.finish();
         policy_.wordRead(word);
     }

@@ -6,7 +6,8 @@
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/readers.h"
-#include "core/scanner/spellings.h"
+#include "core/scanner/speller.h"
+#include "core/scanner/spellingreader.h"
 #include "core/scanner/wordtree.h"
 #include "core/session/session.h"
 
@@ -14,6 +15,16 @@ namespace {
 
 constexpr long kGaugeRange = 15000;
 constexpr long kBadFilePause = 5000;  // milliseconds
+
+// What a pass counted: the words in sort-key order and their counts, the running words, the
+// lines and the longest word.
+struct CountedVocabulary {
+    std::vector<std::string> words;
+    std::vector<long> counts;
+    long wordcount = 0;
+    long lines = 0;
+    long maxwordwidth = 0;
+};
 
 // The readers' policy for the pass: counts lines, bytes, letters and reference letters as
 // the words go by.
@@ -60,13 +71,14 @@ public:
             if (made == calls || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF) return made;
         }
     }
-    void finish(std::vector<std::string>& words, std::vector<long>& freqs, long& wordcount, long& lines,
-                long& maxwordwidth) {
-        tree_.vocab(words, freqs);
+    CountedVocabulary finish() {
+        CountedVocabulary v;
+        tree_.vocab(v.words, v.counts);
         tree_.clear();
-        wordcount = wordcount_;
-        lines = counting_.lines;
-        maxwordwidth = counting_.maxwordwidth;
+        v.wordcount = wordcount_;
+        v.lines = counting_.lines;
+        v.maxwordwidth = counting_.maxwordwidth;
+        return v;
     }
 
 private:
@@ -87,12 +99,16 @@ public:
     void beginFile() { reader_.beginFile(); }
     void lineRead() { reader_.lineRead(); }
     long read(long calls, long& code) { return reader_.readWords(calls, code); }
-    void finish(std::vector<std::string>& words, std::vector<long>& freqs, long& wordcount, long& lines,
-                long& maxwordwidth) {
+    CountedVocabulary finish() {
         reader_.countTakenBytes();
-        spellVocabulary(scanner_, reader_.table(), merged_, distribution_, letterFlag_, words, freqs, wordcount,
-                        maxwordwidth);
-        lines = reader_.lines();
+        SpelledVocabulary spelled = spellVocabulary(scanner_, reader_.table(), merged_, distribution_, letterFlag_);
+        CountedVocabulary v;
+        v.words = std::move(spelled.words);
+        v.counts = std::move(spelled.counts);
+        v.wordcount = spelled.wordcount;
+        v.maxwordwidth = spelled.maxwordwidth;
+        v.lines = reader_.lines();
+        return v;
     }
 
 private:
@@ -185,26 +201,23 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
         host.progress(kGaugeRange, kGaugeRange);
     }
 
-    std::vector<std::string> words;
-    std::vector<long> freqs;
-    long wordcount = 0, lines = 0, maxwordwidth = 0;
-    method.finish(words, freqs, wordcount, lines, maxwordwidth);
-
-    const long n = static_cast<long>(words.size());
+    CountedVocabulary counted = method.finish();
+    const long n = static_cast<long>(counted.words.size());
+    const long lines = counted.lines;
     p.totallinecount = static_cast<int>(lines);
     p.totalline = static_cast<int>(lines);
-    p.wordcount = static_cast<int>(wordcount);
+    p.wordcount = static_cast<int>(counted.wordcount);
     p.vocabcount = static_cast<int>(n);
-    p.maxwordwidth = static_cast<int>(maxwordwidth);
+    p.maxwordwidth = static_cast<int>(counted.maxwordwidth);
     p.maxdigits = static_cast<int>(std::to_string(lines).size());
     p.vocabIndex.resize(static_cast<size_t>(n));
     p.keyWordIndex.resize(static_cast<size_t>(n));
     for (long i = 0; i < n; ++i) p.vocabIndex[static_cast<size_t>(i)] = p.keyWordIndex[static_cast<size_t>(i)] = i;
     p.vocabFlag.assign(static_cast<size_t>(n), 1);
-    p.keyWords = words;
-    p.keyWordFreq = freqs;
-    p.vocabWords = std::move(words);
-    p.vocabFreq = std::move(freqs);
+    p.keyWords = counted.words;
+    p.keyWordFreq = counted.counts;
+    p.vocabWords = std::move(counted.words);
+    p.vocabFreq = std::move(counted.counts);
     refsused['L'] = 1;
     p.refsused = refsused;
     distribution = dist;

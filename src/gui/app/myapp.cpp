@@ -92,7 +92,7 @@ bool MyApp::OnExceptionInMainLoop() {
 
 bool MyApp::StartUp() {
     startDir = wxGetCwd();
-    // The settings file is the program's own (core/base/settingsfile.h): no toolkit
+    // The settings file is the program's own (core/base/settingsstore.h): no toolkit
     // configuration is made behind its back.
     wxConfigBase::DontCreateOnDemand();
 

@@ -35,7 +35,7 @@
 #include "gui/app/legals.h"
 #include "gui/app/myapp.h"
 #include "gui/app/optionswindow.h"
-#include "gui/app/settingsfile.h"
+#include "gui/app/settingspaths.h"
 #include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"

@@ -9,7 +9,7 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 
-#include "core/base/settingsfile.h"
+#include "core/base/settingsstore.h"
 #include "core/session/session.h"
 
 class FrontPanel;

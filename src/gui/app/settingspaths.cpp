@@ -1,4 +1,4 @@
-#include "gui/app/settingsfile.h"
+#include "gui/app/settingspaths.h"
 
 #include <wx/fileconf.h>
 #include <wx/utils.h>

@@ -1,4 +1,4 @@
-#include "core/base/settingsfile.h"
+#include "core/base/settingsstore.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,0 +1,152 @@
+#include "core/scanner/spellingtable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/scanner/prefetch.h"
+
+void SpellingTable::countElsewhere(std::string_view spelling) {
+    const char* const p = spelling.data();
+    const size_t n = spelling.size();
+    Batch& b = batches_[filling_];
+    if (n - 1 < 8) {
+        if (short_.empty()) growShort();
+        const std::uint64_t w = lastWordAt(p, n);
+        const std::uint64_t h = hashOfWord(n, w);
+        if (short_.size() < kShortBatchFrom) {
+            countShort(w, n, h);
+            return;
+        }
+        prefetch(&short_[static_cast<size_t>(h >> shortShift_)]);
+        b.pending[b.count++] = Pending{h, w, 0, n};
+    } else {
+        if (slots_.empty()) grow();
+        const std::uint64_t h = hash(p, n);
+        if (slots_.size() < kBatchFrom) {
+            countNow(spelling, h);
+            return;
+        }
+        // The slot is fetched now, the entry when the batch is full, and both are used a
+        // batch later, so that the waits for memory overlap.
+        prefetch(&slots_[slotOf(h)]);
+        // Whole words, as they may be read: the spelling has them.
+        const size_t words = (n + 7) / 8;
+        if (b.used + 8 * words + 8 > b.bytes.size()) b.bytes.resize(2 * (b.used + 8 * words + 8));
+        char* const to = &b.bytes[b.used];
+        for (size_t k = 0; k < words; ++k) std::memcpy(to + 8 * k, p + 8 * k, 8);
+        b.pending[b.count++] = Pending{h, 0, b.used, n};
+        b.used += 8 * words;
+    }
+    if (b.count < kBatch) return;
+    for (size_t k = 0; k < b.count; ++k) {
+        if (b.pending[k].length <= 8) continue;
+        const Slot& s = slots_[slotOf(b.pending[k].hash)];
+        if (s.at != kEmpty) prefetch(entry(s.at));
+    }
+    filling_ ^= 1;
+    countBatch(batches_[filling_]);
+}
+
+void SpellingTable::countBatch(Batch& b) {
+    for (size_t k = 0; k < b.count; ++k) {
+        const Pending& q = b.pending[k];
+        if (q.length <= 8) countShort(q.word, q.length, q.hash);
+        else countNow(std::string_view(&b.bytes[q.at], q.length), q.hash);
+    }
+    b.count = 0;
+    b.used = 0;
+}
+
+void SpellingTable::flush() {
+    countBatch(batches_[filling_ ^ 1]);
+    countBatch(batches_[filling_]);
+}
+
+void SpellingTable::growShort() {
+    std::vector<ShortSlot> old;
+    old.swap(short_);
+    short_.assign(old.empty() ? 1024 : 2 * old.size(), ShortSlot{});
+    const size_t mask = short_.size() - 1;
+    shortShift_ = 64;
+    for (size_t size = short_.size(); size > 1; size >>= 1) --shortShift_;
+    for (const ShortSlot& s : old) {
+        if (s.meta == 0) continue;
+        size_t i = static_cast<size_t>(hashOfWord(static_cast<size_t>(s.meta & kLengthMask), s.word) >> shortShift_);
+        while (short_[i].meta != 0) i = (i + 1) & mask;
+        short_[i] = s;
+    }
+}
+
+void SpellingTable::countNow(std::string_view spelling, std::uint64_t hash) {
+    const char* const p = spelling.data();
+    const size_t n = spelling.size();
+    const auto tag = static_cast<std::uint32_t>(hash);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = slotOf(hash);; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (s.at == kEmpty) {
+            add(spelling, s, tag);
+            return;
+        }
+        std::uint64_t* const head = entry(s.at);
+        if (s.tag != tag || head[1] != n) continue;
+        const std::uint64_t* e = head + kHeaderWords;
+        size_t k = 0;
+        for (; k + 8 <= n; k += 8, ++e)
+            if (wordAt(p + k) != *e) break;
+        if (k + 8 <= n || (k < n && lastWordAt(p + k, n - k) != *e)) continue;
+        ++head[0];
+        return;
+    }
+}
+
+void SpellingTable::add(std::string_view spelling, Slot& slot, std::uint32_t tag) {
+    const size_t words = kHeaderWords + (spelling.size() + 7) / 8;
+    if (words > room_ || chunks_.empty()) {
+        const size_t size = std::max(words, kChunkWords);
+        chunks_.push_back(Chunk{std::unique_ptr<std::uint64_t[]>(new std::uint64_t[size]), 0});
+        room_ = size;
+    }
+    Chunk& c = chunks_.back();
+    const auto at = static_cast<std::uint32_t>(((chunks_.size() - 1) << kChunkShift) | c.used);
+    std::uint64_t* const e = &c.words[c.used];
+    e[0] = 1;
+    e[1] = spelling.size();
+    e[words - 1] = 0;  // the padding of the last word
+    if (!spelling.empty()) std::memcpy(e + kHeaderWords, spelling.data(), spelling.size());
+    c.used += words;
+    room_ -= words;
+    // An entry longer than a chunk fills its own.
+    if (c.used >= kChunkWords) room_ = 0;
+    slot.tag = tag;
+    slot.at = static_cast<std::uint32_t>(at);
+    if (2 * ++entries_ > slots_.size()) grow();
+}
+
+void SpellingTable::grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
+    const size_t mask = slots_.size() - 1;
+    shift_ = 64;
+    for (size_t size = slots_.size(); size > 1; size >>= 1) --shift_;
+    for (const Slot& s : old) {
+        if (s.at == kEmpty) continue;
+        const std::uint64_t* const e = entry(s.at);
+        const auto* bytes = reinterpret_cast<const char*>(e + kHeaderWords);
+        size_t i = slotOf(hash(bytes, static_cast<size_t>(e[1])));
+        while (slots_[i].at != kEmpty) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+void SpellingTable::release() {
+    flush();
+    std::vector<ShortSlot>().swap(short_);
+    shortCount_ = 0;
+    std::vector<Chunk>().swap(chunks_);
+    room_ = 0;
+    std::vector<Slot>().swap(slots_);
+    for (Batch& b : batches_) std::vector<char>().swap(b.bytes);
+    entries_ = 0;
+}

@@ -5,6 +5,28 @@
 
 #include "core/scanner/prefetch.h"
 
+namespace {
+
+// Doubles an open-addressing table (1,024 slots when it is empty) and puts each used slot of the
+// old one back where its hash now points; `shift` becomes 64 less the log2 of the new size.
+template <class SlotT, class Used, class HashOf>
+void regrow(std::vector<SlotT>& table, unsigned& shift, Used used, HashOf hashOf) {
+    std::vector<SlotT> old;
+    old.swap(table);
+    table.assign(old.empty() ? 1024 : 2 * old.size(), SlotT{});
+    const size_t mask = table.size() - 1;
+    shift = 64;
+    for (size_t size = table.size(); size > 1; size >>= 1) --shift;
+    for (const SlotT& s : old) {
+        if (!used(s)) continue;
+        size_t i = static_cast<size_t>(hashOf(s) >> shift);
+        while (used(table[i])) i = (i + 1) & mask;
+        table[i] = s;
+    }
+}
+
+}  // namespace
+
 void SpellingTable::countElsewhere(std::string_view spelling) {
     const char* const p = spelling.data();
     const size_t n = spelling.size();
@@ -63,18 +85,9 @@ void SpellingTable::flush() {
 }
 
 void SpellingTable::growShort() {
-    std::vector<ShortSlot> old;
-    old.swap(short_);
-    short_.assign(old.empty() ? 1024 : 2 * old.size(), ShortSlot{});
-    const size_t mask = short_.size() - 1;
-    shortShift_ = 64;
-    for (size_t size = short_.size(); size > 1; size >>= 1) --shortShift_;
-    for (const ShortSlot& s : old) {
-        if (s.meta == 0) continue;
-        size_t i = static_cast<size_t>(hashOfWord(static_cast<size_t>(s.meta & kLengthMask), s.word) >> shortShift_);
-        while (short_[i].meta != 0) i = (i + 1) & mask;
-        short_[i] = s;
-    }
+    regrow(
+        short_, shortShift_, [](const ShortSlot& s) { return s.meta != 0; },
+        [](const ShortSlot& s) { return hashOfWord(static_cast<size_t>(s.meta & kLengthMask), s.word); });
 }
 
 void SpellingTable::countNow(std::string_view spelling, std::uint64_t hash) {
@@ -124,20 +137,12 @@ void SpellingTable::add(std::string_view spelling, Slot& slot, std::uint32_t tag
 }
 
 void SpellingTable::grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
-    const size_t mask = slots_.size() - 1;
-    shift_ = 64;
-    for (size_t size = slots_.size(); size > 1; size >>= 1) --shift_;
-    for (const Slot& s : old) {
-        if (s.at == kEmpty) continue;
-        const std::uint64_t* const e = entry(s.at);
-        const auto* bytes = reinterpret_cast<const char*>(e + kHeaderWords);
-        size_t i = slotOf(hash(bytes, static_cast<size_t>(e[1])));
-        while (slots_[i].at != kEmpty) i = (i + 1) & mask;
-        slots_[i] = s;
-    }
+    regrow(
+        slots_, shift_, [](const Slot& s) { return s.at != kEmpty; },
+        [this](const Slot& s) {
+            const std::uint64_t* const e = entry(s.at);
+            return hash(reinterpret_cast<const char*>(e + kHeaderWords), static_cast<size_t>(e[1]));
+        });
 }
 
 void SpellingTable::release() {

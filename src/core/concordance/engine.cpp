@@ -285,12 +285,13 @@ RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
     }
     if (n >= UINT32_MAX) throw std::bad_alloc();
     // The hits list by list, each list's in text order: where each list's hits begin in
-    // `order`, which holds the hits' places in hits_.
+    // `order`, which holds the hits' places in hits_. One list's hits are hits_ as they stand,
+    // taken whole rather than copied, which would double the memory of a frequent word's hits.
     std::vector<uint32_t> begin(lists + 1, 0);
     for (uint32_t l : hitList_) ++begin[l + 1];
     for (size_t i = 0; i < lists; ++i) begin[i + 1] += begin[i];
-    std::vector<uint32_t> order(n);
-    {
+    std::vector<uint32_t> order(lists == 1 ? 0 : n);
+    if (lists > 1) {
         std::vector<uint32_t> next(begin.begin(), begin.end() - 1);
         for (size_t h = 0; h < n; ++h) order[next[hitList_[h]]++] = static_cast<uint32_t>(h);
     }
@@ -310,11 +311,15 @@ RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
         // The passes before this one wrote their records first.
         totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[i]));
         hits.clear();
-        for (uint32_t m = begin[i]; m < begin[i + 1]; ++m) {
-            const uint32_t h = order[m];
-            hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
-            hits.hitOffset.push_back(hits_.hitOffset[h]);
-            if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
+        if (lists == 1) {
+            std::swap(hits, hits_);
+        } else {
+            for (uint32_t m = begin[i]; m < begin[i + 1]; ++m) {
+                const uint32_t h = order[m];
+                hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
+                hits.hitOffset.push_back(hits_.hitOffset[h]);
+                if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
+            }
         }
         if (!sortHits(hits, !settings_.indexLayout && !settings_.lineEngine)) return RunOutcome::Stopped;
         if (!output(static_cast<uint32_t>(i), hits, citations, page)) return RunOutcome::Failed;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -276,6 +277,34 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     wxGetApp().tempConcordance = saved;
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
     EXPECT_FALSE(page->resultView->ToText().Contains(wxS("cat"))) << page->resultView->ToText();
+}
+
+// A pass over a corpus of many damaged files stops once, at its end, not at every file: the
+// files' notes come in one box, the first ten in full.
+TEST_F(ConcordanceRuns, TheNotesOfManyFilesComeInOneBoxAtTheEnd) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    Files files;
+    for (int i = 0; i < 12; ++i) files.named.push_back({"t" + std::to_string(10 + i) + ".txt", "the cat\n"});
+    OpenLatinProject(frame, dir, files);
+    // Eleven of the texts go away after the project is made; the first stays.
+    std::vector<std::string> notes;
+    for (int i = 1; i < 12; ++i) {
+        const std::string path = dir.file("t" + std::to_string(10 + i) + ".txt");
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        notes.push_back("Cannot open file " + path + ": No such file or directory");
+    }
+    std::string expected;
+    for (size_t i = 0; i < 10; ++i) expected += (i ? "\n" : "") + notes[i];
+    expected += "\n... and 1 more file with notes like these.";
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {});
+    page->keyEntry->ChangeValue(wxS("cat"));
+    // One box: a second would fail the expectation as unexpected.
+    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(Utf8ToWx(expected)));
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 1 citation"));
+    // The box came after the run: the page's controls are live again.
+    EXPECT_TRUE(page->kwicButton->IsEnabled());
 }
 
 TEST_F(ConcordanceRuns, PagesInAnyCodePageShowTheirCharactersAndKeepTheirBytes) {

@@ -107,10 +107,28 @@ wxPoint UncoveredPoint(wxWindow* below, wxWindow* above) {
     return wxDefaultPosition;
 }
 
-// Alt+Tab, Alt held until Tab is released: the window manager's switch to the window used last.
+// Alt+Tab, Alt held until Tab is released, with a pause as a hand makes so the window manager
+// has taken the press before the release: the switch to the window used last.
 void AltTab(wxUIActionSimulator& sim) {
+    const auto pause = [] {
+        const wxLongLong until = wxGetLocalTimeMillis() + 80;
+        while (wxGetLocalTimeMillis() < until) PumpEvents();
+    };
     sim.KeyDown(WXK_TAB, wxMOD_ALT);
+    pause();
     sim.KeyUp(WXK_TAB, wxMOD_ALT);
+    pause();
+}
+
+// Alt+Tab until `target` is the active window, at most three times. A window left off the
+// window manager's list is never reached, however often it is pressed; a press the busy
+// window manager drops is given again.
+bool AltTabTo(wxUIActionSimulator& sim, wxWindow* target) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        AltTab(sim);
+        if (WaitFor([target] { return ManagerActive(target); }, 5)) return true;
+    }
+    return false;
 }
 
 // The editor over the project dialog running modally: a click on the dialog gives it the keyboard
@@ -140,10 +158,8 @@ TEST_F(UnderWindowManager, TheAlphabetEditorStaysAboveTheProjectDialog) {
         EXPECT_TRUE(WaitFor([&] { return StackedAbove(ed, d); }, 5)) << "the click put the dialog over the editor";
 
         // Alt+Tab to the editor and back.
-        AltTab(sim);
-        EXPECT_TRUE(WaitFor([ed] { return ManagerActive(ed); }, 10)) << "Alt+Tab did not reach the editor";
-        AltTab(sim);
-        EXPECT_TRUE(WaitFor([d] { return ManagerActive(d); }, 10)) << "Alt+Tab did not reach the dialog";
+        EXPECT_TRUE(AltTabTo(sim, ed)) << "Alt+Tab did not reach the editor";
+        EXPECT_TRUE(AltTabTo(sim, d)) << "Alt+Tab did not reach the dialog";
         Settle();
         EXPECT_TRUE(WaitFor([&] { return StackedAbove(ed, d); }, 5)) << "Alt+Tab put the dialog over the editor";
 

@@ -17,6 +17,11 @@ struct Host {
     // it quotes project text, the caller converted it (see codepage.h: toUtf8).
     virtual void message(const std::string& text) = 0;
 
+    // A note about one file of a pass: it could not be opened, its encoding is damaged, its
+    // lines were cut. A host may gather a pass's notes into one message (a corpus of many such
+    // files would otherwise stop the pass at every one); by default each is a message.
+    virtual void fileNote(const std::string& text) { message(text); }
+
     // Progress of a long pass: a short status text and a position in 0..range.
     virtual void status(const std::string& /*text*/) {}
     virtual void progress(long /*value*/, long /*range*/) {}

@@ -39,6 +39,10 @@ void KPM::message(const std::string& text) {
     if (host) host->message(text);
 }
 
+void KPM::fileNote(const std::string& text) {
+    if (host) host->fileNote(text);
+}
+
 void KPM::ensureMemory(size_t words) {
     if (memory.size() < words) memory.resize(std::max(words, memory.size() * 2), 0);
 }
@@ -240,7 +244,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     keeping = true;
     addedZero_ = false;
     if (unicode == -1) {
-        message(cannotOpenFile(path, why));
+        fileNote(cannotOpenFile(path, why));
         eof1 = true;
         return 1;
     }
@@ -253,7 +257,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     }
     if (!fpfile_) {
         unicode = -1;
-        message(cannotOpenFile(path, why));
+        fileNote(cannotOpenFile(path, why));
         eof1 = true;
         return 1;
     }
@@ -312,7 +316,7 @@ void KPM::reportFileNotes() {
                 " are read";
         if (cutLines_ > 1) text += " (" + std::to_string(cutLines_) + " such lines in the file)";
     }
-    if (!text.empty()) message(text);
+    if (!text.empty()) fileNote(text);
     readAs8BitLine_ = 0;
     malformed_ = 0;
     firstMalformed_ = -1;

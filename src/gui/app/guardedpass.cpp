@@ -42,6 +42,9 @@ GuardedPass::~GuardedPass() {
     wxWindow* back = focusBefore_.get();
     if (!back || !back->IsEnabled() || !back->IsShown()) back = setup_.focusFallback;
     if (back && back->IsEnabled() && back->IsShown() && wxWindow::FindFocus() != back) back->SetFocus();
+    // The files' notes come once the window is live again, together, without the busy cursor.
+    busy_.reset();
+    host_.flushNotes();
 }
 
 void GuardedPass::escapeStops(wxKeyEvent& event) {

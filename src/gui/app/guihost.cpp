@@ -18,8 +18,28 @@ wxString shownText(const std::string& text, int codePage) {
 
 }  // namespace
 
+GuiHost::~GuiHost() { flushNotes(); }
+
 void GuiHost::message(const std::string& text) {
     wxMessageBox(shownText(text, codePage_), wxS("Message"), wxOK | wxCENTRE);
+}
+
+void GuiHost::fileNote(const std::string& text) { notes_.push_back(text); }
+
+void GuiHost::flushNotes() {
+    if (notes_.empty()) return;
+    std::string text;
+    const size_t shown = std::min(notes_.size(), kShownNotes);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += "\n";
+        text += notes_[i];
+    }
+    if (notes_.size() > shown) {
+        const size_t more = notes_.size() - shown;
+        text += "\n... and " + std::to_string(more) + " more file" + (more > 1 ? "s" : "") + " with notes like these.";
+    }
+    notes_.clear();
+    message(text);
 }
 
 void GuiHost::status(const std::string& text) {

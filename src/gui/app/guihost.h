@@ -1,6 +1,9 @@
 // The program's side of the engine's host: message boxes, the event loop, and Stop.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/base/host.h"
 
 class wxGauge;
@@ -10,7 +13,16 @@ class GuiHost : public Host {
 public:
     // Project code page, for message text that is not valid UTF-8.
     explicit GuiHost(int codePageIndex = 2) : codePage_(codePageIndex) {}
+    // Shows the notes still gathered.
+    ~GuiHost() override;
+    GuiHost(const GuiHost&) = delete;
+    GuiHost& operator=(const GuiHost&) = delete;
     void message(const std::string& text) override;
+    // Gathered, and shown together in one box when the pass ends (flushNotes).
+    void fileNote(const std::string& text) override;
+    // Shows the gathered notes in one "Message" box, the first kShownNotes of them in full.
+    void flushNotes();
+    static constexpr size_t kShownNotes = 10;
     void status(const std::string& text) override;
     void progress(long value, long range) override;
     void yield() override;
@@ -28,6 +40,7 @@ public:
 
 private:
     int codePage_;
+    std::vector<std::string> notes_;
     bool* stop_ = nullptr;
     wxStaticText* statusLabel_ = nullptr;
     wxGauge* gauge_ = nullptr;

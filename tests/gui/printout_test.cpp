@@ -26,6 +26,7 @@
 #include "gui/app/htmlwindow.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/reports/resultprintout.h"
+#include "gui/reports/statisticspanel.h"
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
 #include "print_support.h"
@@ -281,12 +282,17 @@ TEST_F(Printout, DialogDataOfAllSheetsAndWhereEachBegins) {
 }
 
 // Page Setup's margins, left 10, top 40, right 30, bottom 20 mm, on A4 and Letter in each
-// orientation: the print's first character stands at the left and top margins (read back from
-// the PDF), and the preview puts the text where the print does.
+// orientation, for the Concordance page and the Letter Frequencies page (a table the toolkit lays
+// out): the print's first character, or the table's border, stands at the left and top margins
+// (read back from the PDF), and the preview puts the ink where the print does.
 TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
     TempDir dir;
     RussianConcordance(dir, 20);
     MyFrame* frame = Frame();
+    StatisticsPanel* statistics = frame->frontPanel->statisticsPanel;
+    frame->frontPanel->notebook->SetSelection(kStatisticsPage);
+    Click(statistics->statisticsButton);
+    statistics->statisticsNotebook->SetSelection(kLetterFrequenciesPage);
     struct Case {
         wxPaperSize paper;
         wxPrintOrientation orientation;
@@ -298,31 +304,37 @@ TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
         {wxPAPER_LETTER, wxPORTRAIT, 215.9, 279.4},
         {wxPAPER_LETTER, wxLANDSCAPE, 279.4, 215.9},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        frame->printer->GetPrintData()->SetPaperId(c.paper);
-        frame->printer->GetPrintData()->SetOrientation(c.orientation);
-        frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(10, 40));
-        frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(30, 20));
-        const std::string pdf = dir.file("margins.pdf");
-        PrintThroughDialog(frame, pdf);
-        ASSERT_EQ(1, PdfPages(pdf));
-        // The sheet as it lies, in points.
-        const std::string info = RunCommand("pdfinfo '" + pdf + "'");
-        const size_t size = info.find("Page size:");
-        ASSERT_NE(std::string::npos, size) << info;
-        double w = 0, h = 0;
-        ASSERT_EQ(2, std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h)) << info;
-        EXPECT_NEAR(c.width, w * 25.4 / 72, 0.5);
-        EXPECT_NEAR(c.height, h * 25.4 / 72, 0.5);
+    for (const int page : {kConcordancePage, kStatisticsPage}) {
+        frame->frontPanel->notebook->SetSelection(page);
+        for (const Case& c : cases) {
+            SCOPED_TRACE((page == kConcordancePage ? "Concordance " : "Letter Frequencies ") + std::to_string(c.width) +
+                         " x " + std::to_string(c.height));
+            frame->printer->GetPrintData()->SetPaperId(c.paper);
+            frame->printer->GetPrintData()->SetOrientation(c.orientation);
+            frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(10, 40));
+            frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(30, 20));
+            const std::string pdf = dir.file("margins.pdf");
+            PrintThroughDialog(frame, pdf);
+            ASSERT_GE(PdfPages(pdf), 1);
+            // The sheet as it lies, in points.
+            const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+            const size_t size = info.find("Page size:");
+            ASSERT_NE(std::string::npos, size) << info;
+            double w = 0, h = 0;
+            ASSERT_EQ(2, std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h)) << info;
+            EXPECT_NEAR(c.width, w * 25.4 / 72, 0.5);
+            EXPECT_NEAR(c.height, h * 25.4 / 72, 0.5);
 
-        const Corner text = PdfTextCorner(pdf);
-        EXPECT_NEAR(10, text.left, 0.5);
-        EXPECT_NEAR(40, text.top, 0.5);
-        const Corner printed = PdfInk(pdf, c.width, c.height);
-        const Corner previewed = PreviewInk(frame, c.width, c.height);
-        EXPECT_NEAR(printed.left, previewed.left, 0.5);
-        EXPECT_NEAR(printed.top, previewed.top, 0.5);
+            const Corner text = PdfTextCorner(pdf);
+            const Corner printed = PdfInk(pdf, c.width, c.height);
+            const Corner previewed = PreviewInk(frame, c.width, c.height);
+            // The table's cells keep their text off its border.
+            const Corner atMargin = page == kConcordancePage ? text : printed;
+            EXPECT_NEAR(10, atMargin.left, 0.5);
+            EXPECT_NEAR(40, atMargin.top, 0.5);
+            EXPECT_NEAR(printed.left, previewed.left, 0.5);
+            EXPECT_NEAR(printed.top, previewed.top, 0.5);
+        }
     }
     DefaultPageSetup();
 }

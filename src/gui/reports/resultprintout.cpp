@@ -90,11 +90,8 @@ bool ResultPrintout::OnPrintPage(int page) {
     const SheetSize sheet = sheetSize(setup_);
     FitThisSizeToPaper(wxSize(static_cast<int>(std::lround(sheet.width * kUnitsPerMillimetre)),
                               static_cast<int>(std::lround(sheet.height * kUnitsPerMillimetre))));
-    // The origin is the paper's corner in either orientation. GTK draws from there (it is told
-    // so as the job begins), and the toolkit's printer DC moves it back by the margins of GTK's
-    // printable area as each sheet starts: those are added again.
     SetLogicalOrigin(0, 0);
-    if (!IsPreview()) dc->SetDeviceOrigin(job_.AreaOffset(*dc).x, job_.AreaOffset(*dc).y);
+    job_.FromPaperCorner(*this, *dc);
     fitFont(*dc);
     const double cell = drawnCell_;
     const double pitch = points_ * kPrintLinePitch * kUnitsPerPoint;
@@ -132,7 +129,7 @@ bool ResultPrintout::OnPrintPage(int page) {
 
 void ResultPrintout::OnBeginPrinting() {
     wxPrintout::OnBeginPrinting();
-    job_.Begin(*this, static_cast<int>(std::min<size_t>(pages_ ? pages_->pageCount() : 1, 2000000000)), true);
+    job_.Begin(*this, static_cast<int>(std::min<size_t>(pages_ ? pages_->pageCount() : 1, 2000000000)));
 }
 
 bool ResultPrintout::OnBeginDocument(int startPage, int endPage) {
@@ -149,7 +146,7 @@ void TablePrintout::OnBeginPrinting() {
     wxHtmlPrintout::OnBeginPrinting();
     int minPage = 1, maxPage = 1, from = 1, to = 1;
     GetPageInfo(&minPage, &maxPage, &from, &to);
-    job_.Begin(*this, maxPage, false);
+    job_.Begin(*this, maxPage);
 }
 
 bool TablePrintout::OnBeginDocument(int startPage, int endPage) {
@@ -157,7 +154,12 @@ bool TablePrintout::OnBeginDocument(int startPage, int endPage) {
     return wxHtmlPrintout::OnBeginDocument(startPage, endPage);
 }
 
-bool TablePrintout::OnPrintPage(int page) { return job_.Sheet(*this, page) && wxHtmlPrintout::OnPrintPage(page); }
+bool TablePrintout::OnPrintPage(int page) {
+    if (!job_.Sheet(*this, page)) return false;
+    // The toolkit lays the table out inside the margins without moving the origin.
+    if (wxDC* dc = GetDC()) job_.FromPaperCorner(*this, *dc);
+    return wxHtmlPrintout::OnPrintPage(page);
+}
 
 void TablePrintout::OnEndPrinting() {
     job_.End(*this);
@@ -214,7 +216,7 @@ PrintJob::~PrintJob() = default;
 
 void PrintJob::PrintsWith(const wxPrintData& data) { printData_ = std::make_unique<wxPrintData>(data); }
 
-void PrintJob::Begin(wxPrintout& printout, int sheets, bool fromPaperCorner) {
+void PrintJob::Begin(wxPrintout& printout, int sheets) {
     if (printout.IsPreview()) return;
     stopped_ = false;
     failure_.clear();
@@ -223,7 +225,8 @@ void PrintJob::Begin(wxPrintout& printout, int sheets, bool fromPaperCorner) {
     if (GtkPrintOperation* operation = operationOf(printData_.get())) {
         g_signal_connect(operation, "paginate", G_CALLBACK(wholeCount), GINT_TO_POINTER(std::max(1, sheets)));
         g_signal_connect(operation, "done", G_CALLBACK(jobDone), this);
-        if (fromPaperCorner) gtk_print_operation_set_use_full_page(operation, TRUE);
+        // GTK draws from the paper's corner (see FromPaperCorner).
+        gtk_print_operation_set_use_full_page(operation, TRUE);
     }
     if (watch_) {
         watching_ = true;
@@ -231,14 +234,18 @@ void PrintJob::Begin(wxPrintout& printout, int sheets, bool fromPaperCorner) {
     }
 }
 
-wxPoint PrintJob::AreaOffset(const wxDC& dc) const {
+void PrintJob::FromPaperCorner(wxPrintout& printout, wxDC& dc) const {
+    if (printout.IsPreview()) return;
+    // GTK draws from the paper's corner (it is told so as the job begins), and the toolkit's
+    // printer DC moves the origin back by the margins of GTK's printable area as each sheet
+    // starts: those are added again.
     auto* native = printData_ ? dynamic_cast<wxGtkPrintNativeData*>(printData_->GetNativeData()) : nullptr;
     GtkPrintContext* context = native ? native->GetPrintContext() : nullptr;
     GtkPageSetup* setup = context ? gtk_print_context_get_page_setup(context) : nullptr;
-    if (!setup) return wxPoint();
+    if (!setup) return;
     const double perPoint = dc.GetPPI().x / 72.0;
-    return wxPoint(static_cast<int>(std::lround(gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS) * perPoint)),
-                   static_cast<int>(std::lround(gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS) * perPoint)));
+    dc.SetDeviceOrigin(static_cast<int>(std::lround(gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS) * perPoint)),
+                       static_cast<int>(std::lround(gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS) * perPoint)));
 }
 
 void PrintJob::BeginDocument(int from, int to) {

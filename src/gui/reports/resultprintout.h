@@ -42,16 +42,16 @@ public:
     void PrintsWith(const wxPrintData& data);
     void WatchedBy(std::shared_ptr<PrintWatch> watch) { watch_ = std::move(watch); }
 
-    // Called by the printout as the toolkit calls it. `fromPaperCorner`: the printout draws
-    // from the paper's corner, not from the printable area's.
-    void Begin(wxPrintout& printout, int sheets, bool fromPaperCorner);
+    // Called by the printout as the toolkit calls it.
+    void Begin(wxPrintout& printout, int sheets);
     void BeginDocument(int from, int to);
     // False when the sheet is not to be drawn: the job has been cancelled.
     bool Sheet(wxPrintout& printout, int page);
     void End(wxPrintout& printout);
 
-    // Where GTK's printable area begins on the sheet, in the printer DC's device units.
-    wxPoint AreaOffset(const wxDC& dc) const;
+    // The sheet's origin put at the paper's corner in either orientation, after the printout
+    // has set its scale: where the margins of Page Setup are measured from.
+    void FromPaperCorner(wxPrintout& printout, wxDC& dc) const;
 
     // Why the last job failed (GTK's words), empty when it did not.
     const wxString& Failure() const { return failure_; }

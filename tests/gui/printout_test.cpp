@@ -446,10 +446,11 @@ TEST_F(Printout, AFailedPrintSaysWhy) {
     TempDir dir;
     DefaultPageSetup();
     RussianConcordance(dir, 20);
+    MyFrame* frame = Frame();
     const std::string pdf = dir.file("missing/page.pdf");
     // The message box comes after the print dialog, whose own modal run the test hook would take.
     std::string said;
-    PrintThroughDialog(Frame(), pdf, nullptr, [&] {
+    const auto answerTheMessage = [&] {
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w; w = w->next) {
             if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
@@ -460,9 +461,35 @@ TEST_F(Printout, AFailedPrintSaysWhy) {
             gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
         }
         g_list_free(windows);
-    });
-    EXPECT_EQ("Cannot print: Error opening file \u201c" + pdf + "\u201d: No such file or directory", said);
-    EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+    };
+    const std::string expected = "Cannot print: Error opening file \u201c" + pdf + "\u201d: No such file or directory";
+    {
+        SCOPED_TRACE("File > Print");
+        PrintThroughDialog(frame, pdf, nullptr, answerTheMessage);
+        EXPECT_EQ(expected, said);
+        EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+    }
+    {
+        SCOPED_TRACE("the preview's Print button");
+        said.clear();
+        PrintIntoFile(frame, pdf);  // the preview prints with the settings it opened with
+        frame->ProcessCommand(wxID_PREVIEW);
+        PumpEvents();
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+        ASSERT_NE(nullptr, preview);
+        wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
+        ASSERT_NE(nullptr, print);
+        {
+            PrintDialogAnswer answer(nullptr, answerTheMessage);
+            Click(print);
+        }
+        EXPECT_EQ(expected, said);
+        EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+        preview->Close(true);
+        PumpEvents();
+    }
 }
 
 // Printed into a PDF file with the dialog's defaults, every sheet holds its citations, in each

@@ -69,6 +69,25 @@ private:
     }
 };
 
+// Says why the print system could not print, when it could not; true when it failed.
+bool TellPrintFailure(wxPrintout* printout, wxWindow* parent) {
+    PrintJob* job = printout ? JobOf(*printout) : nullptr;
+    if (!job || job->Failure().empty()) return false;
+    wxMessageBox(wxS("Cannot print: ") + job->Failure(), wxS("Message"), wxOK | wxCENTRE, parent);
+    return true;
+}
+
+// The preview whose Print button says why a print failed, as File > Print does.
+class ResultPrintPreview : public wxPrintPreview {
+public:
+    using wxPrintPreview::wxPrintPreview;
+
+    bool Print(bool interactive) override {
+        const bool printed = wxPrintPreview::Print(interactive);
+        return !TellPrintFailure(GetPrintoutForPrinting(), GetFrame()) && printed;
+    }
+};
+
 class ResultPreviewFrame : public wxPreviewFrame {
 public:
     using wxPreviewFrame::wxPreviewFrame;
@@ -89,6 +108,16 @@ const int kPrintFontSizes[7] = {4, 6, 8, 10, 12, 20, 24};
 void choosePaperOnce(wxHtmlEasyPrinting& printer) {
     wxPrintData& print = *printer.GetPrintData();
     if (print.GetPaperId() == wxPAPER_NONE) print.SetPaperId(wxPAPER_A4);
+}
+
+// The letter tables as the toolkit lays them out on paper, in the project's font.
+std::unique_ptr<TablePrintout> LetterTablesPrintout(const wxString& title, const std::string& html, const wxString& face,
+                                                    wxHtmlEasyPrinting& printer) {
+    auto table = std::make_unique<TablePrintout>(title);
+    table->SetFonts(face, face, kPrintFontSizes);
+    table->SetMargins(*printer.GetPageSetupData());
+    table->SetHtmlText(wxString::FromUTF8(html.data(), html.size()));
+    return table;
 }
 
 // The main window while sheets go to the printer: the run guard held, Stop live, and "Printing
@@ -249,12 +278,7 @@ std::unique_ptr<wxPrintout> MyFrame::MakeResultPrintout() {
         // The letter tables (a few hundred rows at most) are laid out by the toolkit.
         std::string bytes;
         if (!readWholeFile(WxToUtf8(path), bytes)) return nullptr;
-        const std::string shown = htmlDisplayCopy(bytes, cp);
-        auto table = std::make_unique<TablePrintout>(title);
-        table->SetFonts(face, face, kPrintFontSizes);
-        table->SetMargins(*printer->GetPageSetupData());
-        table->SetHtmlText(wxString::FromUTF8(shown.data(), shown.size()));
-        return table;
+        return LetterTablesPrintout(title, htmlDisplayCopy(bytes, cp), face, *printer);
     }
 
     // The page's breaks, found in one pass over its file: on the Concordance page with the
@@ -318,11 +342,7 @@ bool MyFrame::PrintResult() {
     const bool printed = printing.Print(this, printout.get(), true);
     // The settings the dialog ended with stay for the next print.
     if (printed || job->Stopped()) *printer->GetPrintData() = printing.GetPrintDialogData().GetPrintData();
-    if (!job->Failure().empty()) {
-        wxMessageBox(wxS("Cannot print: ") + job->Failure(), wxS("Message"), wxOK | wxCENTRE, this);
-        return false;
-    }
-    return printed;
+    return !TellPrintFailure(printout.get(), this) && printed;
 }
 
 void MyFrame::PreviewResult() {
@@ -337,18 +357,13 @@ void MyFrame::PreviewResult() {
     } else {
         std::string bytes;
         readWholeFile(WxToUtf8(wxGetApp().tempStatistics), bytes);
-        const std::string html = htmlDisplayCopy(bytes, currentProject.codePageIndex());
-        auto table = std::make_unique<TablePrintout>(shown->GetTitle());
-        const wxString face = ProjectFont()->GetFaceName();
-        table->SetFonts(face, face, kPrintFontSizes);
-        table->SetMargins(*printer->GetPageSetupData());
-        table->SetHtmlText(wxString::FromUTF8(html.data(), html.size()));
-        printed = std::move(table);
+        printed = LetterTablesPrintout(shown->GetTitle(), htmlDisplayCopy(bytes, currentProject.codePageIndex()),
+                                       ProjectFont()->GetFaceName(), *printer);
     }
     wxPrintDialogData data = PrintDialogDataFor(*shown);
     JobOf(*printed)->PrintsWith(data.GetPrintData());
     JobOf(*printed)->WatchedBy(PrintProgressFor(this));
-    auto* preview = new wxPrintPreview(shown.release(), printed.release(), &data);
+    auto* preview = new ResultPrintPreview(shown.release(), printed.release(), &data);
     if (!preview->IsOk()) {
         delete preview;
         return;

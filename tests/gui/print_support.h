@@ -6,15 +6,26 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <wx/gtk/print.h>
+#include <wx/prntbase.h>
 #include <wx/timer.h>
 
 #include "gui/app/myframe.h"
+
+// The preview windows open now.
+inline std::vector<wxPreviewFrame*> PreviewFrames() {
+    std::vector<wxPreviewFrame*> found;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* preview = dynamic_cast<wxPreviewFrame*>(w))
+            if (!preview->IsBeingDeleted()) found.push_back(preview);
+    return found;
+}
 
 // The next prints go into the PDF file at `pdf`, which is removed first (the print dialog asks
 // before it replaces a file).

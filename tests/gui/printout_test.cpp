@@ -355,7 +355,7 @@ TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
     frame->ProcessCommand(wxID_PREVIEW);
     PumpEvents();
     EXPECT_TRUE(stopWasLive);
-    for (wxWindow* w : wxTopLevelWindows) EXPECT_EQ(nullptr, dynamic_cast<wxPreviewFrame*>(w));
+    EXPECT_TRUE(PreviewFrames().empty());
     EXPECT_EQ(counts, page->statusLabel->GetLabel());
     EXPECT_FALSE(page->stopButton->IsEnabled());
     EXPECT_TRUE(UserCanPress(page->kwicButton));
@@ -363,10 +363,8 @@ TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
 
     frame->ProcessCommand(wxID_PREVIEW);
     PumpEvents();
-    wxPreviewFrame* preview = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
-    ASSERT_NE(nullptr, preview);
+    ASSERT_EQ(1u, PreviewFrames().size());
+    wxPreviewFrame* preview = PreviewFrames().front();
     wxPrintPreviewBase* shown = nullptr;
     for (wxWindow* child : preview->GetChildren())
         if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown = bar->GetPrintPreview();
@@ -426,14 +424,10 @@ TEST_F(Printout, StopWhilePrintingEndsTheJob) {
         EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(wxID_PRINT));
         frame->ProcessCommand(wxID_PREVIEW);
         PumpEvents();
-        bool previewed = false;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* preview = dynamic_cast<wxPreviewFrame*>(w)) {
-                previewed = true;
-                preview->Close(true);
-            }
+        const std::vector<wxPreviewFrame*> previews = PreviewFrames();
+        for (wxPreviewFrame* preview : previews) preview->Close(true);
         PumpEvents();
-        EXPECT_TRUE(previewed);
+        EXPECT_FALSE(previews.empty());
     }
     // A print that is not stopped gives the counts line back.
     PrintThroughDialog(frame, dir.file("whole.pdf"));
@@ -475,10 +469,8 @@ TEST_F(Printout, AFailedPrintSaysWhy) {
         PrintIntoFile(frame, pdf);  // the preview prints with the settings it opened with
         frame->ProcessCommand(wxID_PREVIEW);
         PumpEvents();
-        wxPreviewFrame* preview = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
-        ASSERT_NE(nullptr, preview);
+        ASSERT_EQ(1u, PreviewFrames().size());
+        wxPreviewFrame* preview = PreviewFrames().front();
         wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
         ASSERT_NE(nullptr, print);
         {

@@ -26,6 +26,7 @@
 #include "gui/reports/statisticspanel.h"
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
+#include "print_support.h"
 #include "real_input_support.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -84,17 +85,8 @@ bool exists(const std::string& path) {
 
 std::string pageFile() { return readFileBytes(WxToUtf8(wxGetApp().tempConcordance)); }
 
-// The preview windows open now.
-std::vector<wxPreviewFrame*> previewFrames() {
-    std::vector<wxPreviewFrame*> found;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* preview = dynamic_cast<wxPreviewFrame*>(w))
-            if (!preview->IsBeingDeleted()) found.push_back(preview);
-    return found;
-}
-
 void closePreviews() {
-    for (wxPreviewFrame* preview : previewFrames()) preview->Close(true);
+    for (wxPreviewFrame* preview : PreviewFrames()) preview->Close(true);
     PumpEvents();
 }
 
@@ -111,7 +103,7 @@ TEST_F(SaveResults, NothingToSaveBeforeARun) {
         frame->ProcessCommand(wxID_PREVIEW);
         frame->ProcessCommand(wxID_PRINT);
     });
-    EXPECT_TRUE(previewFrames().empty());
+    EXPECT_TRUE(PreviewFrames().empty());
     frame->DoOnFileSave1(Utf8ToWx(dir.file("none.rtf")), false);
     EXPECT_FALSE(exists(dir.file("none.rtf")));
 
@@ -379,7 +371,7 @@ TEST_F(PrintResults, PreviewOpensAPreviewWindow) {
     MyFrame* frame = Frame();
     ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
     PumpEvents();
-    std::vector<wxPreviewFrame*> previews = previewFrames();
+    std::vector<wxPreviewFrame*> previews = PreviewFrames();
     ASSERT_EQ(1u, previews.size());
     EXPECT_EQ(wxS("JEX results Preview"), previews[0]->GetTitle());
     wxPrintPreviewBase* preview = nullptr;
@@ -393,18 +385,18 @@ TEST_F(PrintResults, PreviewOpensAPreviewWindow) {
     // The Word List page after a run.
     frame->frontPanel->notebook->SetSelection(kWordListPage);
     ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
-    EXPECT_TRUE(previewFrames().empty());
+    EXPECT_TRUE(PreviewFrames().empty());
     Click(frame->frontPanel->wordlistPanel->wordListButton);
     ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
     PumpEvents();
-    EXPECT_EQ(1u, previewFrames().size());
+    EXPECT_EQ(1u, PreviewFrames().size());
     closePreviews();
 
     // The statistics pages are written into the scratch file for the occasion.
     frame->frontPanel->notebook->SetSelection(kStatisticsPage);
     ExpectNoDialog([&] { frame->ProcessCommand(wxID_PREVIEW); });
     PumpEvents();
-    EXPECT_EQ(1u, previewFrames().size());
+    EXPECT_EQ(1u, PreviewFrames().size());
     EXPECT_EQ(0u, readFileBytes(WxToUtf8(wxGetApp().tempStatistics)).find("<html><head></head><body><pre>\n"));
     closePreviews();
 }
@@ -419,7 +411,7 @@ TEST_F(PrintResults, ThePreviewPageBoxHoldsTheLastPageNumber) {
     RunKwic("a", kDefaultCodePage);
     ExpectNoDialog([&] { Frame()->ProcessCommand(wxID_PREVIEW); });
     PumpEvents();
-    std::vector<wxPreviewFrame*> previews = previewFrames();
+    std::vector<wxPreviewFrame*> previews = PreviewFrames();
     ASSERT_EQ(1u, previews.size());
     wxPreviewControlBar* bar = previews[0]->GetControlBar();
     ASSERT_NE(nullptr, bar);

@@ -260,9 +260,11 @@ TEST_F(EditorKeys, TheCloseBoxIsCancelForTheEditorAndItsFileWindows) {
         ASSERT_TRUE(editor);
         editor->capitalText->ChangeValue(wxS("XYZ"));  // an edit the close box drops
 
-        editor->ProcessCommand(wxID_SAVE);
-        wxWeakRef<AlphabetSave> save(Child<AlphabetSave>(editor));
-        ASSERT_TRUE(save);
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(PointAtWindow(sim, editor->capitalText));
+        sim.Char('s', wxMOD_CONTROL);
+        wxWeakRef<AlphabetSave> save;
+        ASSERT_TRUE(WaitFor([&] { return (save = Child<AlphabetSave>(editor)) != nullptr; }));
         ASSERT_TRUE(WaitFor([&] { return save->IsShownOnScreen(); }));
         PressCloseBox(save.get());
         ASSERT_TRUE(WaitFor([&] { return !save; })) << "the close box did not close Save Alphabet";

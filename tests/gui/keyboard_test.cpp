@@ -811,9 +811,14 @@ TEST_F(KeyboardOnly, AfterEachWindowTheMainWindowOpensTabGoesRoundItAgain) {
     }
     {
         SCOPED_TRACE("Options");
-        ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
-        Options* o = ChildOf<Options>(frame);
-        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(KeysTo(sim, frame));
+        sim.Char('t', wxMOD_ALT);
+        Settle();
+        sim.Char(WXK_END);  // Tools > Options, the last item
+        Settle();
+        sim.Char(WXK_RETURN);
+        Options* o = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (o = ChildOf<Options>(frame)) != nullptr; }));
         beside(o, o->kdotCheck);
     }
     {

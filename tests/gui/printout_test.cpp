@@ -467,15 +467,24 @@ TEST_F(Printout, AFailedPrintSaysWhy) {
         SCOPED_TRACE("the preview's Print button");
         said.clear();
         PrintIntoFile(frame, pdf);  // the preview prints with the settings it opened with
-        frame->ProcessCommand(wxID_PREVIEW);
-        PumpEvents();
-        ASSERT_EQ(1u, PreviewFrames().size());
+        // File > Preview by the keyboard menu, then the preview's Print button with the pointer.
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(KeysTo(sim, frame));
+        sim.Char('f', wxMOD_ALT);
+        Settle();
+        for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);  // New, Open, Save, Page_Setup, Preview
+        Settle();
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([] { return PreviewFrames().size() == 1 && PreviewFrames().front()->IsShownOnScreen(); }));
         wxPreviewFrame* preview = PreviewFrames().front();
         wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
         ASSERT_NE(nullptr, print);
+        ASSERT_TRUE(WaitFor([print] { return print->IsShownOnScreen(); }));
+        Settle();
         {
             PrintDialogAnswer answer(nullptr, answerTheMessage);
-            Click(print);
+            ClickNow(print->GetScreenRect().GetPosition() + print->GetSize() / 2);
+            EXPECT_TRUE(WaitFor([&] { return !said.empty(); }));
         }
         EXPECT_EQ(expected, said);
         EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));

@@ -683,9 +683,9 @@ TEST(KwicRun, AStopFilterEndsTheSearchAtTheSameWordWhateverIsPassedBy) {
         long plainCited = 0, wildCited = 0;
         PageSink plainPage(plain), wildPage(wild);
         ASSERT_EQ(RunOutcome::Completed,
-                  f.engine.concordances({KeyList{"Keys", "word", {"key"}}}, plainCited, plainPage));
+                  f.engine.concordances({RunKeyList{"Keys", "word", {"key"}}}, plainCited, plainPage));
         ASSERT_EQ(RunOutcome::Completed,
-                  f.engine.concordances({KeyList{"Keys", "word", {"ke?"}}}, wildCited, wildPage));
+                  f.engine.concordances({RunKeyList{"Keys", "word", {"ke?"}}}, wildCited, wildPage));
         EXPECT_GT(wildCited, 0) << shift;
         EXPECT_LT(wildCited, 1300) << shift;
         EXPECT_EQ(wildCited, plainCited) << shift;

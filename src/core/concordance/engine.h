@@ -38,7 +38,7 @@ struct PassSettings {
 
 // One key list of a run: the typed key, the keywords, or one row of the keys table. `keys`
 // are in the spelling the search compares words in; key n has the index n.
-struct KeyList {
+struct RunKeyList {
     std::string kind;
     std::string modifier;
     std::vector<std::string> keys;
@@ -51,8 +51,8 @@ struct KeyList {
 class KeyLists {
 public:
     KeyLists() = default;
-    KeyLists(std::initializer_list<KeyList> lists) {
-        for (const KeyList& k : lists) add(k.kind, k.modifier, k.keys, k.fromKeywords);
+    KeyLists(std::initializer_list<RunKeyList> lists) {
+        for (const RunKeyList& k : lists) add(k.kind, k.modifier, k.keys, k.fromKeywords);
     }
     // Appends a list: its kind ("Keys" ... as keyMode reads it), its modifier (as
     // positionTypeOf reads it) and its keys. The keywords are Keys of whole words.

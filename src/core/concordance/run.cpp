@@ -109,7 +109,7 @@ struct Tally {
     RunOutcome outcome = RunOutcome::Completed;
 };
 
-void onePass(ConcordanceEngine& e, const KeyList& list, RunPage& page, Tally& t) {
+void onePass(ConcordanceEngine& e, const RunKeyList& list, RunPage& page, Tally& t) {
     KeyLists lists;
     lists.add(list.kind, list.modifier, list.keys, list.fromKeywords);
     t.outcome = e.concordances(lists, t.citations, page.sink());
@@ -140,7 +140,7 @@ void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage
     if (t.number == 0) return;
     std::vector<std::string> keys = sortedKeywords(s, rs);
     page.open();
-    if (!keys.empty()) onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys), true}, page, t);
+    if (!keys.empty()) onePass(e, RunKeyList{rs.kind, rs.modifier, std::move(keys), true}, page, t);
 }
 
 void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t) {
@@ -159,7 +159,7 @@ void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& 
             std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
             if (keys.empty()) continue;
             separate(j);
-            onePass(e, KeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys)}, page, t);
+            onePass(e, RunKeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys)}, page, t);
             // Stop ends the whole table; a missing first file would be missing for every row,
             // and records that cannot be written fail every row.
             if (t.outcome != RunOutcome::Completed) break;
@@ -194,7 +194,7 @@ void typedKeyRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, const 
         return;
     }
     page.open();
-    onePass(e, KeyList{rs.kind, rs.modifier, std::move(keys)}, page, t);
+    onePass(e, RunKeyList{rs.kind, rs.modifier, std::move(keys)}, page, t);
 }
 
 // The typed key as it is searched: one too long is cut, with a message.

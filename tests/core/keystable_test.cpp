@@ -29,6 +29,27 @@ TEST(KeysTable, AddKeepsRowsUniqueAndNonEmpty) {
     EXPECT_FALSE(TestKey(s, "Phrase", "word", "love"));
 }
 
+// A table whose three lists differ in length (a damaged project) gets its new rows whole, by hand
+// and by import alike: each list is cut to the table's rows first, whichever is the longest.
+TEST(KeysTable, RowsAddedToListsOfUnequalLengthStandTogether) {
+    for (int longest = 0; longest < 3; ++longest) {
+        SCOPED_TRACE(longest);
+        for (const bool imported : {false, true}) {
+            Session s;
+            s.keyChoices = {"Keys"};
+            s.keyModifiers = {"word"};
+            s.keyTexts = {"love"};
+            std::vector<std::string>* lists[] = {&s.keyChoices, &s.keyModifiers, &s.keyTexts};
+            lists[longest]->push_back("stray");
+            if (imported)
+                EXPECT_EQ(GetKeysFromText(s, "Phrase:prefix\nthe end\n"), 1);
+            else
+                EXPECT_TRUE(AddKey(s, "Phrase", "prefix", "the end"));
+            EXPECT_EQ(rows(s), (std::vector<Row>{{"Keys", "word", "love"}, {"Phrase", "prefix", "the end"}}));
+        }
+    }
+}
+
 TEST(KeysTable, ExportBytes) {
     Session s;
     AddKey(s, "Keys", "prefix", "love");

@@ -19,6 +19,18 @@ bool isRow(const Session& s, size_t r, const std::string& kind, const std::strin
     return s.keyTexts[r] == key && s.keyModifiers[r] == modifier && s.keyChoices[r] == kind;
 }
 
+// Appends a row to each of the three lists; lists of unequal length are cut to their rows
+// first, as the table is read, so the new row's kind, modifier and key stand on one row.
+void appendRow(Session& s, const std::string& kind, const std::string& modifier, const std::string& key) {
+    const size_t n = rowCount(s);
+    s.keyChoices.resize(n);
+    s.keyModifiers.resize(n);
+    s.keyTexts.resize(n);
+    s.keyChoices.push_back(kind);
+    s.keyModifiers.push_back(modifier);
+    s.keyTexts.push_back(key);
+}
+
 // The rows of a session's keys table, indexed while many rows are added (an import), and the
 // one rule of what joins the table: a key that is not empty and not a row of it already. A file
 // of many keys is thus checked against the table once, not row by row; the index holds row
@@ -38,15 +50,7 @@ public:
         if (key.empty()) return false;
         const size_t at = slotOf(kind, modifier, key);
         if (slots_[at] != 0) return false;
-        if (rowCount(s) != s.keyTexts.size() || rowCount(s) != s.keyChoices.size()) {
-            // Lists of unequal length: a row is appended to each, as the table is read.
-            s.keyChoices.resize(rowCount(s));
-            s.keyModifiers.resize(rowCount(s));
-            s.keyTexts.resize(rowCount(s));
-        }
-        s.keyChoices.push_back(kind);
-        s.keyModifiers.push_back(modifier);
-        s.keyTexts.push_back(key);
+        appendRow(s, kind, modifier, key);
         place(at, rowCount(s) - 1);
         if (2 * used_ > slots_.size()) {
             grow(2 * used_);
@@ -106,13 +110,7 @@ bool TestKey(const Session& s, const std::string& kind, const std::string& modif
 bool AddKey(Session& s, const std::string& kind, const std::string& modifier,
             const std::string& key) {
     if (TestKey(s, kind, modifier, key)) return false;
-    const size_t n = rowCount(s);
-    s.keyChoices.resize(n);
-    s.keyModifiers.resize(n);
-    s.keyTexts.resize(n);
-    s.keyChoices.push_back(kind);
-    s.keyModifiers.push_back(modifier);
-    s.keyTexts.push_back(key);
+    appendRow(s, kind, modifier, key);
     return true;
 }
 

@@ -160,6 +160,7 @@ RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citat
     records_.close();
     // Nothing of the lists is kept once their sections are written.
     lists_ = nullptr;
+    listKeysOf_ = UINT32_MAX;
     wordIndex_.clear();
     lineIndex_.clear();
     hits_ = HitList();
@@ -175,6 +176,7 @@ RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citat
 
 void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
     lists_ = &keyLists;
+    listKeysOf_ = UINT32_MAX;
     const size_t n = keyLists.size();
     wordLists_.clear();
     lineLists_.clear();
@@ -401,6 +403,14 @@ bool ConcordanceEngine::keyFits(uint32_t list, size_t n, std::string_view word) 
     return fits(lists_->key(list, n), word, lists_->type(list));
 }
 
+const std::vector<std::string>& ConcordanceEngine::keysOfList(uint32_t list) {
+    if (listKeysOf_ != list) {
+        lists_->keysOf(list, listKeys_);
+        listKeysOf_ = list;
+    }
+    return listKeys_;
+}
+
 KeyHighlight ConcordanceEngine::everyKey(uint32_t list) {
     const KeyLists& k = *lists_;
     KeyHighlight keys{&k, list, nullptr, -1};
@@ -408,10 +418,7 @@ KeyHighlight ConcordanceEngine::everyKey(uint32_t list) {
     // an index of its own, made at its first hit.
     if ((settings_.options.bold || settings_.options.kdot) && k.keyCount(list) > kFewKeys) {
         std::unique_ptr<PatternMatcher>& matcher = highlighters_[list];
-        if (!matcher) {
-            k.keysOf(list, listKeys_);
-            matcher = std::make_unique<PatternMatcher>(listKeys_, k.type(list));
-        }
+        if (!matcher) matcher = std::make_unique<PatternMatcher>(keysOfList(list), k.type(list));
         keys.all = matcher.get();
     }
     return keys;
@@ -477,11 +484,11 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
         lineCandidates_.assign(lineLists_.begin(), lineLists_.end());
     }
     for (uint32_t i : lineCandidates_) {
-        lists_->keysOf(i, listKeys_);
+        const std::vector<std::string>& keys = keysOfList(i);
         const int type = lists_->type(i);
         int first = 0;
-        const bool found = lists_->mode(i) == kSeries ? Series(listKeys_, words, type, first)
-                                                      : allKeys(listKeys_, words, type, first);
+        const bool found = lists_->mode(i) == kSeries ? Series(keys, words, type, first)
+                                                      : allKeys(keys, words, type, first);
         if (found) writeHit(i, -1, starts[static_cast<size_t>(first)], everyKey(i));
     }
 }

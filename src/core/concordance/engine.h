@@ -203,6 +203,7 @@ private:
     bool keyFits(uint32_t list, size_t n, std::string_view word) const;
     // The highlights of a hit of the list on every key of it.
     KeyHighlight everyKey(uint32_t list);
+    const std::vector<std::string>& keysOfList(uint32_t list);
     void writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
     // The output phase: each list's hits sorted and its section written.
     RunOutcome writeSections(long& citations, PageSink& page, const std::function<void(size_t)>& beforeSection);
@@ -248,7 +249,10 @@ private:
     std::unordered_map<uint32_t, LineState> lineStates_;  // lists with line records
     // The highlights' index of the keys of a list of many, made at its first hit.
     std::unordered_map<uint32_t, std::unique_ptr<PatternMatcher>> highlighters_;
-    std::vector<std::string> listKeys_;  // a list's keys as strings, for the tests that take them
+    // A list's keys as strings, for the tests that take them: those of list listKeysOf_, kept
+    // while the line walk asks for the same list line after line.
+    std::vector<std::string> listKeys_;
+    uint32_t listKeysOf_ = UINT32_MAX;
 
     ContextRecords records_;
     // Scratch of the record writers, kept to spare allocations per hit.

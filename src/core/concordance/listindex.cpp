@@ -236,10 +236,9 @@ void ListIndex::candidates(std::string_view w, std::vector<Candidate>& out) {
 }
 
 void ListIndex::candidates(std::string_view w, std::vector<uint32_t>& out) {
-    std::vector<Candidate> found;
-    candidates(w, found);
+    candidates(w, scratch_);
     out.clear();
-    for (const Candidate& c : found) out.push_back(c.list);
+    for (const Candidate& c : scratch_) out.push_back(c.list);
 }
 
 bool ListIndex::mayMatch(std::string_view w) const {

@@ -63,6 +63,7 @@ public:
     }
 
 private:
+    std::vector<Candidate> scratch_;  // the lists with their keys, for the lists alone: a line walk asks per word
     static constexpr size_t kNone = ~static_cast<size_t>(0);
     static constexpr uint32_t kEnd = ~static_cast<uint32_t>(0);
     // One key; the keys of one text form a chain through `next`, in the order added.

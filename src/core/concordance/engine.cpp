@@ -166,7 +166,9 @@ RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citat
     hits_ = HitList();
     std::vector<uint32_t>().swap(hitList_);
     std::vector<uint32_t>().swap(longestReference_);
-    std::vector<uint8_t>().swap(patterned_);
+    std::vector<WildKey>().swap(wildKeys_);
+    std::vector<uint32_t>().swap(wildBegin_);
+    std::string().swap(wildChars_);
     std::vector<uint32_t>().swap(wordLists_);
     std::vector<uint32_t>().swap(lineLists_);
     lineStates_.clear();
@@ -180,7 +182,9 @@ void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
     const size_t n = keyLists.size();
     wordLists_.clear();
     lineLists_.clear();
-    patterned_.assign(n, 0);
+    wildKeys_.clear();
+    wildBegin_.assign(n + 1, 0);
+    wildChars_.clear();
     longestReference_.assign(n, 0);
     hits_.clear();
     hitList_.clear();
@@ -204,6 +208,7 @@ void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
     for (uint32_t i = 0; i < n; ++i) {
         const int mode = keyLists.mode(i);
         const int type = keyLists.type(i);
+        wildBegin_[i] = static_cast<uint32_t>(wildKeys_.size());
         if (mode == kSeries || mode == kAllKeys) {
             lineLists_.push_back(i);
             // Both line tests need a word of the line that the first key matches.
@@ -223,6 +228,7 @@ void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
             else wordIndex_.addKey(i, first, type);
         }
     }
+    wildBegin_[n] = static_cast<uint32_t>(wildKeys_.size());
     lineIndexed_ = lineLists_.size() > 1;
     wordIndex_.build(n);
     lineIndex_.build(n);
@@ -238,8 +244,12 @@ void ConcordanceEngine::indexPlainKeys(uint32_t list) {
     for (size_t n = 0; n < k.keyCount(list); ++n) {
         const std::string_view key = k.key(list, n);
         if (!k.fromKeywords(list) && key.find_first_of("*?") != std::string_view::npos) {
-            patterned_[list] = 1;
             wordIndex_.addAlways(list);
+            const std::string pattern = widenedPattern(key, type);
+            if (wildChars_.size() + pattern.size() >= UINT32_MAX) throw std::bad_alloc();
+            wildKeys_.push_back({static_cast<uint32_t>(n), static_cast<uint32_t>(wildChars_.size()),
+                                 static_cast<uint32_t>(pattern.size())});
+            wildChars_ += pattern;
         } else {
             plain.push_back(key);
             plainKeys.push_back(static_cast<uint32_t>(n));
@@ -440,12 +450,12 @@ void ConcordanceEngine::testWord(long h, long end, const std::string& word) {
             if (c.key != ListIndex::kNoKey) {
                 found = true;
                 value = static_cast<long>(c.key);
-            } else if (patterned_[i]) {
-                for (size_t n = 0; n < k.keyCount(i) && !found; ++n) {
-                    const std::string_view key = k.key(i, n);
-                    if (key.find_first_of("*?") != std::string_view::npos && keyFits(i, n, word)) {
+            } else {
+                for (uint32_t w = wildBegin_[i]; w < wildBegin_[i + 1] && !found; ++w) {
+                    const WildKey& wild = wildKeys_[w];
+                    if (wildcardMatch(std::string_view(wildChars_).substr(wild.offset, wild.length), word)) {
                         found = true;
-                        value = static_cast<long>(n);
+                        value = static_cast<long>(wild.key);
                     }
                 }
             }

@@ -235,7 +235,15 @@ private:
 
     const KeyLists* lists_ = nullptr;
     std::vector<uint32_t> wordLists_, lineLists_;  // lists tested at words, and at line ends
-    std::vector<uint8_t> patterned_;   // per list: Keys or anyKey with keys that hold wildcards
+    // The keys with wildcards of the Keys and anyKey lists, widened for their lists' position
+    // types once: list i's are wildKeys_[wildBegin_[i]] up to wildKeys_[wildBegin_[i + 1]], in
+    // key order, their patterns in wildChars_.
+    struct WildKey {
+        uint32_t key, offset, length;
+    };
+    std::vector<WildKey> wildKeys_;
+    std::vector<uint32_t> wildBegin_;
+    std::string wildChars_;
     std::vector<uint32_t> longestReference_;  // per list: of the records written for it
     ListIndex wordIndex_, lineIndex_;
     bool lineIndexed_ = false;

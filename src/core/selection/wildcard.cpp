@@ -34,23 +34,20 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
     return p == m;
 }
 
-namespace {
-
-std::string widen(const std::string& pattern, int type) {
+std::string widenedPattern(std::string_view pattern, int type) {
+    const std::string p(pattern);
     switch (type) {
-        case kPrefix: return pattern + "*";
-        case kSuffix: return "*" + pattern;
-        case kAnywhere: return "*" + pattern + "*";
-        default: return pattern;
+        case kPrefix: return p + "*";
+        case kSuffix: return "*" + p;
+        case kAnywhere: return "*" + p + "*";
+        default: return p;
     }
 }
-
-}  // namespace
 
 bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 bool Matches(const std::string& pattern, const std::string& text, int type) {
-    return wildcardMatch(widen(pattern, type), text);
+    return wildcardMatch(widenedPattern(pattern, type), text);
 }
 
 bool Matches(const std::vector<std::string>& patterns, const std::string& text, int type, int& index) {
@@ -75,7 +72,7 @@ void PatternMatcher::assign(const std::vector<std::string>& patterns, int type) 
     for (size_t i = 0; i < patterns.size(); ++i) {
         const std::string& p = patterns[i];
         if (hasWildcard(p)) {
-            wild_.emplace_back(static_cast<int>(i), widen(p, type));
+            wild_.emplace_back(static_cast<int>(i), widenedPattern(p, type));
             continue;
         }
         literals_.push_back(p);

@@ -20,8 +20,11 @@ bool hasWildcard(const std::string& s);
 // only, so it never recurses and costs at most pattern length times text length.
 bool wildcardMatch(std::string_view pattern, std::string_view text);
 
-// True when the text matches the pattern widened for the position type: prefix pattern*,
-// suffix *pattern, anywhere *pattern*, word (and any other value) the pattern as it is.
+// The pattern widened for the position type: prefix pattern*, suffix *pattern, anywhere
+// *pattern*, word (and any other value) the pattern as it is.
+std::string widenedPattern(std::string_view pattern, int type);
+
+// True when the text matches the pattern widened for the position type.
 bool Matches(const std::string& pattern, const std::string& text, int type);
 
 // True when the text matches at least one pattern of the list, each widened for the type;

@@ -190,33 +190,36 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* rea
     return ok;
 }
 
+int openRegularFile(const std::string& path, std::string& reason, uint64_t* size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) reason = systemReason(errno);
+    else if (S_ISDIR(st.st_mode)) reason = systemReason(EISDIR);
+    else if (!S_ISREG(st.st_mode)) reason = "not a regular file";
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) reason = systemReason(errno);
+    else {
+        if (size) *size = static_cast<uint64_t>(st.st_size);
+        return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
 BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes) {
     BoundedRead r;
     bytes.clear();
-    // Not blocking on a pipe or a device named as a file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    uint64_t size = 0;
+    const int fd = openRegularFile(path, r.reason, &size);
     if (fd < 0) {
         r.status = BoundedRead::CannotOpen;
-        r.reason = systemReason(errno);
         return r;
     }
-    struct stat st;
-    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
-    if (statError || !S_ISREG(st.st_mode)) {
-        r.status = BoundedRead::CannotOpen;
-        r.reason = statError ? systemReason(statError)
-                   : S_ISDIR(st.st_mode) ? systemReason(EISDIR)
-                                         : std::string("not a regular file");
-        ::close(fd);
-        return r;
-    }
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    if (size > maxBytes) {
         r.status = BoundedRead::TooLarge;
         ::close(fd);
         return r;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    bytes.reserve(static_cast<size_t>(size));
     std::vector<char> buf(1 << 16);
     size_t lineLength = 0;
     long line = 1;

@@ -90,6 +90,11 @@ struct BoundedRead {
 };
 BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes);
 
+// Opens a regular file for reading and returns its descriptor, with its size in `size`; -1 with
+// the reason otherwise. A folder would read as nothing, and a pipe or a device may never end
+// (or, opened blocking, never begin): both are refused before a byte is read.
+int openRegularFile(const std::string& path, std::string& reason, uint64_t* size = nullptr);
+
 // A file a user names, read within bounds, and the words of its refusal: "The <kind> <path> is
 // larger than <size>: <refusal>", "Line <n> of the <kind> <path> is longer than <size>:
 // <lineRefusal>".

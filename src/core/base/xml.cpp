@@ -150,16 +150,9 @@ XmlReader::~XmlReader() { close(); }
 bool XmlReader::open(const std::string& path, std::string* reason) {
     close();
     xmlLineNumber = 0;
-    // Only a regular file: a folder reads as nothing, and a pipe or a device may never end (or,
-    // opened blocking, never begin).
     std::string why;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) why = systemReason(errno);
-    else if (S_ISDIR(st.st_mode)) why = systemReason(EISDIR);
-    else if (!S_ISREG(st.st_mode)) why = "not a regular file";
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(file_ = ::fdopen(fd, "rb")))
-        why = systemReason(errno);
+    const int fd = openRegularFile(path, why);
+    if (fd >= 0 && !(file_ = ::fdopen(fd, "rb"))) why = systemReason(errno);
     if (!file_) {
         if (fd >= 0) ::close(fd);
         if (reason) *reason = why;

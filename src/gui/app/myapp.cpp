@@ -114,9 +114,9 @@ bool MyApp::StartUp() {
     // swept here.
     RemoveTempFiles();
     const std::string tempDir = WxToUtf8(wxFileName::GetTempDir());
-    wxString* const paths[] = {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext};
-    if (tempInstance.start(tempDir, 5, ".htm")) {
-        for (size_t i = 0; i < 5; ++i) *paths[i] = Utf8ToWx(tempInstance.files()[i]);
+    const std::array<wxString*, 5> paths = TempPaths();
+    if (tempInstance.start(tempDir, static_cast<int>(paths.size()), ".htm")) {
+        for (size_t i = 0; i < paths.size(); ++i) *paths[i] = Utf8ToWx(tempInstance.files()[i]);
     } else {
         // A temp folder that takes no lock: the files still go with a signal, but a kill leaves them.
         std::vector<std::string> reserved;
@@ -168,7 +168,7 @@ bool MyApp::StartUp() {
 void MyApp::RemoveTempFiles() {
     RemoveOnFatalSignal({});
     tempInstance.close();
-    for (wxString* path : {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext}) {
+    for (wxString* path : TempPaths()) {
         if (!path->empty()) std::remove(WxToUtf8(*path).c_str());
         path->clear();
     }

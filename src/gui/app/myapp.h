@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <wx/app.h>
 #include <wx/string.h>
 
@@ -39,6 +40,10 @@ public:
     wxString tempText;         // the word list as plain text
     wxString tempStatistics;   // statistics for saving and printing
     wxString tempContext;      // the context records of a concordance run
+    // The five above, in the order the instance reserves them.
+    std::array<wxString*, 5> TempPaths() {
+        return {&tempConcordance, &tempWordlist, &tempText, &tempStatistics, &tempContext};
+    }
     // The lock and the reserved files of this instance in the temp folder.
     TempFolderInstance tempInstance;
     wxFont* defaultFont = nullptr;

@@ -146,9 +146,7 @@ public:
     std::vector<std::string> programFiles() const override {
         MyApp& app = wxGetApp();
         std::vector<std::string> files;
-        for (const wxString* temp : {&app.tempConcordance, &app.tempWordlist, &app.tempText, &app.tempStatistics,
-                                     &app.tempContext})
-            files.push_back(PathFromWx(*temp));
+        for (const wxString* temp : app.TempPaths()) files.push_back(PathFromWx(*temp));
         files.push_back(app.tempInstance.lockPath());
         return files;
     }

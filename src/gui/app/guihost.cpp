@@ -1,6 +1,7 @@
 #include "gui/app/guihost.h"
 
 #include <algorithm>
+#include <exception>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
@@ -27,6 +28,9 @@ void GuiHost::message(const std::string& text) {
 void GuiHost::fileNote(const std::string& text) { notes_.push_back(text); }
 
 void GuiHost::flushNotes() {
+    // Called from destructors: while an exception unwinds (memory ran out) no modal box may run
+    // its event loop, and the user is told of the failure, not of the files' notes.
+    if (std::uncaught_exceptions() > 0) notes_.clear();
     if (notes_.empty()) return;
     std::string text;
     const size_t shown = std::min(notes_.size(), kShownNotes);

@@ -216,9 +216,14 @@ void KeepAbove(wxTopLevelWindow* window, wxTopLevelWindow* over) {
         gdk_window_add_filter(gdk_get_default_root_window(), watchStacking, nullptr);
         watching = true;
     }
-    keptAbove().emplace_back(widget, below);
-    g_signal_connect(widget, "destroy", G_CALLBACK(forgetKeptWindow), nullptr);
-    g_signal_connect(below, "destroy", G_CALLBACK(forgetKeptWindow), nullptr);
+    auto& pairs = keptAbove();
+    if (std::find(pairs.begin(), pairs.end(), std::make_pair(widget, below)) == pairs.end())
+        pairs.emplace_back(widget, below);
+    // One handler a window, however many windows it is kept above or below.
+    for (GtkWidget* w : {widget, below}) {
+        g_signal_handlers_disconnect_by_func(w, reinterpret_cast<gpointer>(forgetKeptWindow), nullptr);
+        g_signal_connect(w, "destroy", G_CALLBACK(forgetKeptWindow), nullptr);
+    }
 }
 
 void KeepWhollyOnScreen(wxTopLevelWindow* window) {

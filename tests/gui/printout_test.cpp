@@ -445,16 +445,8 @@ TEST_F(Printout, AFailedPrintSaysWhy) {
     // The message box comes after the print dialog, whose own modal run the test hook would take.
     std::string said;
     const auto answerTheMessage = [&] {
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* w = windows; w; w = w->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
-            gchar* text = nullptr;
-            g_object_get(w->data, "text", &text, nullptr);
-            said = text ? text : "";
-            g_free(text);
-            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
-        }
-        g_list_free(windows);
+        MessageBoxShown shown;
+        if (AnswerMessageBox(&shown)) said = shown.text;
     };
     const std::string expected = "Cannot print: Error opening file \u201c" + pdf + "\u201d: No such file or directory";
     {

@@ -194,3 +194,28 @@ inline void ExpectRoundsBothWays(const std::vector<TabStop>& stops, size_t limit
     EXPECT_EQ(TabWalk(sim, stops, false, limit), Round(stops, false));
     EXPECT_EQ(TabWalk(sim, stops, true, limit), Round(stops, true));
 }
+
+// What a message box shows: its title and its text.
+struct MessageBoxShown {
+    std::string title, text;
+};
+
+// Answers a message box shown now with OK; false when none is shown. `seen` gets what it said.
+inline bool AnswerMessageBox(MessageBoxShown* seen = nullptr) {
+    bool answered = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w && !answered; w = w->next) {
+        if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
+        if (seen) {
+            const gchar* title = gtk_window_get_title(GTK_WINDOW(w->data));
+            gchar* text = nullptr;
+            g_object_get(w->data, "text", &text, nullptr);
+            *seen = {title ? title : "", text ? text : ""};
+            g_free(text);
+        }
+        gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
+        answered = true;
+    }
+    g_list_free(windows);
+    return answered;
+}

@@ -18,6 +18,7 @@
 #include "gui/app/optionswindow.h"
 #include "gui/app/wxconv.h"
 #include "gui_test_support.h"
+#include "real_input_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,15 +68,11 @@ struct ShownMessageBox {
 
     static gboolean poll(gpointer data) {
         auto* self = static_cast<ShownMessageBox*>(data);
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* w = windows; w && !self->seen; w = w->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
-            const gchar* title = gtk_window_get_title(GTK_WINDOW(w->data));
-            self->title = title ? title : "";
+        MessageBoxShown shown;
+        if (!self->seen && AnswerMessageBox(&shown)) {
+            self->title = shown.title;
             self->seen = true;
-            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
         }
-        g_list_free(windows);
         return self->seen || ++self->polls > 500 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
     }
     // Runs `show` (which shows one message box) with the box answered.

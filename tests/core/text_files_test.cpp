@@ -2,12 +2,16 @@
 // reported, and no result passes for a whole one.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "core/scanner/vocabulary.h"
+#include "core/selection/keywordfiles.h"
+#include "core/selection/keywords.h"
 #include "core/selection/keystable.h"
 #include "support/run_fixture.h"
 
@@ -109,6 +113,76 @@ TEST(TextFiles, AFirstFileThatCannotBeReadEndsThePassLikeAMissingOne) {
         EXPECT_EQ(std::vector<std::string>{"kept"}, words);
         EXPECT_EQ(std::vector<std::string>{c.message}, f.host.messages) << c.first;
     }
+}
+
+// A pipe named as a text, with no writer (a blocking open would wait for one for ever): every
+// reader of texts reports it as no regular file and goes on without it.
+TEST(TextFiles, APipeIsReportedNotWaitedFor) {
+    RunFixture f;
+    f.files({{"a.txt", "ab cd\n"}, {"b.txt", "ef x\n"}});
+    const std::string pipe = f.dir.file("pipe.txt");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    const std::vector<std::string> said{"Cannot open file " + pipe + ": not a regular file"};
+    project& p = f.s.currentProject;
+    p.filelist = {"a.txt", "pipe.txt", "b.txt"};
+    p.filecount = 3;
+
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(f.s, f.dir.path(), f.host).outcome);
+    EXPECT_EQ(said, f.host.messages);
+    EXPECT_EQ((std::vector<std::string>{"ab", "cd", "ef", "x"}), p.vocabWords);
+
+    f.host.messages.clear();
+    EXPECT_EQ(1, f.kwic("x").citations);
+    EXPECT_EQ(said, f.host.messages);
+
+    // As a keyword file and as a stop list.
+    OpenKeywordSelection(p);
+    f.host.messages.clear();
+    EXPECT_FALSE(ImportKeywords(f.s.scanner, p, pipe, KeywordImport::Add, f.host));
+    EXPECT_EQ(said, f.host.messages);
+    f.host.messages.clear();
+    EXPECT_EQ(RunOutcome::NoFile, ApplyStopList(f.s, pipe, f.host).outcome);
+    EXPECT_EQ(said, f.host.messages);
+}
+
+// Each reader opens a text once: the file whose kind was checked is the file read, whatever is
+// put at its path meanwhile.
+TEST(TextFiles, EachReaderOpensATextOnce) {
+    RunFixture f;
+    f.files({{"a.txt", "ab cd x\n"}});
+    const std::string list = f.dir.write("list.txt", "cd\n");
+    project& p = f.s.currentProject;
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(f.s, f.dir.path(), f.host).outcome);
+    OpenKeywordSelection(p);
+    const struct {
+        const char* name;
+        std::string path;
+        std::function<void()> read;
+    } readers[] = {
+        {"vocabulary pass", f.dir.file("a.txt"), [&] { GetVocabulary(f.s, f.dir.path(), f.host); }},
+        {"KWIC run", f.dir.file("a.txt"), [&] { f.kwic("x"); }},
+        {"keyword file", list, [&] { ImportKeywords(f.s.scanner, p, list, KeywordImport::Add, f.host); }},
+        {"stop list", list, [&] { ApplyStopList(f.s, list, f.host); }},
+    };
+    for (const auto& r : readers) {
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        // Closes watched too: like events in a row are told as one.
+        ASSERT_GE(::inotify_add_watch(watch, r.path.c_str(), IN_OPEN | IN_CLOSE), 0);
+        r.read();
+        int opens = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                opens += (e->mask & IN_OPEN) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        ::close(watch);
+        EXPECT_EQ(1, opens) << r.name;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, f.host.messages);
 }
 
 TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {

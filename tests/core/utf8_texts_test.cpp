@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <random>
 
+#include <unistd.h>
+
 #include "core/base/codepage.h"
+#include "core/base/fileio.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/wordlist.h"
@@ -24,6 +27,12 @@ namespace {
 using Strings = std::vector<std::string>;
 
 std::string utf8Of(int page, const std::string& bytes) { return toUtf8(page, bytes); }
+
+std::string repeated(const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
 
 TextEncoding encodingOf(const std::string& bytes, bool complete = true) {
     return DetectTextEncoding(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), complete).encoding;
@@ -61,12 +70,20 @@ TEST(TextEncoding, WhatTheLeadingBytesDecide) {
         {"a sequence and a CP1252 byte", "caf\xC3\xA9 cr\xE8me", true, TextEncoding::Utf8},
         {"a sequence and three CP1252 bytes", "caf\xC3\xA9 cr\xE8me br\xFBl\xE9" "e", true, TextEncoding::Bytes},
         {"sequences and stray bytes", "\xC3\xA9\xC3\xA8\xC3\xAA \x80\x80\xFF", true, TextEncoding::Utf8},
-        // Only the window from the first byte above 127 is looked at.
-        {"a fault past the window", "\xC3\xA9" + ascii + "\xE9", true, TextEncoding::Utf8},
-        {"faults at the window's end", "\xC3\xA9" + std::string(kUtf8ProbeWindow - 4, 'a') + "\xE9\xE9", true,
-         TextEncoding::Bytes},
-        {"faults just past it", "\xC3\xA9" + std::string(kUtf8ProbeWindow - 2, 'a') + "\xE9\xE9", true,
+        // The window from the first byte above 127 runs over 64 KiB, and on until it holds
+        // enough bytes above 127 to decide: a lone byte before a run of ASCII decides nothing.
+        {"a stray byte, ASCII, then UTF-8", "\xFF" + ascii + repeated("\xC3\xA9 ", kUtf8ProbeEvidence), true,
          TextEncoding::Utf8},
+        {"a stray byte, then ASCII only", "\xFF" + ascii, true, TextEncoding::Bytes},
+        {"a sequence, then a stray byte far on", "\xC3\xA9" + ascii + "\xE9", true, TextEncoding::Utf8},
+        {"a sequence, then 8-bit letters far on", "\xC3\xA9" + ascii + repeated("\xE9 ", kUtf8ProbeEvidence), true,
+         TextEncoding::Bytes},
+        {"enough sequences, then 8-bit letters far on",
+         repeated("\xC3\xA9", kUtf8ProbeEvidence) + ascii + repeated("\xE9 ", kUtf8ProbeEvidence), true,
+         TextEncoding::Utf8},
+        {"enough bytes, but not yet 64 KiB", repeated("\xC3\xA9", kUtf8ProbeEvidence) +
+         std::string(kUtf8ProbeWindow - 100, 'a') + repeated("\xE9 ", kUtf8ProbeEvidence + 1), true,
+         TextEncoding::Bytes},
         {"ASCII before the window", ascii + "\xC3\xA9", true, TextEncoding::Utf8},
     };
     for (const auto& c : cases) EXPECT_EQ(c.expected, encodingOf(c.bytes, c.complete)) << c.name;
@@ -110,6 +127,16 @@ TEST(TextEncoding, WhatTheWindowHolds) {
     }
 }
 
+// The encoding of a file, read as a text is.
+bool detectFile(const std::string& path, TextEncodingGuess& guess, int page = -1) {
+    std::string why;
+    const int fd = openRegularFile(path, why);
+    if (fd < 0) return false;
+    const bool read = DetectTextEncoding(fd, guess, page);
+    ::close(fd);
+    return read;
+}
+
 // The file is read in blocks: the first byte above 127 and its window may lie anywhere.
 TEST(TextEncoding, FilesWhoseFirstHighByteLiesFarIn) {
     TempDir dir;
@@ -127,16 +154,22 @@ TEST(TextEncoding, FilesWhoseFirstHighByteLiesFarIn) {
          TextEncoding::Bytes},
         {"past two blocks", 2 * block + 5, "\xD0\xB4\xD0\xB0", TextEncoding::Utf8},
         {"8-bit, far in", 2 * block + 5, "\xE4\xE0", TextEncoding::Bytes},
+        {"one 8-bit accent after a block of ASCII", block, "caf\xE9 au lait\n", TextEncoding::Bytes},
         {"ASCII to the end", 3 * block, "", TextEncoding::Bytes},
+        // The window runs on through blocks of ASCII after a lone byte, a sequence cut by a
+        // block's end read whole.
+        {"a stray byte, then UTF-8 two blocks on", 0,
+         "\xFF" + std::string(2 * block + 7, 'a') + "caf\xC3\xA9 ni\xC3\xB1o", TextEncoding::Utf8},
+        {"a stray byte, then a sequence across two blocks", 0, "\xFF" + std::string(block - 2, 'a') + "\xC3\xA9 x",
+         TextEncoding::Utf8},
     };
     for (const auto& c : cases) {
         TextEncodingGuess guess;
-        ASSERT_TRUE(DetectTextEncoding(dir.write("t.txt", std::string(c.at, 'a') + c.tail), guess)) << c.name;
+        ASSERT_TRUE(detectFile(dir.write("t.txt", std::string(c.at, 'a') + c.tail), guess)) << c.name;
         EXPECT_EQ(c.expected, guess.encoding) << c.name;
         EXPECT_EQ(0u, guess.markBytes) << c.name;
     }
     TextEncodingGuess guess;
-    EXPECT_FALSE(DetectTextEncoding(dir.file("missing.txt"), guess));
 
     // The line of the first byte that is not UTF-8, past the first block; one CR LF of the
     // lines before it has its CR at the end of a block and its LF at the start of the next.
@@ -145,7 +178,7 @@ TEST(TextEncoding, FilesWhoseFirstHighByteLiesFarIn) {
     for (long i = 0; i < lines; ++i) text += "x\r\n";
     ASSERT_EQ("\r\n", text.substr(block - 1, 2));
     text += "caf\xC3\xA9\nni\xF1o se\xF1or\n";
-    ASSERT_TRUE(DetectTextEncoding(dir.write("t.txt", text), guess, codePageIndexForShortName("CP1252")));
+    ASSERT_TRUE(detectFile(dir.write("t.txt", text), guess, codePageIndexForShortName("CP1252")));
     EXPECT_EQ(TextEncoding::Bytes, guess.encoding);
     EXPECT_TRUE(guess.readAs8BitDespiteUtf8());
     EXPECT_EQ(text.find('\xF1'), guess.firstMalformedOffset);
@@ -393,6 +426,30 @@ TEST(Utf8WithoutAMark, OneStrayByteLeavesTheTextUtf8) {
     EXPECT_EQ(1, frequencyOf(c, "caf"));
     EXPECT_EQ((Strings{"unexpected byte 233 in " + c.filelist[0] + " (1 malformed UTF-8 sequence in the file)"}),
               cafe.host.messages);
+}
+
+// One stray byte before a long run of ASCII: the text after it is still read as UTF-8, as the
+// same text without the byte, and the byte is told of. A lone 8-bit accent after a megabyte of
+// ASCII keeps its text 8-bit, without a word.
+TEST(Utf8WithoutAMark, AStrayByteBeforeLongAsciiDecidesNothing) {
+    const Language language = spanish();
+    const int page = codePageIndexForShortName(language.page);
+    const std::string clean = utf8Of(page, makeText(language, 11));
+    ASSERT_GT(clean.find_first_of(std::string("\xC3\xC2\xE2", 3)), kUtf8ProbeWindow);
+    Copy a(language, clean), b(language, "\xFF" + clean);
+    const project& p = a.s.currentProject;
+    const project& q = b.s.currentProject;
+    EXPECT_EQ(Strings{}, a.host.messages);
+    expectSameVocabulary(p, q);
+    EXPECT_GT(frequencyOf(q, keysOf(p, 1).at(0)), 10);
+    EXPECT_EQ((Strings{"unexpected byte 255 in " + q.filelist[0] + " (1 malformed UTF-8 sequence in the file)"}),
+              b.host.messages);
+
+    std::string ascii;
+    while (ascii.size() < (1u << 20)) ascii += "Plain words of ASCII, line " + std::to_string(ascii.size()) + ".\n";
+    Copy latin(language, ascii + "caf\xE9 con leche\n" + ascii);
+    EXPECT_EQ(Strings{}, latin.host.messages);
+    EXPECT_EQ(1, frequencyOf(latin.s.currentProject, "caf\xE9"));
 }
 
 // An 8-bit text that holds a UTF-8 character among its own letters is read as 8-bit, and the

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -224,48 +224,27 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     KPMclose();
     utf8 = false;
     path_ = path;
-    // Only a regular file is a text: a folder would read as an empty one, and a pipe or a
-    // device might never end (or never begin: opening a pipe waits for its writer).
+    // Opened once, as a regular file only: a folder would read as an empty text, and a pipe or
+    // a device might never end (or never begin: opening a pipe waits for its writer).
     std::string why;
+    uint64_t size = 0;
     TextEncodingGuess guess;
-    bool readable = false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) why = systemReason(errno);
-    else if (S_ISDIR(st.st_mode)) why = systemReason(EISDIR);
-    else if (!S_ISREG(st.st_mode)) why = "not a regular file";
-    else if (!(readable = DetectTextEncoding(path, guess, textCodePage))) why = systemReason(errno);
-    if (!readable) {
-        unicode = -1;
-    } else {
-        unicode = guess.encoding == TextEncoding::Utf16LE ? 1 : guess.encoding == TextEncoding::Utf16BE ? 2 : 0;
-        utf8 = guess.encoding == TextEncoding::Utf8;
-    }
+    const int fd = openRegularFile(path, why, &size);
+    if (fd >= 0 && !DetectTextEncoding(fd, guess, textCodePage)) why = systemReason(errno);
+    else if (fd >= 0 && !(fpfile_ = ::fdopen(fd, "rb"))) why = systemReason(errno);
     lineLength = 0;
     keeping = true;
     addedZero_ = false;
-    if (unicode == -1) {
-        fileNote(cannotOpenFile(path, why));
-        eof1 = true;
-        return 1;
-    }
-    fpfile_ = std::fopen(path.c_str(), "rb");
-    why = fpfile_ ? std::string() : systemReason(errno);
-    if (fpfile_ && (::fstat(fileno(fpfile_), &st) != 0 || !S_ISREG(st.st_mode))) {
-        std::fclose(fpfile_);
-        fpfile_ = nullptr;
-        why = "not a regular file";
-    }
     if (!fpfile_) {
+        if (fd >= 0) ::close(fd);
         unicode = -1;
         fileNote(cannotOpenFile(path, why));
         eof1 = true;
         return 1;
     }
-    if (std::fseek(fpfile_, 0, SEEK_END) == 0) {
-        long len = std::ftell(fpfile_);
-        fileLength_ = len < 0 ? 0 : len;
-        std::fseek(fpfile_, 0, SEEK_SET);
-    }
+    unicode = guess.encoding == TextEncoding::Utf16LE ? 1 : guess.encoding == TextEncoding::Utf16BE ? 2 : 0;
+    utf8 = guess.encoding == TextEncoding::Utf8;
+    fileLength_ = static_cast<long long>(size);
     bufPos_ = bufLen_ = 0;
     nextLF_ = nextCR_ = kNotSought;
     pushCount_ = 0;

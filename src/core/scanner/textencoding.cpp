@@ -1,9 +1,10 @@
 #include "core/scanner/textencoding.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <memory>
-#include <vector>
+
+#include <unistd.h>
 
 #include "core/base/codepage.h"
 
@@ -58,64 +59,93 @@ TextEncodingGuess markOf(const unsigned char* bytes, size_t size) {
     return g;
 }
 
-// Index of the first byte above 127, or `size`.
+// Index of the first byte above 127, or `size`. A text with few such bytes is run through
+// here to its end, so it goes at memory speed: 32 bytes a step through runs of ASCII.
 size_t firstHighByte(const unsigned char* bytes, size_t size) {
+    constexpr unsigned long long kHigh = 0x8080808080808080ULL;
     size_t i = 0;
-    // Eight bytes at a time through the run of ASCII that most texts begin with.
+    for (; i + 32 <= size; i += 32) {
+        unsigned long long w[4];
+        std::memcpy(w, bytes + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & kHigh) break;
+    }
     for (; i + 8 <= size; i += 8) {
         unsigned long long word;
         std::memcpy(&word, bytes + i, 8);
-        if (word & 0x8080808080808080ULL) break;
+        if (word & kHigh) break;
     }
     while (i < size && bytes[i] < 0x80) ++i;
     return i;
 }
 
-// Counts the window that begins at a text's first byte above 127 into `g` and decides; the
-// first malformed byte's index in the window goes to `firstBad` (`size` when none).
-void judgeWindow(const unsigned char* bytes, size_t size, bool complete, int page, TextEncodingGuess& g,
-                 size_t& firstBad) {
-    const CodePage* const held = page >= 0 ? &codePage(page) : nullptr;
-    const size_t limit = size < kUtf8ProbeWindow ? size : kUtf8ProbeWindow;
-    firstBad = size;
-    bool afterMalformed = false;  // the byte before i is malformed
-    bool standing = false;        // a held character ended at i, after no malformed byte
-    auto settle = [&](bool malformedNext) {
-        if (standing && !malformedNext) ++g.utf8Characters;
-        standing = false;
-    };
-    size_t i = 0;
-    while (i < limit) {
-        if (bytes[i] < 0x80) {
-            settle(false);
-            afterMalformed = false;
-            i += firstHighByte(bytes + i, limit - i);
-            continue;
+// Counts the window that begins at a text's first byte above 127, fed in pieces as the text is
+// read, into a guess.
+class WindowJudge {
+public:
+    WindowJudge(int page, TextEncodingGuess& g) : held_(page >= 0 ? &codePage(page) : nullptr), g_(g) {}
+
+    // Takes the next piece of the window; `last` says the text ends with it. Returns how many
+    // of its bytes were taken: fewer than `size` when the window closed within the piece, or
+    // when a sequence begun at its end needs bytes of the next piece (the caller hands those
+    // bytes again, in front of the next piece).
+    size_t feed(const unsigned char* bytes, size_t size, bool last) {
+        size_t i = 0;
+        while (i < size && !closedAt(taken_ + i)) {
+            if (bytes[i] < 0x80) {
+                settle(false);
+                afterMalformed_ = false;
+                i += firstHighByte(bytes + i, size - i);
+                continue;
+            }
+            int length = 0;
+            const size_t fit = fittingBytes(bytes + i, size - i, length);
+            if (length > 0 && fit == static_cast<size_t>(length)) {
+                settle(false);
+                ++g_.validSequences;
+                unsigned char byte;
+                standing_ = !afterMalformed_ && (!held_ || held_->fromUnicode(decoded(bytes + i, length), byte));
+                afterMalformed_ = false;
+                i += fit;
+                continue;
+            }
+            if (length > 0 && !last && i + fit == size) break;  // the rest of it comes next
+            settle(true);
+            afterMalformed_ = true;
+            if (g_.malformedBytes++ == 0) firstBad_ = taken_ + i;
+            ++i;
         }
-        int length = 0;
-        const size_t fit = fittingBytes(bytes + i, size - i, length);
-        if (length > 0 && fit == static_cast<size_t>(length)) {
-            settle(false);
-            ++g.validSequences;
-            unsigned char byte;
-            standing = !afterMalformed && (!held || held->fromUnicode(decoded(bytes + i, length), byte));
-            afterMalformed = false;
-            i += fit;
-            continue;
-        }
-        if (length > 0 && !complete && i + fit == size) {
-            // Cut only by the end of what the caller has: it may well be whole.
-            ++g.validSequences;
-            break;
-        }
-        settle(true);
-        afterMalformed = true;
-        if (g.malformedBytes++ == 0) firstBad = i;
-        ++i;
+        taken_ += i;
+        return i;
     }
-    settle(false);
-    if (g.validSequences > 0 && g.malformedBytes <= g.validSequences) g.encoding = TextEncoding::Utf8;
-}
+
+    // The window has held enough: no byte more is looked at.
+    bool closed() const { return closedAt(taken_); }
+    // Where the first malformed byte stands, from the window's start.
+    uint64_t firstBad() const { return firstBad_; }
+
+    // Decides, once the window is closed or the text has ended.
+    void decide() {
+        settle(false);
+        if (g_.validSequences > 0 && g_.malformedBytes <= g_.validSequences) g_.encoding = TextEncoding::Utf8;
+    }
+
+private:
+    bool closedAt(uint64_t at) const {
+        return at >= kUtf8ProbeWindow && g_.validSequences + g_.malformedBytes >= kUtf8ProbeEvidence;
+    }
+    // A held character counts as UTF-8 when no malformed byte follows it.
+    void settle(bool malformedNext) {
+        if (standing_ && !malformedNext) ++g_.utf8Characters;
+        standing_ = false;
+    }
+
+    const CodePage* const held_;
+    TextEncodingGuess& g_;
+    uint64_t taken_ = 0;
+    uint64_t firstBad_ = 0;
+    bool afterMalformed_ = false;  // the byte before the next one is malformed
+    bool standing_ = false;        // a held character ended there, after no malformed byte
+};
 
 // Line breaks (LF, CR or CR LF) counted across the blocks of a text.
 struct LineCounter {
@@ -137,72 +167,93 @@ TextEncodingGuess DetectTextEncoding(const unsigned char* bytes, size_t size, bo
     if (g.markBytes > 0) return g;
     const size_t high = firstHighByte(bytes, size);
     if (high == size) return g;
-    size_t firstBad = 0;
-    judgeWindow(bytes + high, size - high, complete, codePage, g, firstBad);
+    WindowJudge judge(codePage, g);
+    const size_t taken = judge.feed(bytes + high, size - high, complete);
+    // A sequence cut only by the end of what the caller has: it may well be whole.
+    if (!judge.closed() && high + taken < size) ++g.validSequences;
+    judge.decide();
     if (g.malformedBytes > 0) {
-        g.firstMalformedOffset = high + firstBad;
+        g.firstMalformedOffset = high + judge.firstBad();
         LineCounter lines;
-        lines.feed(bytes, high + firstBad);
+        lines.feed(bytes, static_cast<size_t>(g.firstMalformedOffset));
         g.firstMalformedLine = lines.breaks + 1;
     }
     return g;
 }
 
-bool DetectTextEncoding(const std::string& path, TextEncodingGuess& guess, int codePage) {
-    guess = {};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    constexpr size_t kBlock = 1 << 20;
-    // Not cleared: only the bytes read are looked at, and a project may open thousands of files.
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
-    unsigned char* const block = buffer.get();
-    size_t got = std::fread(block, 1, kBlock, f);
-    guess = markOf(block, got);
-    if (guess.markBytes > 0) {
-        std::fclose(f);
-        return true;
+namespace {
+
+// Reads up to `size` bytes at `offset`, all of them unless the file ends first; -1 on an error.
+ssize_t readAt(int fd, unsigned char* to, size_t size, uint64_t offset) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, to + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
-    bool ended = got < kBlock;
+    return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
+bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage) {
+    guess = {};
+    constexpr size_t kBlock = 1 << 20;
+    constexpr size_t kCarry = 3;  // at most the bytes of a sequence begun at a block's end
+    // Not cleared: only the bytes read are looked at, and a project may open thousands of files.
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kCarry + kBlock]);
+    unsigned char* const block = buffer.get() + kCarry;
     uint64_t blockStart = 0;
-    // The first byte above 127, read block by block: a text of ASCII only is read to its end.
+    ssize_t n = readAt(fd, block, kBlock, 0);
+    if (n < 0) return false;
+    size_t got = static_cast<size_t>(n);
+    guess = markOf(block, got);
+    if (guess.markBytes > 0) return true;
+    bool ended = got < kBlock;
+    // The first byte above 127, block by block: a text of ASCII only is read to its end.
     size_t high = firstHighByte(block, got);
     while (high == got && !ended) {
         blockStart += got;
-        got = std::fread(block, 1, kBlock, f);
+        if ((n = readAt(fd, block, kBlock, blockStart)) < 0) return false;
+        got = static_cast<size_t>(n);
         ended = got < kBlock;
         high = firstHighByte(block, got);
     }
-    bool readAll = true;
-    if (high < got) {
-        // The window from it, and the few bytes that finish a sequence begun at its end.
-        std::vector<unsigned char> window(block + high, block + got);
-        const size_t wanted = kUtf8ProbeWindow + 3;
-        while (window.size() < wanted && !ended) {
-            const size_t old = window.size();
-            window.resize(wanted);
-            const size_t more = std::fread(window.data() + old, 1, wanted - old, f);
-            window.resize(old + more);
-            ended = more < wanted - old;
-        }
-        size_t firstBad = 0;
-        judgeWindow(window.data(), window.size(), ended, codePage, guess, firstBad);
-        if (guess.malformedBytes > 0) guess.firstMalformedOffset = blockStart + high + firstBad;
-        readAll = !std::ferror(f);
-        if (readAll && guess.readAs8BitDespiteUtf8()) {
-            // Worth a message: the line of the first byte that is not UTF-8, read once more.
-            LineCounter lines;
-            uint64_t left = guess.firstMalformedOffset;
-            std::rewind(f);
-            while (left > 0) {
-                const size_t n = std::fread(block, 1, left < kBlock ? static_cast<size_t>(left) : kBlock, f);
-                if (n == 0) break;
-                lines.feed(block, n);
-                left -= n;
-            }
-            guess.firstMalformedLine = lines.breaks + 1;
-        }
+    if (high == got) return true;
+
+    // The window from it, block by block, a sequence cut by a block's end carried over.
+    WindowJudge judge(codePage, guess);
+    const uint64_t windowStart = blockStart + high;
+    const unsigned char* piece = block + high;
+    size_t pieceSize = got - high;
+    for (;;) {
+        const size_t taken = judge.feed(piece, pieceSize, ended);
+        if (judge.closed() || ended) break;
+        const size_t carried = pieceSize - taken;
+        std::memmove(block - carried, piece + taken, carried);
+        blockStart += got;
+        if ((n = readAt(fd, block, kBlock, blockStart)) < 0) return false;
+        got = static_cast<size_t>(n);
+        ended = got < kBlock;
+        piece = block - carried;
+        pieceSize = carried + got;
     }
-    readAll = readAll && !std::ferror(f);
-    std::fclose(f);
-    return readAll;
+    judge.decide();
+    if (guess.malformedBytes > 0) guess.firstMalformedOffset = windowStart + judge.firstBad();
+    if (guess.readAs8BitDespiteUtf8()) {
+        // Worth a message: the line of the first byte that is not UTF-8, read once more.
+        LineCounter lines;
+        uint64_t at = 0;
+        while (at < guess.firstMalformedOffset) {
+            const uint64_t left = guess.firstMalformedOffset - at;
+            if ((n = readAt(fd, block, left < kBlock ? static_cast<size_t>(left) : kBlock, at)) < 0) return false;
+            if (n == 0) break;
+            lines.feed(block, static_cast<size_t>(n));
+            at += static_cast<uint64_t>(n);
+        }
+        guess.firstMalformedLine = lines.breaks + 1;
+    }
+    return true;
 }

@@ -33,17 +33,23 @@ struct TextEncodingGuess {
     bool readAs8BitDespiteUtf8() const { return encoding == TextEncoding::Bytes && utf8Characters > 0; }
 };
 
-// Bytes looked at, from a text's first byte above 127 (or up to its end, when it ends sooner);
-// a sequence begun in the window is read to its end.
+// The window looked at runs from a text's first byte above 127 over at least this many bytes,
+// and on until it holds kUtf8ProbeEvidence bytes above 127 that begin a sequence or are
+// malformed (or the text ends), so that a lone byte followed by ASCII decides nothing. A sequence
+// begun in the window is read to its end.
 constexpr size_t kUtf8ProbeWindow = 64 * 1024;
+constexpr size_t kUtf8ProbeEvidence = 16;
 
 // A byte-order mark decides. Without one, a text is UTF-8 when the window from its first byte
 // above 127 holds a whole multi-byte sequence and its malformed bytes do not outnumber its
 // whole sequences: one stray byte never turns a UTF-8 text to 8-bit, and 8-bit text, whose
 // bytes above 127 seldom pair up as UTF-8, stays 8-bit. A text of ASCII only stays 8-bit, which
 // reads it the same. `codePage` (a table index, -1 for none) tells which sequences spell a
-// character the project can hold (utf8Characters). False when the file cannot be read.
-bool DetectTextEncoding(const std::string& path, TextEncodingGuess& guess, int codePage = -1);
+// character the project can hold (utf8Characters).
+// The text is read from the open file `fd` by position, from its start: the descriptor's own
+// offset is left where it was, for the reader that reads the text next. False (errno set) when
+// the file cannot be read.
+bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage = -1);
 
 // The same decision on the leading bytes of a text; `complete` says they are the whole text
 // (a sequence cut by the end of `bytes` is then malformed, not merely unfinished).

@@ -1,8 +1,9 @@
 // The vocabulary pass over texts in 8 bits, UTF-8 and UTF-16 with a byte-order mark, raw bytes
 // after a mark, and missing files: counts add up, each file says at most one thing (a missing
-// file, or once its malformed UTF-8 or its reading as 8 bits despite UTF-8), the pass word by
-// word leaves exactly what the pass by spelling leaves, and the same texts in other encodings
-// give the same vocabulary, counts and byte statistics.
+// file, or once its malformed UTF-8 or its reading as 8 bits despite UTF-8), an 8-bit text is
+// told of as read so despite UTF-8 exactly when the UTF-8 test found UTF-8 characters in it, the
+// pass word by word leaves exactly what the pass by spelling leaves, and the same texts in other
+// encodings give the same vocabulary, counts, byte statistics and other messages.
 //
 // Input: switches (merge, markers), a code page, the alphabet (Latin, or three strings), then
 // up to four files, each an encoding and a text that may be repeated into long lines.
@@ -101,7 +102,42 @@ long linesOf(const std::string& t) {
     return n + (last != '\n' && last != '\r' ? 1 : 0);
 }
 
-void checkCounts(const Pass& r, const std::vector<File>& files) {
+// The note that a text without a mark is read as 8 bits although it holds UTF-8 characters.
+bool isEightBitNote(const std::string& line) { return line.find(" is read as 8-bit text in ") != std::string::npos; }
+
+// An 8-bit text gets that note when the test of its window found UTF-8 characters of the code
+// page in it and still read it as 8 bits; a text in any other encoding never does.
+bool expectsEightBitNote(const File& f, int page) {
+    if (f.encoding != kBytes) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(f.text.data());
+    return DetectTextEncoding(bytes, f.text.size(), true, page).readAs8BitDespiteUtf8();
+}
+
+// The messages without the 8-bit note, each file named by its place in the list: what the same
+// texts in another encoding must say alike.
+std::vector<std::string> otherMessages(const Pass& r, const std::string& tag, size_t files) {
+    std::vector<std::string> out;
+    for (const std::string& m : r.messages) {
+        std::string kept;
+        for (size_t at = 0; at <= m.size();) {
+            size_t end = m.find('\n', at);
+            if (end == std::string::npos) end = m.size();
+            const std::string line = m.substr(at, end - at);
+            if (!isEightBitNote(line)) kept += (kept.empty() ? "" : "\n") + line;
+            at = end + 1;
+        }
+        if (kept.empty()) continue;
+        for (size_t i = 0; i < files; ++i) {
+            const std::string name = "/" + tag + std::to_string(i) + ".txt";
+            for (size_t at; (at = kept.find(name)) != std::string::npos;)
+                kept.replace(at, name.size(), "/file " + std::to_string(i));
+        }
+        out.push_back(kept);
+    }
+    return out;
+}
+
+void checkCounts(const Pass& r, const std::vector<File>& files, int page) {
     const project& p = r.p;
     // Every line of every text is counted once, whatever the encoding (not when 8-bit text
     // would read as marked text).
@@ -137,12 +173,14 @@ void checkCounts(const Pass& r, const std::vector<File>& files) {
     for (const File& f : files) missing += f.encoding == kMissing;
     size_t fileMessages = 0;
     long cannotOpen = 0;
+    long notes = 0;
     for (const std::string& m : r.messages) {
         const bool open = m.rfind("Cannot open file ", 0) == 0;
         const bool malformed = m.rfind("unexpected byte ", 0) == 0;
         const bool cut = m.rfind("Line ", 0) == 0 && m.find(" characters: only its first ") != std::string::npos;
-        const bool eightBit = m.find(" is read as 8-bit text in ") != std::string::npos;
+        const bool eightBit = isEightBitNote(m);
         cannotOpen += open;
+        notes += eightBit;
         fileMessages += open || malformed || cut || eightBit;
         // Anything else is the compiler's word on an alphabet of strings that do not pair up.
         FUZZ_CHECK(open || malformed || cut || eightBit || m.rfind("Length of capital", 0) == 0 ||
@@ -153,6 +191,10 @@ void checkCounts(const Pass& r, const std::vector<File>& files) {
                std::to_string(fileMessages) + " messages for " + std::to_string(files.size()) + " files");
     FUZZ_CHECK(cannotOpen == missing,
                std::to_string(cannotOpen) + " files could not be opened, " + std::to_string(missing) + " missing");
+    long expectedNotes = 0;
+    for (const File& f : files) expectedNotes += expectsEightBitNote(f, page);
+    FUZZ_CHECK(notes == expectedNotes, std::to_string(notes) + " files told of as 8-bit despite UTF-8, " +
+                                           std::to_string(expectedNotes) + " expected");
 }
 
 std::string describe(const Pass& r) {
@@ -194,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(projectFingerprint(a.p) == a.before, "a refused pass changed the project");
         return 0;
     }
-    checkCounts(a, files);
+    checkCounts(a, files, page);
     const Pass k = runPass(p, files, page, "a", true);
     FUZZ_CHECK(k.result.outcome == a.result.outcome && k.p.vocabWords == a.p.vocabWords &&
                    k.p.vocabFreq == a.p.vocabFreq && k.p.wordcount == a.p.wordcount &&
@@ -215,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Pass b = runPass(p, other, page, "b");
     FUZZ_CHECK(b.result.outcome == RunOutcome::Completed, "the second pass did not complete");
-    checkCounts(b, other);
+    checkCounts(b, other, page);
     const std::string detail = "\nas given:   " + describe(a) + "\nre-encoded: " + describe(b);
     FUZZ_CHECK(a.p.vocabWords == b.p.vocabWords && a.p.vocabFreq == b.p.vocabFreq, "vocabularies differ" + detail);
     FUZZ_CHECK(a.p.wordcount == b.p.wordcount && a.p.totallinecount == b.p.totallinecount &&
@@ -223,7 +265,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "counts differ" + detail);
     FUZZ_CHECK(a.distribution == b.distribution && a.letterFlag == b.letterFlag, "byte statistics differ" + detail);
     FUZZ_CHECK(a.p.refsused == b.p.refsused && a.p.others == b.p.others, "reference letters or others differ" + detail);
-    FUZZ_CHECK(a.messages.size() == b.messages.size(), "messages for well-formed texts");
+    const std::vector<std::string> told = otherMessages(a, "a", files.size());
+    const std::vector<std::string> retold = otherMessages(b, "b", other.size());
+    std::string said;
+    for (const std::string& m : told) said += "\n  a: " + m;
+    for (const std::string& m : retold) said += "\n  b: " + m;
+    FUZZ_CHECK(told == retold, "messages besides the 8-bit note differ" + said);
     return 0;
 }
 

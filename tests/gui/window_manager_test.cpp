@@ -1,6 +1,7 @@
-// What only shows under a window manager, which stacks and activates the windows as a user's
-// desktop does: the alphabet editor kept above the project dialog whatever is clicked, and
-// Alt+Tab between them. CTest runs this suite on its own under openbox
+// What only shows under a window manager, which stacks, places and activates the windows as a
+// user's desktop does: the alphabet editor kept above the project dialog whatever is clicked, and
+// Alt+Tab between them; the print preview on the screen wherever the main window stands, and the
+// focus back where it was when it closes. CTest runs this suite on its own under openbox
 // (under_window_manager.sh); without a window manager it is skipped.
 #include <gtest/gtest.h>
 
@@ -9,11 +10,23 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <vector>
+#include <wx/display.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/modalhook.h>
+#include <wx/radiobox.h>
 #include <wx/uiaction.h>
 
+#include "close_box.h"
+#include "fixture_project.h"
 #include "gui/alphabet/alphabeteditor.h"
+#include "gui/app/frontpanel.h"
+#include "gui/app/toplevel.h"
+#include "gui/concordance/concordancepanel.h"
 #include "gui_test_support.h"
 #include "real_input_support.h"
 #include "support/temp_dir.h"
@@ -182,6 +195,178 @@ TEST_F(UnderWindowManager, TheAlphabetEditorStaysAboveTheProjectDialog) {
     d->ShowModal();
     d->Destroy();
     PumpEvents();
+}
+
+// A project with a concordance on its page, for File > Preview.
+MyFrame* FrameWithConcordance() {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    const std::string jex = WriteFixtureProject(scratch(), "preview.jex", {{"a.txt", "the cat sat\non the mat\n"}});
+    EXPECT_TRUE(frame->GetJexFile(Utf8ToWx(jex)));
+    frame->ResetResultPages();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxS("cat"));
+    Click(page->kwicButton);
+    return frame;
+}
+
+// The window manager's work area: the screen less its panels.
+wxRect WorkArea(wxWindow* w) { return wxDisplay(wxDisplay::GetFromWindow(w)).GetClientArea(); }
+
+// Runs `drive` in the next modal dialog once its loop runs.
+class DuringNextDialog : public wxModalDialogHook {
+public:
+    explicit DuringNextDialog(std::function<void(wxDialog*)> drive) : drive_(std::move(drive)) { Register(); }
+    ~DuringNextDialog() override { Unregister(); }
+    bool ran = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (!ran) {
+            ran = true;
+            dialog->CallAfter([this, dialog] { drive_(dialog); });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(wxDialog*)> drive_;
+};
+
+// File > Page Setup by the keyboard menu, the orientation chosen and OK pressed.
+void PageSetupByKeys(wxUIActionSimulator& sim, MyFrame* frame, bool landscape) {
+    DuringNextDialog hook([landscape](wxDialog* d) {
+        auto* setup = dynamic_cast<wxGenericPageSetupDialog*>(d);
+        if (!setup || !WaitFor([d] { return d->IsShownOnScreen(); })) return d->EndModal(wxID_CANCEL);
+        Settle();
+        setup->m_orientationRadioBox->SetSelection(landscape ? 1 : 0);
+        Click(d->FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(KeysTo(sim, frame, MiddleOf(frame)));
+    sim.Char('f', wxMOD_ALT);
+    Settle();
+    sim.Char('u');  // Page_Set&up
+    ASSERT_TRUE(WaitFor([&] { return hook.ran; }, 10)) << "Page Setup did not open";
+    ASSERT_TRUE(WaitFor([frame] { return ManagerActive(frame); }, 10)) << "Page Setup did not close";
+    EXPECT_EQ(frame->printer->GetPrintData()->GetOrientation(), landscape ? wxLANDSCAPE : wxPORTRAIT);
+}
+
+// File > Preview by the keyboard menu; the preview once the window manager has made it active.
+wxTopLevelWindow* PreviewByKeys(wxUIActionSimulator& sim) {
+    std::set<wxWindow*> before;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown()) before.insert(w);
+    sim.Char('f', wxMOD_ALT);
+    Settle();
+    for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);  // New, Open, Save, Page_Setup, Preview
+    Settle();
+    sim.Char(WXK_RETURN);
+    wxTopLevelWindow* preview = nullptr;
+    WaitFor(
+        [&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (w->IsShown() && !w->IsBeingDeleted() && !before.count(w)) preview = dynamic_cast<wxTopLevelWindow*>(w);
+            return preview && ManagerActive(preview);
+        },
+        10);
+    return preview;
+}
+
+bool Gone(wxWindow* window) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w == window && w->IsShown() && !w->IsBeingDeleted()) return false;
+    return true;
+}
+
+// Page Setup, then File > Preview, with the main window in each corner of the screen, wholly on
+// it or reaching past its edges, in both orientations: once placed, each preview lies wholly on
+// the screen, title bar included. (The window manager can place a window again after the program
+// has, and the toolkit shows the preview small first and grows it.)
+TEST_F(UnderWindowManager, ThePreviewAfterPageSetupLiesWhollyOnTheScreenWhereverTheMainWindowStands) {
+    MyFrame* frame = FrameWithConcordance();
+    const wxRect screen = WorkArea(frame);
+    const wxSize size(845, 555);
+    wxUIActionSimulator sim;
+    for (int opening = 0; opening < 20; ++opening) {
+        const bool right = opening % 2, bottom = opening / 2 % 2, landscape = opening / 4 % 2;
+        const int past = opening / 8 % 2 ? 200 : 0;  // how far the main window reaches past the edges
+        const wxPoint at(right ? screen.GetRight() + 1 - size.x + past : screen.x - past,
+                         bottom ? screen.GetBottom() + 1 - size.y + past : screen.y - past);
+        SCOPED_TRACE(testing::Message() << "opening " << opening << ", main window at " << at.x << "," << at.y
+                                        << (landscape ? ", landscape" : ", portrait"));
+        frame->Maximize(false);
+        frame->SetSize(wxRect(at, size));
+        ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(frame).GetTopLeft() == at; }, 10))
+            << "the main window was not moved: " << FrameOnScreen(frame).x << "," << FrameOnScreen(frame).y;
+        PageSetupByKeys(sim, frame, landscape);
+        wxTopLevelWindow* preview = PreviewByKeys(sim);
+        ASSERT_NE(preview, nullptr) << "no preview became active";
+        EXPECT_TRUE(WaitFor([preview] { return !BeingPlaced(preview); }, 10));
+        const wxRect placed = FrameOnScreen(preview);
+        EXPECT_TRUE(screen.Contains(placed)) << placed.width << "x" << placed.height << "+" << placed.x << "+" << placed.y;
+        EXPECT_GT(placed.width, size.x / 2);
+        PressCloseBox(preview);
+        ASSERT_TRUE(WaitFor([preview] { return Gone(preview); }));
+    }
+}
+
+// A window the window manager moves past the screen's edge after it was seen on the screen, while
+// it is still being placed, comes back onto it.
+TEST_F(UnderWindowManager, AWindowMovedPastTheEdgeWhileBeingPlacedComesBack) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    const wxRect screen = WorkArea(frame);
+    auto* window = new wxFrame(frame, wxID_ANY, wxS("Placed"), wxDefaultPosition, wxSize(400, 300));
+    CentreOnScreenWhenShown(window);
+    window->Show();
+    ASSERT_TRUE(WaitFor([&] { return ManagerActive(window) && screen.Contains(FrameOnScreen(window)); }, 10));
+    // Each configuration the window is told of, its own area's top left corner kept.
+    std::vector<wxPoint> told;
+    const auto tell = +[](GtkWidget*, GdkEventConfigure* event, gpointer data) -> gboolean {
+        static_cast<std::vector<wxPoint>*>(data)->emplace_back(event->x, event->y);
+        return FALSE;
+    };
+    g_signal_connect(window->GetHandle(), "configure-event", G_CALLBACK(tell), &told);
+    // The window manager's own move, as its placing does it: most of the window off the screen.
+    const wxPoint off(screen.GetRight() - 50, screen.GetBottom() - 40);
+    XEvent move{};
+    move.xclient.type = ClientMessage;
+    move.xclient.window = XidOf(window);
+    move.xclient.message_type = XInternAtom(XDisplay(), "_NET_MOVERESIZE_WINDOW", False);
+    move.xclient.format = 32;
+    move.xclient.data.l[0] = (1 << 8) | (1 << 9) | (2 << 12);  // x and y given, by the user's tool
+    move.xclient.data.l[1] = off.x;  // the frame's corner: the window's own lies right of and below it
+    move.xclient.data.l[2] = off.y;
+    XSendEvent(XDisplay(), DefaultRootWindow(XDisplay()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &move);
+    XFlush(XDisplay());
+    ASSERT_TRUE(WaitFor(
+        [&] { return std::any_of(told.begin(), told.end(), [&](wxPoint p) { return p.x > off.x && p.y > off.y; }); }, 5))
+        << "the window manager did not move it";
+    EXPECT_TRUE(WaitFor([&] { return !BeingPlaced(window) && screen.Contains(FrameOnScreen(window)); }, 10))
+        << FrameOnScreen(window).x << "," << FrameOnScreen(window).y;
+    g_signal_handlers_disconnect_by_data(window->GetHandle(), &told);
+    window->Destroy();
+    PumpEvents();
+}
+
+// Closing the preview gives the focus back to the control that had it when File > Preview was
+// chosen, by the keyboard menu, as every other window does.
+TEST_F(UnderWindowManager, ClosingThePreviewGivesTheFocusBackToTheControlThatOpenedIt) {
+    MyFrame* frame = FrameWithConcordance();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    wxUIActionSimulator sim;
+    for (wxWindow* control : std::initializer_list<wxWindow*>{page->keyEntry, page->kwicButton}) {
+        SCOPED_TRACE(control == page->keyEntry ? "key entry" : "Kwic");
+        ASSERT_TRUE(GiveKeyboard(frame));
+        control->SetFocus();
+        ASSERT_TRUE(WaitFor([control] { return HasFocusWithin(control); }));
+        wxTopLevelWindow* preview = PreviewByKeys(sim);
+        ASSERT_NE(preview, nullptr) << "no preview became active";
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(WaitFor([preview] { return Gone(preview); })) << "Escape left the preview open";
+        EXPECT_TRUE(WaitFor([&] { return IsActiveWindow(frame) && HasFocusWithin(control); }, 10))
+            << "the focus is not back where it was";
+    }
 }
 
 }  // namespace

@@ -70,40 +70,6 @@ gboolean presentOnMap(GtkWidget* widget, GdkEvent*, gpointer) {
     return FALSE;
 }
 
-// Where the window manager put a window (its frame included) and where it belongs: in the middle
-// of `area`. Moved there when it is elsewhere. Looked at once, on the first configuration of the
-// window at a real size (the toolkit can map it at a few pixels first).
-gboolean centreIn(GtkWidget* widget, GdkEventConfigure* event, gpointer callback, wxTopLevelWindow* window,
-                  const wxRect& area) {
-    if (event->width < 50 || event->height < 50) return FALSE;
-    g_signal_handlers_disconnect_by_func(widget, callback, window);
-    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
-    if (!gdkWindow) return FALSE;
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gdkWindow, &frame);
-    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(window)).GetClientArea();
-    int x = area.x + (area.width - frame.width) / 2, y = area.y + (area.height - frame.height) / 2;
-    // Never off the screen, whatever the area.
-    x = std::max(screen.x, std::min(x, screen.GetRight() + 1 - frame.width));
-    y = std::max(screen.y, std::min(y, screen.GetBottom() + 1 - frame.height));
-    if (std::abs(frame.x - x) > 2 || std::abs(frame.y - y) > 2) gtk_window_move(GTK_WINDOW(widget), x, y);
-    return FALSE;
-}
-
-gboolean centreOnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
-    auto* window = static_cast<wxTopLevelWindow*>(data);
-    return centreIn(widget, event, reinterpret_cast<gpointer>(centreOnConfigure), window,
-                    wxDisplay(wxDisplay::GetFromWindow(window)).GetClientArea());
-}
-
-gboolean centreOnParentOnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
-    auto* window = static_cast<wxTopLevelWindow*>(data);
-    wxWindow* parent = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
-    const wxRect area = parent && parent->IsShown() ? parent->GetScreenRect()
-                                                    : wxDisplay(wxDisplay::GetFromWindow(window)).GetClientArea();
-    return centreIn(widget, event, reinterpret_cast<gpointer>(centreOnParentOnConfigure), window, area);
-}
-
 // ---- windows kept above others ----
 
 // Each pair: a window and the one it is kept above, as their GTK widgets.
@@ -164,37 +130,158 @@ void forgetKeptWindow(GtkWidget* widget, gpointer) {
                 pairs.end());
 }
 
-// ---- windows kept on the screen ----
+// ---- windows placed wholly on the screen ----
 
-// A window is being placed from its mapping until it is first seen, at its real size, wholly on
-// the screen; each configuration meanwhile that shows it reaching past the screen moves it in
-// (a few times at most, so a window larger than the screen is not chased).
+// A window is being placed from each mapping (and each growing by the program) until the window
+// manager has taken it on and left it still for a while: a window manager can place a window again
+// after it was seen where the program put it (openbox centres a window shown small on its parent,
+// and the toolkit grows it in place afterwards, far past the screen's edge). Meanwhile each
+// configuration, and a last look once the window keeps still, puts the window, its frame
+// included, where it belongs (centred, when asked) and wholly on the screen; after that it stays
+// where the user puts it.
+struct Placing {
+    enum class Centre { none, onScreen, onParent };
+    wxTopLevelWindow* window = nullptr;
+    Centre centre = Centre::none;
+    int movesLeft = 0;  // 0: placed. Few, so that a window manager that insists is not fought for ever.
+    gint64 giveUpAt = 0;
+    guint stillTimer = 0;
+};
+
 const char* const kPlacing = "jex-placing";
+// How long a window keeps still before it counts as placed, and how long placing lasts at most
+// when the window manager never takes the window on.
+constexpr guint kStillMs = 300;
+constexpr gint64 kLongestPlacingUs = 5 * G_USEC_PER_SEC;
 
-gboolean armPlacing(GtkWidget* widget, GdkEvent*, gpointer) {
-    g_object_set_data(G_OBJECT(widget), kPlacing, GINT_TO_POINTER(3));
-    return FALSE;
+void forgetPlacing(gpointer data) {
+    auto* placing = static_cast<Placing*>(data);
+    if (placing->stillTimer) g_source_remove(placing->stillTimer);
+    delete placing;
 }
 
-gboolean keepOnScreen(GtkWidget* widget, GdkEventConfigure* event, gpointer) {
-    const int movesLeft = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kPlacing));
-    if (movesLeft <= 0 || event->width < 50 || event->height < 50) return FALSE;
+Placing* placingOf(GtkWidget* widget) { return static_cast<Placing*>(g_object_get_data(G_OBJECT(widget), kPlacing)); }
+
+// A window manager runs, and has taken the window on (given it its state).
+bool windowManagerRuns(GdkDisplay* display) {
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(display);
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), gdk_x11_get_xatom_by_name("_NET_SUPPORTING_WM_CHECK"),
+                                          0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (data) XFree(data);
+    return status == Success && count > 0;
+}
+
+bool takenOnByWindowManager(GdkWindow* window) {
+    GdkDisplay* display = gdk_window_get_display(window);
+    if (!GDK_IS_X11_DISPLAY(display) || !windowManagerRuns(display)) return true;
+    const Atom state = gdk_x11_get_xatom_by_name("WM_STATE");
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(display);
+    const int status = XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), state, 0, 2, False,
+                                          state, &type, &format, &count, &after, &data);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    // The state's first word: 1, shown as a normal window.
+    const bool normal = status == Success && data && format == 32 && count > 0 &&
+                        reinterpret_cast<const unsigned long*>(data)[0] == 1;
+    if (data) XFree(data);
+    return normal;
+}
+
+// The window with its frame on the screen.
+GdkRectangle frameOf(GtkWidget* widget) {
+    GdkRectangle frame{};
+    if (GdkWindow* w = gtk_widget_get_window(widget)) gdk_window_get_frame_extents(w, &frame);
+    return frame;
+}
+
+// Puts the window where it belongs; true when it was moved.
+bool placeWindow(GtkWidget* widget, Placing& placing) {
     GdkWindow* gdkWindow = gtk_widget_get_window(widget);
-    if (!gdkWindow) return FALSE;
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gdkWindow, &frame);
+    if (!gdkWindow || placing.movesLeft <= 0) return false;
+    const GdkRectangle frame = frameOf(widget);
+    // The toolkit can map a window a few pixels large before it gives it its size.
+    if (frame.width < 50 || frame.height < 50) return false;
     GdkRectangle screen;
     gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_window_get_display(gdkWindow), gdkWindow), &screen);
-    const int x = std::max(screen.x, std::min(frame.x, screen.x + screen.width - frame.width));
-    const int y = std::max(screen.y, std::min(frame.y, screen.y + screen.height - frame.height));
-    if (x == frame.x && y == frame.y) {
-        g_object_set_data(G_OBJECT(widget), kPlacing, GINT_TO_POINTER(0));
-        return FALSE;
+    int x = frame.x, y = frame.y;
+    GdkRectangle area = screen;
+    bool centred = placing.centre != Placing::Centre::none;
+    if (placing.centre == Placing::Centre::onParent) {
+        wxWindow* parent = placing.window->GetParent() ? wxGetTopLevelParent(placing.window->GetParent()) : nullptr;
+        if (parent && parent->IsShown() && parent->GetHandle()) area = frameOf(parent->GetHandle());
     }
-    g_object_set_data(G_OBJECT(widget), kPlacing, GINT_TO_POINTER(movesLeft - 1));
+    if (centred) {
+        x = area.x + (area.width - frame.width) / 2;
+        y = area.y + (area.height - frame.height) / 2;
+    }
+    // Wholly on the screen; a window larger than the screen from its top left corner.
+    x = std::max(screen.x, std::min(x, screen.x + screen.width - frame.width));
+    y = std::max(screen.y, std::min(y, screen.y + screen.height - frame.height));
+    // A window manager's title bar may shift a centred window by a pixel or two.
+    const int slack = centred ? 2 : 0;
+    if (std::abs(frame.x - x) <= slack && std::abs(frame.y - y) <= slack) return false;
+    --placing.movesLeft;
     gtk_window_move(GTK_WINDOW(widget), x, y);
+    return true;
+}
+
+gboolean lookWhenStill(gpointer data);
+
+void restartStillTimer(GtkWidget* widget, Placing& placing) {
+    if (placing.stillTimer) g_source_remove(placing.stillTimer);
+    placing.stillTimer = g_timeout_add(kStillMs, lookWhenStill, widget);
+}
+
+// The window kept still: placed, once the window manager has taken it on and it stands where it
+// belongs; otherwise looked at again.
+gboolean lookWhenStill(gpointer data) {
+    auto* widget = static_cast<GtkWidget*>(data);
+    Placing* placing = placingOf(widget);
+    if (!placing) return G_SOURCE_REMOVE;
+    placing->stillTimer = 0;
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    const bool over = !gdkWindow || !gtk_widget_get_mapped(widget) || g_get_monotonic_time() > placing->giveUpAt;
+    if (!over && (placeWindow(widget, *placing) || !takenOnByWindowManager(gdkWindow))) {
+        restartStillTimer(widget, *placing);
+        return G_SOURCE_REMOVE;
+    }
+    placing->movesLeft = 0;
+    placing->centre = Placing::Centre::none;
+    return G_SOURCE_REMOVE;
+}
+
+void startPlacing(GtkWidget* widget) {
+    Placing* placing = placingOf(widget);
+    if (!placing) return;
+    placing->movesLeft = 6;
+    placing->giveUpAt = g_get_monotonic_time() + kLongestPlacingUs;
+    placeWindow(widget, *placing);
+    restartStillTimer(widget, *placing);
+}
+
+gboolean placeOnMap(GtkWidget* widget, GdkEvent*, gpointer) {
+    startPlacing(widget);
     return FALSE;
 }
+
+gboolean placeOnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
+    Placing* placing = placingOf(widget);
+    if (!placing || placing->movesLeft <= 0) return FALSE;
+    placeWindow(widget, *placing);
+    restartStillTimer(widget, *placing);
+    return FALSE;
+}
+
+void forgetPlacingOnDestroy(GtkWidget* widget, gpointer) { g_object_set_data(G_OBJECT(widget), kPlacing, nullptr); }
 
 }  // namespace
 
@@ -228,12 +315,20 @@ void KeepAbove(wxTopLevelWindow* window, wxTopLevelWindow* over) {
 
 void KeepWhollyOnScreen(wxTopLevelWindow* window) {
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
-    if (!widget || !GTK_IS_WINDOW(widget)) return;
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(armPlacing), nullptr);
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(keepOnScreen), nullptr);
-    g_signal_connect(widget, "map-event", G_CALLBACK(armPlacing), nullptr);
-    g_signal_connect(widget, "configure-event", G_CALLBACK(keepOnScreen), nullptr);
-    if (gtk_widget_get_mapped(widget)) armPlacing(widget, nullptr, nullptr);
+    if (!widget || !GTK_IS_WINDOW(widget) || placingOf(widget)) return;
+    auto* placing = new Placing;
+    placing->window = window;
+    g_object_set_data_full(G_OBJECT(widget), kPlacing, placing, forgetPlacing);
+    g_signal_connect(widget, "map-event", G_CALLBACK(placeOnMap), nullptr);
+    g_signal_connect(widget, "configure-event", G_CALLBACK(placeOnConfigure), nullptr);
+    g_signal_connect(widget, "destroy", G_CALLBACK(forgetPlacingOnDestroy), nullptr);
+    if (gtk_widget_get_mapped(widget)) startPlacing(widget);
+}
+
+bool BeingPlaced(wxTopLevelWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    const Placing* placing = widget && GTK_IS_WINDOW(widget) ? placingOf(widget) : nullptr;
+    return placing && placing->movesLeft > 0;
 }
 
 void UseOwnWindowGroup(wxTopLevelWindow* window) {
@@ -298,6 +393,22 @@ void HandBackKeyboard(wxTopLevelWindow* window) {
     });
 }
 
+void GiveFocusBackOnClose(wxTopLevelWindow* window, wxWindow* control) {
+    if (!window || !control) return;
+    wxWeakRef<wxWindow> back(control);
+    window->Bind(wxEVT_CLOSE_WINDOW, [back](wxCloseEvent& event) {
+        event.Skip();
+        if (!back) return;
+        // Once the window has gone and the others are enabled again.
+        back->CallAfter([back] {
+            auto* top = back ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(back.get())) : nullptr;
+            if (!top || top->IsBeingDeleted() || !back->IsShownOnScreen() || !back->IsEnabled()) return;
+            ShowActivated(top);
+            back->SetFocus();
+        });
+    });
+}
+
 void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above) {
     ShowActivated(window);
     GtkWidget* widget = above ? above->GetHandle() : nullptr;
@@ -306,15 +417,17 @@ void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above) {
 
 namespace {
 
-// Centres now, and once more when the window manager has placed the window (see centreIn).
+// Centres now, and again while the window is being placed (see Placing).
 void centreWhenShown(wxTopLevelWindow* window, bool onParent) {
     if (!window) return;
     if (onParent) window->CentreOnParent(wxBOTH);
     else window->CentreOnScreen(wxBOTH);
+    KeepWhollyOnScreen(window);
     GtkWidget* widget = window->GetHandle();
-    if (widget && GTK_IS_WINDOW(widget) && !gtk_widget_get_mapped(widget))
-        g_signal_connect(widget, "configure-event",
-                         onParent ? G_CALLBACK(centreOnParentOnConfigure) : G_CALLBACK(centreOnConfigure), window);
+    if (Placing* placing = widget && GTK_IS_WINDOW(widget) ? placingOf(widget) : nullptr) {
+        placing->centre = onParent ? Placing::Centre::onParent : Placing::Centre::onScreen;
+        if (gtk_widget_get_mapped(widget)) startPlacing(widget);
+    }
 }
 
 }  // namespace
@@ -329,8 +442,12 @@ void GrowToFit(wxTopLevelWindow* window) {
     const wxSize need = sizer->GetMinSize();
     window->SetMinClientSize(need);
     const wxSize client = window->GetClientSize();
-    if (need.x > client.x || need.y > client.y)
+    if (need.x > client.x || need.y > client.y) {
         window->SetClientSize(wxSize(std::max(need.x, client.x), std::max(need.y, client.y)));
+        // Grown past the screen's edge, it comes back onto it.
+        GtkWidget* widget = window->GetHandle();
+        if (widget && GTK_IS_WINDOW(widget) && gtk_widget_get_mapped(widget)) startPlacing(widget);
+    }
     window->Layout();
 }
 

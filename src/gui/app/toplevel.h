@@ -4,6 +4,7 @@
 
 class wxFrame;
 class wxTopLevelWindow;
+class wxWindow;
 
 // GTK lets a modal dialog grab the input of every window of its window group. A modeless window
 // opened over a modal dialog (the alphabet editor over the project dialog, and the windows the
@@ -29,20 +30,24 @@ void ShowActivated(wxTopLevelWindow* window);
 // the alphabet editor, whose Escape is its Cancel.
 void HandBackKeyboard(wxTopLevelWindow* window);
 
+// Gives the keyboard focus back to `control` once `window` has closed: a window that keeps the
+// others disabled while it is open (the print preview) leaves them with no focus at all.
+void GiveFocusBackOnClose(wxTopLevelWindow* window, wxWindow* control);
+
 // Activates `window` (the keys typed next go to it) and keeps `above` stacked over it: a
 // floating window that serves it without taking the keyboard, such as the keypad over the
 // window of the key entry it types into.
 void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above);
 
-// Centres a window on the screen, once more when it is first on the screen: at a window's first
-// showing in a run the toolkit can show it at its smallest before it knows the window manager's
-// frame, and the window manager then puts it at the corner of the screen.
+// Centres a window on the screen, now and again while it is being placed (see KeepWhollyOnScreen):
+// at a window's first showing in a run the toolkit can show it at its smallest before it knows
+// the window manager's frame, and the window manager then puts it at the corner of the screen.
 void CentreOnScreenWhenShown(wxTopLevelWindow* window);
 // The same, centred on the window's parent.
 void CentreOnParentWhenShown(wxTopLevelWindow* window);
 
 // Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
-// smaller than that.
+// smaller than that. Grown past the screen's edge, it is placed onto the screen again.
 void GrowToFit(wxTopLevelWindow* window);
 
 // Keeps `window` above `over` while both are open, whatever the window manager raises. Openbox,
@@ -50,11 +55,15 @@ void GrowToFit(wxTopLevelWindow* window);
 // floats over one of those (the alphabet editor over the project dialog) ends up below it.
 void KeepAbove(wxTopLevelWindow* window, wxTopLevelWindow* over);
 
-// Each time the window is shown, moves it wholly onto the screen if it is placed reaching past
-// it: a window the toolkit maps small at first can be placed by the window manager for that size
-// and grown in place, far past the screen's edge. Once seen wholly on the screen it is left where
-// the user puts it. The application does it for every top-level window as it is created.
+// Each time the window is shown, keeps it wholly on the screen, its frame included, while it is
+// being placed: until the window manager has taken it on and left it still for a moment, each
+// move or growth that takes it past the screen's edge (the window manager's own placing after the
+// program's, a window mapped small and grown in place) is undone. Afterwards it is left where the
+// user puts it. The application does it for every top-level window as it is created.
 void KeepWhollyOnScreen(wxTopLevelWindow* window);
+
+// True while the window is being placed as above.
+bool BeingPlaced(wxTopLevelWindow* window);
 
 // Puts a window that stays open beside the main window on the window manager's list, where Alt+Tab
 // reaches it (some windows of the toolkit keep themselves off it).

@@ -368,6 +368,7 @@ void MyFrame::PreviewResult() {
         delete preview;
         return;
     }
+    wxWindow* opener = FindFocus();
     auto* frame = new ResultPreviewFrame(preview, this, wxS("JEX results Preview"));
     frame->Initialize();
     // The toolkit's preview window comes up too small to read on GTK: give it most of the
@@ -378,6 +379,7 @@ void MyFrame::PreviewResult() {
     CentreOnParentWhenShown(frame);
     // Alt+Tab reaches it, and it takes the keys typed next, on its pages (they scroll by keys).
     ShowOnWindowList(frame);
+    GiveFocusBackOnClose(frame, opener);
     ShowActivated(frame);
     for (wxWindow* child : frame->GetChildren())
         if (wxDynamicCast(child, wxPreviewCanvas)) child->SetFocus();

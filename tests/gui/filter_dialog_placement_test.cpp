@@ -10,6 +10,9 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "gui/app/ids.h"
+#include "gui/app/optionswindow.h"
+#include "gui/app/toplevel.h"
 #include "gui/project/jexproject.h"
 #include "gui/selection/referencefilterdialog.h"
 #include "fixture_project.h"
@@ -91,6 +94,28 @@ TEST_F(FilterDialogPlacement, TheProjectDialogIsCentredOnTheMainWindowAtEveryOpe
     for (int opening = 1; opening <= 4; ++opening) {
         SCOPED_TRACE(opening);
         ExpectCentredIn(PlaceOfDialog<JexProject>(frame, openers[opening % 2]), frame->GetScreenRect());
+    }
+}
+
+TEST_F(FilterDialogPlacement, OptionsIsCentredOnTheScreenAtEveryOpening) {
+    MyFrame* frame = Frame();
+    // The main frame off the centre of the screen, so that centring on it would show.
+    frame->Maximize(false);
+    frame->SetSize(0, 0, 700, 500);
+    Settle();
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(frame)).GetClientArea();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(frame->ProcessCommand(ID_TOOLS_OPTIONS));
+        Options* options = nullptr;
+        for (wxWindow* w : frame->GetChildren())
+            if (auto* o = dynamic_cast<Options*>(w); o && !o->IsBeingDeleted()) options = o;
+        ASSERT_NE(options, nullptr);
+        ASSERT_TRUE(WaitFor([options] { return options->IsShownOnScreen() && !BeingPlaced(options); }, 10));
+        Settle();
+        ExpectCentredIn(options->GetScreenRect(), screen);
+        options->Destroy();
+        PumpEvents();
     }
 }
 

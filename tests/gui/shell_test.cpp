@@ -158,7 +158,7 @@ TEST(ShellStartUp, BuildsTheFrameWithProjectControlsDisabled) {
                                  {sep, "", ""},
                                  {ID_HELP_WEB, "JEX web site", ""},
                                  {sep, "", ""},
-                                 {wxID_ABOUT, "&About Lumora...", nullptr}});  // stock help
+                                 {wxID_ABOUT, "&About Lumora...", ""}});
     EXPECT_TRUE(frame->viewMenu->FindItem(ID_VIEW_TOOLBAR)->IsCheckable());
     EXPECT_TRUE(frame->viewMenu->IsChecked(ID_VIEW_TOOLBAR));
     EXPECT_TRUE(frame->viewMenu->IsChecked(ID_VIEW_KEYWORDS));
@@ -172,6 +172,15 @@ TEST(ShellStartUp, BuildsTheFrameWithProjectControlsDisabled) {
     EXPECT_EQ(status->GetStatusWidth(2), 60);
     EXPECT_EQ(status->GetStatusWidth(3), -1);
     EXPECT_EQ(frame->GetStatusBarPane(), 0);
+    // A Help menu item, highlighted, leaves the menu help's field empty (the toolkit has a help
+    // text of its own for About).
+    for (int id : {int(ID_HELP_CONTENTS), int(wxID_ABOUT)}) {
+        status->SetStatusText(wxS("before"), 0);
+        wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, id);
+        frame->ProcessWindowEvent(highlight);
+        EXPECT_EQ(status->GetStatusText(0), wxEmptyString) << id;
+        status->SetStatusText(wxEmptyString, 0);
+    }
     // The menu help's field shows the longest help whole (20 pixels showed its first letter).
     wxRect helpField;
     ASSERT_TRUE(status->GetFieldRect(0, helpField));

@@ -42,6 +42,17 @@
 #include "gui/reports/statisticspanel.h"
 #include "gui/reports/wordlistpanel.h"
 
+namespace {
+
+// A menu item with no help text, though its id is one the toolkit has a help text of its own for
+// ("Show about dialog"), which it puts in place of an empty one.
+class HelplessMenuItem : public wxMenuItem {
+public:
+    HelplessMenuItem(wxMenu* menu, int id, const wxString& label) : wxMenuItem(menu, id, label) { m_help.clear(); }
+};
+
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_SIZE(MyFrame::OnSize)
     EVT_MENU(wxID_NEW, MyFrame::OnFileNew)
@@ -117,7 +128,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& pos, const wxSize& size, 
     helpMenu->AppendSeparator();
     helpMenu->Append(ID_HELP_WEB, wxS("JEX web site"), wxEmptyString);
     helpMenu->AppendSeparator();
-    helpMenu->Append(wxID_ABOUT, wxS("&About Lumora..."), wxEmptyString);
+    helpMenu->Append(new HelplessMenuItem(helpMenu, wxID_ABOUT, wxS("&About Lumora...")));
 
     menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, wxS("&File"));

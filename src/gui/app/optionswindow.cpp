@@ -13,6 +13,7 @@
 #include "gui/app/images.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/guihost.h"
 #include "gui/app/wxconv.h"
 
@@ -149,7 +150,7 @@ Options::Options(wxWindow* parent)
     // The described 450 x 330 clips GTK's larger controls: never smaller than the content.
     const wxSize best = main->GetMinSize();
     SetClientSize(wxSize(std::max(GetClientSize().x, best.x), std::max(GetClientSize().y, best.y)));
-    Centre(wxBOTH);
+    CentreOnScreenWhenShown(this);
 }
 
 Options::~Options() = default;

@@ -350,7 +350,8 @@ TEST_F(UnderWindowManager, AWindowMovedPastTheEdgeWhileBeingPlacedComesBack) {
 }
 
 // Closing the preview gives the focus back to the control that had it when File > Preview was
-// chosen, by the keyboard menu, as every other window does.
+// chosen, by the keyboard menu, as every other window does; an entry keeps its caret and
+// selection.
 TEST_F(UnderWindowManager, ClosingThePreviewGivesTheFocusBackToTheControlThatOpenedIt) {
     MyFrame* frame = FrameWithConcordance();
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
@@ -360,12 +361,18 @@ TEST_F(UnderWindowManager, ClosingThePreviewGivesTheFocusBackToTheControlThatOpe
         ASSERT_TRUE(GiveKeyboard(frame));
         control->SetFocus();
         ASSERT_TRUE(WaitFor([control] { return HasFocusWithin(control); }));
+        // The caret at the end of the key, nothing selected.
+        page->keyEntry->SetInsertionPointEnd();
         wxTopLevelWindow* preview = PreviewByKeys(sim);
         ASSERT_NE(preview, nullptr) << "no preview became active";
         sim.Char(WXK_ESCAPE);
         ASSERT_TRUE(WaitFor([preview] { return Gone(preview); })) << "Escape left the preview open";
         EXPECT_TRUE(WaitFor([&] { return IsActiveWindow(frame) && HasFocusWithin(control); }, 10))
             << "the focus is not back where it was";
+        long from = 0, to = 0;
+        page->keyEntry->GetSelection(&from, &to);
+        EXPECT_EQ(from, to) << "the key is selected, for the next key typed to replace";
+        EXPECT_EQ(to, page->keyEntry->GetLastPosition());
     }
 }
 

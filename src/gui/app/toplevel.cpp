@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -404,7 +405,13 @@ void GiveFocusBackOnClose(wxTopLevelWindow* window, wxWindow* control) {
             auto* top = back ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(back.get())) : nullptr;
             if (!top || top->IsBeingDeleted() || !back->IsShownOnScreen() || !back->IsEnabled()) return;
             ShowActivated(top);
+            // An entry taking the focus selects all its text, which the next key typed would
+            // replace: its caret and selection stay as they were.
+            auto* entry = dynamic_cast<wxTextEntry*>(back.get());
+            long from = 0, to = 0;
+            if (entry) entry->GetSelection(&from, &to);
             back->SetFocus();
+            if (entry) entry->SetSelection(from, to);
         });
     });
 }

@@ -163,7 +163,7 @@ void forgetPlacing(gpointer data) {
 
 Placing* placingOf(GtkWidget* widget) { return static_cast<Placing*>(g_object_get_data(G_OBJECT(widget), kPlacing)); }
 
-// A window manager runs, and has taken the window on (given it its state).
+// A window manager runs.
 bool windowManagerRuns(GdkDisplay* display) {
     Display* x = GDK_DISPLAY_XDISPLAY(display);
     Atom type = None;
@@ -178,6 +178,7 @@ bool windowManagerRuns(GdkDisplay* display) {
     return status == Success && count > 0;
 }
 
+// The window manager has taken the window on (given it its state), or none runs.
 bool takenOnByWindowManager(GdkWindow* window) {
     GdkDisplay* display = gdk_window_get_display(window);
     if (!GDK_IS_X11_DISPLAY(display) || !windowManagerRuns(display)) return true;

@@ -718,10 +718,13 @@ TEST_F(KeyboardOnly, OptionsAndKeyPadTakeTheKeyboardWhenOpened) {
         sim.Char(' ');
         EXPECT_TRUE(WaitFor([page] { return page->keyEntry->GetValue() == wxString::FromUTF8("k\xE2\x82\xAC"); }))
             << page->keyEntry->GetValue().utf8_string();
-        // The pressed key gave the keyboard back to the main window; take it to the pad again.
-        ASSERT_TRUE(WaitFor([frame] { return IsActiveWindow(frame); }, 5));
-        ShowActivated(pad);
-        pad->padNotebook->SetFocus();
+        // The pressed key keeps the keyboard on the pad: Space types it again.
+        Settle();
+        EXPECT_TRUE(IsActiveWindow(pad));
+        EXPECT_TRUE(HasFocusWithin(pad->padNotebook->GetCurrentPage()));
+        sim.Char(' ');
+        EXPECT_TRUE(WaitFor([page] { return page->keyEntry->GetValue() == wxString::FromUTF8("k\xE2\x82\xAC\xE2\x82\xAC"); }))
+            << page->keyEntry->GetValue().utf8_string();
         ASSERT_TRUE(WaitFor([pad] { return IsActiveWindow(pad) && HasFocusWithin(pad); }, 5));
         sim.Char(WXK_ESCAPE);
         EXPECT_TRUE(WaitFor([pad] { return IsClosed(pad); }));

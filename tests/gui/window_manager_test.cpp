@@ -1,8 +1,9 @@
 // What only shows under a window manager, which stacks, places and activates the windows as a
 // user's desktop does: the alphabet editor kept above the project dialog whatever is clicked, and
 // Alt+Tab between them; the print preview on the screen wherever the main window stands, and the
-// focus back where it was when it closes. CTest runs this suite on its own under openbox
-// (under_window_manager.sh); without a window manager it is skipped.
+// focus back where it was when it closes; the pads keeping the keyboard once Alt+Tab and Tab have
+// reached them. CTest runs this suite on its own under openbox (under_window_manager.sh); without
+// a window manager it is skipped.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -24,7 +25,10 @@
 #include "close_box.h"
 #include "fixture_project.h"
 #include "gui/alphabet/alphabeteditor.h"
+#include "gui/alphabet/alphapanel.h"
+#include "gui/alphabet/symbolpad.h"
 #include "gui/app/frontpanel.h"
+#include "gui/app/ids.h"
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui_test_support.h"
@@ -374,6 +378,106 @@ TEST_F(UnderWindowManager, ClosingThePreviewGivesTheFocusBackToTheControlThatOpe
         EXPECT_EQ(from, to) << "the key is selected, for the next key typed to replace";
         EXPECT_EQ(to, page->keyEntry->GetLastPosition());
     }
+}
+
+// Presses Tab (Shift+Tab when `backward`) until the keyboard is in `target`, at most `limit` times.
+bool TabInto(wxUIActionSimulator& sim, wxWindow* target, bool backward = false, int limit = 30) {
+    for (int i = 0; i < limit && !HasFocusWithin(target); ++i) {
+        const GtkWidget* before = KeyboardFocus();
+        sim.Char(WXK_TAB, backward ? wxMOD_SHIFT : wxMOD_NONE);
+        WaitFor([before] { return KeyboardFocus() != before; }, 3);
+    }
+    return HasFocusWithin(target);
+}
+
+// Presses a key and waits until `done` holds.
+bool Press(wxUIActionSimulator& sim, int key, const std::function<bool()>& done) {
+    sim.Char(key);
+    return WaitFor(done, 5);
+}
+
+// The KeyPad reached with Alt+Tab keeps the keyboard while its keys are pressed: one key after
+// another goes into the key entry, no Alt+Tab between them.
+TEST_F(UnderWindowManager, TheKeyPadKeepsTheKeyboardForKeyAfterKey) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(WriteFixtureProject(scratch(), "pad.jex", {{"a.txt", "the cat\n"}}))));
+    frame->ResetResultPages();
+    wxTextCtrl* entry = frame->frontPanel->concordancePanel->keyEntry;
+    entry->ChangeValue(wxEmptyString);
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(GiveKeyboard(frame));
+    entry->SetFocus();
+    ASSERT_TRUE(WaitFor([entry] { return HasFocusWithin(entry); }, 5));
+    ASSERT_TRUE(Press(sim, 'k', [entry] { return entry->GetValue() == wxS("k"); }));
+    sim.Char('y', wxMOD_CONTROL);
+    KeyPadView1* pad = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (pad = Child<KeyPadView1>(frame)) && pad->IsShownOnScreen(); }, 10));
+    Settle();
+    ASSERT_TRUE(AltTabTo(sim, pad)) << "Alt+Tab did not reach the KeyPad";
+    wxWindow* keys = pad->padNotebook->GetCurrentPage();  // bytes 128 to 255
+    ASSERT_TRUE(TabInto(sim, keys)) << "Tab did not reach the keys";
+
+    const wxString euro = wxString::FromUTF8("\xE2\x82\xAC"), quote = wxString::FromUTF8("\xE2\x80\x9A");
+    ASSERT_TRUE(Press(sim, ' ', [&] { return entry->GetValue() == wxS("k") + euro; })) << entry->GetValue().utf8_string();
+    // Two keys on, byte 130, and Space again.
+    sim.Char(WXK_RIGHT);
+    sim.Char(WXK_RIGHT);
+    EXPECT_TRUE(Press(sim, ' ', [&] { return entry->GetValue() == wxS("k") + euro + quote; }))
+        << "the second key did not reach the key entry: " << entry->GetValue().utf8_string();
+    Settle();
+    EXPECT_TRUE(ManagerActive(pad)) << "the pad lost the keyboard";
+    EXPECT_TRUE(HasFocusWithin(keys));
+    pad->Destroy();
+    PumpEvents();
+}
+
+// A keyboard user types a pad character into the small box: from the small box Tab (or
+// Shift+Tab) passes the codes (or capital) box on the way to the pad, which writes on into the
+// small box and keeps the keyboard for the next key.
+TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    JexProject* d = NewProjectDialog(frame);
+    d->Hide();
+    d->alphaPanel->SetValues("AB", "ab", "11");
+    const auto steps = [&] {
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(GiveKeyboard(d));
+        Click(d->editButton);
+        AlphabetEditorV* ed = Child<AlphabetEditorV>(d);
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(WaitFor([ed] { return ManagerActive(ed) && HasFocusWithin(ed->capitalText); }, 10));
+        Settle();
+        wxWindow* keys = ed->padNotebook->GetCurrentPage();  // bytes 128 to 255, 16 to a row
+        const auto smallIs = [ed](const char* utf8) { return [ed, utf8] { return ed->smallText->GetValue() == wxString::FromUTF8(utf8); }; };
+
+        // Into the small box, the caret to its end; Tab on round to the pad past the codes box.
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
+        sim.Char(WXK_END);
+        ASSERT_TRUE(TabInto(sim, keys)) << "Tab did not reach the pad";
+        for (int i = 0; i < 6; ++i) sim.Char(WXK_DOWN);  // byte 224, a grave
+        EXPECT_TRUE(Press(sim, ' ', smallIs("ab\xC3\xA0"))) << ed->smallText->GetValue().utf8_string();
+        Settle();
+        EXPECT_TRUE(ManagerActive(ed) && HasFocusWithin(keys)) << "the pad lost the keyboard";
+        EXPECT_TRUE(Press(sim, ' ', smallIs("ab\xC3\xA0\xC3\xA0"))) << ed->smallText->GetValue().utf8_string();
+
+        // Round to the small box again (past the capital box), then Shift+Tab back to the pad.
+        ASSERT_TRUE(TabInto(sim, ed->smallText));
+        sim.Char(WXK_END);
+        ASSERT_TRUE(TabInto(sim, keys, true)) << "Shift+Tab did not reach the pad";
+        sim.Char(WXK_RIGHT);  // byte 225, a acute
+        EXPECT_TRUE(Press(sim, ' ', smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1"))) << ed->smallText->GetValue().utf8_string();
+        EXPECT_EQ(ed->capitalText->GetValue(), wxS("AB"));
+        Settle();
+        EXPECT_TRUE(ManagerActive(ed) && HasFocusWithin(keys)) << "the pad lost the keyboard";
+    };
+    d->CallAfter([&] {
+        steps();
+        if (d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    d->ShowModal();
+    d->Destroy();
+    PumpEvents();
 }
 
 }  // namespace

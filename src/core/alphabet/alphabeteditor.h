@@ -68,7 +68,7 @@ public:
     // A box's text changed (typing, pasting, a pad key): that box becomes the pad's target,
     // the boxes are split into the grids and joined back, the counts follow.
     void boxEdited(View box, const std::string& text);
-    // A box took the keyboard focus.
+    // The user chose a box: gave it the focus other than by Tab, clicked or typed in it.
     void boxFocused(View box) { saveEventId = box; }
 
     // A cell edit committed in a grid: every view is rebuilt from that grid.

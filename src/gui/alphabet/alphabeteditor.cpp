@@ -54,10 +54,33 @@ wxFont codesFont() {
     return alphabetFont(Utf8ToWx(jex_default_facename), static_cast<wxFontEncoding>(jex_default_encoding));
 }
 
-// A box took the focus: it receives the pad's characters next.
-void boxTookFocus(wxTextCtrl* box) {
+// The user chose a box: it receives the pad's characters next.
+void boxChosen(wxTextCtrl* box) {
     SaveFocus = box;
     if (AlphabetEditorV* editor = editorOf(box)) editor->model.boxFocused(boxView(box->GetId()));
+}
+
+// A box is chosen by giving it the focus (a click, the program), by a click in it or a key
+// typed in it. A box that Tab passes on the way to another control (the codes box between the
+// small box and the pad) is no choice: the pad writes on where it wrote.
+void chooseOnUse(wxTextCtrl* box) {
+    box->Bind(wxEVT_KEY_DOWN, [box](wxKeyEvent& event) {
+        event.Skip();
+        const int key = event.GetKeyCode();
+        const bool modifier = key == WXK_SHIFT || key == WXK_CONTROL || key == WXK_RAW_CONTROL || key == WXK_ALT ||
+                              key == WXK_WINDOWS_LEFT || key == WXK_WINDOWS_RIGHT;
+        // Ctrl and Alt keys are the window's commands.
+        if (key != WXK_TAB && !modifier && !event.ControlDown() && !event.AltDown()) boxChosen(box);
+    });
+    box->Bind(wxEVT_LEFT_DOWN, [box](wxMouseEvent& event) {
+        event.Skip();
+        boxChosen(box);
+    });
+}
+
+// A box took the focus.
+void boxTookFocus(wxTextCtrl* box) {
+    if (!ByTabKey()) boxChosen(box);
     // GTK selects the whole text of a box that takes the focus from code or the keyboard; the
     // pad writes in place of the selection, so the caret goes back where it was.
     const long at = box->GetInsertionPoint();
@@ -77,7 +100,9 @@ wxBEGIN_EVENT_TABLE(MyTextCtrl3, wxTextCtrl)
 wxEND_EVENT_TABLE()
 
 MyTextCtrl3::MyTextCtrl3(wxWindow* parent, int id)
-    : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_RICH2) {}
+    : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_RICH2) {
+    chooseOnUse(this);
+}
 
 void MyTextCtrl3::OnSetFocus(wxFocusEvent& event) {
     boxTookFocus(this);
@@ -89,7 +114,7 @@ wxBEGIN_EVENT_TABLE(CodingsText, wxTextCtrl)
     EVT_SET_FOCUS(CodingsText::OnSetFocus)
 wxEND_EVENT_TABLE()
 
-CodingsText::CodingsText(wxWindow* parent, int id) : wxTextCtrl(parent, id, wxEmptyString) {}
+CodingsText::CodingsText(wxWindow* parent, int id) : wxTextCtrl(parent, id, wxEmptyString) { chooseOnUse(this); }
 
 void CodingsText::OnChar(wxKeyEvent& event) {
     // Tab and Shift+Tab leave the box as they leave any other: swallowed, they would leave the
@@ -615,10 +640,14 @@ void AlphabetEditorV::OnButtonArray(wxCommandEvent& event) {
     if (result.writeIntoBox) {
         wxTextCtrl* box = boxControl(result.box);
         if (!result.text.empty()) box->WriteText(ToWx(result.text, codePageIndex()));  // comes back as a box edit
-        // Taking the focus must not select the box's text, or the next key would replace it.
-        const long at = box->GetInsertionPoint();
-        box->SetFocus();
-        box->SetInsertionPoint(at);
+        // A click hands the keyboard to the box, to type on there; a key pressed from the
+        // keyboard keeps it on the pad, for the next key.
+        if (ByPointer()) {
+            // Taking the focus must not select the box's text, or the next key would replace it.
+            const long at = box->GetInsertionPoint();
+            box->SetFocus();
+            box->SetInsertionPoint(at);
+        }
     }
     if (result.gridsChanged) ShowModel();
 }

@@ -22,7 +22,8 @@ class wxNotebook;
 class wxPanel;
 class wxStaticText;
 
-// The capital and small boxes: taking the focus makes them the pad's target.
+// The capital and small boxes: choosing one (the focus given to it, a click or a key in it)
+// makes it the pad's target.
 class MyTextCtrl3 : public wxTextCtrl {
 public:
     MyTextCtrl3(wxWindow* parent, int id);

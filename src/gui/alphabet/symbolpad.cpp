@@ -11,6 +11,7 @@
 #include "gui/alphabet/alphapanel.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/ids.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myframe.h"
 #include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
@@ -214,8 +215,10 @@ void KeyPadView1::OnClick(wxCommandEvent& event) {
     // The key of byte 0 stands for no character.
     if (!key || !target || key->charCode == 0) return;
     target->WriteText(ToWx(std::string(1, static_cast<char>(key->charCode)), codePage_));
-    // The click made the pad the active window; the keys typed next belong to the window of the
-    // key entry, which gets the keyboard back.
+    // A key pressed from the keyboard keeps it on the pad, for the next key. A click made the pad
+    // the active window; the keys typed next belong to the window of the key entry, which gets
+    // the keyboard back.
+    if (!ByPointer()) return;
     wxWeakRef<wxTextCtrl> entry(target);
     CallAfter([this, entry] {
         if (entry) ActivateBelow(static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(entry.get())), this);

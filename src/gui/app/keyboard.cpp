@@ -119,3 +119,37 @@ void TabThroughGrid(wxGrid* grid) {
         grid->DisableCellEditControl();
     });
 }
+
+namespace {
+
+// The type of GTK's event under way (GDK_NOTHING: none), and its key for a key event.
+GdkEventType currentEvent(guint* key = nullptr) {
+    GdkEvent* event = gtk_get_current_event();
+    if (!event) return GDK_NOTHING;
+    const GdkEventType type = event->type;
+    if (key && (type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE)) *key = event->key.keyval;
+    gdk_event_free(event);
+    return type;
+}
+
+}  // namespace
+
+bool ByPointer() {
+    switch (currentEvent()) {
+        case GDK_BUTTON_PRESS:
+        case GDK_2BUTTON_PRESS:
+        case GDK_3BUTTON_PRESS:
+        case GDK_BUTTON_RELEASE:
+        case GDK_TOUCH_BEGIN:
+        case GDK_TOUCH_END:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ByTabKey() {
+    guint key = 0;
+    return currentEvent(&key) == GDK_KEY_PRESS &&
+           (key == GDK_KEY_Tab || key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_KP_Tab);
+}

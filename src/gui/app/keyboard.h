@@ -39,3 +39,9 @@ void TabLeavesGrid(wxGrid* grid);
 // through the cells, a second Tab leaves. Escape while a cell is edited ends that edit only (its
 // text as before), not the window.
 void TabThroughGrid(wxGrid* grid);
+
+// What brought about the event being handled now (a button's press, a control taking the
+// focus), as GTK's event under way tells: the pointer (a click or a touch), or Tab or Shift+Tab.
+// A button pressed by Space or Enter, or by the program, was not pressed by the pointer.
+bool ByPointer();
+bool ByTabKey();

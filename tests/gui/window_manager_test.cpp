@@ -427,6 +427,14 @@ TEST_F(UnderWindowManager, TheKeyPadKeepsTheKeyboardForKeyAfterKey) {
     Settle();
     EXPECT_TRUE(ManagerActive(pad)) << "the pad lost the keyboard";
     EXPECT_TRUE(HasFocusWithin(keys));
+
+    // A click on a key (byte 131) gives the keyboard back to the key entry, to type on there.
+    const wxString typed = entry->GetValue() + wxString::FromUTF8("\xC6\x92");
+    ASSERT_TRUE(PointAtWindow(sim, static_cast<SymbolView1*>(keys->GetChildren()[3])->keyButton));
+    sim.MouseClick();
+    EXPECT_TRUE(WaitFor([&] { return entry->GetValue() == typed; }, 5)) << entry->GetValue().utf8_string();
+    EXPECT_TRUE(WaitFor([&] { return ManagerActive(frame) && HasFocusWithin(entry); }, 5));
+    EXPECT_TRUE(Press(sim, 'z', [&] { return entry->GetValue() == typed + wxS("z"); })) << entry->GetValue().utf8_string();
     pad->Destroy();
     PumpEvents();
 }
@@ -470,6 +478,13 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
         EXPECT_EQ(ed->capitalText->GetValue(), wxS("AB"));
         Settle();
         EXPECT_TRUE(ManagerActive(ed) && HasFocusWithin(keys)) << "the pad lost the keyboard";
+
+        // A click on a key (byte 226) writes there too and hands the keyboard to the small box.
+        ASSERT_TRUE(PointAtWindow(sim, ed->padKeys[0xE2]->keyButton));
+        sim.MouseClick();
+        EXPECT_TRUE(WaitFor(smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1\xC3\xA2"), 5)) << ed->smallText->GetValue().utf8_string();
+        EXPECT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
+        EXPECT_TRUE(Press(sim, 'x', smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1\xC3\xA2x"))) << ed->smallText->GetValue().utf8_string();
     };
     d->CallAfter([&] {
         steps();

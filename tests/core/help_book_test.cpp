@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/alphabet/alphabeteditor.h"
+#include "core/project/commit.h"
 #include "support/run_fixture.h"
 
 namespace {
@@ -25,6 +26,9 @@ std::string plainText(std::string html) {
     }
     return html;
 }
+
+// Runs of blanks and line ends as one blank: a sentence as the help window flows it.
+std::string flowed(const std::string& text) { return std::regex_replace(text, std::regex("\\s+"), " "); }
 
 }  // namespace
 
@@ -106,4 +110,22 @@ TEST(HelpBook, TheWelshExampleIsWhatTheAlphabetEditorShows) {
     EXPECT_EQ("ll", e.smallSymbols[12]);
     EXPECT_EQ("1", e.codeSymbols[12]);
     EXPECT_EQ("M", e.capitalSymbols[13]);
+}
+
+// The End of line rule: a KWIC shows a line end as the marker typed in the box, and as a blank
+// when the box is left empty, as the project window makes it.
+TEST(HelpBook, AKwicShowsALineEndAsTheEndOfLineBoxSays) {
+    EXPECT_NE(std::string::npos, flowed(plainText(page("projects.html")))
+                                     .find("a KWIC shows each line end as this marker, or as a blank when the box is empty"));
+    for (const auto& [box, shown] : {std::pair<std::string, std::string>{"/", "fox/jumps"}, {"", "fox jumps"}}) {
+        ProjectDialogValues typed;
+        typed.eol = box;
+        project committed;
+        FillProjectFromDialog(committed, typed, SaveStamp());
+        RunFixture f;
+        f.s.currentProject.eol = committed.eol;
+        f.files({{"fox.txt", "the quick brown fox\njumps over the dog\n"}});
+        const std::string kwic = plainText(body(f.kwic("fox")));
+        EXPECT_NE(std::string::npos, kwic.find(shown)) << "box \"" << box << "\":\n" << kwic;
+    }
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/concordance/hits.h"
+#include "support/hit_quicksorts.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(HitSorts, IndexLayoutGroupsByKeyInTextOrder) {
         h.hitKeyIndex.push_back(keys[i]);
         h.hitOffset.push_back(100 * (i + 1));
     }
-    h.quickSortArray(0, h.count() - 1, 0);
+    quickSortArray(h, 0, h.count() - 1);
     EXPECT_EQ((std::vector<long>{-1, -1, 0, 0, 0, 2, 2}), h.hitKeyIndex);
     EXPECT_EQ((std::vector<long>{200, 500, 300, 600, 700, 100, 400}), h.hitOffset);
 }
@@ -73,7 +74,7 @@ TEST(HitSorts, AsItOccursKeysRestoreTextOrder) {
         h.hitOffset.push_back(i);
         h.hitSortKey.push_back(sortKeys[i]);
     }
-    h.quickSortArrayKeys(0, h.count() - 1, 0);
+    quickSortArrayKeys(h, 0, h.count() - 1);
     EXPECT_EQ((std::vector<long>{1, 2, 4, 3, 0}), h.hitOffset);
     EXPECT_TRUE(std::is_sorted(h.hitSortKey.begin(), h.hitSortKey.end()));
     // Bytes compare unsigned, and a text that begins a longer one comes first.
@@ -83,7 +84,7 @@ TEST(HitSorts, AsItOccursKeysRestoreTextOrder) {
         b.hitOffset.push_back(static_cast<long>(b.hitOffset.size()));
         b.hitSortKey.push_back(s);
     }
-    b.quickSortArrayKeys(0, 3, 2);
+    quickSortArrayKeys(b, 0, 3);
     EXPECT_EQ((std::vector<std::string>{"a", "ab", "abz", "ab\xe9"}), b.hitSortKey);
     EXPECT_EQ((std::vector<long>{3, 1, 2, 0}), b.hitOffset);
 }
@@ -93,8 +94,8 @@ TEST(HitSorts, OneHitAndLargeInputs) {
     one.hitKeyIndex = {5};
     one.hitOffset = {9};
     one.hitSortKey = {"k"};
-    one.quickSortArray(0, 0, 0);
-    one.quickSortArrayKeys(0, 0, 0);
+    quickSortArray(one, 0, 0);
+    quickSortArrayKeys(one, 0, 0);
     EXPECT_EQ(5, one.hitKeyIndex[0]);
     EXPECT_EQ(9, one.hitOffset[0]);
 
@@ -112,11 +113,11 @@ TEST(HitSorts, OneHitAndLargeInputs) {
             h.hitSortKey.push_back(buf);
         }
         HitList k = h;
-        h.quickSortArray(0, n - 1, 0);
+        quickSortArray(h, 0, n - 1);
         for (long i = 1; i < n; ++i)
             ASSERT_TRUE(LessThanOrEqualTo1(h.hitKeyIndex[i - 1], h.hitOffset[i - 1], h.hitKeyIndex[i],
-                                           h.hitOffset[i], 0));
-        k.quickSortArrayKeys(0, n - 1, 1);
+                                           h.hitOffset[i]));
+        quickSortArrayKeys(k, 0, n - 1);
         ASSERT_TRUE(std::is_sorted(k.hitSortKey.begin(), k.hitSortKey.end()));
     }
 }
@@ -138,8 +139,8 @@ TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
         for (bool byKeys : {true, false}) {
             HitList quick = h, steps = h;
             if (n > 0) {
-                if (byKeys) quick.quickSortArrayKeys(0, n - 1, 1);
-                else quick.quickSortArray(0, n - 1, 0);
+                if (byKeys) quickSortArrayKeys(quick, 0, n - 1);
+                else quickSortArray(quick, 0, n - 1);
             }
             long calls = 0, lastDone = 0, lastTotal = 0;
             EXPECT_TRUE(steps.sortInSteps(byKeys, [&](long done, long total) {

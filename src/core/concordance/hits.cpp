@@ -16,62 +16,6 @@ void SortDigits::appendText(std::string& out) const {
     }
 }
 
-bool LessThanOrEqualTo1(long key1, long offset1, long key2, long offset2, int /*order*/) {
-    return key1 < key2 || (key1 == key2 && offset1 <= offset2);
-}
-
-// Both sorts keep the Hoare partition around the middle element, so ties come out as they
-// always have; they recurse into the smaller part and loop on the larger to bound the depth.
-void HitList::quickSortArrayKeys(long first, long last, int order) {
-    while (first < last) {
-        const std::string pivot = hitSortKey[first + (last - first) / 2];
-        long i = first, j = last;
-        for (;;) {
-            while (hitSortKey[i] < pivot) ++i;
-            while (pivot < hitSortKey[j]) --j;
-            if (j < i) break;
-            std::swap(hitKeyIndex[i], hitKeyIndex[j]);
-            std::swap(hitOffset[i], hitOffset[j]);
-            std::swap(hitSortKey[i], hitSortKey[j]);
-            ++i;
-            --j;
-            if (j < i) break;
-        }
-        if (j - first < last - i) {
-            if (first < j) quickSortArrayKeys(first, j, order);
-            first = i;
-        } else {
-            if (i < last) quickSortArrayKeys(i, last, order);
-            last = j;
-        }
-    }
-}
-
-void HitList::quickSortArray(long first, long last, int order) {
-    while (first < last) {
-        const long mid = first + (last - first) / 2;
-        const long pk = hitKeyIndex[mid], po = hitOffset[mid];
-        long i = first, j = last;
-        for (;;) {
-            while (!LessThanOrEqualTo1(pk, po, hitKeyIndex[i], hitOffset[i], order)) ++i;
-            while (!LessThanOrEqualTo1(hitKeyIndex[j], hitOffset[j], pk, po, order)) --j;
-            if (j < i) break;
-            std::swap(hitKeyIndex[i], hitKeyIndex[j]);
-            std::swap(hitOffset[i], hitOffset[j]);
-            ++i;
-            --j;
-            if (j < i) break;
-        }
-        if (j - first < last - i) {
-            if (first < j) quickSortArray(first, j, order);
-            first = i;
-        } else {
-            if (i < last) quickSortArray(i, last, order);
-            last = j;
-        }
-    }
-}
-
 namespace {
 
 // Sorted blocks of this many hits, then merged pairwise: each step is a few milliseconds.

@@ -53,23 +53,14 @@ struct HitList {
     }
     long count() const { return static_cast<long>(hitKeyIndex.size()); }
 
-    // Sorts entries first..last by sort-key text (byte order), moving all three lists. `order`
-    // (the chosen KWIC order) takes no part: it is already in the texts.
-    void quickSortArrayKeys(long first, long last, int order);
-    // Sorts entries first..last by key index, then offset, moving hitKeyIndex and hitOffset.
-    void quickSortArray(long first, long last, int order);
-
     // Puts all hits in output order: with `byKeys` by the sort digits (by key index, digits and
-    // offset) or, without digits, by the sort-key texts; otherwise by key index and offset, as
-    // quickSortArray does. A pass gives every hit its own place in these orders (each sort key
-    // ends with the record's offset), so the result is theirs; the work goes in steps of
-    // bounded size, for lists of any length. `between(done, total)` runs between steps and
+    // offset) or, without digits, by the sort-key texts; otherwise by key index and offset. A
+    // pass gives every hit its own place in these orders (each sort key ends with the record's
+    // offset), so the result is theirs; the work goes in steps of bounded size, for lists of
+    // any length. `between(done, total)` runs between steps and
     // returns false to abandon the sort, which leaves the lists as they were.
     bool sortInSteps(bool byKeys, const std::function<bool(long done, long total)>& between);
 };
-
-// True when (key1, offset1) comes before or equals (key2, offset2).
-bool LessThanOrEqualTo1(long key1, long offset1, long key2, long offset2, int order);
 
 // True when the keys match words of the line in key order, each by a later word than the one
 // before; `first` gets the index of the word matched by the first key (written at the first

@@ -24,6 +24,7 @@
 #include "core/base/codepage.h"
 #include "core/base/host.h"
 #include "core/project/projectfile.h"
+#include "core/scanner/kpm.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
@@ -296,7 +297,7 @@ TEST_F(ConcordanceRuns, TheNotesOfManyFilesComeInOneBoxAtTheEnd) {
     }
     std::string expected;
     for (size_t i = 0; i < 10; ++i) expected += (i ? "\n" : "") + notes[i];
-    expected += "\n... and 1 more file with notes like these.";
+    expected += "\n... and 1 more file: 1 not opened.";
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
     SetKeysTable(frame, {});
     page->keyEntry->ChangeValue(wxS("cat"));
@@ -304,6 +305,36 @@ TEST_F(ConcordanceRuns, TheNotesOfManyFilesComeInOneBoxAtTheEnd) {
     wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(Utf8ToWx(expected)));
     EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 1 citation"));
     // The box came after the run: the page's controls are live again.
+    EXPECT_TRUE(page->kwicButton->IsEnabled());
+}
+
+// Beyond the ten notes shown, the box names each kind of note the other files have, not only
+// the kind of the ones shown.
+TEST_F(ConcordanceRuns, TheNotesBoxNamesTheKindsItDoesNotShow) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    Files files;
+    files.named.push_back({"t10.txt", "the cat\n"});
+    for (int i = 11; i < 21; ++i) files.named.push_back({"t" + std::to_string(i) + ".txt", "the cat\n"});
+    // Marked UTF-8 with a stray byte, twice.
+    files.named.push_back({"t21.txt", "\xEF\xBB\xBF" "the \x93" "cat\n"});
+    files.named.push_back({"t22.txt", "\xEF\xBB\xBF" "a cat\x94\n"});
+    // One UTF-8 character among more bytes that are no UTF-8: read as 8-bit, with a note.
+    files.named.push_back({"t23.txt", "caf\xC3\xA9 cat \xE9t\xE9 \xE0 \xE8\n"});
+    // A line longer than the machine keeps.
+    files.named.push_back({"t24.txt", "cat " + std::string(kLineCap + 10, 'x') + "\n"});
+    OpenLatinProject(frame, dir, files);
+    std::string expected;
+    for (int i = 11; i < 21; ++i) {
+        const std::string path = dir.file("t" + std::to_string(i) + ".txt");
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        expected += (i > 11 ? "\n" : "") + ("Cannot open file " + path + ": No such file or directory");
+    }
+    expected += "\n... and 4 more files: 2 with unexpected bytes, 1 read as 8-bit, 1 with lines cut.";
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {});
+    page->keyEntry->ChangeValue(wxS("cat"));
+    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(Utf8ToWx(expected)));
     EXPECT_TRUE(page->kwicButton->IsEnabled());
 }
 

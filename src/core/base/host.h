@@ -17,10 +17,18 @@ struct Host {
     // it quotes project text, the caller converted it (see codepage.h: toUtf8).
     virtual void message(const std::string& text) = 0;
 
-    // A note about one file of a pass: it could not be opened, its encoding is damaged, its
-    // lines were cut. A host may gather a pass's notes into one message (a corpus of many such
-    // files would otherwise stop the pass at every one); by default each is a message.
-    virtual void fileNote(const std::string& text) { message(text); }
+    // What a note about one file of a pass says of it: one bit each, a note holding every kind
+    // its file has.
+    enum NoteKind : unsigned {
+        kCannotOpen = 1,       // the file could not be opened
+        kUnexpectedBytes = 2,  // read as UTF-8, it holds malformed sequences
+        kReadAs8Bit = 4,       // read as 8-bit although it holds UTF-8 characters
+        kLinesCut = 8,         // lines longer than the machine keeps
+    };
+    // A note about one file of a pass, of the kinds `kinds` (NoteKind bits). A host may gather
+    // a pass's notes into one message (a corpus of many such files would otherwise stop the pass
+    // at every one); by default each is a message.
+    virtual void fileNote(unsigned /*kinds*/, const std::string& text) { message(text); }
 
     // Progress of a long pass: a short status text and a position in 0..range.
     virtual void status(const std::string& /*text*/) {}

@@ -39,8 +39,8 @@ void KPM::message(const std::string& text) {
     if (host) host->message(text);
 }
 
-void KPM::fileNote(const std::string& text) {
-    if (host) host->fileNote(text);
+void KPM::fileNote(unsigned kinds, const std::string& text) {
+    if (host) host->fileNote(kinds, text);
 }
 
 void KPM::ensureMemory(size_t words) {
@@ -238,7 +238,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     if (!fpfile_) {
         if (fd >= 0) ::close(fd);
         unicode = -1;
-        fileNote(cannotOpenFile(path, why));
+        fileNote(Host::kCannotOpen, cannotOpenFile(path, why));
         eof1 = true;
         return 1;
     }
@@ -271,16 +271,19 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
 
 void KPM::reportFileNotes() {
     std::string text;
+    unsigned kinds = 0;
     if (readAs8BitLine_ > 0) {
         // Without a mark the reader chose 8 bits: a UTF-8 text damaged past its share of stray
         // bytes would otherwise give wrong counts without a word.
         const int page = textCodePage >= 0 && textCodePage < kCodePageCount ? textCodePage : kDefaultCodePage;
+        kinds |= Host::kReadAs8Bit;
         text = path_ + " is read as 8-bit text in " + encodingDescription[static_cast<size_t>(page)] +
                ": it holds UTF-8 characters, but also bytes that are not UTF-8 (the first on line " +
                std::to_string(readAs8BitLine_) + ")";
     }
     if (malformed_ > 0) {
         // Says the file was read as UTF-8: without a mark that was the reader's own choice.
+        kinds |= Host::kUnexpectedBytes;
         if (!text.empty()) text += "\n";
         text += "unexpected byte " + std::to_string(firstMalformed_) + " in " + path_ + " (" +
                std::to_string(malformed_) + " malformed UTF-8 sequence" + (malformed_ > 1 ? "s" : "") +
@@ -289,13 +292,14 @@ void KPM::reportFileNotes() {
     if (cutLines_ > 0) {
         // The counts and concordances of such a file stop at the cap: say so rather than let
         // them pass for the whole text.
+        kinds |= Host::kLinesCut;
         if (!text.empty()) text += "\n";
         text += "Line " + std::to_string(firstCutLine_) + " of " + path_ + " is longer than " +
                 std::to_string(kLineCap) + " characters: only its first " + std::to_string(kLineCap) +
                 " are read";
         if (cutLines_ > 1) text += " (" + std::to_string(cutLines_) + " such lines in the file)";
     }
-    if (!text.empty()) fileNote(text);
+    if (kinds != 0) fileNote(kinds, text);
     readAs8BitLine_ = 0;
     malformed_ = 0;
     firstMalformed_ = -1;

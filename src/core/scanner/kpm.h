@@ -231,7 +231,7 @@ private:
     // UTF-8 and of its lines cut at kLineCap.
     void reportFileNotes();
     void message(const std::string& text);
-    void fileNote(const std::string& text);
+    void fileNote(unsigned kinds, const std::string& text);
 
     bool addedZero_ = false;  // the current line's last character is the added 0
     std::FILE* fpfile_ = nullptr;

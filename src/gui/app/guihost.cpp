@@ -25,7 +25,7 @@ void GuiHost::message(const std::string& text) {
     wxMessageBox(shownText(text, codePage_), wxS("Message"), wxOK | wxCENTRE);
 }
 
-void GuiHost::fileNote(const std::string& text) { notes_.push_back(text); }
+void GuiHost::fileNote(unsigned kinds, const std::string& text) { notes_.push_back({kinds, text}); }
 
 void GuiHost::flushNotes() {
     // Called from destructors: while an exception unwinds (memory ran out) no modal box may run
@@ -36,11 +36,32 @@ void GuiHost::flushNotes() {
     const size_t shown = std::min(notes_.size(), kShownNotes);
     for (size_t i = 0; i < shown; ++i) {
         if (i > 0) text += "\n";
-        text += notes_[i];
+        text += notes_[i].text;
     }
     if (notes_.size() > shown) {
+        // The rest by kind, a file counted under each kind its note holds: the ones shown may
+        // be of quite another kind.
+        static const struct {
+            unsigned kind;
+            const char* said;
+        } kinds[] = {
+            {kCannotOpen, "not opened"},
+            {kUnexpectedBytes, "with unexpected bytes"},
+            {kReadAs8Bit, "read as 8-bit"},
+            {kLinesCut, "with lines cut"},
+        };
         const size_t more = notes_.size() - shown;
-        text += "\n... and " + std::to_string(more) + " more file" + (more > 1 ? "s" : "") + " with notes like these.";
+        text += "\n... and " + std::to_string(more) + " more file" + (more > 1 ? "s" : "") + ":";
+        const char* comma = " ";
+        for (const auto& k : kinds) {
+            const size_t files = static_cast<size_t>(std::count_if(
+                notes_.begin() + static_cast<std::ptrdiff_t>(shown), notes_.end(),
+                [&](const Note& n) { return (n.kinds & k.kind) != 0; }));
+            if (files == 0) continue;
+            text += comma + std::to_string(files) + " " + k.said;
+            comma = ", ";
+        }
+        text += ".";
     }
     notes_.clear();
     message(text);

@@ -19,8 +19,9 @@ public:
     GuiHost& operator=(const GuiHost&) = delete;
     void message(const std::string& text) override;
     // Gathered, and shown together in one box when the pass ends (flushNotes).
-    void fileNote(const std::string& text) override;
-    // Shows the gathered notes in one "Message" box, the first kShownNotes of them in full.
+    void fileNote(unsigned kinds, const std::string& text) override;
+    // Shows the gathered notes in one "Message" box, the first kShownNotes of them in full and
+    // how many files of each kind the rest hold.
     void flushNotes();
     static constexpr size_t kShownNotes = 10;
     void status(const std::string& text) override;
@@ -40,7 +41,11 @@ public:
 
 private:
     int codePage_;
-    std::vector<std::string> notes_;
+    struct Note {
+        unsigned kinds;
+        std::string text;
+    };
+    std::vector<Note> notes_;
     bool* stop_ = nullptr;
     wxStaticText* statusLabel_ = nullptr;
     wxGauge* gauge_ = nullptr;

@@ -898,7 +898,7 @@ void ConcordanceEngine::PickoutWordSortkey(long& pos, std::string& word, std::st
         if (code != CODE_IGNORE) {
             const long rank = ringRank[pos];
             const std::string& rk = readers::rankKey(rankKeys, rank, merged);
-            if (code == CODE_ALPHA || code == CODE_UNIQUE) primary += rk;
+            if (readers::primaryRankKey(code)) primary += rk;
             else secondary += rk;
             if (merged && s) word += s->mergedText(rank, ringText[pos], runLet);
             else word += ringText[pos];

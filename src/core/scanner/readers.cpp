@@ -53,7 +53,7 @@ void Scanner::GetWord1(std::string& word, long& code, std::string& key, bool mer
         if (merged) value = mergedText(r, value, let);
         word += value;
     };
-    if (c == CODE_DRIGHT) c = CODE_DEFERRED;
+    c = readers::asWordStart(c);
     if (c == CODE_UNIQUE) {
         text();
         secondary += readers::rankKey(r, merged);

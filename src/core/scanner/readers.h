@@ -55,6 +55,13 @@ inline void appendSortKeyRest(Key& key, std::string_view secondary, std::string_
 }
 // The key of a word without symbols.
 inline const char* const kEmptyWordKey = "00000000";
+// How a word's symbols go into its key: a CODE_DRIGHT symbol that begins a word is taken as
+// CODE_DEFERRED (later in a word it ends the word before it).
+inline long asWordStart(long code) { return code == CODE_DRIGHT ? CODE_DEFERRED : code; }
+// The rank keys of letters and of a word's one CODE_UNIQUE symbol are primary, those of
+// deferred symbols (CODE_DEFERRED, CODE_DLEFT, a leading CODE_DRIGHT) secondary; ignored
+// symbols add none. The inverted key keeps only its letters' keys primary (Scanner::GetWord1).
+inline bool primaryRankKey(long code) { return code == CODE_ALPHA || code == CODE_UNIQUE; }
 
 // Appends a symbol's text; most symbols are one byte.
 inline void appendText(std::string& to, const std::string& text) {
@@ -175,21 +182,19 @@ public:
             }
             if (!nextLine) break;
         }
-        if (s_.codetype == CODE_DRIGHT) s_.codetype = CODE_DEFERRED;
+        s_.codetype = readers::asWordStart(s_.codetype);
 
         readers::KeyWriter primary(key);
         if (s_.codetype == CODE_UNIQUE) {
-            append(word, primary);
+            append(word, CODE_UNIQUE, primary);
             symbol();
         } else {
             for (;;) {
                 const long c = s_.codetype;
-                if (c == CODE_ALPHA) {
-                    append(word, primary);
-                } else if (c == CODE_DEFERRED) {
-                    append(word, secondary_);
+                if (c == CODE_ALPHA || c == CODE_DEFERRED) {
+                    append(word, c, primary);
                 } else if (c == CODE_DLEFT) {
-                    append(word, secondary_);
+                    append(word, c, primary);
                     symbol();
                     break;
                 } else if (c != CODE_IGNORE) {
@@ -215,13 +220,12 @@ public:
 private:
     void symbol() { readSignificantSymbol(s_, policy_, s_.value, &s_.kpmrank, &s_.codetype); }
 
-    void append(std::string& word, readers::KeyWriter& keys) {
+    // The symbol in hand, of class `code`, into the word and its rank key into its part.
+    void append(std::string& word, long code, readers::KeyWriter& primary) {
         readers::appendText(word, merged_ ? s_.mergedText(s_.kpmrank, s_.value) : s_.value);
-        keys.addRankKey(readers::rankKey(rankKeys_, s_.kpmrank, merged_));
-    }
-    void append(std::string& word, std::string& keys) {
-        readers::appendText(word, merged_ ? s_.mergedText(s_.kpmrank, s_.value) : s_.value);
-        keys += readers::rankKey(rankKeys_, s_.kpmrank, merged_);
+        const std::string& k = readers::rankKey(rankKeys_, s_.kpmrank, merged_);
+        if (readers::primaryRankKey(code)) primary.addRankKey(k);
+        else secondary_ += k;
     }
 
     Scanner& s_;

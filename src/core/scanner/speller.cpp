@@ -53,7 +53,7 @@ public:
             const std::string own(1, static_cast<char>(b));
             m.text = merged ? scanner.mergedText(rank, own) : own;
             std::memcpy(m.rankKey, readers::rankKey(rankKeys_, rank, merged).data(), 4);
-            m.role = code == CODE_IGNORE ? kNone : (code == CODE_ALPHA || code == CODE_UNIQUE) ? kPrimary : kSecondary;
+            m.role = code == CODE_IGNORE ? kNone : readers::primaryRankKey(code) ? kPrimary : kSecondary;
         }
     }
 
@@ -96,12 +96,12 @@ private:
         const size_t real = e.length - (e.addedZero ? 1 : 0);
         for (size_t i = 0; i < real; ++i) distribution_[static_cast<unsigned char>(escaped_[i])] += count;
         if (e.length > 0 && ISLETTER(code)) letterFlag_[static_cast<unsigned char>(escaped_[0])] = true;
-        if (first && code == CODE_DRIGHT) code = CODE_DEFERRED;
+        if (first) code = readers::asWordStart(code);
         if (code != CODE_IGNORE) {
             const std::string& text = merged_ ? scanner_.mergedText(e.rank, escaped_) : escaped_;
             word_.put(text.data(), text.size());
             const std::string& rankKey = readers::rankKey(rankKeys_, e.rank, merged_);
-            (code == CODE_ALPHA || code == CODE_UNIQUE ? primary_ : secondary_).put4(rankKey.data());
+            (readers::primaryRankKey(code) ? primary_ : secondary_).put4(rankKey.data());
         }
         return p + e.size();
     }

@@ -220,7 +220,7 @@ void SpellingReader::read(long& code) {
         }
         if (!nextLine) break;
     }
-    if (!inRun && s_.codetype == CODE_DRIGHT) s_.codetype = CODE_DEFERRED;
+    if (!inRun) s_.codetype = readers::asWordStart(s_.codetype);
 
     if (!inRun && s_.codetype == CODE_UNIQUE) {
         take();

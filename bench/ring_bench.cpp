@@ -24,8 +24,9 @@ int benchRing(int argc, char** argv) {
     ConcordanceReader reader;
     ReaderSettings settings;
     settings.referenceFormat = "~L";
+    YieldClock clock(host);
     const auto t0 = std::chrono::steady_clock::now();
-    if (!reader.startRun(session.scanner, session.currentProject, &session.referenceFilters, host, settings))
+    if (!reader.startRun(session.scanner, session.currentProject, &session.referenceFilters, clock, settings))
         return 1;
     long words = 0, letters = 0;
     long pos = reader.readIndex();

@@ -64,6 +64,7 @@ struct Fixture {
     project p = markerProject();
     Scanner scanner;
     RecordingHost host;
+    YieldClock clock{host};
     ReferenceFilterSets filters;
     ConcordanceReader reader;
     ReaderSettings settings;
@@ -80,7 +81,7 @@ struct Fixture {
         EXPECT_TRUE(Create_code_tablesKPM(scanner, p, host));
         settings.referenceFormat = format;
         settings.projectDir = dir.path();
-        return reader.startRun(scanner, p, &filters, host, settings);
+        return reader.startRun(scanner, p, &filters, clock, settings);
     }
     // Every slot from the search position up to the first CODE_FINAL_EOF, stepping the ring.
     Slots stream(size_t limit = 100000) {
@@ -200,7 +201,8 @@ TEST(Ring, APassKeepsNoHoldOfItsHost) {
     f.settings.projectDir = f.dir.path();
     {
         auto passHost = std::make_unique<RecordingHost>();
-        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, *passHost, f.settings));
+        YieldClock clock(*passHost);
+        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, clock, f.settings));
         EXPECT_TRUE(passHost->messages.empty());
     }
     // Closing the file now must not reach the host that is gone.
@@ -208,9 +210,12 @@ TEST(Ring, APassKeepsNoHoldOfItsHost) {
     EXPECT_EQ(nullptr, f.scanner.kpm.host);
     // The next pass on the machine hears of a pending report.
     {
+        // Made where the first host stood, very likely: the pass yields to this one all the same.
         auto passHost = std::make_unique<RecordingHost>();
-        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, *passHost, f.settings));
-        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, *passHost, f.settings));
+        YieldClock clock(*passHost);
+        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, clock, f.settings));
+        EXPECT_GT(passHost->yields, 0);
+        ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, clock, f.settings));
         ASSERT_EQ(1u, passHost->messages.size());
         EXPECT_NE(std::string::npos, passHost->messages[0].find("unexpected byte 147"));
     }
@@ -440,11 +445,11 @@ TEST(Ring, WordShapesAndSpellings) {
     EXPECT_EQ((std::vector<std::string>{"l'", "ami", "`fr", "&", "ed", "\xE4pfel"}), f.words());
 
     f.settings.let = true;
-    ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, f.host, f.settings));
+    ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, f.clock, f.settings));
     EXPECT_EQ((std::vector<std::string>{"l'", "ami", "`fr", "&", "ed", "apfel"}), f.words());
 
     f.settings.exact = true;
-    ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, f.host, f.settings));
+    ASSERT_TRUE(f.reader.startRun(f.scanner, f.p, &f.filters, f.clock, f.settings));
     EXPECT_FALSE(f.reader.baseLetters());
     EXPECT_EQ((std::vector<std::string>{"L'", "Ami", "`Fr", "&", "ed", "\xC4pfel"}), f.words());
 }

@@ -67,6 +67,12 @@ struct NullHost : Host {
 class YieldClock {
 public:
     explicit YieldClock(Host& host, unsigned every = 256) : host_(host), every_(every) {}
+    // One clock per run: a copy would yield on its own time, and one kept past its run would
+    // call a host that is gone.
+    YieldClock(const YieldClock&) = delete;
+    YieldClock& operator=(const YieldClock&) = delete;
+
+    Host& host() const { return host_; }
 
     // Counts one item; yields when 50 ms have passed since the last yield. Returns
     // stopRequested() so loops can end early.

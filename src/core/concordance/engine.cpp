@@ -105,6 +105,7 @@ void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const Re
     passProject_ = &p;
     passFilters_ = filters;
     passHost_ = &host;
+    passClock_.emplace(host);
     settings_ = settings;
     totalReferenceLength = 0;
     stopFilterMet = false;
@@ -274,7 +275,7 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
         // letters stay apart, in small forms where they are merged.
         rs.exact = !passProject_->capitaloption;
     }
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) return RunOutcome::NoFile;
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passClock_, rs)) return RunOutcome::NoFile;
     if (lineLists_.empty()) walkWords();
     else walkLines();
 
@@ -916,7 +917,7 @@ RunOutcome ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std
     if (!passScanner_ || !passProject_ || !passHost_) return RunOutcome::Refused;
     ReaderSettings rs = settings_.reader;
     rs.projectStartValues = false;
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passHost_, rs)) return RunOutcome::NoFile;
+    if (!startRun(*passScanner_, *passProject_, passFilters_, *passClock_, rs)) return RunOutcome::NoFile;
     WordTree tree;
     long pos = ringReadIndex;
     for (;;) {

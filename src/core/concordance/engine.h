@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -109,8 +110,9 @@ public:
     ~ConcordanceEngine();
 
     // Starts a run: the project, scanner, filters and settings that the following passes use
-    // (the objects must outlive them), the longest reference of the run's records 0, and the
-    // typed key's spelling (GetWord) set from the settings.
+    // (the objects must outlive them), a new yield clock for the run's passes and steps, the
+    // longest reference of the run's records 0, and the typed key's spelling (GetWord) set from
+    // the settings.
     void setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
                      const PassSettings& settings);
     const PassSettings& passSettings() const { return settings_; }
@@ -229,6 +231,8 @@ private:
     const project* passProject_ = nullptr;
     const ReferenceFilterSets* passFilters_ = nullptr;
     Host* passHost_ = nullptr;
+    // The run's clock, made anew by each setUpPasses: never one of an earlier run's host.
+    std::optional<YieldClock> passClock_;
     PassSettings settings_;
     bool stopSeen_ = false;  // Stop was pressed during the pass
     bool listProgress_ = true;  // each list's sort and output show their own status and gauge

@@ -35,11 +35,12 @@ void ConcordanceReader::showFile(long index, const std::string& path) {
 }
 
 bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
-                                 Host& host, const ReaderSettings& settings) {
+                                 YieldClock& clock, const ReaderSettings& settings) {
     scanner_ = &scanner;
     project_ = &p;
-    if (host_ != &host || !clock_) clock_ = std::make_unique<YieldClock>(host);
-    host_ = &host;
+    clock_ = &clock;
+    host_ = &clock.host();
+    Host& host = *host_;
     KPMHostScope machineTalksTo(scanner.kpm, host);
     projectDir_ = settings.projectDir;
 

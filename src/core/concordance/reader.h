@@ -137,7 +137,9 @@ public:
     // and fills the ring ahead of ringReadIndex. False (with "No such file as %s" through the
     // host) when the project has no file or its first file does not exist, and (with the
     // machine's "Cannot open file %s") when it cannot be read as a text: nothing to read.
-    bool startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
+    // The pass talks to the clock's host and yields through the clock, which belongs to the
+    // run and must outlive the pass: the reader keeps no clock of its own from run to run.
+    bool startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, YieldClock& clock,
                   const ReaderSettings& settings);
 
     // Progress (host.progress, range 15,000 per file) is shown every 100 lines read and at each
@@ -145,7 +147,7 @@ public:
 
     // True once a stop filter or the host asked the pass to end.
     bool stopped() const { return stopFilterMet || (host_ && host_->stopRequested()); }
-    // The pass's yield clock (at most one yield per 50 ms); engines yield through it too.
+    // The run's yield clock (at most one yield per 50 ms), as startRun was given it.
     YieldClock& clock() { return *clock_; }
 
     // ---- reading ----
@@ -388,7 +390,7 @@ private:
     Scanner* scanner_ = nullptr;
     const project* project_ = nullptr;
     Host* host_ = nullptr;
-    std::unique_ptr<YieldClock> clock_;
+    YieldClock* clock_ = nullptr;
     std::string projectDir_;
 };
 

@@ -28,12 +28,12 @@ Syms scanLine(Scanner& s, const std::string& line, bool fast) {
     s.KPMstringin(line);
     Syms out;
     for (size_t guard = 0; guard <= line.size() + 2; ++guard) {
-        const int before = s.kpm.position;
+        const int before = s.kpm.readPosition();
         Sym y;
         s.kpm.KPMsymbol(y.text, &y.rank, &y.code);
         out.push_back(y);
         if (y.code == CODE_ACTUAL_EOL) return out;
-        FUZZ_CHECK(s.kpm.position > before, "a symbol that takes no character: " + describe(out));
+        FUZZ_CHECK(s.kpm.readPosition() > before, "a symbol that takes no character: " + describe(out));
         FUZZ_CHECK(y.code >= 0 && y.code <= CODE_FINAL_EOF, "class " + std::to_string(y.code));
         FUZZ_CHECK(y.rank >= 0 && y.rank <= 9999, "rank " + std::to_string(y.rank));
         FUZZ_CHECK(!classHasNoRank(y.code) || y.rank == 0, "a rank for class " + std::to_string(y.code));

@@ -39,8 +39,9 @@ std::vector<Sym> runLine(KPM& k) {
 
 std::string lineText(const KPM& k) {
     std::string s;
-    for (int i = k.programEnd; i < k.lineEnd; ++i)
-        s.push_back(k.memory[i] == kNoSymbolChar ? '?' : static_cast<char>(k.memory[i] & 0xFF));
+    const KPM::LineAhead line = k.lineAhead();
+    for (int i = line.at; i < line.end; ++i)
+        s.push_back(line.chars[i] == kNoSymbolChar ? '?' : static_cast<char>(line.chars[i] & 0xFF));
     return s;
 }
 
@@ -50,7 +51,7 @@ TEST(Machine, DigraphProgramRuns) {
     KPM k;
     digraphTables(k);
     ASSERT_TRUE(k.KPMload(digraphProgram()));
-    EXPECT_EQ(k.programEnd, 10 + 37 * 3);
+    EXPECT_EQ(k.programSize(), 37 * 3);
     struct Case { std::string line; std::vector<Sym> symbols; };
     const Case cases[] = {
         {"Chat", {{"Ch", 2, 20}, {"a", 2, 11}, {"t", 0, 0}, {"", 18, 0}}},
@@ -248,14 +249,14 @@ TEST(Machine, ProgramSizeLimit) {
     KPM k;
     k.host = &host;
     EXPECT_TRUE(k.KPMload(program(16663)));
-    EXPECT_EQ(k.programEnd, 10 + 16663 * 3);
+    EXPECT_EQ(k.programSize(), 16663 * 3);
     EXPECT_FALSE(k.KPMload(program(16664)));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "Alphabet is too large");
     // A full line and a fed string of any length still fit after the largest program.
     EXPECT_TRUE(k.KPMload(program(16663)));
     k.KPMstringin(std::string(200000, 'q'));
-    EXPECT_EQ(k.lineEnd - k.programEnd, 200001);
+    EXPECT_EQ(k.lineAhead().end - k.lineAhead().at, 200001);
 }
 
 TEST(Machine, ProgramsNamingNoNodeEndTheRun) {

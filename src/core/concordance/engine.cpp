@@ -358,7 +358,7 @@ void ConcordanceEngine::walkWords() {
     // have filled it; the walk takes up each word that may match. Lists of no kind find nothing
     // but read the text all the same.
     std::string word;
-    long j = ringReadIndex;
+    long j = readIndex();
     for (;;) {
         long passed = 0, passedEnd = 0;
         const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
@@ -372,7 +372,7 @@ void ConcordanceEngine::walkWords() {
         }
         stepRing(j, span - passedEnd);
         IgnoreSeparators(j);
-        if (ringCode[j] == CODE_FINAL_EOF) break;
+        if (codeAt(j) == CODE_FINAL_EOF) break;
         const long h = j;
         // A word too long to be cited is read past; it never matches.
         const bool citable = PickoutWord(j, word);
@@ -389,7 +389,7 @@ void ConcordanceEngine::walkLines() {
     std::vector<std::string> words;
     std::vector<long> starts;
     std::string text;
-    long j = ringReadIndex;
+    long j = readIndex();
     bool wordsActive = !wordLists_.empty();
     bool linesActive = true;
     WordTester tester;
@@ -402,7 +402,7 @@ void ConcordanceEngine::walkLines() {
     for (;;) {
         const bool wholeLine = GetAllWordsUptoEndOfLine(j, words, text, starts, wordLists_.empty() ? nullptr : &tester);
         if (linesActive) testLine(words, starts);
-        if (ringCode[j] == CODE_FINAL_EOF) break;
+        if (codeAt(j) == CODE_FINAL_EOF) break;
         if (wholeLine) ringStep(j);
         clock().tick();
         if (linesActive && pollStop()) linesActive = false;
@@ -536,7 +536,7 @@ void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const Key
             state->recordsSerial = state->line.serial;
         }
         auto it = state->records.find(keyIndex);
-        if (it != state->records.end() && it->second.reference == ringReference[h]) {
+        if (it != state->records.end() && it->second.reference == referenceAt(h)) {
             hitList_.push_back(list);
             hits_.hitKeyIndex.push_back(keyIndex);
             hits_.hitOffset.push_back(it->second.offset);
@@ -546,7 +546,7 @@ void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const Key
     const long offset = records_.offset();
     if (settings_.indexLayout) {
         std::string& record = beginRecord(list, keyIndex, offset);
-        record += ringReference[h];
+        record += referenceAt(h);
         record += "\n\n";
         records_.end();
     } else if (settings_.lineEngine) {
@@ -554,7 +554,7 @@ void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const Key
     } else {
         WriteContextXML(list, keyIndex, h, keys);
     }
-    if (once) state->records[keyIndex] = LineState::Record{ringReference[h], offset};
+    if (once) state->records[keyIndex] = LineState::Record{referenceAt(h), offset};
 }
 
 // ---- records ----
@@ -566,9 +566,9 @@ void ConcordanceEngine::sortDigits(long start, long end, bool backward, SortDigi
     const std::vector<int>& map = passScanner_ ? passScanner_->publicMapForCode2 : none;
     long p = backward ? ringPrev(end) : start;
     for (;;) {
-        if (ISLETTERnot0(ringCode[p])) {
-            long m = ringRank[p] / 10 - 1;
-            if (runLet && m >= 0 && m < static_cast<long>(map.size()) && map[m] >= 0) m = map[m];
+        if (ISLETTERnot0(codeAt(p))) {
+            long m = rankAt(p) / 10 - 1;
+            if (baseLetters() && m >= 0 && m < static_cast<long>(map.size()) && map[m] >= 0) m = map[m];
             digits.digit[digits.count] = static_cast<uint16_t>(m + 1);
             if (++digits.count == SortDigits::kMax) break;
         }
@@ -581,7 +581,7 @@ void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, co
     const int order = settings_.kwicOrder;
     const bool whole = settings_.options.whole;
     const int type = lists_->type(list);
-    const std::string& reference = ringReference[h];
+    const std::string& reference = referenceAt(h);
     noteReference(list, reference.size());
 
     SortDigits digits;
@@ -616,7 +616,7 @@ void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, co
 long ConcordanceEngine::lineEndOf(long h) const {
     long e = h;
     for (long n = 0; n < kRingUsed - 1; ++n) {
-        if (e == ringWriteIndex || isLineMark(ringCode[e])) return e;
+        if (e == writeIndex() || isLineMark(codeAt(e))) return e;
         e = ringNext(e);
     }
     return e;
@@ -627,7 +627,7 @@ bool ConcordanceEngine::lineAround(LineCache& c, long h, long& start, long& end)
         const long span = (c.end - c.start + kRingUsed) % kRingUsed;
         const long at = (h - c.start + kRingUsed) % kRingUsed;
         // The remembered slots hold the same symbols while the ring has not come round to them.
-        const bool intact = static_cast<unsigned long long>(c.reach) + (ringSteps - c.takenAt) <
+        const bool intact = static_cast<unsigned long long>(c.reach) + (stepsTaken() - c.takenAt) <
                             static_cast<unsigned long long>(kRingUsed - 1);
         if (intact && at < span) {
             start = c.start;
@@ -637,8 +637,8 @@ bool ConcordanceEngine::lineAround(LineCache& c, long h, long& start, long& end)
     }
     start = c.start = lineStartOf(h);
     end = c.end = lineEndOf(h);
-    c.reach = (ringWriteIndex - c.start + kRingUsed) % kRingUsed;
-    c.takenAt = ringSteps;
+    c.reach = (writeIndex() - c.start + kRingUsed) % kRingUsed;
+    c.takenAt = stepsTaken();
     c.known = true;
     c.serial = ++lineSerial_;
     return true;
@@ -648,7 +648,7 @@ long ConcordanceEngine::lineStartOf(long h) const {
     long s = h;
     for (long n = 0; n < kRingUsed - 1; ++n) {
         const long before = ringPrev(s);
-        if (before == ringWriteIndex || isLineMark(ringCode[before])) return s;
+        if (before == writeIndex() || isLineMark(codeAt(before))) return s;
         s = before;
     }
     return s;
@@ -656,7 +656,7 @@ long ConcordanceEngine::lineStartOf(long h) const {
 
 void ConcordanceEngine::WriteLineContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
     const int type = lists_->type(list);
-    const std::string& reference = ringReference[h];
+    const std::string& reference = referenceAt(h);
     noteReference(list, reference.size());
     long start = 0, end = 0;
     lineAround(lineStates_[list].line, h, start, end);
@@ -680,7 +680,7 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
         const XmlNbspTable& escaped = xmlNbspTable();
         long visible = 0;
         for (long p = start; p != end; p = ringNext(p)) {
-            const std::string& t = ringText[p];
+            const std::string& t = textAt(p);
             if (t.size() == 1) {
                 const unsigned char c = static_cast<unsigned char>(t[0]);
                 if (escaped.size[c] == 0) html.push_back(static_cast<char>(c));
@@ -697,11 +697,11 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
     std::string& e = exact_;
     for (long p = start; p != end;) {
         long q = p;
-        if (ISLETTER(ringCode[p])) PickoutWordForward2(q, end, compared, e);
+        if (ISLETTER(codeAt(p))) PickoutWordForward2(q, end, compared, e);
         if (q == p) {
             // A separator (or a slot the word walk cannot take): its text as it is.
-            AppendXMLwithNBSP(html, ringText[p]);
-            visible += static_cast<long>(ringText[p].size());
+            AppendXMLwithNBSP(html, textAt(p));
+            visible += static_cast<long>(textAt(p).size());
             p = ringNext(p);
             continue;
         }
@@ -894,18 +894,18 @@ void ConcordanceEngine::PickoutWordSortkey(long& pos, std::string& word, std::st
     const bool merged = passProject_ && passProject_->capitaloption;
     const Scanner* s = passScanner_;
     for (;;) {
-        const long code = ringCode[pos];
-        if (!ISLETTER(code) || pos == ringWriteIndex) break;
+        const long code = codeAt(pos);
+        if (!ISLETTER(code) || pos == writeIndex()) break;
         if (code != CODE_IGNORE) {
-            const long rank = ringRank[pos];
+            const long rank = rankAt(pos);
             const std::string& rk = readers::rankKey(rankKeys, rank, merged);
             if (readers::primaryRankKey(code)) primary += rk;
             else secondary += rk;
-            if (merged && s) word += s->mergedText(rank, ringText[pos], runLet);
-            else word += ringText[pos];
+            if (merged && s) word += s->mergedText(rank, textAt(pos), baseLetters());
+            else word += textAt(pos);
         }
         ringStep(pos);
-        if (wordBreaksBetween(code, ringCode[pos])) break;
+        if (wordBreaksBetween(code, codeAt(pos))) break;
     }
     key = primary;
     readers::appendSortKeyRest(key, secondary, word);
@@ -919,10 +919,10 @@ RunOutcome ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std
     rs.projectStartValues = false;
     if (!startRun(*passScanner_, *passProject_, passFilters_, *passClock_, rs)) return RunOutcome::NoFile;
     WordTree tree;
-    long pos = ringReadIndex;
+    long pos = readIndex();
     for (;;) {
         IgnoreSeparators(pos);
-        if (ringCode[pos] == CODE_FINAL_EOF) break;
+        if (codeAt(pos) == CODE_FINAL_EOF) break;
         // Read straight into the tree's next entry: no copy per word.
         std::string& word = tree.nextWord();
         std::string& key = tree.nextKey();

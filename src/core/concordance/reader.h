@@ -291,7 +291,7 @@ public:
         else text.assign(1, byte);
     }
 
-protected:
+private:
     friend struct ReaderInspection;  // the tests' view of the whole state
 
     // ---- the ring ----
@@ -328,7 +328,6 @@ protected:
     bool runLet = false;      // letter variants spelt as their base letter in compared words
     bool exactCheck = false;  // words compared in their exact spelling
 
-private:
     // Puts the scan symbol into a slot: all of it, or all but its text (already there).
     void store(long slot);
     void storeFields(long slot) {

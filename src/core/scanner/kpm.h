@@ -178,18 +178,10 @@ public:
     // Bytes read from the open file so far.
     long long fileOffset() const { return fileOffset_; }
 
-    // The machine's word memory: 0..9 unused, the program from word 10, then the current line
-    // and the run stack (from the word after the line, which holds 0 between runs: see
-    // lineAhead). It grows when a fed string or the stack needs room, never overflows.
-    std::vector<int> memory;
-    int programEnd = 10;
-    int lineEnd = 10;
-    int position = 10;
-    int lineLength = 0;
-    bool keeping = true;
-    int runFrame = 0;
-    int runPc = 0;
-    bool runFlag = false;
+    // Where the next symbol is read: a word of the machine's memory, past every character taken.
+    int readPosition() const { return position; }
+    // Words the loaded program takes.
+    int programSize() const { return programEnd - kProgramStart; }
 
     // One-character tables: class character and rank of the symbol each byte spells.
     std::array<long, 256> SingleSymbolType{};
@@ -209,6 +201,20 @@ public:
     Host* host = nullptr;
 
 private:
+    static constexpr int kProgramStart = 10;
+    // The machine's word memory: 0..9 unused, the program from word 10, then the current line
+    // and the run stack (from the word after the line, which holds 0 between runs: see
+    // lineAhead). It grows when a fed string or the stack needs room, never overflows.
+    std::vector<int> memory;
+    int programEnd = kProgramStart;
+    int lineEnd = kProgramStart;
+    int position = kProgramStart;
+    int lineLength = 0;
+    bool keeping = true;
+    int runFrame = 0;
+    int runPc = 0;
+    bool runFlag = false;
+
     // KPMsymbol's general case: the line and file ends, then one run of the program.
     int runSymbol(std::string& text, long* rank, long* code);
     int runMachine(std::string& text, long* rank, long* code);

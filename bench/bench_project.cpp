@@ -1,8 +1,10 @@
 #include "bench_project.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "core/alphabet/alphabetfile.h"
 #include "core/base/codepage.h"
@@ -11,6 +13,46 @@
 #include "core/session/session.h"
 
 void BenchHost::message(const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+
+namespace {
+
+// The processor time this thread has used, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+void BenchHost::notePause() {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - lastYield_).count();
+    const double cpu = threadCpuMs();
+    if (ms > longestMs_) {
+        longestMs_ = ms;
+        longestStatus_ = status_ == statusAtYield_ ? status_ : statusAtYield_ + "\" to \"" + status_;
+    }
+    longestCpuMs_ = std::max(longestCpuMs_, cpu - cpuAtYield_);
+    lastYield_ = now;
+    cpuAtYield_ = cpu;
+    statusAtYield_ = status_;
+}
+
+void BenchHost::yield() { notePause(); }
+
+void BenchHost::startPauses() {
+    lastYield_ = std::chrono::steady_clock::now();
+    cpuAtYield_ = threadCpuMs();
+    longestMs_ = longestCpuMs_ = 0;
+    longestStatus_.clear();
+    statusAtYield_ = status_;
+}
+
+double BenchHost::longestPauseMs() {
+    notePause();
+    return longestMs_;
+}
 
 int takeProjectOption(int argc, char** argv, int& i, BenchProjectSpec& spec) {
     if (std::strcmp(argv[i], "--references") == 0) {

@@ -10,10 +10,29 @@
 
 struct Session;
 
-// Messages go to stderr; nothing yields and nothing stops.
+// Messages go to stderr; nothing stops. A yield does nothing but note the time: the longest
+// stretch without one is how long a window running the same work would not answer.
 struct BenchHost : Host {
     void message(const std::string& text) override;
     void pause(long) override {}  // messages go to stderr: nothing to wait for
+    void status(const std::string& text) override { status_ = text; }
+    void yield() override;
+
+    // Starts timing the stretches between yields afresh, from now.
+    void startPauses();
+    // The longest stretch without a yield since startPauses(), the one up to now included, in
+    // milliseconds, and the statuses shown when it began and ended.
+    double longestPauseMs();
+    const std::string& longestPauseStatus() const { return longestStatus_; }
+    // The longest of the same stretches in the processor time of this thread, which a busy
+    // machine does not lengthen by running other work meanwhile (after longestPauseMs()).
+    double longestPauseCpuMs() const { return longestCpuMs_; }
+
+private:
+    void notePause();
+    std::string status_, longestStatus_, statusAtYield_;
+    std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();
+    double longestMs_ = 0, cpuAtYield_ = 0, longestCpuMs_ = 0;
 };
 
 struct BenchProjectSpec {

@@ -124,6 +124,9 @@ int benchKwic(int argc, char** argv) {
         return 1;
     }
     RunSettings rs;
+    ConcordanceEngine engine;
+    // The longest stretch without a yield covers the import and the run.
+    host.startPauses();
     if (!keysTable.empty()) {
         const auto t = std::chrono::steady_clock::now();
         const int rows = GetKeys(session, keysTable, host);
@@ -142,10 +145,10 @@ int benchKwic(int argc, char** argv) {
     rs.filterText = filter;
     rs.contextPath = records;
     rs.pagePath = page;
-    ConcordanceEngine engine;
     const auto t0 = std::chrono::steady_clock::now();
     const RunResult r = line ? DoOnLine(engine, session, rs, host) : DoOnKwic(engine, session, rs, host);
     const double seconds = secondsSince(t0);
+    const double longestPause = host.longestPauseMs();
     std::remove(records.c_str());
     std::fprintf(stderr, "%s\n", r.countsLine.c_str());
     bool ok = true;
@@ -170,6 +173,8 @@ int benchKwic(int argc, char** argv) {
     }
     if (out.empty()) std::remove(page.c_str());
     if (!ok) return 1;
-    std::printf("citations=%ld seconds=%.3f peak_mb=%.0f\n", r.citations, seconds, peakMegabytes());
+    std::printf("citations=%ld seconds=%.3f peak_mb=%.0f longest_pause_ms=%.0f longest_pause_cpu_ms=%.0f\n",
+                r.citations, seconds, peakMegabytes(), longestPause, host.longestPauseCpuMs());
+    std::fprintf(stderr, "longest pause between yields: \"%s\"\n", host.longestPauseStatus().c_str());
     return 0;
 }

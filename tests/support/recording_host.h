@@ -1,7 +1,10 @@
 // A host for tests: keeps every message and counts yields; Stop can be pressed after a
-// number of yields or of questions whether it was pressed (once).
+// number of yields or of questions whether it was pressed (once), or at a yield under a status.
+// With `countedTime` its clock counts work instead of time: each reading is 10 ms on, so
+// yields come after so much work (every fourth reading), whatever the speed of the machine.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,11 @@ struct RecordingHost : Host {
     bool progressBackwards = false;  // a value below the one before, in the same range
     bool progressBeyondRange = false;
     long stopAfterYields = -1;           // -1: never
+    std::string stopAtStatus;            // Stop is pressed at the first yield under a status so begun
+    bool countedTime = false;
+    mutable long clockReadings = 0;
+    // At each yield: the status line shown and the gauge's value.
+    std::vector<std::pair<std::string, long>> yieldsSeen;
     mutable long stopAfterQueries = -1;  // Stop is pressed at this query of stopRequested(); -1: never
     mutable long queries = 0;
     mutable bool stop = false;
@@ -36,10 +44,20 @@ struct RecordingHost : Host {
     }
     void yield() override {
         ++yields;
+        const std::string shown = statuses.empty() ? std::string() : statuses.back();
+        yieldsSeen.emplace_back(shown, lastProgress);
+        if (!stopAtStatus.empty() && shown.compare(0, stopAtStatus.size(), stopAtStatus) == 0) {
+            stop = true;
+            stopAtStatus.clear();
+        }
         if (stopAfterYields >= 0 && yields >= stopAfterYields) {
             stop = true;
             stopAfterYields = -1;
         }
+    }
+    std::chrono::steady_clock::time_point now() const override {
+        if (!countedTime) return Host::now();
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(10 * ++clockReadings));
     }
     bool stopRequested() const override {
         ++queries;

@@ -205,7 +205,8 @@ int openRegularFile(const std::string& path, std::string& reason, uint64_t* size
     return -1;
 }
 
-BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes) {
+BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes,
+                            const std::function<void()>& eachBlock) {
     BoundedRead r;
     bytes.clear();
     uint64_t size = 0;
@@ -256,6 +257,7 @@ BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t m
         }
         if (r.status != BoundedRead::Read) break;
         bytes.append(buf.data(), static_cast<size_t>(n));
+        if (eachBlock) eachBlock();
     }
     ::close(fd);
     if (r.status != BoundedRead::Read) {
@@ -265,8 +267,9 @@ BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t m
     return r;
 }
 
-bool readBoundedFile(const std::string& path, const BoundedFile& file, std::string& bytes, std::string& message) {
-    const BoundedRead read = readFileBounded(path, file.maxBytes, file.maxLine, bytes);
+bool readBoundedFile(const std::string& path, const BoundedFile& file, std::string& bytes, std::string& message,
+                     const std::function<void()>& eachBlock) {
+    const BoundedRead read = readFileBounded(path, file.maxBytes, file.maxLine, bytes, eachBlock);
     switch (read.status) {
     case BoundedRead::Read: return true;
     case BoundedRead::CannotOpen: message = cannotOpenFile(path, read.reason); break;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 struct Host;
@@ -81,14 +82,16 @@ std::string writeTarget(const std::string& path);
 
 // A file read within bounds: nothing of it is taken when it is larger than `maxBytes`, or when
 // one of its lines (ended by LF, CR or CR LF) is longer than `maxLine` bytes. A file larger
-// than the bound is refused by its size, before a byte of it is read.
+// than the bound is refused by its size, before a byte of it is read. `eachBlock`, when given,
+// is called after every block read (64 KiB), so a long read can keep a window live.
 struct BoundedRead {
     enum Status { Read, CannotOpen, TooLarge, LineTooLong } status = Read;
     std::string reason;     // CannotOpen: why
     long line = 0;          // LineTooLong: its number, from 1
     uint64_t bytesRead = 0; // what was taken from the file, to tell that the bound held
 };
-BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes);
+BoundedRead readFileBounded(const std::string& path, uint64_t maxBytes, size_t maxLine, std::string& bytes,
+                            const std::function<void()>& eachBlock = nullptr);
 
 // Opens a regular file for reading and returns its descriptor, with its size in `size`; -1 with
 // the reason otherwise. A folder would read as nothing, and a pipe or a device may never end
@@ -106,8 +109,9 @@ struct BoundedFile {
     const char* lineRefusal;
 };
 // Reads `path` within the bounds of `file`; false, with what to tell the user in `message`,
-// when it cannot be opened or breaks a bound.
-bool readBoundedFile(const std::string& path, const BoundedFile& file, std::string& bytes, std::string& message);
+// when it cannot be opened or breaks a bound. `eachBlock` as for readFileBounded.
+bool readBoundedFile(const std::string& path, const BoundedFile& file, std::string& bytes, std::string& message,
+                     const std::function<void()>& eachBlock = nullptr);
 
 // Sizes in messages: "1 MB", "64 MB", "1048576 bytes".
 std::string byteSizeText(uint64_t bytes);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 // What a command that ran out of memory tells the user before it is abandoned.
 constexpr const char* kNotEnoughMemory = "There is not enough memory to finish this command.";
@@ -36,6 +37,8 @@ struct Host {
 
     // Let the user interface repaint and take clicks. Never called from inside a yield.
     virtual void yield() {}
+    // The time by which yields are spaced (a test's host may count work as time instead).
+    virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
 
     // Keeps what the pass just showed readable for `milliseconds` while the interface stays
     // live: yields at most every 50 ms and ends early once Stop is pressed.
@@ -62,11 +65,13 @@ struct NullHost : Host {
     void pause(long) override {}  // nobody to read anything
 };
 
-// Yields through the host at most every 50 ms while work is counted item by item: the clock
-// is read only every `every` items so the hot loops stay cheap.
+// Yields through the host at least every 50 ms while work is counted item by item: the clock
+// is read only every `every` items so the hot loops stay cheap. It yields once 40 ms have
+// passed, which leaves the items between two readings of the clock, and a step's start before
+// its first item, 10 ms to the 50.
 class YieldClock {
 public:
-    explicit YieldClock(Host& host, unsigned every = 256) : host_(host), every_(every) {}
+    explicit YieldClock(Host& host, unsigned every = 256) : host_(host), every_(every), last_(host.now()) {}
     // One clock per run: a copy would yield on its own time, and one kept past its run would
     // call a host that is gone.
     YieldClock(const YieldClock&) = delete;
@@ -74,7 +79,7 @@ public:
 
     Host& host() const { return host_; }
 
-    // Counts one item; yields when 50 ms have passed since the last yield. Returns
+    // Counts one item; yields when kInterval has passed since the last yield. Returns
     // stopRequested() so loops can end early.
     bool tick() {
         if (++count_ < every_) return false;
@@ -91,10 +96,10 @@ public:
         return due();
     }
 
-    // Yields now if 50 ms have passed (used at natural break points such as a new file).
+    // Yields now if kInterval has passed (used at natural break points such as a new file).
     bool due() {
-        auto now = std::chrono::steady_clock::now();
-        if (now - last_ >= std::chrono::milliseconds(50)) {
+        const auto now = host_.now();
+        if (now - last_ >= kInterval) {
             last_ = now;
             host_.yield();
         }
@@ -103,14 +108,35 @@ public:
 
     // Yields unconditionally (the start of a file, the end of a pass).
     bool force() {
-        last_ = std::chrono::steady_clock::now();
-        host_.yield();
+        yieldNow();
         return host_.stopRequested();
     }
+    // Yields unconditionally without asking for Stop (a step begins: what it shows is drawn at
+    // once; its own counting finds a Stop pressed meanwhile).
+    void yieldNow() {
+        last_ = host_.now();
+        host_.yield();
+    }
+
+    static constexpr std::chrono::milliseconds kInterval{40};
 
 private:
     Host& host_;
     unsigned every_;
     unsigned count_ = 0;
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_;
 };
+
+// Makes `v` `n` copies of `value` a page at a time, calling `step()` (which counts work for a
+// yield clock) between pages: fresh memory costs a page fault a page, which for the arrays of
+// a large table adds up to a stretch of its own.
+template <class T, class Step>
+void assignInSteps(std::vector<T>& v, size_t n, const T& value, Step step) {
+    constexpr size_t kPage = 4096 / sizeof(T) > 0 ? 4096 / sizeof(T) : 1;
+    v.clear();
+    v.reserve(n);
+    while (v.size() < n) {
+        v.resize(std::min(n, v.size() + kPage), value);
+        step();
+    }
+}

@@ -147,9 +147,14 @@ RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citat
     for (size_t i = 0; i < keyLists.size(); ++i)
         if (keyLists.keyCount(i) == 0) return RunOutcome::Completed;
 
-    setUpLists(keyLists);
-    if (beforeSection) beforeSection(0);
-    RunOutcome outcome = searchText(keyLists.fromKeywords(0));
+    RunOutcome outcome = RunOutcome::Stopped;
+    if (setUpLists(keyLists)) {
+        if (beforeSection) beforeSection(0);
+        outcome = searchText(keyLists.fromKeywords(0));
+    } else {
+        // Stopped before the text was read: nothing was found.
+        stopSeen_ = true;
+    }
     if (outcome == RunOutcome::Completed) {
         // The output phase: a Stop from here on ends the page where it has got to.
         const bool searchStopped = stopSeen_;
@@ -177,16 +182,14 @@ RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citat
     return outcome;
 }
 
-void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
+bool ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
     lists_ = &keyLists;
     listKeysOf_ = UINT32_MAX;
     const size_t n = keyLists.size();
     wordLists_.clear();
     lineLists_.clear();
     wildKeys_.clear();
-    wildBegin_.assign(n + 1, 0);
     wildChars_.clear();
-    longestReference_.assign(n, 0);
     hits_.clear();
     hitList_.clear();
     lineStates_.clear();
@@ -201,14 +204,40 @@ void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
         else if (mode == kKeys || mode == kAnyKey) wordKeys[type - 1] += keyLists.keyCount(i);
         else if (mode != kNoKind) ++wordKeys[type - 1];
     }
+    // A table of a million rows takes a second or so to index: the gauge goes by the keys,
+    // first as they are added, then as the index is built. Each step yields as it begins, so
+    // the arrays it makes first never lengthen the stretch of the step before. Few keys take
+    // no time worth a status line.
+    size_t keys = 0;
+    for (const size_t k : wordKeys) keys += k;
+    for (const size_t k : lineKeys) keys += k;
+    constexpr long kIndexRange = 1000;
+    constexpr size_t kKeysShown = 1000;
+    const bool shown = keys > kKeysShown;
+    const double perKey = shown ? kIndexRange / (2.0 * static_cast<double>(keys)) : 0.0;
+    YieldClock& clock = *passClock_;
+    if (shown) {
+        passHost_->status("Indexing " + std::to_string(keys) + " keys");
+        passHost_->progress(0, kIndexRange);
+        clock.yieldNow();
+    }
+    assignInSteps(wildBegin_, n + 1, 0u, [&] { clock.tick(); });
+    assignInSteps(longestReference_, n, 0u, [&] { clock.tick(); });
     for (int type = 1; type <= 4; ++type) {
         // Bytes of key text: those of every key at most.
         wordIndex_.reserve(type, wordKeys[type - 1], type == 1 ? keyLists.keyBytes() : 0);
         lineIndex_.reserve(type, lineKeys[type - 1], 0);
     }
+    size_t added = 0, shownAt = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const int mode = keyLists.mode(i);
         const int type = keyLists.type(i);
+        if (shown && added >= shownAt) {
+            passHost_->progress(static_cast<long>(perKey * static_cast<double>(added)), kIndexRange);
+            shownAt = added + keys / 200 + 1;
+        }
+        added += keyLists.keyCount(i);
+        if (clock.tick()) return false;
         wildBegin_[i] = static_cast<uint32_t>(wildKeys_.size());
         if (mode == kSeries || mode == kAllKeys) {
             lineLists_.push_back(i);
@@ -231,8 +260,25 @@ void ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
     }
     wildBegin_[n] = static_cast<uint32_t>(wildKeys_.size());
     lineIndexed_ = lineLists_.size() > 1;
-    wordIndex_.build(n);
-    lineIndex_.build(n);
+    // The index's build counts its keys across both indexes.
+    const auto built = [&](size_t k) {
+        const size_t done = keys + k;
+        if (shown && done >= shownAt) {
+            passHost_->progress(static_cast<long>(perKey * static_cast<double>(done)), kIndexRange);
+            shownAt = done + keys / 200 + 1;
+        }
+        return clock.tick();
+    };
+    if ((shown && clock.force()) || !wordIndex_.build(n, built)) return false;
+    const size_t wordIndexed = wordKeys[0] + wordKeys[1] + wordKeys[2] + wordKeys[3];
+    if (!lineIndex_.build(n, [&](size_t k) { return built(wordIndexed + k); })) return false;
+    if (shown) {
+        passHost_->progress(kIndexRange, kIndexRange);
+        // Opening the first file and filling the ring come before the reader's first yield:
+        // the stretch before them ends here.
+        clock.yieldNow();
+    }
+    return true;
 }
 
 void ConcordanceEngine::indexPlainKeys(uint32_t list) {
@@ -242,7 +288,9 @@ void ConcordanceEngine::indexPlainKeys(uint32_t list) {
     // pattern. Keywords are words of the vocabulary: never patterns.
     std::vector<std::string_view> plain;
     std::vector<uint32_t> plainKeys;
+    YieldClock& clock = *passClock_;
     for (size_t n = 0; n < k.keyCount(list); ++n) {
+        clock.tick();
         const std::string_view key = k.key(list, n);
         if (!k.fromKeywords(list) && key.find_first_of("*?") != std::string_view::npos) {
             wordIndex_.addAlways(list);
@@ -258,7 +306,10 @@ void ConcordanceEngine::indexPlainKeys(uint32_t list) {
     }
     if (plain.empty()) return;
     const std::vector<uint32_t> rank = tableRanks(plain, type);
-    for (size_t m = 0; m < plain.size(); ++m) wordIndex_.addKey(list, plain[m], type, plainKeys[m], rank[m]);
+    for (size_t m = 0; m < plain.size(); ++m) {
+        clock.tick();
+        wordIndex_.addKey(list, plain[m], type, plainKeys[m], rank[m]);
+    }
 }
 
 RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {

@@ -116,6 +116,9 @@ public:
     void setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
                      const PassSettings& settings);
     const PassSettings& passSettings() const { return settings_; }
+    // The yield clock of the run set up last (at most one yield per 50 ms): the steps before the
+    // text is read, such as preparing a keys table's keys and indexing them, yield through it.
+    YieldClock& runClock() { return *passClock_; }
 
     // The passes of the key lists (one typed key, the keywords, or the rows of a keys table),
     // KWIC or line passes as the settings say, made in one reading of the text: the section of
@@ -186,8 +189,9 @@ private:
     // ---- the steps of a pass ----
     // Each list's matching as its own pass sets it up, and the indexes that tell which lists a
     // word or a line may concern. A list keeps nothing of its own but a few numbers: its plain
-    // keys are looked up in the index, its other keys matched as they stand.
-    void setUpLists(const KeyLists& keyLists);
+    // keys are looked up in the index, its other keys matched as they stand. Shows its
+    // progress and yields; false when Stop was pressed meanwhile (the lists are then not ready).
+    bool setUpLists(const KeyLists& keyLists);
     // Adds the plain keys of a Keys or anyKey list to the word index, ranked as its own table
     // would order them (the key of the lowest rank that fits a word is the one found).
     void indexPlainKeys(uint32_t list);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/base/host.h"
 #include "core/scanner/lookup.h"
 #include "core/selection/wildcard.h"
 
@@ -92,9 +93,15 @@ void ListIndex::addAlways(uint32_t list) {
     if (always_.empty() || always_.back() != list) always_.push_back(list);
 }
 
-void ListIndex::build(size_t lists) {
-    stamp_.assign(lists, 0);
-    at_.assign(lists, 0);
+bool ListIndex::build(size_t lists, const std::function<bool(size_t)>& each) {
+    size_t placed = 0;
+    // An index without keys names no list: it needs no room for every list.
+    const bool none = always_.empty() && std::all_of(std::begin(types_), std::end(types_), [](const ByType& t) { return t.empty(); });
+    const auto page = [&] {
+        if (each) each(placed);
+    };
+    assignInSteps(stamp_, none ? 0 : lists, 0u, page);
+    assignInSteps(at_, none ? 0 : lists, 0u, page);
     now_ = 0;
     std::sort(always_.begin(), always_.end());
     always_.erase(std::unique(always_.begin(), always_.end()), always_.end());
@@ -111,10 +118,11 @@ void ListIndex::build(size_t lists) {
         if (t.entries.empty()) continue;
         size_t size = 16;
         while (size < 2 * t.entries.size()) size *= 2;
-        t.slots.assign(size, 0);
+        assignInSteps(t.slots, size, 0u, page);
         t.mask = size - 1;
         // Backward, each key put before the chain of its text: the chains keep the order added.
         for (size_t k = t.entries.size(); k-- > 0;) {
+            if (each && each(placed++)) return false;
             Entry& e = t.entries[k];
             e.next = kEnd;
             if (e.length == 0) continue;
@@ -137,6 +145,7 @@ void ListIndex::build(size_t lists) {
     // Prefix and whole-word keys need the word's first byte; any other key, any.
     const bool any = !always_.empty() || !types_[1].empty() || !types_[3].empty();
     for (size_t f = 0; f < 256; ++f) begins_[f] = any || types_[0].edge[f] || types_[2].edge[f];
+    return true;
 }
 
 void ListIndex::takeEntry(const Entry& e, std::vector<Candidate>& out) {

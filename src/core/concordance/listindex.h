@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,11 @@ public:
     // Room for `keys` more keys of the type and `bytes` more bytes of key text, so a large
     // index is allocated once.
     void reserve(int type, size_t keys, size_t bytes);
-    // Makes the probes ready; call after the last add (again after more adds).
-    void build(size_t lists);
+    // Makes the probes ready; call after the last add (again after more adds). `each(k)`, when
+    // given, is called before the k-th key is placed (counted over every position type), and
+    // with the same k between the pages of the index's arrays; it may end the build by
+    // returning true: build then returns false and the index is not ready.
+    bool build(size_t lists, const std::function<bool(size_t)>& each = nullptr);
 
     // The lists that may match `word`, each once, in ascending order, with their keys.
     void candidates(std::string_view word, std::vector<Candidate>& out);

@@ -143,7 +143,7 @@ void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage
     if (!keys.empty()) onePass(e, RunKeyList{rs.kind, rs.modifier, std::move(keys), true}, page, t);
 }
 
-void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t) {
+void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t, Host& host) {
     const long rows = static_cast<long>(std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}));
     t.number = rows;
     if (rows < 1) return;
@@ -175,7 +175,26 @@ void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& 
     long firstRow = -1;
     s.scanner.KPMload();
     std::vector<std::string> keys;
+    // A million rows take most of a second: the window shows the step, its Stop live, from its
+    // start, the gauge goes by the rows, and Stop ends the run before the text is read. A few
+    // rows take no time worth a status line.
+    constexpr long kRange = 1000, kRowsShown = 1000;
+    const bool shown = rows > kRowsShown;
+    if (shown) {
+        host.status("Reading the keys of " + std::to_string(rows) + " rows");
+        host.progress(0, kRange);
+        e.runClock().yieldNow();
+    }
+    long shownAt = 0;
     for (long j = 0; j < rows; ++j) {
+        if (shown && j >= shownAt) {
+            host.progress(static_cast<long>(static_cast<double>(j) / static_cast<double>(rows) * kRange), kRange);
+            shownAt = j + rows / 200 + 1;
+        }
+        if (e.runClock().tick()) {
+            t.outcome = RunOutcome::Stopped;
+            return;
+        }
         scanLoadedKeyText(e, s, s.keyTexts[j], keys);
         if (keys.empty()) continue;
         lists.add(s.keyChoices[j], s.keyModifiers[j], keys);
@@ -223,7 +242,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
         const std::string typed = typedKeyOf(rs, host);
         r.keyAdded = AddKey(s, rs.kind, rs.modifier, typed);
         s.scanner.KPMload();
-        if (rs.keysTable) tableRun(e, s, rs, page, t);
+        if (rs.keysTable) tableRun(e, s, rs, page, t, host);
         else typedKeyRun(e, s, rs, typed, page, t, r);
     }
 

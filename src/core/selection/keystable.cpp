@@ -37,10 +37,12 @@ void appendRow(Session& s, const std::string& kind, const std::string& modifier,
 // numbers, not copies of the rows.
 class KeyRows {
 public:
-    explicit KeyRows(const Session& s, size_t more = 0) : s_(s) {
+    // The clock counts the rows indexed, so a table of millions keeps the window live.
+    KeyRows(const Session& s, size_t more, YieldClock& clock) : s_(s), clock_(clock) {
         const size_t n = rowCount(s);
         grow(n + more);
         for (size_t r = 0; r < n; ++r) {
+            clock_.tick();
             const size_t at = slotOf(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]);
             if (slots_[at] == 0) place(at, r);
         }
@@ -55,6 +57,7 @@ public:
         if (2 * used_ > slots_.size()) {
             grow(2 * used_);
             for (size_t r = 0; r < rowCount(s); ++r) {
+                clock_.tick();
                 const size_t to = slotOf(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]);
                 if (slots_[to] == 0) place(to, r);
             }
@@ -88,11 +91,12 @@ private:
     void grow(size_t rows) {
         size_t size = 16;
         while (size < 2 * rows) size *= 2;
-        slots_.assign(size, 0);
+        assignInSteps(slots_, size, 0u, [&] { clock_.due(); });
         used_ = 0;
     }
 
     const Session& s_;
+    YieldClock& clock_;
     std::vector<uint32_t> slots_;  // row + 1; 0 empty
     size_t used_ = 0;
 };
@@ -206,35 +210,35 @@ bool ExportKeys(const Session& s, const std::string& path, const std::string& ty
     return true;
 }
 
-int GetKeysFromText(Session& s, const std::string& bytes, Host* host) {
+namespace {
+
+// The gauge of an import: thousandths of the file.
+constexpr long kImportRange = 1000;
+
+// Adds the keys of a keys-table file's bytes, the host shown the part of the file read and the
+// window repainting meanwhile (the import is not stopped halfway). A table of a million rows
+// takes about a second.
+int addKeysOf(Session& s, const std::string& bytes, Host& host, YieldClock& clock) {
     std::string kind = kKeyKindNames[0];
     std::string modifier = kModifierNames[0];
     int added = 0;
     // Room for every line as a row, so the table grows once.
     const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    KeyRows rows(s, lines);
+    KeyRows rows(s, lines, clock);
     const size_t room = rowCount(s) + lines;
     s.keyChoices.reserve(room);
     s.keyModifiers.reserve(room);
     s.keyTexts.reserve(room);
     size_t i = 0;
     const size_t n = bytes.size();
-    // Progress in thousandths of the file; a table of a million rows takes about a second.
-    constexpr long kRange = 1000;
-    std::unique_ptr<YieldClock> clock;
-    if (host) {
-        clock = std::make_unique<YieldClock>(*host, 4096);
-        host->status("Importing keys");
-        host->progress(0, kRange);
-    }
     size_t reportAt = 0;
     while (i < n) {
-        if (host && i >= reportAt) {
-            host->progress(static_cast<long>(static_cast<double>(i) / static_cast<double>(n) * kRange), kRange);
-            reportAt = i + n / kRange + 1;
+        if (i >= reportAt) {
+            host.progress(static_cast<long>(static_cast<double>(i) / static_cast<double>(n) * kImportRange),
+                          kImportRange);
+            reportAt = i + n / kImportRange + 1;
         }
-        // The window repaints meanwhile; the import is not stopped halfway.
-        if (clock) clock->tick();
+        clock.tick();
         size_t end = i;
         while (end < n && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         std::string line = bytes.substr(i, end - i);
@@ -243,18 +247,42 @@ int GetKeysFromText(Session& s, const std::string& bytes, Host* host) {
         if (line.empty()) continue;
         if (!readKeyLine(line, kind, modifier) && rows.add(s, kind, modifier, line)) ++added;
     }
+    host.progress(kImportRange, kImportRange);
     return added;
+}
+
+// An import begins: its status and empty gauge are shown at once.
+void startImport(Host& host, YieldClock& clock) {
+    host.status("Importing keys");
+    host.progress(0, kImportRange);
+    clock.force();
+}
+
+// Lines are cheap: the clock of an import is read every so many.
+constexpr unsigned kLinesPerReading = 4096;
+
+}  // namespace
+
+int GetKeysFromText(Session& s, const std::string& bytes, Host* host) {
+    NullHost none;
+    Host& shown = host ? *host : none;
+    YieldClock clock(shown, kLinesPerReading);
+    startImport(shown, clock);
+    return addKeysOf(s, bytes, shown, clock);
 }
 
 int GetKeys(Session& s, const std::string& path, Host& host) {
     constexpr BoundedFile kKeysTableFile{kMaxKeysTableFile, kMaxKeysTableLine, "keys-table file",
                                          "nothing of it is read.", "nothing of the file is read."};
+    YieldClock clock(host, kLinesPerReading);
+    startImport(host, clock);
     std::string bytes, refusal;
-    if (readBoundedFile(path, kKeysTableFile, bytes, refusal)) {
-        const int added = GetKeysFromText(s, bytes, &host);
-        host.progress(1000, 1000);
-        return added;
+    // A file of 64 MB takes a while to read in.
+    if (!readBoundedFile(path, kKeysTableFile, bytes, refusal, [&] { clock.due(); })) {
+        host.message(refusal);
+        return -1;
     }
-    host.message(refusal);
-    return -1;
+    // The table's index is made before the first row is counted: the read's stretch ends here.
+    clock.force();
+    return addKeysOf(s, bytes, host, clock);
 }

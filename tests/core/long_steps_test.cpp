@@ -1,0 +1,132 @@
+// The steps of a concordance run and of a keys-table import that grow with a large keys table
+// yield to the window as they go, under a status that says what they do, and Stop pressed
+// meanwhile ends the run before the text is read. The host counts work as time, so the yields
+// fall where the work is, whatever the speed of the machine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/selection/keystable.h"
+#include "support/run_fixture.h"
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& begin) { return text.compare(0, begin.size(), begin) == 0; }
+
+// The word of letters for the number n: "wa", "wb" ... "wz", "wba" ...
+std::string word(int n) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('a' + n % 26));
+        n /= 26;
+    } while (n > 0);
+    return "w" + digits;
+}
+
+// A keys table of `rows` one-word rows (word(0), word(1) ...), read as an import reads it.
+std::string wordTable(int rows) {
+    std::string file = "Keys:word\n";
+    for (int i = 0; i < rows; ++i) file += word(i) + "\n";
+    return file;
+}
+
+// The yields of a run before its text was read, by the steps their statuses name.
+struct EarlyYields {
+    long readingKeys = 0, indexing = 0, other = 0;
+    bool textRead = false;
+};
+
+EarlyYields earlyYields(const RecordingHost& host) {
+    EarlyYields y;
+    for (const auto& seen : host.yieldsSeen) {
+        if (startsWith(seen.first, "File ")) {
+            y.textRead = true;
+            break;
+        }
+        if (startsWith(seen.first, "Reading the keys")) ++y.readingKeys;
+        else if (startsWith(seen.first, "Indexing")) ++y.indexing;
+        else ++y.other;
+    }
+    return y;
+}
+
+TEST(LongSteps, AKeysTableRunYieldsWhileItsKeysAreReadAndIndexed) {
+    for (bool line : {false, true}) {
+        RunFixture f;
+        f.files({{"a.txt", word(5) + " x\n" + word(29999) + "\n"}});
+        ASSERT_EQ(30000, GetKeysFromText(f.s, wordTable(30000)));
+        f.rs.keysTable = true;
+        f.host.countedTime = true;
+        const RunResult r = line ? f.line("") : f.kwic("");
+        EXPECT_EQ(RunOutcome::Completed, r.outcome);
+        EXPECT_EQ(2, r.citations);
+        const EarlyYields y = earlyYields(f.host);
+        EXPECT_TRUE(y.textRead);
+        // Several yields in each step: not one before it and one after.
+        EXPECT_GE(y.readingKeys, 2) << line;
+        EXPECT_GE(y.indexing, 4) << line;
+        // The gauge moves on between the yields of the steps.
+        long lastShown = -1, moved = 0;
+        for (const auto& seen : f.host.yieldsSeen) {
+            if (startsWith(seen.first, "File ")) break;
+            if (seen.second > lastShown && lastShown > 0) ++moved;
+            lastShown = seen.second;
+        }
+        EXPECT_GE(moved, 4) << line;
+        EXPECT_FALSE(f.host.progressBeyondRange);
+    }
+}
+
+// Stop pressed from inside a yield of either step ends the run there: the text is never read,
+// the counts say STOPPED, and the next run finds what is there.
+TEST(LongSteps, StopDuringTheKeysStepsEndsTheRunBeforeTheTextIsRead) {
+    for (const char* step : {"Reading the keys", "Indexing"}) {
+        RunFixture f;
+        f.files({{"a.txt", word(5) + " x\n"}});
+        ASSERT_EQ(30000, GetKeysFromText(f.s, wordTable(30000)));
+        f.rs.keysTable = true;
+        f.host.countedTime = true;
+        f.host.stopAtStatus = step;
+        const RunResult r = f.kwic("");
+        EXPECT_EQ(RunOutcome::Stopped, r.outcome) << step;
+        EXPECT_EQ(0, r.citations) << step;
+        EXPECT_EQ(" 30000 Entries, 0 citations STOPPED", r.countsLine) << step;
+        EXPECT_TRUE(std::none_of(f.host.statuses.begin(), f.host.statuses.end(),
+                                 [](const std::string& s) { return startsWith(s, "File "); }))
+            << step;
+        EXPECT_TRUE(f.host.stopAtStatus.empty()) << step << ": no yield under that status";
+
+        f.host.statuses.clear();
+        const RunResult again = f.kwic("");
+        EXPECT_EQ(RunOutcome::Completed, again.outcome) << step;
+        EXPECT_EQ(1, again.citations) << step;
+    }
+}
+
+// An import shows its gauge filling between its yields, and yields while a table already large
+// is indexed before the file's rows are added.
+TEST(LongSteps, AnImportYieldsAsItsGaugeFills) {
+    RunFixture f;
+    ASSERT_EQ(100000, GetKeysFromText(f.s, wordTable(100000)));
+    f.host.countedTime = true;
+    std::string file = "Keys:prefix\n";
+    for (int i = 0; i < 100000; ++i) file += "p" + word(i) + "\n";
+    EXPECT_EQ(100000, GetKeys(f.s, f.dir.write("more.txt", file), f.host));
+    ASSERT_FALSE(f.host.yieldsSeen.empty());
+    long partWay = 0, beforeRows = 0;
+    for (const auto& seen : f.host.yieldsSeen) {
+        EXPECT_EQ("Importing keys", seen.first);
+        if (seen.second > 0 && seen.second < 1000) ++partWay;
+        if (seen.second == 0) ++beforeRows;
+    }
+    EXPECT_GE(partWay, 3);
+    // The two yields that begin the import and its rows, and more while the table's 100,000
+    // rows are indexed.
+    EXPECT_GE(beforeRows, 4);
+    EXPECT_EQ(1000, f.host.lastProgress);
+    EXPECT_FALSE(f.host.progressBackwards);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // keys-table dialog and the Tools menu's keys-table commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -494,6 +495,82 @@ TEST_F(ConcordanceRuns, StopEndsALongRunAndTheGuardHoldsMeanwhile) {
     EXPECT_TRUE(partial.StartsWith(wxS(" 1 key, "))) << partial;
     EXPECT_TRUE(partial.EndsWith(wxS(" STOPPED"))) << partial;
     EXPECT_FALSE(partial.Contains(wxS(" 40000 "))) << partial;
+}
+
+// Rows of one made-up word each ("wa", "wb" ...), as many as asked.
+std::vector<std::vector<std::string>> WordRows(int rows) {
+    std::vector<std::vector<std::string>> out;
+    for (int i = 0; i < rows; ++i) {
+        std::string w;
+        for (int n = i; w.empty() || n > 0; n /= 26) w.insert(w.begin(), static_cast<char>('a' + n % 26));
+        out.push_back({"Keys", "word", "w" + w});
+    }
+    return out;
+}
+
+// A run over a large keys table says what it does from its start, with Stop live, while the
+// keys are read and indexed; Stop pressed while they are indexed ends it before the text is read.
+TEST_F(ConcordanceRuns, StopIsLiveWhileALargeKeysTableIsIndexed) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    OpenLatinProject(frame, dir, {{{"a.txt", "wa the cat\n"}}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxEmptyString);
+    SetKeysTable(frame, WordRows(200000));
+    if (!page->keysTableCheck->GetValue()) Toggle(page->keysTableCheck);
+    // The run yields to the event loop; a timer watches its status line meanwhile.
+    std::vector<wxString> seen;
+    bool stopLive = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const wxString label = page->statusLabel->GetLabel();
+        if (seen.empty() || seen.back() != label) seen.push_back(label);
+        if (label.StartsWith(wxS("Indexing")) && !stopLive) {
+            stopLive = page->stopButton->IsEnabled();
+            Click(page->stopButton);
+        }
+    });
+    watch.Start(2);
+    Click(page->kwicButton);
+    watch.Stop();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), wxS("Reading the keys of 200000 rows"));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), wxS("Indexing 200000 keys")), seen.end());
+    EXPECT_TRUE(stopLive);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), wxS("File 1/1 a.txt")), seen.end());
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 200000 Entries, 0 citations STOPPED"));
+    SetKeysTable(frame, {});
+}
+
+// Tools > Import Keys Table shows its progress on the Concordance page: the status line stays
+// live (not greyed) and the gauge fills as the file is read.
+TEST_F(ConcordanceRuns, TheImportsGaugeFillsAsTheTableIsRead) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    OpenLatinProject(frame, dir, {{{"a.txt", "the cat\n"}}});
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {});
+    std::string file = "Keys:word\n";
+    for (const auto& row : WordRows(400000)) file += row[2] + "\n";
+    const std::string path = dir.write("KeysTable.txt", file);
+    std::vector<int> values;
+    bool lineLive = true, labelShown = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (page->statusLabel->GetLabel() != wxS("Importing keys")) return;
+        labelShown = true;
+        lineLive = lineLive && page->statusLabel->IsEnabled() && page->runGauge->IsEnabled();
+        values.push_back(page->runGauge->GetValue());
+    });
+    watch.Start(2);
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(path));
+    watch.Stop();
+    EXPECT_EQ(frame->keyTexts.size(), 400000u);
+    EXPECT_TRUE(labelShown);
+    EXPECT_TRUE(lineLive);
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](int v) { return v > 0 && v < page->runGauge->GetRange(); }))
+        << ::testing::PrintToString(values);
+    SetKeysTable(frame, {});
 }
 
 // Stop pressed while the citations are being written: the page file ends after the last one

@@ -28,7 +28,8 @@ void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {
     const wxString path = ChooseTextFile(this, wxS("KeysTable.txt"), wxFD_OPEN);
     if (path.empty()) return;
     // A table of a million rows takes a second or so: its progress shows on the Concordance
-    // page's status line and gauge, and the window repaints meanwhile.
+    // page's status line and gauge, kept live (a disabled line is grey, its gauge not drawn),
+    // and the window repaints meanwhile.
     ConcordancePanel* page = frontPanel->concordancePanel;
     const wxString statusBefore = page->statusLabel->GetLabel();
     const bool gaugeBefore = page->runGauge->IsShown();
@@ -36,7 +37,9 @@ void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {
     page->ShowGauge(true);
     int added = 0;
     {
-        GuardedPass pass(PassSetup(this, currentProject.codePageIndex()).progressIn(page->statusLabel, page->runGauge));
+        GuardedPass pass(PassSetup(this, currentProject.codePageIndex())
+                             .progressIn(page->statusLabel, page->runGauge)
+                             .keepLive({page->statusLabel->GetParent()}));
         added = GetKeys(session, WxToUtf8(path), pass.host());
     }
     page->statusLabel->SetLabel(statusBefore);

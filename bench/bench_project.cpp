@@ -29,11 +29,15 @@ void BenchHost::notePause() {
     const auto now = std::chrono::steady_clock::now();
     const double ms = std::chrono::duration<double, std::milli>(now - lastYield_).count();
     const double cpu = threadCpuMs();
+    const std::string shown = status_ == statusAtYield_ ? status_ : statusAtYield_ + "\" to \"" + status_;
     if (ms > longestMs_) {
         longestMs_ = ms;
-        longestStatus_ = status_ == statusAtYield_ ? status_ : statusAtYield_ + "\" to \"" + status_;
+        longestStatus_ = shown;
     }
-    longestCpuMs_ = std::max(longestCpuMs_, cpu - cpuAtYield_);
+    if (cpu - cpuAtYield_ > longestCpuMs_) {
+        longestCpuMs_ = cpu - cpuAtYield_;
+        longestCpuStatus_ = shown;
+    }
     lastYield_ = now;
     cpuAtYield_ = cpu;
     statusAtYield_ = status_;
@@ -46,6 +50,7 @@ void BenchHost::startPauses() {
     cpuAtYield_ = threadCpuMs();
     longestMs_ = longestCpuMs_ = 0;
     longestStatus_.clear();
+    longestCpuStatus_.clear();
     statusAtYield_ = status_;
 }
 

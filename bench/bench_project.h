@@ -27,10 +27,11 @@ struct BenchHost : Host {
     // The longest of the same stretches in the processor time of this thread, which a busy
     // machine does not lengthen by running other work meanwhile (after longestPauseMs()).
     double longestPauseCpuMs() const { return longestCpuMs_; }
+    const std::string& longestPauseCpuStatus() const { return longestCpuStatus_; }
 
 private:
     void notePause();
-    std::string status_, longestStatus_, statusAtYield_;
+    std::string status_, longestStatus_, longestCpuStatus_, statusAtYield_;
     std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();
     double longestMs_ = 0, cpuAtYield_ = 0, longestCpuMs_ = 0;
 };

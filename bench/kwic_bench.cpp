@@ -175,6 +175,7 @@ int benchKwic(int argc, char** argv) {
     if (!ok) return 1;
     std::printf("citations=%ld seconds=%.3f peak_mb=%.0f longest_pause_ms=%.0f longest_pause_cpu_ms=%.0f\n",
                 r.citations, seconds, peakMegabytes(), longestPause, host.longestPauseCpuMs());
-    std::fprintf(stderr, "longest pause between yields: \"%s\"\n", host.longestPauseStatus().c_str());
+    std::fprintf(stderr, "longest pause between yields: \"%s\"; in processor time: \"%s\"\n",
+                 host.longestPauseStatus().c_str(), host.longestPauseCpuStatus().c_str());
     return 0;
 }

@@ -41,6 +41,7 @@
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
+#include "gui/reports/resultprintout.h"
 
 namespace {
 

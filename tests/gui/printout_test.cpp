@@ -162,25 +162,30 @@ ConcordancePanel* RussianConcordance(const TempDir& dir, int n) {
 // first column and row, or (where pdftotext reads it) the first character's box.
 struct Corner {
     double left = -1, top = -1;
+    double right = -1, bottom = -1;  // the ink's last column and row
 };
 
-// The first column and row of the dark pixels of a grey image of `width` by `height` pixels,
-// scaled to a sheet of `sheetWidth` by `sheetHeight` millimetres.
+// The first and last columns and rows of the dark pixels of a grey image of `width` by `height`
+// pixels, scaled to a sheet of `sheetWidth` by `sheetHeight` millimetres.
 Corner InkCorner(const std::function<int(int, int)>& grey, int width, int height, double sheetWidth, double sheetHeight) {
-    int left = width, top = height;
+    int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (grey(x, y) < 128) {
                 left = std::min(left, x);
                 top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
             }
     if (left == width) return Corner{};
-    return Corner{left * sheetWidth / width, top * sheetHeight / height};
+    return Corner{left * sheetWidth / width, top * sheetHeight / height, (right + 1) * sheetWidth / width,
+                  (bottom + 1) * sheetHeight / height};
 }
 
-// The ink of sheet 1 of the PDF, drawn by pdftoppm.
-Corner PdfInk(const std::string& pdf, double sheetWidth, double sheetHeight) {
-    RunCommand("pdftoppm -r 254 -gray -f 1 -l 1 -singlefile '" + pdf + "' '" + pdf + "'");
+// The ink of sheet `sheet` of the PDF, drawn by pdftoppm.
+Corner PdfInk(const std::string& pdf, double sheetWidth, double sheetHeight, int sheet = 1) {
+    const std::string k = std::to_string(sheet);
+    RunCommand("pdftoppm -r 254 -gray -f " + k + " -l " + k + " -singlefile '" + pdf + "' '" + pdf + "'");
     const std::string pgm = readFileBytes(pdf + ".pgm");
     std::istringstream in(pgm);
     std::string magic;
@@ -212,8 +217,8 @@ public:
     const wxBitmap* Shown() const { return m_previewBitmap; }
 };
 
-// Where the preview puts sheet 1's ink, drawn at three times its size.
-Corner PreviewInk(MyFrame* frame, double sheetWidth, double sheetHeight) {
+// Where the preview puts the ink of sheet `sheet`, drawn at `zoom` per cent.
+Corner PreviewInk(MyFrame* frame, double sheetWidth, double sheetHeight, int sheet = 1, int zoom = 300) {
     std::unique_ptr<wxPrintout> printout = frame->MakeResultPrintout();
     if (!printout) return Corner{};
     wxPrintDialogData data = frame->PrintDialogDataFor(*printout);
@@ -221,11 +226,48 @@ Corner PreviewInk(MyFrame* frame, double sheetWidth, double sheetHeight) {
     wxFrame window(frame, wxID_ANY, wxS("preview"));
     auto* canvas = new wxPreviewCanvas(&preview, &window);
     preview.SetCanvas(canvas);
-    preview.SetZoom(300);
-    if (!preview.RenderPage(1) || !preview.Shown()) return Corner{};
+    preview.SetZoom(zoom);
+    if (!preview.RenderPage(sheet) || !preview.Shown()) return Corner{};
     const wxImage image = preview.Shown()->ConvertToImage();
     return InkCorner([&](int x, int y) { return (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3; },
                      image.GetWidth(), image.GetHeight(), sheetWidth, sheetHeight);
+}
+
+// The text of sheet `sheet` of the PDF, line by line, blanks squeezed.
+std::vector<std::string> PdfSheetLines(const std::string& pdf, int sheet) {
+    const std::string k = std::to_string(sheet);
+    std::vector<std::string> out;
+    std::istringstream in(RunCommand("pdftotext -layout -enc UTF-8 -f " + k + " -l " + k + " '" + pdf + "' -"));
+    for (std::string line; std::getline(in, line);) {
+        line = Squeezed(line);
+        if (!line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+// The preview window's preview.
+wxPrintPreviewBase* PreviewOf(wxPreviewFrame* frame) {
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) return bar->GetPrintPreview();
+    return nullptr;
+}
+
+// The Letter Frequencies page of the Russian project's statistics, shown.
+void ShowLetterFrequencies(MyFrame* frame) {
+    StatisticsPanel* statistics = frame->frontPanel->statisticsPanel;
+    frame->frontPanel->notebook->SetSelection(kStatisticsPage);
+    Click(statistics->statisticsButton);
+    statistics->statisticsNotebook->SetSelection(kLetterFrequenciesPage);
+}
+
+// Distinct words of four letters, `n` of them, ten to a line.
+std::string ManyWords(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += std::string{static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26),
+                            static_cast<char>('a' + i / 676 % 26), static_cast<char>('a' + i / 17576 % 26)} +
+                (i % 10 == 9 ? "\n" : " ");
+    return text;
 }
 }  // namespace
 
@@ -339,6 +381,79 @@ TEST_F(Printout, TextStandsAtThePageSetupMarginsInPrintAndPreview) {
     DefaultPageSetup();
 }
 
+// The Letter Frequencies page in the preview and on paper (a PDF file), A4 inside margins of
+// 10, 40, 30 and 20 mm in each orientation: as many sheets, each holding the same rows (the
+// preview's sheets read back from the PDF's text), and the ink of every sheet in the same place,
+// the preview drawn at 200 %.
+TEST_F(Printout, LetterFrequenciesBreakAlikeInPreviewAndPrint) {
+    TempDir dir;
+    RussianConcordance(dir, 20);
+    MyFrame* frame = Frame();
+    ShowLetterFrequencies(frame);
+    for (const wxPrintOrientation orientation : {wxLANDSCAPE, wxPORTRAIT}) {
+        const bool wide = orientation == wxLANDSCAPE;
+        SCOPED_TRACE(wide ? "landscape" : "portrait");
+        const double width = wide ? 297 : 210, height = wide ? 210 : 297;
+        frame->printer->GetPrintData()->SetPaperId(wxPAPER_A4);
+        frame->printer->GetPrintData()->SetOrientation(orientation);
+        frame->printer->GetPageSetupData()->SetMarginTopLeft(wxPoint(10, 40));
+        frame->printer->GetPageSetupData()->SetMarginBottomRight(wxPoint(30, 20));
+        const std::string pdf = dir.file("letters.pdf");
+        PrintThroughDialog(frame, pdf);
+        const int printed = PdfPages(pdf);
+
+        frame->ProcessCommand(wxID_PREVIEW);
+        PumpEvents();
+        ASSERT_EQ(1u, PreviewFrames().size());
+        wxPreviewFrame* window = PreviewFrames().front();
+        wxPrintPreviewBase* preview = PreviewOf(window);
+        ASSERT_NE(nullptr, preview);
+        auto* shown = dynamic_cast<TablesPrintout*>(preview->GetPrintout());
+        ASSERT_NE(nullptr, shown);
+        const std::vector<std::vector<TablesPrintout::Row>> sheets = shown->Sheets();
+        EXPECT_EQ(printed, preview->GetMaxPage());
+        window->Close(true);
+        PumpEvents();
+        ASSERT_EQ(static_cast<size_t>(printed), sheets.size());
+        // Two sheets at least, so that a break is compared.
+        EXPECT_GE(printed, 2);
+
+        // The rows the preview's sheets hold, as the PDF's text reads them.
+        const LetterTables cells = frame->frontPanel->statisticsPanel->letterFrequencies->Tables(cp1251);
+        const auto cellsOf = [&](const TablesPrintout::Row& row) -> std::vector<std::string> {
+            if (row.row == TablesPrintout::kTitle) return {row.table == 0 ? "LETTERS" : "NON-LETTERS"};
+            if (row.row == TablesPrintout::kHeads)
+                return row.table == 0 ? std::vector<std::string>{"Capital", "Frequency", "Small", "Frequency"}
+                                      : std::vector<std::string>{"Symbol", "Frequency"};
+            const size_t r = static_cast<size_t>(row.row);
+            return row.table == 0 ? std::vector<std::string>(cells.letters[r].begin(), cells.letters[r].end())
+                                  : std::vector<std::string>(cells.nonLetters[r].begin(), cells.nonLetters[r].end());
+        };
+        for (size_t k = 0; k < sheets.size(); ++k) {
+            SCOPED_TRACE("sheet " + std::to_string(k + 1));
+            std::vector<std::string> expected;
+            for (const TablesPrintout::Row& row : sheets[k]) {
+                if (row.table == TablesPrintout::kGap) continue;
+                std::string line;
+                for (const std::string& cell : cellsOf(row)) {
+                    std::string shownCell;
+                    for (unsigned char c : cell) appendUtf8(shownCell, codePage(cp1251).toUnicode(c));
+                    line += (line.empty() ? "" : " ") + shownCell;
+                }
+                expected.push_back(Squeezed(line));
+            }
+            EXPECT_EQ(expected, PdfSheetLines(pdf, static_cast<int>(k + 1)));
+            const Corner paper = PdfInk(pdf, width, height, static_cast<int>(k + 1));
+            const Corner screen = PreviewInk(frame, width, height, static_cast<int>(k + 1), 200);
+            EXPECT_NEAR(paper.left, screen.left, 0.5);
+            EXPECT_NEAR(paper.top, screen.top, 0.5);
+            EXPECT_NEAR(paper.right, screen.right, 0.5);
+            EXPECT_NEAR(paper.bottom, screen.bottom, 0.5);
+        }
+    }
+    DefaultPageSetup();
+}
+
 // Stop pressed while the sheets are counted: no preview, the counts line back, the window usable
 // (the next preview opens).
 TEST_F(Printout, StopWhileCountingLeavesTheWindowUsable) {
@@ -393,9 +508,7 @@ TEST_F(Printout, StopWhilePrintingEndsTheJob) {
         PrintThroughDialog(frame, pdf, nullptr, [&] {
             int n = 0, m = 0;
             const wxString line = page->statusLabel->GetLabel();
-            if (line.EndsWith(wxS(" STOPPED")) ||
-                std::sscanf(WxToUtf8(line).c_str(), "Printing page %d of %d", &n, &m) != 2)
-                return;
+            if (std::sscanf(WxToUtf8(line).c_str(), "Printing page %d of %d", &n, &m) != 2) return;
             EXPECT_EQ(sheets, m);
             EXPECT_EQ(n, page->runGauge->GetValue());
             EXPECT_EQ(m, page->runGauge->GetRange());
@@ -408,12 +521,14 @@ TEST_F(Printout, StopWhilePrintingEndsTheJob) {
         ASSERT_GE(seen.size(), 2u) << "the gauge did not move";
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
         ASSERT_GT(pressedAt, 0);
+        // The counts stay, and beside them where the print stopped.
+        const std::string after = WxToUtf8(page->statusLabel->GetLabel());
+        const std::string note = "; print stopped at page ";
+        ASSERT_EQ(WxToUtf8(counts) + note, after.substr(0, counts.size() + note.size()));
         int stoppedAt = 0, of = 0;
-        ASSERT_EQ(2, std::sscanf(WxToUtf8(page->statusLabel->GetLabel()).c_str(), "Printing page %d of %d STOPPED",
-                                 &stoppedAt, &of))
-            << page->statusLabel->GetLabel();
+        ASSERT_EQ(2, std::sscanf(after.c_str() + counts.size() + note.size(), "%d of %d", &stoppedAt, &of)) << after;
+        EXPECT_EQ(WxToUtf8(counts) + note + std::to_string(stoppedAt) + " of " + std::to_string(of), after);
         EXPECT_EQ(sheets, of);
-        EXPECT_TRUE(page->statusLabel->GetLabel().EndsWith(wxS(" STOPPED")));
         EXPECT_GE(stoppedAt, pressedAt);
         EXPECT_LE(stoppedAt, pressedAt + 30);
         EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
@@ -433,6 +548,99 @@ TEST_F(Printout, StopWhilePrintingEndsTheJob) {
     PrintThroughDialog(frame, dir.file("whole.pdf"));
     EXPECT_EQ(sheets, PdfPages(dir.file("whole.pdf")));
     EXPECT_EQ(counts, page->statusLabel->GetLabel());
+}
+
+// A print of the Word List page says on the page how to stop it; Escape stops it, and the
+// page's counts stay with where the print stopped beside them.
+TEST_F(Printout, AStoppedWordListPrintKeepsItsCounts) {
+    TempDir dir;
+    DefaultPageSetup();
+    OpenTextProject(dir, ManyWords(60000), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", kDefaultCodePage);
+    MyFrame* frame = Frame();
+    WordlistPanel* page = frame->frontPanel->wordlistPanel;
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    Click(page->wordListButton);
+    PumpEvents();
+    const wxString counts = page->wordListLabel->GetLabel();
+    ASSERT_TRUE(counts.Contains(wxS("60000 words"))) << counts;
+
+    const std::string pdf = dir.file("words.pdf");
+    wxString during;
+    int pressedAt = 0, sheets = 0;
+    PrintThroughDialog(frame, pdf, nullptr, [&] {
+        int n = 0, m = 0;
+        const wxString line = page->wordListLabel->GetLabel();
+        if (std::sscanf(WxToUtf8(line).c_str(), "Printing page %d of %d", &n, &m) != 2) return;
+        during = line;
+        sheets = m;
+        if (pressedAt || n < 3) return;
+        pressedAt = n;
+        PressKeyNow(XK_Escape);
+    });
+    ASSERT_GT(pressedAt, 0) << sheets << " sheets; " << during;
+    EXPECT_TRUE(during.EndsWith(wxS(" (Escape stops)"))) << during;
+    const std::string after = WxToUtf8(page->wordListLabel->GetLabel());
+    int stoppedAt = 0, of = 0;
+    ASSERT_EQ(2, std::sscanf(after.c_str(), (WxToUtf8(counts) + "; print stopped at page %d of %d").c_str(), &stoppedAt,
+                             &of))
+        << after;
+    EXPECT_EQ(WxToUtf8(counts) + "; print stopped at page " + std::to_string(stoppedAt) + " of " + std::to_string(of),
+              after);
+    EXPECT_GE(stoppedAt, pressedAt);
+    EXPECT_LT(stoppedAt, of);
+    EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+
+    // The next run's counts stand alone.
+    Click(page->wordListButton);
+    PumpEvents();
+    EXPECT_EQ(counts, page->wordListLabel->GetLabel());
+}
+
+// Memory runs out while the sheets are counted, for the preview and for a print, on the
+// Concordance and the Word List page: the command ends with the message, the page's counts line
+// is back (the gauge gone, Stop off) and the next preview opens.
+TEST_F(Printout, OutOfMemoryWhileCountingGivesTheCountsLineBack) {
+    TempDir dir;
+    DefaultPageSetup();
+    ConcordancePanel* concordance = RussianConcordance(dir, 300);
+    MyFrame* frame = Frame();
+    WordlistPanel* wordlist = frame->frontPanel->wordlistPanel;
+    frame->frontPanel->notebook->SetSelection(kWordListPage);
+    Click(wordlist->wordListButton);
+    PumpEvents();
+    for (const int shown : {kConcordancePage, kWordListPage}) {
+        frame->frontPanel->notebook->SetSelection(shown);
+        wxStaticText* line = shown == kConcordancePage ? concordance->statusLabel : wordlist->wordListLabel;
+        const wxString counts = line->GetLabel();
+        ASSERT_FALSE(wxString(counts).Trim().Trim(false).empty());
+        for (const int command : {wxID_PREVIEW, wxID_PRINT}) {
+            SCOPED_TRACE((shown == kConcordancePage ? "Concordance " : "Word List ") +
+                         std::string(command == wxID_PREVIEW ? "preview" : "print"));
+            wxString whileCounting;
+            frame->whileCountingPages = [&] {
+                whileCounting = line->GetLabel();
+                throw std::bad_alloc();
+            };
+            wxCommandEvent event(wxEVT_MENU, command);
+            wxTEST_DIALOG(frame->GetEventHandler()->SafelyProcessEvent(event),
+                          ExpectMessage(wxS("There is not enough memory to finish this command.")));
+            frame->whileCountingPages = nullptr;
+            EXPECT_TRUE(whileCounting.StartsWith(wxS("Counting pages"))) << whileCounting;
+            EXPECT_EQ(counts, line->GetLabel());
+            EXPECT_FALSE(concordance->runGauge->IsShown());
+            EXPECT_FALSE(concordance->stopButton->IsEnabled());
+            EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(wxID_PREVIEW));
+            EXPECT_TRUE(PreviewFrames().empty());
+        }
+        frame->ProcessCommand(wxID_PREVIEW);
+        PumpEvents();
+        ASSERT_EQ(1u, PreviewFrames().size());
+        PreviewFrames().front()->Close(true);
+        PumpEvents();
+        EXPECT_EQ(counts, line->GetLabel());
+    }
+    frame->frontPanel->notebook->SetSelection(kConcordancePage);
+    EXPECT_TRUE(UserCanPress(concordance->kwicButton));
 }
 
 // A print the print system cannot carry out (its file cannot be made) says why, in GTK's words.

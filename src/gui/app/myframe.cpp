@@ -24,6 +24,7 @@
 #include "core/base/codepage.h"
 #include "core/base/paths.h"
 #include "gui/alphabet/symbolview.h"
+#include "gui/app/countsline.h"
 #include "gui/app/fonts.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/gtkshell.h"
@@ -292,8 +293,8 @@ void MyFrame::Setfont() {
     concordance->layoutLabel->SetLabel(concordance->indexRadio->GetValue() ? wxS("Index:")
                                                                            : wxS("Concordance:"));
     // The labels over the emptied pages say nothing of the results that were there.
-    concordance->statusLabel->SetLabel(wxS(" "));
-    wordlist->wordListLabel->SetLabel(wxS("Word List:"));
+    concordance->counts->Show(wxS(" "));
+    wordlist->counts->Show(wxS("Word List:"));
     statistics->projectStatistics->reportLabel->SetLabel(wxS(" "));
 
     const wxFont& font = *ProjectFont();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class wxComboBox;
 class wxHtmlEasyPrinting;
 class wxPanel;
 class wxPrintDialogData;
+class ProgramPrintout;
 class wxPrintout;
 class wxTextCtrl;
 struct PageSettings;
@@ -161,7 +163,9 @@ public:
     // The printout of the result page shown, its sheets found in one pass over the page (with
     // the Concordance page's gauge and Stop); null when there is nothing to print, or Stop
     // ended the pass.
-    std::unique_ptr<wxPrintout> MakeResultPrintout();
+    std::unique_ptr<ProgramPrintout> MakeResultPrintout();
+    // Called as the sheets of a page are counted (tests make memory run out there).
+    std::function<void()> whileCountingPages;
     // What the print dialog opens with: the printer's settings, all sheets from 1 to the last.
     wxPrintDialogData PrintDialogDataFor(wxPrintout& printout) const;
     // Prints the page shown through the print dialog, with the progress on the page and Stop

@@ -19,6 +19,7 @@
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/selection/keykinds.h"
+#include "gui/app/countsline.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/htmlwindow.h"
@@ -104,6 +105,7 @@ ConcordancePanel::ConcordancePanel(wxWindow* parent, int id) : wxPanel(parent, i
     statusLabel = new wxStaticText(progressPanel, wxID_ANY, wxS(" "));
     runGauge = new wxGauge(progressPanel, wxID_ANY, 15000, wxDefaultPosition, wxSize(-1, 10),
                            wxGA_HORIZONTAL);
+    counts = std::make_unique<CountsLine>(statusLabel, runGauge, [this](bool show) { ShowGauge(show); });
     resultView = new HtmlWindow(this, wxID_ANY);
     keysTableButton = new wxBitmapButton(keyPanel, ID_CONC_KEYSTABLE, wxBitmap(triangle_xpm));
     keysTableCheck = new wxCheckBox(keyPanel, ID_CONC_USE_KEYSTABLE, wxEmptyString);
@@ -212,7 +214,7 @@ void ConcordancePanel::CleanUp() {
     keyChoiceBox->SetValue(Utf8ToWx(kKeyKindNames[0]));
     resultView->SetPage(wxS("<HTML><BODY></BODY></HTML>"));
     kwicOrderBox->SetValue(wxS("As it occurs"));
-    statusLabel->SetLabel(wxS(" "));
+    counts->Show(wxS(" "));
     ShowGauge(false);
     typedKeyState();
 }
@@ -359,17 +361,13 @@ void ConcordancePanel::run(bool line) {
     const RunSettings settings = readSettings();
     if (!engine_) engine_ = std::make_unique<ConcordanceEngine>();
 
-    const wxString statusBefore = statusLabel->GetLabel();
-    const bool gaugeBefore = runGauge->IsShown();
-    statusLabel->SetLabel(wxS(" "));
-    runGauge->SetValue(0);
-    ShowGauge(true);
-
     RunResult result;
     {
+        // The counts line shows the run's progress, and the counts again however the run ends.
+        CountsProgress progress(*counts);
         GuardedPass pass(PassSetup(f, cp)
                              .stoppedBy(&stopRequested, stopButton)
-                             .progressIn(statusLabel, runGauge)
+                             .progressIn(progress.Label(), progress.Gauge())
                              .keepLive({resultView, statusLabel->GetParent()})
                              .marks(&running_)
                              .focusAfter(keyEntry->IsEnabled() ? static_cast<wxWindow*>(keyEntry) : kwicButton));
@@ -382,13 +380,8 @@ void ConcordancePanel::run(bool line) {
         if (result.pageWritten()) showPage(pass.host());
         else if (result.pageFailed) forgetPage();
     }
-    if (result.outcome == RunOutcome::Refused) {
-        // Nothing ran: the page stays as it was.
-        statusLabel->SetLabel(statusBefore);
-        ShowGauge(gaugeBefore);
-        return;
-    }
-    ShowGauge(false);
+    // Refused: nothing ran, and the page stays as it was.
+    if (result.outcome == RunOutcome::Refused) return;
     if (!result.pageWritten()) {
         // Nothing to search made no page: the zero counts must not stand over an older run's
         // page, nor may Save or Print take that page for this run's.
@@ -431,7 +424,7 @@ void ConcordancePanel::showPage(Host& host) {
 }
 
 void ConcordancePanel::showResult(const RunResult& result) {
-    statusLabel->SetLabel(Utf8ToWx(result.countsLine));
+    counts->Show(Utf8ToWx(result.countsLine));
     if (result.keyAdded) ShowKeysCount();
     if (result.showKeyHint) {
         keyHint->SetSize(keyEntry->GetRect());

@@ -12,6 +12,7 @@
 #include "gui/concordance/textcontrols.h"
 
 class ConcordanceEngine;
+class CountsLine;
 class HtmlWindow;
 struct Host;
 class MyFrame;
@@ -50,6 +51,8 @@ public:
     wxStaticText* layoutLabel = nullptr;  // "Concordance:" or "Index:"
     wxStaticText* statusLabel = nullptr;  // progress and the counts line of a run
     wxGauge* runGauge = nullptr;
+    // The owner of statusLabel and runGauge: what the last run counted, lent to passes and prints.
+    std::unique_ptr<CountsLine> counts;
     HtmlWindow* resultView = nullptr;
     wxBitmapButton* keysTableButton = nullptr;
     wxCheckBox* keysTableCheck = nullptr;

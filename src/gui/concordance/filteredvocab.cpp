@@ -6,6 +6,7 @@
 
 #include "core/concordance/engine.h"
 #include "core/concordance/filteredvocab.h"
+#include "gui/app/countsline.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/myframe.h"
 #include "gui/app/wxconv.h"
@@ -24,6 +25,7 @@ RunOutcome ConcordancePanel::VocabFiltered(std::vector<std::string>& words, std:
     settings.exact = exactCheck->GetValue();
     settings.projectDir = f->openDir;
 
-    GuardedPass pass(PassSetup(f, cp).stoppedBy(&stopRequested).progressIn(statusLabel, runGauge).marks(&running_));
+    CountsProgress progress(*counts, false);
+    GuardedPass pass(PassSetup(f, cp).stoppedBy(&stopRequested).progressIn(progress.Label(), progress.Gauge()).marks(&running_));
     return FilteredVocabulary(*engine_, f->session, settings, pass.host(), words, freqs, indices);
 }

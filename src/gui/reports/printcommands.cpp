@@ -1,10 +1,9 @@
 // Page Setup, Preview and Print: the result page the notebook shows on paper, through the
-// program's own printout (gui/reports/resultprintout.h). Preview and print show the page's
-// display copy in the project's code page; while sheets go to the printer the Concordance page
-// (or the Word List page's label) says which, and Stop ends the job.
+// program's own printout (gui/reports/resultprintout.h), made in one place for the preview and
+// the print. While sheets go to the printer the page's counts line says which, and Stop (or
+// Escape) ends the job.
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <string>
 
 #include <wx/button.h>
@@ -21,9 +20,9 @@
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
 #include "core/reports/converters.h"
-#include "core/reports/displaycopy.h"
 #include "core/reports/printpages.h"
 #include "core/reports/saving.h"
+#include "gui/app/countsline.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
@@ -110,99 +109,123 @@ void choosePaperOnce(wxHtmlEasyPrinting& printer) {
     if (print.GetPaperId() == wxPAPER_NONE) print.SetPaperId(wxPAPER_A4);
 }
 
-// The letter tables as the toolkit lays them out on paper, in the project's font.
-std::unique_ptr<TablePrintout> LetterTablesPrintout(const wxString& title, const std::string& html, const wxString& face,
-                                                    wxHtmlEasyPrinting& printer) {
-    auto table = std::make_unique<TablePrintout>(title);
-    table->SetFonts(face, face, kPrintFontSizes);
-    table->SetMargins(*printer.GetPageSetupData());
-    table->SetHtmlText(wxString::FromUTF8(html.data(), html.size()));
-    return table;
+// The letter tables, the project's bytes shown in its code page.
+std::shared_ptr<const std::vector<PrintTable>> LetterTablesOf(const LetterTables& cells, int cp) {
+    auto tables = std::make_shared<std::vector<PrintTable>>(2);
+    PrintTable& letters = (*tables)[0];
+    letters.title = wxS("LETTERS");
+    letters.heads = {wxS("Capital"), wxS("Frequency"), wxS("Small"), wxS("Frequency")};
+    for (const auto& row : cells.letters) {
+        letters.rows.emplace_back();
+        for (const std::string& cell : row) letters.rows.back().push_back(ToWx(cell, cp));
+    }
+    PrintTable& others = (*tables)[1];
+    others.title = wxS("NON-LETTERS");
+    others.heads = {wxS("Symbol"), wxS("Frequency")};
+    for (const auto& row : cells.nonLetters) {
+        others.rows.emplace_back();
+        for (const std::string& cell : row) others.rows.back().push_back(ToWx(cell, cp));
+    }
+    return tables;
 }
 
-// The main window while sheets go to the printer: the run guard held, Stop live, and "Printing
-// page N of M" in the status line and gauge of the page printed (the Concordance page; the Word
-// List page's label). A finished print gives the status line back; a stopped one says so.
+// The counts line of the page shown (the Concordance page's, the Word List page's; none for
+// the statistics pages), and whether the page has a Stop of its own in sight.
+struct PageCounts {
+    CountsLine* line = nullptr;
+    bool ownStop = false;
+};
+PageCounts CountsOfPage(MyFrame* frame) {
+    switch (frame->SelectedResultPage()) {
+    case kConcordancePage:
+        return {frame->frontPanel->concordancePanel->counts.get(), true};
+    case kWordListPage:
+        return {frame->frontPanel->wordlistPanel->counts.get(), false};
+    default:
+        return {};
+    }
+}
+
+// The main window for a pass of a print (counting the sheets, printing them): the run guard
+// held, the Concordance page's Stop and Escape live, the progress in the page's counts line,
+// which says how to stop where the page has no Stop of its own. However the pass ends, the
+// line shows the counts again.
+class PrintPass {
+public:
+    PrintPass(MyFrame* frame, const PageCounts& page)
+        : page_(page),
+          progress_(page.line ? std::make_unique<CountsProgress>(*page.line) : nullptr) {
+        ConcordancePanel* concordance = frame->frontPanel->concordancePanel;
+        PassSetup setup(frame, frame->currentProject.codePageIndex());
+        setup.stoppedBy(&concordance->stopRequested, concordance->stopButton);
+        if (progress_) {
+            setup.progressIn(progress_->Label(), progress_->Gauge());
+            // The progress line reads as live, not greyed with the page's controls.
+            setup.keepLive({progress_->Gauge() ? progress_->Label()->GetParent() : progress_->Label()});
+        }
+        pass_ = std::make_unique<GuardedPass>(setup);
+    }
+
+    GuiHost& host() { return pass_->host(); }
+    void status(const std::string& line) { host().status(page_.ownStop ? line : line + " (Escape stops)"); }
+
+private:
+    PageCounts page_;
+    std::unique_ptr<CountsProgress> progress_;
+    std::unique_ptr<GuardedPass> pass_;  // ends first: the line is given back last
+};
+
+// The main window while sheets go to the printer: "Printing page N of M" in the page's counts
+// line and gauge, and Stop live. A stopped print leaves the page at which it stopped beside the
+// counts.
 class PrintProgress : public PrintWatch {
 public:
-    PrintProgress(MyFrame* frame, wxStaticText* label, wxGauge* gauge) : frame_(frame), label_(label), gauge_(gauge) {}
+    explicit PrintProgress(MyFrame* frame) : frame_(frame), page_(CountsOfPage(frame)) {}
 
     void begin() override {
-        ConcordancePanel* concordance = frame_->frontPanel->concordancePanel;
-        if (label_) {
-            // The line a stopped print left stands for the counts line it replaced.
-            Replaced& replaced = replacedLines()[label_];
-            if (replaced.stopped.empty() || label_->GetLabel() != replaced.stopped) replaced.counts = label_->GetLabel();
-            before_ = replaced.counts;
-        }
-        stoppedAt_.clear();
+        stopped_ = {};
         shown_ = {};
-        PassSetup setup(frame_, frame_->currentProject.codePageIndex());
-        setup.stoppedBy(&concordance->stopRequested, concordance->stopButton).progressIn(label_, gauge_);
-        // The progress line reads as live, not greyed with the page's controls.
-        if (label_) setup.keepLive({gauge_ ? label_->GetParent() : label_});
-        pass_ = std::make_unique<GuardedPass>(setup);
-        if (gauge_ == concordance->runGauge) concordance->ShowGauge(true);
+        if (page_.line) page_.line->Note(wxString());
+        pass_ = std::make_unique<PrintPass>(frame_, page_);
     }
 
     bool sheet(int sheet, int sheets) override {
         GuiHost& host = pass_->host();
-        const std::string line = "Printing page " + std::to_string(sheet) + " of " + std::to_string(sheets);
         if (host.stopRequested()) {
-            stoppedAt_ = line;
+            stopped_ = {sheet, sheets};
             return false;
         }
         // Shown a few times a second: the label is laid out anew each time.
         const auto now = std::chrono::steady_clock::now();
         if (sheet == 1 || sheet == sheets || now - shown_ >= std::chrono::milliseconds(100)) {
             shown_ = now;
-            host.status(line);
+            pass_->status("Printing page " + std::to_string(sheet) + " of " + std::to_string(sheets));
             host.progress(sheet, sheets);
         }
         return true;
     }
 
     void end() override {
+        if (page_.line && stopped_.first > 0)
+            page_.line->Note(Utf8ToWx("print stopped at page " + std::to_string(stopped_.first) + " of " +
+                                      std::to_string(stopped_.second)));
         pass_.reset();
-        ConcordancePanel* concordance = frame_->frontPanel->concordancePanel;
-        if (gauge_ == concordance->runGauge) concordance->ShowGauge(false);
-        if (!label_) return;
-        Replaced& replaced = replacedLines()[label_];
-        replaced.stopped = stoppedAt_.empty() ? wxString() : Utf8ToWx(stoppedAt_ + " STOPPED");
-        label_->SetLabel(stoppedAt_.empty() ? before_ : replaced.stopped);
     }
 
 private:
-    struct Replaced {
-        wxString counts;   // the line before the first print
-        wxString stopped;  // what a stopped print put there
-    };
-    static std::map<const wxStaticText*, Replaced>& replacedLines() {
-        static std::map<const wxStaticText*, Replaced> lines;
-        return lines;
-    }
-
     MyFrame* frame_;
-    wxStaticText* label_;
-    wxGauge* gauge_;
-    wxString before_;
-    std::string stoppedAt_;
+    PageCounts page_;
+    std::pair<int, int> stopped_;
     std::chrono::steady_clock::time_point shown_;
-    std::unique_ptr<GuardedPass> pass_;
+    std::unique_ptr<PrintPass> pass_;
 };
 
-// The progress of a print of the page shown.
-std::shared_ptr<PrintWatch> PrintProgressFor(MyFrame* frame) {
-    FrontPanel* pages = frame->frontPanel;
-    switch (frame->SelectedResultPage()) {
-    case kConcordancePage:
-        return std::make_shared<PrintProgress>(frame, pages->concordancePanel->statusLabel,
-                                               pages->concordancePanel->runGauge);
-    case kWordListPage:
-        return std::make_shared<PrintProgress>(frame, pages->wordlistPanel->wordListLabel, nullptr);
-    default:
-        return std::make_shared<PrintProgress>(frame, nullptr, nullptr);
-    }
+// A printout's job made ready to print with `data`, its progress on the page shown.
+void ReadyToPrint(MyFrame* frame, wxPrintout& printout, const wxPrintData& data) {
+    PrintJob* job = JobOf(printout);
+    // The printer's settings share their GTK settings and print job with `data`'s.
+    job->PrintsWith(data);
+    job->WatchedBy(std::make_shared<PrintProgress>(frame));
 }
 
 }  // namespace
@@ -267,41 +290,33 @@ bool MyFrame::PrintDocument(wxString& path) {
     return writeFileAtomically(WxToUtf8(path), bytes, host);
 }
 
-std::unique_ptr<wxPrintout> MyFrame::MakeResultPrintout() {
+std::unique_ptr<ProgramPrintout> MyFrame::MakeResultPrintout() {
     wxString path;
     if (!PrintDocument(path)) return nullptr;
     choosePaperOnce(*printer);
     const int cp = currentProject.codePageIndex();
     const wxString face = ProjectFont()->GetFaceName();
     const wxString title = wxS("JEX results");
-    if (SelectedResultPage() == kStatisticsPage && SelectedStatisticsPage() == kLetterFrequenciesPage) {
-        // The letter tables (a few hundred rows at most) are laid out by the toolkit.
-        std::string bytes;
-        if (!readWholeFile(WxToUtf8(path), bytes)) return nullptr;
-        return LetterTablesPrintout(title, htmlDisplayCopy(bytes, cp), face, *printer);
-    }
-
-    // The page's breaks, found in one pass over its file: on the Concordance page with the
-    // gauge moving and Stop live.
     const PageSettings setup = PrintPageSettings();
+    if (SelectedResultPage() == kStatisticsPage && SelectedStatisticsPage() == kLetterFrequenciesPage)
+        return std::make_unique<TablesPrintout>(
+            LetterTablesOf(frontPanel->statisticsPanel->letterFrequencies->Tables(cp), cp), face, kPrintFontSizes[3],
+            setup, title);
+
+    // The page's breaks, found in one pass over its file, with the page's gauge moving and Stop
+    // live.
     const PrintGeometry geometry = printGeometry(setup, kPrintFontSizes[2]);
-    ConcordancePanel* concordance = frontPanel->concordancePanel;
-    const bool onConcordance = SelectedResultPage() == kConcordancePage;
-    const wxString countsLine = concordance->statusLabel->GetLabel();
     std::shared_ptr<PrintedPages> pages;
     {
-        PassSetup setupPass(this, cp);
-        setupPass.stoppedBy(&concordance->stopRequested, concordance->stopButton);
-        if (onConcordance)
-            setupPass.progressIn(concordance->statusLabel, concordance->runGauge).keepLive({concordance->statusLabel->GetParent()});
-        GuardedPass pass(setupPass);
+        PrintPass pass(this, CountsOfPage(this));
         GuiHost& host = pass.host();
         constexpr long kRange = 10000;
-        host.status("Counting pages");
+        pass.status("Counting pages");
         host.progress(0, kRange);
         YieldClock clock(host);
         bool first = true;
         pages = PrintedPages::fromFile(WxToUtf8(path), cp, geometry, [&](uint64_t done, uint64_t total) {
+            if (whileCountingPages) whileCountingPages();
             host.progress(total > 0 ? static_cast<long>(static_cast<double>(done) / total * kRange) : kRange, kRange);
             // The window breathes as the count begins, so Stop is heard on a page of any size.
             const bool stop = first ? clock.force() : clock.due();
@@ -309,10 +324,6 @@ std::unique_ptr<wxPrintout> MyFrame::MakeResultPrintout() {
             return !stop;
         });
         if (!pages && !host.stopRequested()) host.message("Cannot open file " + WxToUtf8(path));
-    }
-    if (onConcordance) {
-        concordance->statusLabel->SetLabel(countsLine);
-        concordance->ShowGauge(false);
     }
     if (!pages) return nullptr;
     return std::make_unique<ResultPrintout>(pages, face, kPrintFontSizes[2], setup, title);
@@ -331,38 +342,24 @@ wxPrintDialogData MyFrame::PrintDialogDataFor(wxPrintout& printout) const {
 }
 
 bool MyFrame::PrintResult() {
-    std::unique_ptr<wxPrintout> printout = MakeResultPrintout();
+    std::unique_ptr<ProgramPrintout> printout = MakeResultPrintout();
     if (!printout) return false;
     wxPrintDialogData data = PrintDialogDataFor(*printout);
     wxPrinter printing(&data);
-    PrintJob* job = JobOf(*printout);
-    // The printer's settings share their GTK settings and print job with `data`'s.
-    job->PrintsWith(data.GetPrintData());
-    job->WatchedBy(PrintProgressFor(this));
+    ReadyToPrint(this, *printout, data.GetPrintData());
     const bool printed = printing.Print(this, printout.get(), true);
     // The settings the dialog ended with stay for the next print.
-    if (printed || job->Stopped()) *printer->GetPrintData() = printing.GetPrintDialogData().GetPrintData();
+    if (printed || printout->Job().Stopped()) *printer->GetPrintData() = printing.GetPrintDialogData().GetPrintData();
     return !TellPrintFailure(printout.get(), this) && printed;
 }
 
 void MyFrame::PreviewResult() {
-    std::unique_ptr<wxPrintout> shown = MakeResultPrintout();
+    std::unique_ptr<ProgramPrintout> shown = MakeResultPrintout();
     if (!shown) return;
-    // The preview's Print button prints with a second printout of the same pages.
-    std::unique_ptr<wxPrintout> printed;
-    if (auto* result = dynamic_cast<ResultPrintout*>(shown.get())) {
-        const PageSettings setup = PrintPageSettings();
-        printed = std::make_unique<ResultPrintout>(result->Pages(), ProjectFont()->GetFaceName(), kPrintFontSizes[2],
-                                                   setup, result->GetTitle());
-    } else {
-        std::string bytes;
-        readWholeFile(WxToUtf8(wxGetApp().tempStatistics), bytes);
-        printed = LetterTablesPrintout(shown->GetTitle(), htmlDisplayCopy(bytes, currentProject.codePageIndex()),
-                                       ProjectFont()->GetFaceName(), *printer);
-    }
+    // The preview's Print button prints a copy of the sheets shown.
+    std::unique_ptr<ProgramPrintout> printed = shown->Copy();
     wxPrintDialogData data = PrintDialogDataFor(*shown);
-    JobOf(*printed)->PrintsWith(data.GetPrintData());
-    JobOf(*printed)->WatchedBy(PrintProgressFor(this));
+    ReadyToPrint(this, *printed, data.GetPrintData());
     auto* preview = new ResultPrintPreview(shown.release(), printed.release(), &data);
     if (!preview->IsOk()) {
         delete preview;

@@ -1,12 +1,13 @@
 // The printout of a result page (core/reports/printpages.h): the page's lines in fixed-width
 // printed lines of the print font, so many to a sheet, each sheet decoded and drawn only when
 // the preview or the printer asks for it. Bold keys are drawn bold, every character through the
-// page's code page, as the result viewer draws them.
+// page's code page, as the result viewer draws them. The letter tables have a printout of their
+// own, laid out from the page set-up alone like the pages.
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <wx/cmndata.h>
-#include <wx/html/htmprint.h>
 #include <wx/prntbase.h>
 
 #include "core/reports/converters.h"
@@ -69,16 +70,22 @@ private:
     wxString failure_;
 };
 
-class ResultPrintout : public wxPrintout {
+// A printout of the program's own: its sheets drawn in tenths of a point from the paper's
+// corner, laid out for the page set-up's paper (or the paper the print dialog gave), the same
+// sheets in the preview and on paper. The print job is served here for every such printout.
+class ProgramPrintout : public wxPrintout {
 public:
-    // `pages` laid out for `setup` in `face` at `points`.
-    ResultPrintout(std::shared_ptr<PrintedPages> pages, const wxString& face, double points,
-                   const PageSettings& setup, const wxString& title);
+    ProgramPrintout(const PageSettings& setup, const wxString& title) : wxPrintout(title), setup_(setup) {}
+
+    // Another printout of the same sheets: the preview shows one and prints with the other.
+    virtual std::unique_ptr<ProgramPrintout> Copy() const = 0;
+    // The number of sheets.
+    virtual size_t SheetCount() const = 0;
 
     // Sheets 1 to N, all of them chosen: the print dialog opens on all pages.
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool HasPage(int page) override;
-    // Lays the page out again when the paper the printer was given is not the page set-up's
+    // Lays the sheets out again when the paper the printer was given is not the page set-up's
     // (chosen in the print dialog).
     void OnPreparePrinting() override;
     void OnBeginPrinting() override;
@@ -86,8 +93,35 @@ public:
     bool OnPrintPage(int page) override;
     void OnEndPrinting() override;
 
-    const std::shared_ptr<PrintedPages>& Pages() const { return pages_; }
     PrintJob& Job() { return job_; }
+    const PageSettings& Setup() const { return setup_; }
+
+protected:
+    // The sheets laid out again for the paper now in `setup_`.
+    virtual void LayOutAgain() = 0;
+    // Draws sheet `page` (from 1) on `dc`, whose units are tenths of a point from the paper's
+    // corner.
+    virtual void DrawSheet(wxDC& dc, int page) = 0;
+
+    PageSettings setup_;
+
+private:
+    PrintJob job_;
+};
+
+class ResultPrintout : public ProgramPrintout {
+public:
+    // `pages` laid out for `setup` in `face` at `points`.
+    ResultPrintout(std::shared_ptr<PrintedPages> pages, const wxString& face, double points,
+                   const PageSettings& setup, const wxString& title);
+
+    std::unique_ptr<ProgramPrintout> Copy() const override;
+    size_t SheetCount() const override { return pages_ ? pages_->pageCount() : 0; }
+    const std::shared_ptr<PrintedPages>& Pages() const { return pages_; }
+
+protected:
+    void LayOutAgain() override;
+    void DrawSheet(wxDC& dc, int page) override;
 
 private:
     // The font drawn at on the current DC: the face scaled so a character fills its cell.
@@ -96,26 +130,52 @@ private:
     std::shared_ptr<PrintedPages> pages_;
     wxString face_;
     double points_;
-    PageSettings setup_;
     wxFont font_, boldFont_;
     double drawnCell_ = 0;  // a column's width as the DC draws the face
-    PrintJob job_;
 };
 
-// The toolkit's HTML printout for the one page that is a table (the letter frequencies, a few
-// hundred rows at most), opening the print dialog on all its pages as well.
-class TablePrintout : public wxHtmlPrintout {
+// A table on paper: a title over all its columns, the columns' heads, and its rows (as many
+// cells as heads).
+struct PrintTable {
+    wxString title;
+    std::vector<wxString> heads;
+    std::vector<std::vector<wxString>> rows;
+};
+
+// Tables one below the other (the letter frequencies), rows of one height, bordered cells. The
+// sheets are found from the page set-up alone, so every sheet breaks where the preview shows it;
+// a table that goes on to the next sheet repeats its heads there.
+class TablesPrintout : public ProgramPrintout {
 public:
-    using wxHtmlPrintout::wxHtmlPrintout;
-    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
-    void OnBeginPrinting() override;
-    bool OnBeginDocument(int startPage, int endPage) override;
-    bool OnPrintPage(int page) override;
-    void OnEndPrinting() override;
-    PrintJob& Job() { return job_; }
+    TablesPrintout(std::shared_ptr<const std::vector<PrintTable>> tables, const wxString& face, double points,
+                   const PageSettings& setup, const wxString& title);
+    TablesPrintout(const TablesPrintout& other);
+
+    std::unique_ptr<ProgramPrintout> Copy() const override;
+    size_t SheetCount() const override { return sheets_.size(); }
+
+    // A row of a sheet: of table `table`, its title (kTitle), heads (kHeads) or row `row`; a
+    // blank row between tables has table kGap.
+    static constexpr int kTitle = -2, kHeads = -1;
+    static constexpr size_t kGap = static_cast<size_t>(-1);
+    struct Row {
+        size_t table;
+        int row;
+        bool operator==(const Row& other) const { return table == other.table && row == other.row; }
+    };
+    const std::vector<std::vector<Row>>& Sheets() const { return sheets_; }
+
+protected:
+    void LayOutAgain() override;
+    void DrawSheet(wxDC& dc, int page) override;
 
 private:
-    PrintJob job_;
+    std::shared_ptr<const std::vector<PrintTable>> tables_;
+    wxString face_;
+    double points_;
+    // Each table's column widths in ems, measured once, so every DC draws the same columns.
+    std::shared_ptr<const std::vector<std::vector<double>>> columns_;
+    std::vector<std::vector<Row>> sheets_;
 };
 
 // The print job of a printout made by the program (null for any other).

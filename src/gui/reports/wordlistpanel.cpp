@@ -13,6 +13,7 @@
 
 #include "core/base/fileio.h"
 #include "core/reports/wordlist.h"
+#include "gui/app/countsline.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/ids.h"
@@ -45,6 +46,7 @@ WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
     OneTabStop(layoutCombo);
     wordListButton->MoveAfterInTabOrder(wordListKeyWordsRadio);
     wordListLabel = new wxStaticText(this, wxID_ANY, wxS("Word List:"));
+    counts = std::make_unique<CountsLine>(wordListLabel);
     wordListText = new wxTextCtrl(this, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
                                   wxTE_MULTILINE | wxHSCROLL | wxVSCROLL | wxTE_DONTWRAP |
                                       wxTE_RICH2 | wxTE_READONLY);
@@ -64,6 +66,8 @@ WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
     page->Add(wordListText, 1, wxEXPAND | wxALL, 5);
     SetSizer(page);
 }
+
+WordlistPanel::~WordlistPanel() = default;
 
 MyFrame* WordlistPanel::frame() const {
     return dynamic_cast<MyFrame*>(wxGetTopLevelParent(const_cast<WordlistPanel*>(this)));
@@ -101,6 +105,6 @@ void WordlistPanel::DoOnWordList() {
     wordListText->ChangeValue(textWritten ? ToWx(result.files.text, cp) : wxString());
     wordListText->SetInsertionPoint(0);
     wordListText->ShowPosition(0);
-    wordListLabel->SetLabel(Utf8ToWx(result.label));
+    counts->Show(Utf8ToWx(result.label));
     Layout();
 }

@@ -1,8 +1,10 @@
 // The Word List page of the result notebook.
 #pragma once
 
+#include <memory>
 #include <wx/panel.h>
 
+class CountsLine;
 class MyFrame;
 class wxButton;
 class wxCheckBox;
@@ -14,6 +16,7 @@ class wxTextCtrl;
 class WordlistPanel : public wxPanel {
 public:
     WordlistPanel(wxWindow* parent, int id);
+    ~WordlistPanel() override;
 
     wxComboBox* layoutCombo = nullptr;  // the four layouts
     wxCheckBox* frequenciesCheck = nullptr;
@@ -22,6 +25,8 @@ public:
     wxRadioButton* wordListKeyWordsRadio = nullptr;
     wxStaticText* wordListLabel = nullptr;  // "Word List:", then the counts of the last run
     wxTextCtrl* wordListText = nullptr;     // the word list, read-only
+    // The owner of wordListLabel: the last run's counts, lent to prints of the page.
+    std::unique_ptr<CountsLine> counts;
 
     void OnWordList(wxCommandEvent& event);
     // One run: the list of the chosen words in the key bar's order and the chosen layout,

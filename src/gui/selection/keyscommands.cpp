@@ -9,6 +9,7 @@
 #include <wx/gauge.h>
 
 #include "gui/app/frontpanel.h"
+#include "gui/app/countsline.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
 #include "gui/app/runguard.h"
@@ -31,19 +32,14 @@ void MyFrame::OnToolsImportKeysTable(wxCommandEvent&) {
     // page's status line and gauge, kept live (a disabled line is grey, its gauge not drawn),
     // and the window repaints meanwhile.
     ConcordancePanel* page = frontPanel->concordancePanel;
-    const wxString statusBefore = page->statusLabel->GetLabel();
-    const bool gaugeBefore = page->runGauge->IsShown();
-    page->runGauge->SetValue(0);
-    page->ShowGauge(true);
     int added = 0;
     {
+        CountsProgress progress(*page->counts);
         GuardedPass pass(PassSetup(this, currentProject.codePageIndex())
-                             .progressIn(page->statusLabel, page->runGauge)
+                             .progressIn(progress.Label(), progress.Gauge())
                              .keepLive({page->statusLabel->GetParent()}));
         added = GetKeys(session, WxToUtf8(path), pass.host());
     }
-    page->statusLabel->SetLabel(statusBefore);
-    page->ShowGauge(gaugeBefore);
     if (added > 0) page->ShowKeysCount();
 }
 

@@ -44,7 +44,8 @@ wxRect PlaceOfDialog(MyFrame* frame, const std::function<void()>& open) {
     wxRect shown;
     frame->CallAfter([&] {
         Dialog* d = nullptr;
-        const bool seen = WaitFor([&] { return (d = OpenDialog<Dialog>()) && d->IsShownOnScreen(); });
+        // Placing goes on until the window manager has left the window still.
+        const bool seen = WaitFor([&] { return (d = OpenDialog<Dialog>()) && d->IsShownOnScreen() && !BeingPlaced(d); });
         if (!d) return;
         Settle();
         if (seen) shown = d->GetScreenRect();

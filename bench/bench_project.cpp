@@ -34,6 +34,11 @@ void BenchHost::notePause() {
         longestMs_ = ms;
         longestStatus_ = shown;
     }
+    // JEXBENCH_PAUSES_OVER=N lists every stretch over N ms, to find where a long one lies.
+    static const char* over = std::getenv("JEXBENCH_PAUSES_OVER");
+    if (over && (ms > std::atof(over) || cpu - cpuAtYield_ > std::atof(over)))
+        std::fprintf(stderr, "pause %.1f ms (%.1f ms processor) \"%s\" ending at %.3f s\n", ms, cpu - cpuAtYield_,
+                     shown.c_str(), std::chrono::duration<double>(now.time_since_epoch()).count());
     if (cpu - cpuAtYield_ > longestCpuMs_) {
         longestCpuMs_ = cpu - cpuAtYield_;
         longestCpuStatus_ = shown;

@@ -15,6 +15,8 @@
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/reports/converters.h"
+#include "core/scanner/vocabulary.h"
+#include "core/selection/keywords.h"
 #include "core/selection/keykinds.h"
 #include "core/selection/keystable.h"
 #include "core/session/session.h"
@@ -50,20 +52,26 @@ double peakMegabytes() {
 // jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
 //                [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME] [--codepage NAME] FILE...
 // jexbench kwic --keys TABLE [--row-by-row] [the same options] FILE...
+// jexbench kwic --keywords [the same options] FILE...
 // --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
 // project's font and code page) and time each conversion, from the page file to the saved one.
 // --keys imports a keys-table file as Tools > Import Keys Table does and runs the concordance
 // with the keys-table box checked and the key entry empty; --row-by-row makes one pass over
-// the text per row instead of one reading for all rows.
+// the text per row instead of one reading for all rows. --keywords makes every word of the
+// vocabulary a keyword (after a vocabulary pass, not timed) and runs the concordance of the
+// keywords.
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
     std::string keysTable;
-    bool rowByRow = false;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--keys") == 0) keysTable = argv[i + 1];
-    const int firstOption = keysTable.empty() ? 3 : 2;
-    std::string key = keysTable.empty() ? argv[2] : "";
+    bool rowByRow = false, keywords = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) keysTable = argv[i + 1];
+        if (std::strcmp(argv[i], "--keywords") == 0) keywords = true;
+    }
+    const bool typed = keysTable.empty() && !keywords;
+    const int firstOption = typed ? 3 : 2;
+    std::string key = typed ? argv[2] : "";
     std::string out, rtfOut, textOut;
     std::string kind = kKeyKindNames[0];
     std::string modifier = "word";
@@ -96,6 +104,7 @@ int benchKwic(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) format = argv[++i];
         else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) ++i;
         else if (std::strcmp(argv[i], "--row-by-row") == 0) rowByRow = true;
+        else if (std::strcmp(argv[i], "--keywords") == 0) continue;
         else spec.files.push_back(argv[i]);
     }
     if (spec.files.empty()) return 2;
@@ -111,6 +120,16 @@ int benchKwic(int argc, char** argv) {
     BenchHost host;
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
+    if (keywords) {
+        if (GetVocabulary(session, std::string(), host).outcome != RunOutcome::Completed) {
+            std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
+            return 1;
+        }
+        project& p = session.currentProject;
+        p.vocabFlag.assign(p.vocabWords.size(), 1);
+        RebuildKeywordArrays(p);
+        std::printf("keywords=%zu\n", p.keyWords.size());
+    }
     const std::string records = createTempFile("/tmp", "jexbench", ".txt");
     if (records.empty()) {
         std::fprintf(stderr, "jexbench: cannot create a temporary file\n");
@@ -135,6 +154,7 @@ int benchKwic(int argc, char** argv) {
         rs.keysTable = true;
         rs.tableRowByRow = rowByRow;
     }
+    rs.keywords = keywords;
     rs.kind = kind;
     rs.modifier = modifier;
     rs.typedKey = key;

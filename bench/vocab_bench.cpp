@@ -58,11 +58,13 @@ int benchVocab(int argc, char** argv) {
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
     const auto start = std::chrono::steady_clock::now();
+    host.startPauses();
     const VocabularyPassResult result =
         byKey ? GetVocabularyByKey(session.currentProject, session.distribution, session.letterFlag,
                                    session.scanner, std::string(), host)
               : GetVocabulary(session, std::string(), host);
     const double seconds = secondsSince(start);
+    const double longestPause = host.longestPauseMs();
     if (result.outcome != RunOutcome::Completed) {
         std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");
         return 1;
@@ -71,7 +73,11 @@ int benchVocab(int argc, char** argv) {
 
     const project& p = session.currentProject;
     if (top > 0) printTop(p, static_cast<size_t>(top));
-    std::printf("files=%d lines=%d words=%d vocabulary=%d seconds=%.3f\n", p.filecount, p.totallinecount,
-                p.wordcount, p.vocabcount, seconds);
+    // The seconds come last: the measuring scripts read them from the end of the line.
+    std::printf("files=%d lines=%d words=%d vocabulary=%d longest_pause_ms=%.0f longest_pause_cpu_ms=%.0f seconds=%.3f\n",
+                p.filecount, p.totallinecount, p.wordcount, p.vocabcount, longestPause, host.longestPauseCpuMs(),
+                seconds);
+    std::fprintf(stderr, "longest pause between yields: \"%s\"; in processor time: \"%s\"\n",
+                 host.longestPauseStatus().c_str(), host.longestPauseCpuStatus().c_str());
     return 0;
 }

@@ -142,13 +142,15 @@ TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
                 if (byKeys) quickSortArrayKeys(quick, 0, n - 1);
                 else quickSortArray(quick, 0, n - 1);
             }
-            long calls = 0, lastDone = 0, lastTotal = 0;
+            long calls = 0, lastDone = 0, lastTotal = 0, placing = 0;
             EXPECT_TRUE(steps.sortInSteps(byKeys, [&](long done, long total) {
                 EXPECT_GT(done, lastDone);
                 EXPECT_LT(done, total);
                 lastDone = done;
                 lastTotal = total;
                 ++calls;
+                // Called while the hits are being put in their places.
+                if (steps.hitOffset != h.hitOffset) ++placing;
                 return true;
             }));
             EXPECT_EQ(quick.hitKeyIndex, steps.hitKeyIndex);
@@ -160,8 +162,9 @@ TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
             } else {
                 EXPECT_GE(calls, 2);
             }
-
             if (n >= 40000) {
+                // Putting the hits in their places, scattered over the lists, goes in steps too.
+                EXPECT_GE(placing, 1);
                 // Abandoned at the second step: the lists stay in their old order.
                 HitList stopped = h;
                 int step = 0;
@@ -172,16 +175,23 @@ TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
             }
         }
     }
-    // Hits already in order (one key, as it occurs) are left as they are at once.
+    // Hits already in order (one key, as it occurs) are left as they are once looked at.
     HitList sorted;
     for (long i = 0; i < 100000; ++i) {
         sorted.hitKeyIndex.push_back(0);
         sorted.hitOffset.push_back(i);
         sorted.hitSortKey.push_back(std::to_string(1000000 + i));
     }
+    const HitList before = sorted;
     long calls = 0;
-    EXPECT_TRUE(sorted.sortInSteps(true, [&](long, long) { return ++calls > 0; }));
-    EXPECT_EQ(0, calls);
+    EXPECT_TRUE(sorted.sortInSteps(true, [&](long done, long total) {
+        // Looking is all the work done: nothing is put in place.
+        EXPECT_LE(done, 100000);
+        EXPECT_LT(done, total);
+        return ++calls > 0;
+    }));
+    EXPECT_EQ(before.hitOffset, sorted.hitOffset);
+    EXPECT_EQ(before.hitSortKey, sorted.hitSortKey);
 }
 
 // The compact digits of the context orders put hits in the order of the sort-key texts they

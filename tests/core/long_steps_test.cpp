@@ -1,6 +1,7 @@
 // The steps of a concordance run and of a keys-table import that grow with a large keys table
 // yield to the window as they go, under a status that says what they do, and Stop pressed
-// meanwhile ends the run before the text is read. The host counts work as time, so the yields
+// meanwhile ends the run before the text is read. So do the steps that grow with many keywords
+// or many distinct words. The host counts work as time, so the yields
 // fall where the work is, whatever the speed of the machine.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/host.h"
+#include "core/scanner/vocabulary.h"
 #include "core/selection/keystable.h"
 #include "support/run_fixture.h"
 
@@ -127,6 +130,66 @@ TEST(LongSteps, AnImportYieldsAsItsGaugeFills) {
     EXPECT_GE(beforeRows, 4);
     EXPECT_EQ(1000, f.host.lastProgress);
     EXPECT_FALSE(f.host.progressBackwards);
+}
+
+// The keywords of a run are sorted into the key bar's order and made into the run's list
+// between yields, before their index is built.
+TEST(LongSteps, AKeywordRunYieldsWhileItsKeywordsAreSortedAndListed) {
+    RunFixture f;
+    f.files({{"a.txt", word(5) + " x\n"}});
+    project& p = f.s.currentProject;
+    for (int i = 29999; i >= 0; --i) {
+        p.keyWords.push_back(word(i));
+        p.keyWordFreq.push_back(1);
+        p.keyWordIndex.push_back(i);
+    }
+    f.rs.keywords = true;
+    f.rs.modifier = "";
+    f.host.countedTime = true;
+    f.host.yieldsSeen.clear();
+    const RunResult r = f.kwic("");
+    EXPECT_EQ(RunOutcome::Completed, r.outcome);
+    EXPECT_EQ(1, r.citations);
+    EXPECT_EQ(word(0), p.keyWords.front());
+    long beforeIndexing = 0;
+    for (const auto& seen : f.host.yieldsSeen) {
+        if (startsWith(seen.first, "Indexing")) break;
+        ++beforeIndexing;
+    }
+    EXPECT_GE(beforeIndexing, 4);
+    EXPECT_LT(beforeIndexing, static_cast<long>(f.host.yieldsSeen.size()));
+}
+
+// The end of a vocabulary pass, its words spelled, sorted and listed once the text is read,
+// yields as it goes.
+TEST(LongSteps, TheEndOfAVocabularyPassYields) {
+    RunFixture f;
+    std::string text;
+    for (int i = 29999; i >= 0; --i) text += word(i) + (i % 10 == 0 ? "\n" : " ");
+    f.files({{"a.txt", text}});
+    f.host.countedTime = true;
+    f.host.yieldsSeen.clear();
+    ASSERT_EQ(RunOutcome::Completed, GetVocabulary(f.s, f.dir.path(), f.host).outcome);
+    const project& p = f.s.currentProject;
+    ASSERT_EQ(30000u, p.vocabWords.size());
+    EXPECT_EQ(word(0), p.vocabWords.front());
+    EXPECT_EQ(p.vocabWords, p.keyWords);
+    // The gauge is full once the text is read.
+    long atTheEnd = 0;
+    for (const auto& seen : f.host.yieldsSeen)
+        if (seen.second == f.host.lastProgress) ++atTheEnd;
+    EXPECT_GE(atTheEnd, 4);
+}
+
+// An array grown by pushInSteps keeps what it holds; what a growth moves is moved a page at a
+// time, with a step between pages for a clock to count.
+TEST(LongSteps, AnArrayGrownInStepsKeepsItsElements) {
+    std::vector<long> v;
+    long steps = 0;
+    for (long i = 0; i < 100000; ++i) pushInSteps(v, i * 3, [&] { ++steps; });
+    ASSERT_EQ(100000u, v.size());
+    for (long i = 0; i < 100000; ++i) ASSERT_EQ(i * 3, v[static_cast<size_t>(i)]);
+    EXPECT_GE(steps, 100000 / 512);
 }
 
 }  // namespace

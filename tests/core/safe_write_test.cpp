@@ -158,7 +158,8 @@ TEST(SafeFileWrite, AStreamedWriteCommitsAllItsPieces) {
     AtomicFile file;
     ASSERT_TRUE(file.open(path));
     std::string expected;
-    for (int i = 0; i < 200000; ++i) {  // beyond the file's buffer
+    // Beyond the file's buffer, and past the steps in which a large file is sent to the disk.
+    for (int i = 0; i < 1000000; ++i) {
         const std::string piece = "line " + std::to_string(i) + "\n";
         expected += piece;
         file.write(piece);

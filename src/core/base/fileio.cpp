@@ -107,13 +107,31 @@ bool AtomicFile::open(const std::string& path) {
         return fail(error);
     }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    writeOut_.restart();
     failed_ = false;
     return true;
 }
 
 void AtomicFile::write(const char* data, size_t size) {
     if (!file_ || failed_ || size == 0) return;
-    if (std::fwrite(data, 1, size, file_) != size) fail(errno);
+    if (std::fwrite(data, 1, size, file_) != size) {
+        fail(errno);
+        return;
+    }
+    if (!writeOut_.wrote(file_, size)) fail(errno);
+}
+
+bool WriteOutSteps::wrote(std::FILE* file, size_t n) {
+    constexpr uint64_t kStep = 8u << 20;
+    written_ += n;
+    if (written_ - sent_ < kStep) return true;
+    if (std::fflush(file) != 0) return false;
+#ifdef __linux__
+    ::sync_file_range(::fileno(file), static_cast<off_t>(sent_), static_cast<off_t>(written_ - sent_),
+                      SYNC_FILE_RANGE_WRITE);
+#endif
+    sent_ = written_;
+    return true;
 }
 
 bool AtomicFile::commit() {

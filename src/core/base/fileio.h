@@ -20,6 +20,22 @@ struct Host;
 // A file written as it grows (a large page streamed as it is built): open, write as often as
 // needed, commit. Until the commit, and after any failure, the target keeps its old bytes; a
 // file destroyed without a commit is abandoned.
+// Sends a file being written to the disk in steps as it grows. Otherwise the system writes it
+// out where it must, all at once and in the writer's time: ext4 does so on a rename over
+// another file and on closing a file that was emptied and rewritten (to keep the new contents
+// on a crash), which for a page of a hundred megabytes took tens of milliseconds without a
+// yield.
+class WriteOutSteps {
+public:
+    void restart() { written_ = sent_ = 0; }
+    // `n` more bytes were written to `file`; false when they could not be passed on to the
+    // system (errno says why).
+    bool wrote(std::FILE* file, size_t n);
+
+private:
+    uint64_t written_ = 0, sent_ = 0;
+};
+
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -55,6 +71,7 @@ private:
     std::string temp_;
     int signalSlot_ = -1;
     unsigned mode_ = 0;
+    WriteOutSteps writeOut_;
     bool failed_ = true;
     std::string reason_;
 };

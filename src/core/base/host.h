@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,12 +100,18 @@ public:
 
     // Yields now if kInterval has passed (used at natural break points such as a new file).
     bool due() {
+        breathe();
+        return host_.stopRequested();
+    }
+
+    // Yields if kInterval has passed, without asking for Stop: between the steps of a phase
+    // that looks for Stop at its own places.
+    void breathe() {
         const auto now = host_.now();
         if (now - last_ >= kInterval) {
             last_ = now;
             host_.yield();
         }
-        return host_.stopRequested();
     }
 
     // Yields unconditionally (the start of a file, the end of a pass).
@@ -126,6 +134,31 @@ private:
     unsigned count_ = 0;
     std::chrono::steady_clock::time_point last_;
 };
+
+// Gives `v` room for `n` elements, moving those it holds to the new room a page at a time with
+// `step()` between pages: growing a large array the vector's own way copies it, and faults in
+// the new room, in one stretch.
+template <class T, class Step>
+void reserveInSteps(std::vector<T>& v, size_t n, Step step) {
+    if (n <= v.capacity()) return;
+    constexpr size_t kPage = 4096 / sizeof(T) > 0 ? 4096 / sizeof(T) : 1;
+    std::vector<T> grown;
+    grown.reserve(n);
+    for (size_t at = 0; at < v.size(); at += kPage) {
+        const auto from = v.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto to = v.begin() + static_cast<std::ptrdiff_t>(std::min(v.size(), at + kPage));
+        grown.insert(grown.end(), std::make_move_iterator(from), std::make_move_iterator(to));
+        step();
+    }
+    v.swap(grown);
+}
+
+// Appends `x` to `v`, room for more made by reserveInSteps, twice as much each time.
+template <class T, class Step>
+inline void pushInSteps(std::vector<T>& v, const T& x, Step step) {
+    if (v.size() == v.capacity()) reserveInSteps(v, std::max<size_t>(64, 2 * v.size()), step);
+    v.push_back(x);
+}
 
 // Makes `v` `n` copies of `value` a page at a time, calling `step()` (which counts work for a
 // yield clock) between pages: fresh memory costs a page fault a page, which for the arrays of

@@ -16,12 +16,15 @@ bool ContextRecords::create(const std::string& path, int lines) {
     error_ = 0;
     buffer_.clear();
     mark_ = 0;
+    writeOut_.restart();
     return true;
 }
 
 void ContextRecords::flush() {
     if (buffer_.empty()) return;
-    if ((!file_ || std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) && !failed_) {
+    if ((!file_ || std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() ||
+         !writeOut_.wrote(file_, buffer_.size())) &&
+        !failed_) {
         failed_ = true;
         error_ = file_ ? errno : EBADF;
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/fileio.h"
+
 class ContextRecords {
 public:
     ContextRecords() = default;
@@ -65,6 +67,9 @@ private:
     bool failed_ = false;
     int error_ = 0;
     std::string buffer_;  // records not yet written
+    // The file is emptied and rewritten by each run, which on ext4 makes its close write it all
+    // out at once: it goes out as it grows instead.
+    WriteOutSteps writeOut_;
     size_t mark_ = 0;     // where the record being appended starts in buffer_
     std::unique_ptr<char[]> block_;
     long blockCapacity_ = 0;

@@ -55,7 +55,7 @@ constexpr size_t kFewKeys = 8;
 }  // namespace
 
 void KeyLists::add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                   bool fromKeywords) {
+                   bool fromKeywords, YieldClock* clock) {
     if (keyEnds_.size() + keys.size() >= UINT32_MAX) throw std::bad_alloc();
     Entry e;
     e.firstKey = static_cast<uint32_t>(keyEnds_.size());
@@ -64,6 +64,7 @@ void KeyLists::add(const std::string& kind, const std::string& modifier, const s
     e.type = static_cast<int8_t>(fromKeywords ? kWord : positionTypeOf(modifier));
     e.fromKeywords = fromKeywords;
     for (const std::string& k : keys) {
+        if (clock) clock->tick();
         chars_ += k;
         keyEnds_.push_back(chars_.size());
     }
@@ -126,10 +127,16 @@ void ConcordanceEngine::clearStop() {
     if (passHost_) passHost_->clearStop();
 }
 
+void ConcordanceEngine::addHit(uint32_t list, long keyIndex, long offset) {
+    // A frequent word's hits come to tens of megabytes: their arrays grow between yields.
+    const auto step = [this] { clock().tick(); };
+    pushInSteps(hitList_, list, step);
+    pushInSteps(hits_.hitKeyIndex, keyIndex, step);
+    pushInSteps(hits_.hitOffset, offset, step);
+}
+
 std::string& ConcordanceEngine::beginRecord(uint32_t list, long keyIndex, long offset) {
-    hitList_.push_back(list);
-    hits_.hitKeyIndex.push_back(keyIndex);
-    hits_.hitOffset.push_back(offset);
+    addHit(list, keyIndex, offset);
     return records_.begin();
 }
 
@@ -305,7 +312,7 @@ void ConcordanceEngine::indexPlainKeys(uint32_t list) {
         }
     }
     if (plain.empty()) return;
-    const std::vector<uint32_t> rank = tableRanks(plain, type);
+    const std::vector<uint32_t> rank = tableRanks(plain, type, &clock);
     for (size_t m = 0; m < plain.size(); ++m) {
         clock.tick();
         wordIndex_.addKey(list, plain[m], type, plainKeys[m], rank[m]);
@@ -332,10 +339,14 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
 
     // A Stop during the search ends only the search: what was found is written in full.
     clearStop();
+    // The end of the walk, the records' last write and the output's set-up are stretches of
+    // their own; a Stop pressed between them ends the output.
+    clock().breathe();
     if (!records_.finishWriting()) {
         passHost_->message(cannotWrite(path, systemReason(records_.error())));
         return RunOutcome::Failed;
     }
+    clock().breathe();
     return RunOutcome::Completed;
 }
 
@@ -360,6 +371,7 @@ RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
         for (size_t h = 0; h < n; ++h) order[next[hitList_[h]]++] = static_cast<uint32_t>(h);
     }
     std::vector<uint32_t>().swap(hitList_);
+    clock().breathe();
     const bool digits = !hits_.hitDigits.empty();
     // One list shows its sort and its citations; the lists of a keys table, mostly of few hits
     // each, show one line for all of them, the gauge going by the hits written.
@@ -379,6 +391,7 @@ RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
             std::swap(hits, hits_);
         } else {
             for (uint32_t m = begin[i]; m < begin[i + 1]; ++m) {
+                clock().tick();
                 const uint32_t h = order[m];
                 hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
                 hits.hitOffset.push_back(hits_.hitOffset[h]);
@@ -588,9 +601,7 @@ void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const Key
         }
         auto it = state->records.find(keyIndex);
         if (it != state->records.end() && it->second.reference == referenceAt(h)) {
-            hitList_.push_back(list);
-            hits_.hitKeyIndex.push_back(keyIndex);
-            hits_.hitOffset.push_back(it->second.offset);
+            addHit(list, keyIndex, it->second.offset);
             return;
         }
     }
@@ -658,7 +669,7 @@ void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, co
         digits.appendText(record);
         // Ties of the context orders fall back to text order (the record offset), so pages
         // come out the same each time.
-        hits_.hitDigits.push_back(digits);
+        pushInSteps(hits_.hitDigits, digits, [this] { clock().tick(); });
     }
     record += '\n';
     records_.end();

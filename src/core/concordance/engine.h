@@ -56,9 +56,10 @@ public:
         for (const RunKeyList& k : lists) add(k.kind, k.modifier, k.keys, k.fromKeywords);
     }
     // Appends a list: its kind ("Keys" ... as keyMode reads it), its modifier (as
-    // positionTypeOf reads it) and its keys. The keywords are Keys of whole words.
+    // positionTypeOf reads it) and its keys. The keywords are Keys of whole words. Each key
+    // counts on `clock` when one is given.
     void add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-             bool fromKeywords = false);
+             bool fromKeywords = false, YieldClock* clock = nullptr);
     size_t size() const { return lists_.size(); }
     bool empty() const { return lists_.empty(); }
     int mode(size_t list) const { return lists_[list].mode; }
@@ -216,6 +217,8 @@ private:
     // ---- records (the hit's first slot is h) ----
     void WriteContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
     void WriteLineContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
+    // The list's hit, its record at `offset` of the records.
+    void addHit(uint32_t list, long keyIndex, long offset);
     // A record of the list's hit begins; the buffer to append it to (end it with records_.end()).
     std::string& beginRecord(uint32_t list, long keyIndex, long offset);
     void noteReference(uint32_t list, size_t length);

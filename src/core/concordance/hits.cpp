@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <utility>
 
 #include "core/selection/wildcard.h"
@@ -21,25 +20,67 @@ namespace {
 // Sorted blocks of this many hits, then merged pairwise: each step is a few milliseconds.
 constexpr long kSortStep = 1 << 15;
 
+// The gauge of a sort. Looking whether the hits are in order already, making the list of their
+// places, sorting the blocks, making the merge's room, each merge pass and putting the hits in
+// their places each go once over the hits. A list of one block is sorted at once: `between`
+// never runs for it, nor after the last step.
+class SortSteps {
+public:
+    SortSteps(long n, const std::function<bool(long, long)>& between) : between_(between), oneBlock_(n <= kSortStep) {
+        long passes = 0;
+        for (long width = kSortStep; width < n; width *= 2) ++passes;
+        total_ = n * (4 + passes + (passes > 0 ? 1 : 0));
+    }
+    // False when `between` abandons the sort.
+    bool step(long work) {
+        done_ += work;
+        return oneBlock_ || done_ >= total_ || between_(done_, total_);
+    }
+    // Work found not needed counts as done.
+    void skip(long work) { done_ += work; }
+
+private:
+    const std::function<bool(long, long)>& between_;
+    bool oneBlock_;
+    long done_ = 0, total_ = 0;
+};
+
+// Makes `v` 0, 1 ... n - 1 a block at a time: fresh memory of many megabytes takes a while to
+// fault in.
+bool countingInSteps(std::vector<long>& v, long n, SortSteps& steps) {
+    v.clear();
+    v.reserve(static_cast<size_t>(n));
+    for (long start = 0; start < n;) {
+        const long end = std::min(start + kSortStep, n);
+        for (long i = start; i < end; ++i) v.push_back(i);
+        if (!steps.step(end - start)) return false;
+        start = end;
+    }
+    return true;
+}
+
+// Puts the places of the hits in `less` order into `order`, or leaves it empty when they are in
+// that order already (hits of one key as they occur). False when `between` abandoned the sort.
 template <class Less>
-bool sortOrder(std::vector<long>& order, const Less& less,
-               const std::function<bool(long, long)>& between) {
-    const long n = static_cast<long>(order.size());
-    long passes = 0;
-    for (long width = kSortStep; width < n; width *= 2) ++passes;
-    const long total = n * (1 + passes);
-    long done = 0;
-    // Called between steps only: a list sorted in one step never waits on it.
-    auto step = [&](long work) {
-        done += work;
-        return done >= total || between(done, total);
-    };
+bool sortOrder(long n, const Less& less, SortSteps& steps, std::vector<long>& order) {
+    bool inOrder = true;
+    long start = 1;
+    while (start < n && inOrder) {
+        const long end = std::min(start + kSortStep, n);
+        for (long i = start; i < end && inOrder; ++i) inOrder = !less(i, i - 1);
+        if (!steps.step(end - start)) return false;
+        start = end;
+    }
+    if (inOrder) return true;
+    steps.skip(n - start);
+    if (!countingInSteps(order, n, steps)) return false;
     for (long start = 0; start < n; start += kSortStep) {
         const long end = std::min(start + kSortStep, n);
         std::sort(order.begin() + start, order.begin() + end, less);
-        if (!step(end - start)) return false;
+        if (!steps.step(end - start)) return false;
     }
-    std::vector<long> merged(static_cast<size_t>(n));
+    std::vector<long> merged;
+    if (n > kSortStep && !countingInSteps(merged, n, steps)) return false;
     for (long width = kSortStep; width < n; width *= 2) {
         long out = 0;
         for (long lo = 0; lo < n; lo += 2 * width) {
@@ -55,7 +96,7 @@ bool sortOrder(std::vector<long>& order, const Less& less,
                     if (b >= bEnd || (a < aEnd && !less(order[b], order[a]))) merged[out++] = order[a++];
                     else merged[out++] = order[b++];
                 }
-                if (!step(out - from)) return false;
+                if (!steps.step(out - from)) return false;
             }
         }
         order.swap(merged);
@@ -63,13 +104,20 @@ bool sortOrder(std::vector<long>& order, const Less& less,
     return true;
 }
 
-// Puts entry order[i] of each list at i, in place: one cycle of the permutation at a time.
-void permute(std::vector<long>& order, HitList& h, bool keys) {
+// Puts entry order[i] of each list at i, in place: one cycle of the permutation at a time. The
+// moves, scattered over the lists, go in steps too; a Stop met then is left to the caller, as
+// a permutation half done would be no order at all.
+void permute(std::vector<long>& order, HitList& h, bool keys, SortSteps& steps) {
     const long n = static_cast<long>(order.size());
+    long moved = 0;
     for (long i = 0; i < n; ++i) {
         if (order[i] == i) continue;
         long j = i;
         for (;;) {
+            if (++moved == kSortStep) {
+                steps.step(moved);
+                moved = 0;
+            }
             const long from = order[j];
             order[j] = j;
             if (from == i) break;
@@ -90,8 +138,8 @@ bool HitList::sortInSteps(bool byKeys, const std::function<bool(long, long)>& be
     if (byKeys && hitDigits.empty() && hitSortKey.empty()) byKeys = false;
     if (byKeys && !hitDigits.empty() && static_cast<long>(hitDigits.size()) != n) return false;
     if (byKeys && hitDigits.empty() && static_cast<long>(hitSortKey.size()) != n) return false;
-    std::vector<long> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0L);
+    SortSteps steps(n, between);
+    std::vector<long> order;
     bool ok;
     if (byKeys && !hitDigits.empty()) {
         auto less = [this](long a, long b) {
@@ -99,22 +147,18 @@ bool HitList::sortInSteps(bool byKeys, const std::function<bool(long, long)>& be
             if (!(hitDigits[a] == hitDigits[b])) return hitDigits[a] < hitDigits[b];
             return hitOffset[a] < hitOffset[b];
         };
-        if (std::is_sorted(order.begin(), order.end(), less)) return true;
-        ok = sortOrder(order, less, between);
+        ok = sortOrder(n, less, steps, order);
     } else if (byKeys) {
         auto less = [this](long a, long b) { return hitSortKey[a] < hitSortKey[b]; };
-        // Hits of one key in text order are in order already.
-        if (std::is_sorted(order.begin(), order.end(), less)) return true;
-        ok = sortOrder(order, less, between);
+        ok = sortOrder(n, less, steps, order);
     } else {
         auto less = [this](long a, long b) {
             return hitKeyIndex[a] < hitKeyIndex[b] || (hitKeyIndex[a] == hitKeyIndex[b] && hitOffset[a] < hitOffset[b]);
         };
-        if (std::is_sorted(order.begin(), order.end(), less)) return true;
-        ok = sortOrder(order, less, between);
+        ok = sortOrder(n, less, steps, order);
     }
     if (!ok) return false;
-    permute(order, *this, byKeys);
+    if (!order.empty()) permute(order, *this, byKeys, steps);
     return true;
 }
 

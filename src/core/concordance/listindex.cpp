@@ -25,7 +25,7 @@ uint64_t hashOf(std::string_view s, bool backward) {
 
 }  // namespace
 
-std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& plain, int type) {
+std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& plain, int type, YieldClock* clock) {
     // Distinct keys of a prefix or suffix list fit a word only in different lengths, which the
     // table finds shortest first; distinct whole words never fit one word together. Other
     // lists are ordered by the table itself.
@@ -34,7 +34,10 @@ std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& plain, int
     bool distinct = false;
     if (type != kAnywhere) {
         std::vector<std::string_view> sorted(plain);
-        std::sort(sorted.begin(), sorted.end());
+        std::sort(sorted.begin(), sorted.end(), [clock](std::string_view a, std::string_view b) {
+            if (clock) clock->tick();
+            return a < b;
+        });
         distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
     }
     if (distinct) {

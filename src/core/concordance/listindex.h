@@ -17,9 +17,12 @@
 #include <string_view>
 #include <vector>
 
+class YieldClock;
+
 // The ranks that make a list's plain keys found as the list's own lookup table finds them
-// (StoreTable's order, LookupTable's answer): key n of the list has rank [n].
-std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& keys, int type);
+// (StoreTable's order, LookupTable's answer): key n of the list has rank [n]. The keys are
+// compared in a sort; each comparison counts on `clock` when one is given.
+std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& keys, int type, YieldClock* clock = nullptr);
 
 class ListIndex {
 public:

@@ -109,38 +109,45 @@ struct Tally {
     RunOutcome outcome = RunOutcome::Completed;
 };
 
-void onePass(ConcordanceEngine& e, const RunKeyList& list, RunPage& page, Tally& t) {
+void onePass(ConcordanceEngine& e, const std::string& kind, const std::string& modifier,
+             const std::vector<std::string>& keys, bool fromKeywords, RunPage& page, Tally& t) {
     KeyLists lists;
-    lists.add(list.kind, list.modifier, list.keys, list.fromKeywords);
+    // Half a million keywords are a few megabytes: made room for at once, added between yields.
+    size_t bytes = 0;
+    for (const std::string& k : keys) bytes += k.size();
+    lists.reserve(1, keys.size(), bytes);
+    lists.add(kind, modifier, keys, fromKeywords, &e.runClock());
     t.outcome = e.concordances(lists, t.citations, page.sink());
 }
 
 // The selected keywords in the key bar's order: the project's own lists sorted in place, or an
-// inverted copy sorted.
-std::vector<std::string> sortedKeywords(Session& s, const RunSettings& rs) {
+// inverted copy sorted into `inverted`. The sorts count on the run's clock.
+const std::vector<std::string>& sortedKeywords(Session& s, const RunSettings& rs, YieldClock& clock,
+                                               std::vector<std::string>& inverted) {
     project& p = s.currentProject;
-    std::vector<std::string> keys;
     if (rs.invert) {
         std::vector<long> freqs;
-        MakeInvertedArray(s.scanner, p.keyWords, p.keyWordFreq, keys, freqs, p.capitaloption, false);
-        std::vector<long> order = countingIndices(keys.size());
-        if (!keys.empty()) quickSortArray(0, static_cast<int>(keys.size()) - 1, keys, freqs, order, rs.sortMode);
-        return keys;
+        MakeInvertedArray(s.scanner, p.keyWords, p.keyWordFreq, inverted, freqs, p.capitaloption, false);
+        std::vector<long> order = countingIndices(inverted.size());
+        if (!inverted.empty())
+            quickSortArray(0, static_cast<int>(inverted.size()) - 1, inverted, freqs, order, rs.sortMode, &clock);
+        return inverted;
     }
     const size_t n = std::min({p.keyWords.size(), p.keyWordFreq.size(), p.keyWordIndex.size()});
     p.keyWords.resize(n);
     p.keyWordFreq.resize(n);
     p.keyWordIndex.resize(n);
-    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, p.keyWords, p.keyWordFreq, p.keyWordIndex, rs.sortMode);
+    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, p.keyWords, p.keyWordFreq, p.keyWordIndex, rs.sortMode, &clock);
     return p.keyWords;
 }
 
 void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t) {
     t.number = static_cast<long>(s.currentProject.keyWords.size());
     if (t.number == 0) return;
-    std::vector<std::string> keys = sortedKeywords(s, rs);
+    std::vector<std::string> inverted;
+    const std::vector<std::string>& keys = sortedKeywords(s, rs, e.runClock(), inverted);
     page.open();
-    if (!keys.empty()) onePass(e, RunKeyList{rs.kind, rs.modifier, std::move(keys), true}, page, t);
+    if (!keys.empty()) onePass(e, rs.kind, rs.modifier, keys, true, page, t);
 }
 
 void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t, Host& host) {
@@ -159,7 +166,7 @@ void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& 
             std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
             if (keys.empty()) continue;
             separate(j);
-            onePass(e, RunKeyList{s.keyChoices[j], s.keyModifiers[j], std::move(keys)}, page, t);
+            onePass(e, s.keyChoices[j], s.keyModifiers[j], keys, false, page, t);
             // Stop ends the whole table; a missing first file would be missing for every row,
             // and records that cannot be written fail every row.
             if (t.outcome != RunOutcome::Completed) break;
@@ -213,7 +220,7 @@ void typedKeyRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, const 
         return;
     }
     page.open();
-    onePass(e, RunKeyList{rs.kind, rs.modifier, std::move(keys)}, page, t);
+    onePass(e, rs.kind, rs.modifier, keys, false, page, t);
 }
 
 // The typed key as it is searched: one too long is cut, with a message.
@@ -253,6 +260,9 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     r.countsLine = countsLine(rs, t.number, t.citations, t.outcome == RunOutcome::Stopped);
     // Counts of a run that could not keep its citations would pass for an empty result.
     if (t.outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
+    // Letting go of a large run's lists and index takes a stretch of its own, before the page's
+    // file is completed.
+    e.runClock().breathe();
     page.close();
     return r;
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class YieldClock;
+
 // Sorts first..last. `pivotAt(k)` copies the pivot from entry k; `below(i, pivot)` and
 // `above(j, pivot)` say whether an entry goes strictly before or after it; `swapAt(i, j)`
 // exchanges two entries.
@@ -42,9 +44,10 @@ void hoareQuickSort(long first, long last, PivotAt pivotAt, Below below, Above a
 // Another mode is taken as 0.
 bool LessThanOrEqualTo(long a, long b, const std::string& s1, long c, const std::string& s2, long d, int mode);
 
-// Sorts entries first..last of the three parallel arrays in word-list order `mode`.
+// Sorts entries first..last of the three parallel arrays in word-list order `mode`, counting
+// each comparison on `clock` when one is given (a list of half a million words takes a while).
 void quickSortArray(int first, int last, std::vector<std::string>& words, std::vector<long>& counts,
-                    std::vector<long>& indices, int mode);
+                    std::vector<long>& indices, int mode, YieldClock* clock = nullptr);
 
 // Sorts values[first..last] ascending.
 void quickSortALongs(long* values, int first, int last);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/base/host.h"
 #include "core/scanner/readers.h"
 #include "core/scanner/spellings.h"
 
@@ -167,7 +168,12 @@ void digitPrefix(std::string_view key, std::uint64_t& high, std::uint64_t& low) 
 }  // namespace
 
 SpelledVocabulary spellVocabulary(const Scanner& scanner, SpellingTable& table, bool merged,
-                                  std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag) {
+                                  std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
+                                  YieldClock* clock) {
+    // Half a million spellings take half a second to spell, sort and list.
+    const auto tick = [clock] {
+        if (clock) clock->tick();
+    };
     SpelledVocabulary v;
     std::vector<std::string>& words = v.words;
     std::vector<long>& counts = v.counts;
@@ -183,6 +189,7 @@ SpelledVocabulary spellVocabulary(const Scanner& scanner, SpellingTable& table, 
     entries.reserve(table.size());
     std::string key, other;
     table.forEach([&](SpellingTable::Spelled s) {
+        tick();
         key.clear();
         const size_t word = speller.spell(s.data(), s.size(), s.count(), key);
         if (static_cast<long>(word) > v.maxwordwidth) v.maxwordwidth = static_cast<long>(word);
@@ -198,6 +205,7 @@ SpelledVocabulary spellVocabulary(const Scanner& scanner, SpellingTable& table, 
         return speller.spell(e.spelling.data(), e.spelling.size(), 0, into);
     };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        tick();
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
         keyOf(a, key);
@@ -208,6 +216,7 @@ SpelledVocabulary spellVocabulary(const Scanner& scanner, SpellingTable& table, 
     words.reserve(words.size() + entries.size());
     counts.reserve(counts.size() + entries.size());
     for (size_t i = 0; i < entries.size();) {
+        tick();
         const Entry& e = entries[i];
         const size_t word = keyOf(e, key);
         long total = e.spelling.count();

@@ -3,22 +3,25 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/base/host.h"
 #include "core/scanner/prefetch.h"
 
 namespace {
 
 // Doubles an open-addressing table (1,024 slots when it is empty) and puts each used slot of the
 // old one back where its hash now points; `shift` becomes 64 less the log2 of the new size.
-template <class SlotT, class Used, class HashOf>
-void regrow(std::vector<SlotT>& table, unsigned& shift, Used used, HashOf hashOf) {
+// `step()` runs between pages of the new table and after each slot moved.
+template <class SlotT, class Used, class HashOf, class Step>
+void regrow(std::vector<SlotT>& table, unsigned& shift, Used used, HashOf hashOf, Step step) {
     std::vector<SlotT> old;
     old.swap(table);
-    table.assign(old.empty() ? 1024 : 2 * old.size(), SlotT{});
+    assignInSteps(table, old.empty() ? 1024 : 2 * old.size(), SlotT{}, step);
     const size_t mask = table.size() - 1;
     shift = 64;
     for (size_t size = table.size(); size > 1; size >>= 1) --shift;
     for (const SlotT& s : old) {
         if (!used(s)) continue;
+        step();
         size_t i = static_cast<size_t>(hashOf(s) >> shift);
         while (used(table[i])) i = (i + 1) & mask;
         table[i] = s;
@@ -87,7 +90,10 @@ void SpellingTable::flush() {
 void SpellingTable::growShort() {
     regrow(
         short_, shortShift_, [](const ShortSlot& s) { return s.meta != 0; },
-        [](const ShortSlot& s) { return hashOfWord(static_cast<size_t>(s.meta & kLengthMask), s.word); });
+        [](const ShortSlot& s) { return hashOfWord(static_cast<size_t>(s.meta & kLengthMask), s.word); },
+        [this] {
+            if (clock_) clock_->tick();
+        });
 }
 
 void SpellingTable::countNow(std::string_view spelling, std::uint64_t hash) {
@@ -142,6 +148,9 @@ void SpellingTable::grow() {
         [this](const Slot& s) {
             const std::uint64_t* const e = entry(s.at);
             return hash(reinterpret_cast<const char*>(e + kHeaderWords), static_cast<size_t>(e[1]));
+        },
+        [this] {
+            if (clock_) clock_->tick();
         });
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class YieldClock;
+
 // Spellings with their counts: count() them, then hand them over with forEach(), then
 // release(). A spelling of one to eight bytes (most are) is kept whole in its slot, so that
 // counting it again reads one place in memory; a longer one in an entry of its own, which its
@@ -37,6 +39,9 @@ public:
         countElsewhere(spelling);
     }
     void flush();
+    // Growing a table of a million slots takes tens of milliseconds: each slot moved counts on
+    // `clock` (none: no counting).
+    void countGrowthOn(YieldClock* clock) { clock_ = clock; }
     // A spelling of the table and its count, valid until the table is released.
     class Spelled {
     public:
@@ -130,6 +135,7 @@ private:
         }
     }
     void growShort();
+    YieldClock* clock_ = nullptr;
     std::vector<ShortSlot> short_;
     size_t shortCount_ = 0;
     unsigned shortShift_ = 63;  // 64 - log2 of the number of short slots (set by growShort)

@@ -58,6 +58,7 @@ public:
           std::array<int, 256>& refsused, bool merged)
         : counting_{distribution, letterFlag, refsused}, reader_(scanner, counting_, merged) {}
     void beginFile() {}
+    void countOn(YieldClock&) {}
     void lineRead() { counting_.lineRead(); }
     // Up to `calls` calls of the word reader, fewer when the text ends; returns how many.
     long read(long calls, long& code) {
@@ -71,7 +72,7 @@ public:
             if (made == calls || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF) return made;
         }
     }
-    CountedVocabulary finish() {
+    CountedVocabulary finish(YieldClock&) {
         CountedVocabulary v;
         tree_.vocab(v.words, v.counts);
         tree_.clear();
@@ -99,9 +100,12 @@ public:
     void beginFile() { reader_.beginFile(); }
     void lineRead() { reader_.lineRead(); }
     long read(long calls, long& code) { return reader_.readWords(calls, code); }
-    CountedVocabulary finish() {
+    // The table counts its growth on the pass's clock.
+    void countOn(YieldClock& clock) { reader_.table().countGrowthOn(&clock); }
+    CountedVocabulary finish(YieldClock& clock) {
         reader_.countTakenBytes();
-        SpelledVocabulary spelled = spellVocabulary(scanner_, reader_.table(), merged_, distribution_, letterFlag_);
+        SpelledVocabulary spelled =
+            spellVocabulary(scanner_, reader_.table(), merged_, distribution_, letterFlag_, &clock);
         CountedVocabulary v;
         v.words = std::move(spelled.words);
         v.counts = std::move(spelled.counts);
@@ -152,6 +156,7 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
     std::array<bool, 256> letters{};
     std::array<int, 256> refsused = p.refsused;
     Method method(scanner, dist, letters, refsused, p.capitaloption);
+    method.countOn(clock);
 
     const int listed = static_cast<int>(p.filelist.size());
     const int files = p.filecount < listed ? (p.filecount < 0 ? 0 : p.filecount) : listed;
@@ -201,7 +206,9 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
         host.progress(kGaugeRange, kGaugeRange);
     }
 
-    CountedVocabulary counted = method.finish();
+    // The counted words are spelled, sorted and listed in steps that yield; a Stop pressed
+    // meanwhile comes too late to leave the project as it was, and the pass completes.
+    CountedVocabulary counted = method.finish(clock);
     const long n = static_cast<long>(counted.words.size());
     const long lines = counted.lines;
     p.totallinecount = static_cast<int>(lines);
@@ -214,7 +221,12 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
     p.keyWordIndex.resize(static_cast<size_t>(n));
     for (long i = 0; i < n; ++i) p.vocabIndex[static_cast<size_t>(i)] = p.keyWordIndex[static_cast<size_t>(i)] = i;
     p.vocabFlag.assign(static_cast<size_t>(n), 1);
-    p.keyWords = counted.words;
+    p.keyWords.clear();
+    p.keyWords.reserve(counted.words.size());
+    for (const std::string& w : counted.words) {
+        clock.tick();
+        p.keyWords.push_back(w);
+    }
     p.keyWordFreq = counted.counts;
     p.vocabWords = std::move(counted.words);
     p.vocabFreq = std::move(counted.counts);

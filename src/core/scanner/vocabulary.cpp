@@ -217,17 +217,23 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
     p.vocabcount = static_cast<int>(n);
     p.maxwordwidth = static_cast<int>(counted.maxwordwidth);
     p.maxdigits = static_cast<int>(std::to_string(lines).size());
-    p.vocabIndex.resize(static_cast<size_t>(n));
-    p.keyWordIndex.resize(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i) p.vocabIndex[static_cast<size_t>(i)] = p.keyWordIndex[static_cast<size_t>(i)] = i;
-    p.vocabFlag.assign(static_cast<size_t>(n), 1);
-    p.keyWords.clear();
-    p.keyWords.reserve(counted.words.size());
-    for (const std::string& w : counted.words) {
-        clock.tick();
-        p.keyWords.push_back(w);
+    // Five arrays of half a million entries, fresh memory each: filled a word at a time on the
+    // clock.
+    for (auto* v : {&p.vocabIndex, &p.keyWordIndex, &p.vocabFlag, &p.keyWordFreq}) {
+        v->clear();
+        v->reserve(static_cast<size_t>(n));
     }
-    p.keyWordFreq = counted.counts;
+    p.keyWords.clear();
+    p.keyWords.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        clock.tick();
+        const auto at = static_cast<size_t>(i);
+        p.vocabIndex.push_back(i);
+        p.keyWordIndex.push_back(i);
+        p.vocabFlag.push_back(1);
+        p.keyWords.push_back(counted.words[at]);
+        p.keyWordFreq.push_back(counted.counts[at]);
+    }
     p.vocabWords = std::move(counted.words);
     p.vocabFreq = std::move(counted.counts);
     refsused['L'] = 1;

@@ -2,11 +2,12 @@
 # Two builds of the program side by side: the vocabulary pass and KWIC runs of each, in
 # alternating pairs (which build goes first alternates too), on the texts the other measure
 # scripts make. Prints, for every case, the median seconds of each build, the median of the
-# pairs' ratios (after / before) and the longest pause between yields each printed, where it
-# prints one.
+# pairs' ratios (after / before), the best seconds of each and the median longest pause between
+# yields each printed, where it prints one.
 #   bench/measure_pairs.sh BEFORE_BUILD AFTER_BUILD [WORK_DIR]        (RUNS=5 by default)
 # WORK_DIR (/tmp/jex-measure) must hold corpus.txt (bench/measure_kwic.sh makes it);
 # /tmp/jex-measure-keys must hold kjv-size.txt and million.txt (bench/measure_keys.sh).
+# With KEEP=DIR the seconds and pauses of every run are left in DIR (CASE.before, CASE.after).
 set -euo pipefail
 before=$1
 after=$2
@@ -23,8 +24,14 @@ cases=("vocab $corpus" "kwic political $corpus" "kwic and $corpus" "kwic the $co
 field() { tr ' ' '\n' | sed -n "s/^$1=//p" | tail -1; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+if [ -n "${KEEP:-}" ]; then
+  out=$KEEP
+  mkdir -p "$out"
+  rm -f "$out"/*.before "$out"/*.after
+else
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+fi
 for run in $(seq "$runs"); do
   for c in "${!cases[@]}"; do
     order=(before after)
@@ -37,13 +44,15 @@ for run in $(seq "$runs"); do
     done
   done
 done
-printf '%-48s %9s %9s %7s %13s\n' case before after ratio "pause b / a"
+printf '%-40s %8s %8s %6s %17s %15s\n' case before after ratio "best b / a" "pause ms b / a"
 for c in "${!cases[@]}"; do
   b=$(cut -d' ' -f1 "$out/$c.before" | median)
   a=$(cut -d' ' -f1 "$out/$c.after" | median)
-  ratio=$(paste -d' ' "$out/$c.before" "$out/$c.after" | awk '{ print $3 / $1 }' | median)
+  ratio=$(paste -d' ' <(cut -d' ' -f1 "$out/$c.before") <(cut -d' ' -f1 "$out/$c.after") | awk '{ print $2 / $1 }' | median)
   pb=$(cut -d' ' -f2 -s "$out/$c.before" | grep . | median || true)
   pa=$(cut -d' ' -f2 -s "$out/$c.after" | grep . | median || true)
+  bb=$(cut -d' ' -f1 "$out/$c.before" | sort -g | head -1)
+  ba=$(cut -d' ' -f1 "$out/$c.after" | sort -g | head -1)
   name=$(echo "${cases[$c]}" | sed 's|/[^ ]*/||g')
-  printf '%-48s %8ss %8ss %7s %6s / %-6s\n' "$name" "$b" "$a" "$ratio" "${pb:--}" "${pa:--}"
+  printf '%-40s %7ss %7ss %6s %7ss / %6ss %6s / %-6s\n' "$name" "$b" "$a" "$ratio" "$bb" "$ba" "${pb:--}" "${pa:--}"
 done

@@ -84,36 +84,43 @@ Window xidOf(GtkWidget* widget) {
     return window && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : None;
 }
 
+// The 32-bit items of a property of an X window, of the given type; none when the window or the
+// property is missing or of another form.
+std::vector<unsigned long> windowProperty(GdkDisplay* display, Window window, const char* name, Atom type,
+                                          long length) {
+    Atom got = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(display);
+    const int status = XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), window, gdk_x11_get_xatom_by_name(name), 0,
+                                          length, False, type, &got, &format, &count, &after, &data);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    std::vector<unsigned long> items;
+    if (status == Success && data && format == 32) {
+        const auto* first = reinterpret_cast<const unsigned long*>(data);
+        items.assign(first, first + count);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
 // Restacks each kept window that the window manager has put below the one it is kept above: the
 // manager's list of its windows, bottom to top, says where each stands.
 void restackKeptWindows() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display) || keptAbove().empty()) return;
-    Display* x = GDK_DISPLAY_XDISPLAY(display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    gdk_x11_display_error_trap_push(display);
-    const int status = XGetWindowProperty(x, DefaultRootWindow(x), gdk_x11_get_xatom_by_name("_NET_CLIENT_LIST_STACKING"),
-                                          0, LONG_MAX / 4, False, XA_WINDOW, &type, &format, &count, &after, &data);
-    gdk_x11_display_error_trap_pop_ignored(display);
-    if (status != Success || !data || format != 32) {
-        if (data) XFree(data);
-        return;
-    }
-    const auto* stack = reinterpret_cast<const unsigned long*>(data);
+    const std::vector<unsigned long> stack = windowProperty(
+        display, DefaultRootWindow(GDK_DISPLAY_XDISPLAY(display)), "_NET_CLIENT_LIST_STACKING", XA_WINDOW, LONG_MAX / 4);
     const auto place = [&](Window w) -> long {
-        for (unsigned long i = 0; i < count; ++i)
-            if (stack[i] == w) return static_cast<long>(i);
-        return -1;
+        const auto at = std::find(stack.begin(), stack.end(), w);
+        return at == stack.end() ? -1 : static_cast<long>(at - stack.begin());
     };
     for (const auto& [window, over] : keptAbove()) {
         const long at = place(xidOf(window)), overAt = place(xidOf(over));
         if (at >= 0 && overAt >= 0 && at < overAt)
             gdk_window_restack(gtk_widget_get_window(window), gtk_widget_get_window(over), TRUE);
     }
-    XFree(data);
 }
 
 GdkFilterReturn watchStacking(GdkXEvent* xevent, GdkEvent*, gpointer) {
@@ -165,37 +172,19 @@ Placing* placingOf(GtkWidget* widget) { return static_cast<Placing*>(g_object_ge
 
 // A window manager runs.
 bool windowManagerRuns(GdkDisplay* display) {
-    Display* x = GDK_DISPLAY_XDISPLAY(display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    gdk_x11_display_error_trap_push(display);
-    const int status = XGetWindowProperty(x, DefaultRootWindow(x), gdk_x11_get_xatom_by_name("_NET_SUPPORTING_WM_CHECK"),
-                                          0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
-    gdk_x11_display_error_trap_pop_ignored(display);
-    if (data) XFree(data);
-    return status == Success && count > 0;
+    return !windowProperty(display, DefaultRootWindow(GDK_DISPLAY_XDISPLAY(display)), "_NET_SUPPORTING_WM_CHECK",
+                           XA_WINDOW, 1)
+                .empty();
 }
 
 // The window manager has taken the window on (given it its state), or none runs.
 bool takenOnByWindowManager(GdkWindow* window) {
     GdkDisplay* display = gdk_window_get_display(window);
     if (!GDK_IS_X11_DISPLAY(display) || !windowManagerRuns(display)) return true;
-    const Atom state = gdk_x11_get_xatom_by_name("WM_STATE");
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    gdk_x11_display_error_trap_push(display);
-    const int status = XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), state, 0, 2, False,
-                                          state, &type, &format, &count, &after, &data);
-    gdk_x11_display_error_trap_pop_ignored(display);
+    const std::vector<unsigned long> state =
+        windowProperty(display, GDK_WINDOW_XID(window), "WM_STATE", gdk_x11_get_xatom_by_name("WM_STATE"), 2);
     // The state's first word: 1, shown as a normal window.
-    const bool normal = status == Success && data && format == 32 && count > 0 &&
-                        reinterpret_cast<const unsigned long*>(data)[0] == 1;
-    if (data) XFree(data);
-    return normal;
+    return !state.empty() && state[0] == 1;
 }
 
 // The window with its frame on the screen.

@@ -175,10 +175,23 @@ TEST(LongSteps, TheEndOfAVocabularyPassYields) {
     EXPECT_EQ(word(0), p.vocabWords.front());
     EXPECT_EQ(p.vocabWords, p.keyWords);
     // The gauge is full once the text is read.
-    long atTheEnd = 0;
-    for (const auto& seen : f.host.yieldsSeen)
+    long atTheEnd = 0, whileReading = 0;
+    for (const auto& seen : f.host.yieldsSeen) {
         if (seen.second == f.host.lastProgress) ++atTheEnd;
+        else if (atTheEnd == 0) ++whileReading;
+    }
     EXPECT_GE(atTheEnd, 4);
+
+    // Stop pressed while the words are spelled and sorted ends the pass: the project keeps
+    // the vocabulary it had.
+    f.s.currentProject.vocabWords = {"kept"};
+    f.host.yieldsSeen.clear();
+    f.host.yields = 0;
+    f.host.clockReadings = 0;
+    f.host.stopAfterYields = whileReading + 2;
+    EXPECT_EQ(RunOutcome::Stopped, GetVocabulary(f.s, f.dir.path(), f.host).outcome);
+    EXPECT_EQ(std::vector<std::string>{"kept"}, p.vocabWords);
+    EXPECT_GT(f.host.yields, whileReading);
 }
 
 // An array grown by pushInSteps keeps what it holds; what a growth moves is moved a page at a

@@ -207,8 +207,10 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
     }
 
     // The counted words are spelled, sorted and listed in steps that yield; a Stop pressed
-    // meanwhile comes too late to leave the project as it was, and the pass completes.
+    // meanwhile ends the pass before the project takes them. Once it takes them the pass
+    // completes.
     CountedVocabulary counted = method.finish(clock);
+    if (host.stopRequested()) return result;
     const long n = static_cast<long>(counted.words.size());
     const long lines = counted.lines;
     p.totallinecount = static_cast<int>(lines);

@@ -59,15 +59,6 @@ testing::AssertionResult DialogKeptItsFields(JexProject* d) {
     return testing::AssertionSuccess();
 }
 
-// Runs `steps` while the dialog runs modally; the modal loop ends afterwards.
-void WhileModal(JexProject* d, const std::function<void()>& steps) {
-    d->CallAfter([d, steps] {
-        steps();
-        if (d->IsModal()) d->EndModal(wxID_CANCEL);
-    });
-    d->ShowModal();
-}
-
 // The Edit button pressed: the editor shown, active, its capital box holding the keyboard.
 AlphabetEditorV* OpenEditorForKeys(JexProject* d) {
     Click(d->editButton);

@@ -13,6 +13,7 @@
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -52,6 +53,45 @@ inline void PumpEvents() {
         wxTheApp->Yield(true);
     }
 }
+
+// Runs `steps` while `d` runs modally; the modal loop ends afterwards (Cancel) if the steps
+// left it running.
+inline void WhileModal(wxDialog* d, const std::function<void()>& steps) {
+    d->CallAfter([d, steps] {
+        steps();
+        if (d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    d->ShowModal();
+}
+
+// Runs `drive` inside the next modal dialog of type T, once its modal loop runs: a key that opens
+// the dialog is pressed as any other, and the test goes on in the dialog.
+template <class T>
+class DuringNextModal : public wxModalDialogHook {
+public:
+    explicit DuringNextModal(std::function<void(T*)> drive) : drive_(std::move(drive)) { Register(); }
+    ~DuringNextModal() override { Unregister(); }
+    bool ran = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* d = dynamic_cast<T*>(dialog);
+        if (d && !ran) {
+            ran = true;
+            d->CallAfter([this, d] { drive_(d); });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (ran && dynamic_cast<T*>(dialog)) exited = true;
+    }
+
+public:
+    bool exited = false;  // the dialog's modal loop has ended
+
+private:
+    std::function<void(T*)> drive_;
+};
 
 // The main frame, started the way the program starts it (the splash is off in tests) with its
 // settings in `settingsFile`; the one already running when there is one.

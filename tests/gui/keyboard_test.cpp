@@ -70,35 +70,6 @@ MyFrame* LoadedFrame(const FixtureTexts& texts = {{"a.txt", "the cat sat\non the
     return frame;
 }
 
-// Runs `drive` inside the next modal dialog of type T, once its modal loop runs: a key that opens
-// the dialog is pressed as any other, and the test goes on in the dialog.
-template <class T>
-class DuringNextModal : public wxModalDialogHook {
-public:
-    explicit DuringNextModal(std::function<void(T*)> drive) : drive_(std::move(drive)) { Register(); }
-    ~DuringNextModal() override { Unregister(); }
-    bool ran = false;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* d = dynamic_cast<T*>(dialog);
-        if (d && !ran) {
-            ran = true;
-            d->CallAfter([this, d] { drive_(d); });
-        }
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (ran && dynamic_cast<T*>(dialog)) exited = true;
-    }
-
-public:
-    bool exited = false;  // the dialog's modal loop has ended
-
-private:
-    std::function<void(T*)> drive_;
-};
-
 // The text in the grid's open cell editor; empty when no cell is edited.
 wxString EditorText(wxGrid* grid) {
     if (!grid->IsCellEditControlShown()) return wxString();
@@ -794,23 +765,13 @@ TEST_F(KeyboardOnly, AfterEachWindowTheMainWindowOpensTabGoesRoundItAgain) {
     {
         SCOPED_TRACE("Preview");
         ASSERT_TRUE(KeysTo(sim, frame));
-        const std::set<wxWindow*> before = ShownWindows();
-        sim.Char('f', wxMOD_ALT);
-        Settle();
-        for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);  // New, Open, Save, Page_Setup, Preview
-        Settle();
-        sim.Char(WXK_RETURN);
-        wxWindow* preview = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            for (wxWindow* w : ShownWindows())
-                if (!before.count(w)) preview = w;
-            return preview != nullptr;
-        }));
+        wxTopLevelWindow* preview = PreviewByKeys(sim, [](wxTopLevelWindow*) { return true; });
+        ASSERT_NE(preview, nullptr);
         wxWindow* canvas = nullptr;
         for (wxWindow* child : preview->GetChildren())
             if (wxDynamicCast(child, wxPreviewCanvas)) canvas = child;
         ASSERT_NE(canvas, nullptr);
-        beside(static_cast<wxTopLevelWindow*>(preview), canvas);
+        beside(preview, canvas);
     }
     {
         SCOPED_TRACE("Options");

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -218,4 +219,27 @@ inline bool AnswerMessageBox(MessageBoxShown* seen = nullptr) {
     }
     g_list_free(windows);
     return answered;
+}
+
+// File > Preview by the keyboard menu of the window that has the keyboard: the window it opens,
+// once `ready` holds of it; none when no such window comes.
+inline wxTopLevelWindow* PreviewByKeys(wxUIActionSimulator& sim,
+                                       const std::function<bool(wxTopLevelWindow*)>& ready) {
+    std::set<wxWindow*> before;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown()) before.insert(w);
+    sim.Char('f', wxMOD_ALT);
+    Settle();
+    for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);  // New, Open, Save, Page_Setup, Preview
+    Settle();
+    sim.Char(WXK_RETURN);
+    wxTopLevelWindow* preview = nullptr;
+    const bool came = WaitFor(
+        [&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (w->IsShown() && !w->IsBeingDeleted() && !before.count(w)) preview = dynamic_cast<wxTopLevelWindow*>(w);
+            return preview && ready(preview);
+        },
+        10);
+    return came ? preview : nullptr;
 }

@@ -148,6 +148,17 @@ bool AltTabTo(wxUIActionSimulator& sim, wxWindow* target) {
     return false;
 }
 
+// Edit pressed in the project dialog, given the keyboard first: the editor once the window
+// manager has made it active and `ready` holds of it; none when it does not come so.
+AlphabetEditorV* EditorFromDialog(JexProject* d, const std::function<bool(AlphabetEditorV*)>& ready) {
+    if (!GiveKeyboard(d)) return nullptr;
+    Click(d->editButton);
+    AlphabetEditorV* ed = Child<AlphabetEditorV>(d);
+    if (!ed || !WaitFor([&] { return ManagerActive(ed) && ready(ed); }, 10)) return nullptr;
+    Settle();
+    return ed;
+}
+
 // The editor over the project dialog running modally: a click on the dialog gives it the keyboard
 // yet leaves the editor above it; Alt+Tab goes back and forth between them with the editor still
 // above; Edit again brings back the one editor.
@@ -157,12 +168,8 @@ TEST_F(UnderWindowManager, TheAlphabetEditorStaysAboveTheProjectDialog) {
     d->Hide();
     const auto steps = [&] {
         wxUIActionSimulator sim;
-        ASSERT_TRUE(GiveKeyboard(d));
-        Click(d->editButton);
-        AlphabetEditorV* ed = Child<AlphabetEditorV>(d);
-        ASSERT_NE(ed, nullptr);
-        ASSERT_TRUE(WaitFor([ed] { return ManagerActive(ed); }, 10)) << "the editor did not take the keyboard";
-        Settle();
+        AlphabetEditorV* ed = EditorFromDialog(d, [](AlphabetEditorV*) { return true; });
+        ASSERT_NE(ed, nullptr) << "the editor did not open and take the keyboard";
         ASSERT_TRUE(StackedAbove(ed, d));
 
         // A click on the strip of the dialog the editor leaves in sight.
@@ -192,11 +199,7 @@ TEST_F(UnderWindowManager, TheAlphabetEditorStaysAboveTheProjectDialog) {
             if (dynamic_cast<AlphabetEditorV*>(w) && !w->IsBeingDeleted()) ++editors;
         EXPECT_EQ(editors, 1);
     };
-    d->CallAfter([&] {
-        steps();
-        if (d->IsModal()) d->EndModal(wxID_CANCEL);
-    });
-    d->ShowModal();
+    WhileModal(d, steps);
     d->Destroy();
     PumpEvents();
 }
@@ -216,30 +219,9 @@ MyFrame* FrameWithConcordance() {
 // The window manager's work area: the screen less its panels.
 wxRect WorkArea(wxWindow* w) { return wxDisplay(wxDisplay::GetFromWindow(w)).GetClientArea(); }
 
-// Runs `drive` in the next modal dialog once its loop runs.
-class DuringNextDialog : public wxModalDialogHook {
-public:
-    explicit DuringNextDialog(std::function<void(wxDialog*)> drive) : drive_(std::move(drive)) { Register(); }
-    ~DuringNextDialog() override { Unregister(); }
-    bool ran = false;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (!ran) {
-            ran = true;
-            dialog->CallAfter([this, dialog] { drive_(dialog); });
-        }
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(wxDialog*)> drive_;
-};
-
 // File > Page Setup by the keyboard menu, the orientation chosen and OK pressed.
 void PageSetupByKeys(wxUIActionSimulator& sim, MyFrame* frame, bool landscape) {
-    DuringNextDialog hook([landscape](wxDialog* d) {
+    DuringNextModal<wxDialog> hook([landscape](wxDialog* d) {
         auto* setup = dynamic_cast<wxGenericPageSetupDialog*>(d);
         if (!setup || !WaitFor([d] { return d->IsShownOnScreen(); })) return d->EndModal(wxID_CANCEL);
         Settle();
@@ -253,27 +235,6 @@ void PageSetupByKeys(wxUIActionSimulator& sim, MyFrame* frame, bool landscape) {
     ASSERT_TRUE(WaitFor([&] { return hook.ran; }, 10)) << "Page Setup did not open";
     ASSERT_TRUE(WaitFor([frame] { return ManagerActive(frame); }, 10)) << "Page Setup did not close";
     EXPECT_EQ(frame->printer->GetPrintData()->GetOrientation(), landscape ? wxLANDSCAPE : wxPORTRAIT);
-}
-
-// File > Preview by the keyboard menu; the preview once the window manager has made it active.
-wxTopLevelWindow* PreviewByKeys(wxUIActionSimulator& sim) {
-    std::set<wxWindow*> before;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShown()) before.insert(w);
-    sim.Char('f', wxMOD_ALT);
-    Settle();
-    for (int i = 0; i < 4; ++i) sim.Char(WXK_DOWN);  // New, Open, Save, Page_Setup, Preview
-    Settle();
-    sim.Char(WXK_RETURN);
-    wxTopLevelWindow* preview = nullptr;
-    WaitFor(
-        [&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (w->IsShown() && !w->IsBeingDeleted() && !before.count(w)) preview = dynamic_cast<wxTopLevelWindow*>(w);
-            return preview && ManagerActive(preview);
-        },
-        10);
-    return preview;
 }
 
 bool Gone(wxWindow* window) {
@@ -303,7 +264,7 @@ TEST_F(UnderWindowManager, ThePreviewAfterPageSetupLiesWhollyOnTheScreenWherever
         ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(frame).GetTopLeft() == at; }, 10))
             << "the main window was not moved: " << FrameOnScreen(frame).x << "," << FrameOnScreen(frame).y;
         PageSetupByKeys(sim, frame, landscape);
-        wxTopLevelWindow* preview = PreviewByKeys(sim);
+        wxTopLevelWindow* preview = PreviewByKeys(sim, [](wxTopLevelWindow* w) { return ManagerActive(w); });
         ASSERT_NE(preview, nullptr) << "no preview became active";
         EXPECT_TRUE(WaitFor([preview] { return !BeingPlaced(preview); }, 10));
         const wxRect placed = FrameOnScreen(preview);
@@ -367,7 +328,7 @@ TEST_F(UnderWindowManager, ClosingThePreviewGivesTheFocusBackToTheControlThatOpe
         ASSERT_TRUE(WaitFor([control] { return HasFocusWithin(control); }));
         // The caret at the end of the key, nothing selected.
         page->keyEntry->SetInsertionPointEnd();
-        wxTopLevelWindow* preview = PreviewByKeys(sim);
+        wxTopLevelWindow* preview = PreviewByKeys(sim, [](wxTopLevelWindow* w) { return ManagerActive(w); });
         ASSERT_NE(preview, nullptr) << "no preview became active";
         sim.Char(WXK_ESCAPE);
         ASSERT_TRUE(WaitFor([preview] { return Gone(preview); })) << "Escape left the preview open";
@@ -449,12 +410,8 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
     d->alphaPanel->SetValues("AB", "ab", "11");
     const auto steps = [&] {
         wxUIActionSimulator sim;
-        ASSERT_TRUE(GiveKeyboard(d));
-        Click(d->editButton);
-        AlphabetEditorV* ed = Child<AlphabetEditorV>(d);
-        ASSERT_NE(ed, nullptr);
-        ASSERT_TRUE(WaitFor([ed] { return ManagerActive(ed) && HasFocusWithin(ed->capitalText); }, 10));
-        Settle();
+        AlphabetEditorV* ed = EditorFromDialog(d, [](AlphabetEditorV* e) { return HasFocusWithin(e->capitalText); });
+        ASSERT_NE(ed, nullptr) << "the editor did not open with the keyboard in its capital box";
         wxWindow* keys = ed->padNotebook->GetCurrentPage();  // bytes 128 to 255, 16 to a row
         const auto smallIs = [ed](const char* utf8) { return [ed, utf8] { return ed->smallText->GetValue() == wxString::FromUTF8(utf8); }; };
 
@@ -486,11 +443,7 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
         EXPECT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
         EXPECT_TRUE(Press(sim, 'x', smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1\xC3\xA2x"))) << ed->smallText->GetValue().utf8_string();
     };
-    d->CallAfter([&] {
-        steps();
-        if (d->IsModal()) d->EndModal(wxID_CANCEL);
-    });
-    d->ShowModal();
+    WhileModal(d, steps);
     d->Destroy();
     PumpEvents();
 }

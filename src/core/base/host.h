@@ -135,13 +135,18 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
+// Elements of T in a page of memory: the unit the arrays below are made and moved in, between
+// the steps of a yield clock.
+template <class T>
+constexpr size_t kPageOf = 4096 / sizeof(T) > 0 ? 4096 / sizeof(T) : 1;
+
 // Gives `v` room for `n` elements, moving those it holds to the new room a page at a time with
 // `step()` between pages: growing a large array the vector's own way copies it, and faults in
 // the new room, in one stretch.
 template <class T, class Step>
 void reserveInSteps(std::vector<T>& v, size_t n, Step step) {
     if (n <= v.capacity()) return;
-    constexpr size_t kPage = 4096 / sizeof(T) > 0 ? 4096 / sizeof(T) : 1;
+    constexpr size_t kPage = kPageOf<T>;
     std::vector<T> grown;
     grown.reserve(n);
     for (size_t at = 0; at < v.size(); at += kPage) {
@@ -165,7 +170,7 @@ inline void pushInSteps(std::vector<T>& v, const T& x, Step step) {
 // a large table adds up to a stretch of its own.
 template <class T, class Step>
 void assignInSteps(std::vector<T>& v, size_t n, const T& value, Step step) {
-    constexpr size_t kPage = 4096 / sizeof(T) > 0 ? 4096 / sizeof(T) : 1;
+    constexpr size_t kPage = kPageOf<T>;
     v.clear();
     v.reserve(n);
     while (v.size() < n) {

@@ -551,7 +551,8 @@ TEST_F(ConcordanceRuns, TheImportsGaugeFillsAsTheTableIsRead) {
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
     SetKeysTable(frame, {});
     std::string file = "Keys:word\n";
-    for (const auto& row : WordRows(400000)) file += row[2] + "\n";
+    // Enough rows for several yields while the file is read, however fast the machine.
+    for (const auto& row : WordRows(1000000)) file += row[2] + "\n";
     const std::string path = dir.write("KeysTable.txt", file);
     std::vector<int> values;
     bool lineLive = true, labelShown = false;
@@ -565,7 +566,7 @@ TEST_F(ConcordanceRuns, TheImportsGaugeFillsAsTheTableIsRead) {
     watch.Start(2);
     wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(path));
     watch.Stop();
-    EXPECT_EQ(frame->keyTexts.size(), 400000u);
+    EXPECT_EQ(frame->keyTexts.size(), 1000000u);
     EXPECT_TRUE(labelShown);
     EXPECT_TRUE(lineLive);
     EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](int v) { return v > 0 && v < page->runGauge->GetRange(); }))

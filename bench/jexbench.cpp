@@ -46,7 +46,7 @@ int usage() {
                          "  keys [--rows N] [--run R] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 a keys table of N rows (10,000) exported and imported, and a\n"
                          "                 KWIC run over its first R rows\n"
-                         "  keys --word-table OUT [--rows N] [--alphabet NAME] [--codepage NAME] FILE...\n"
+                         "  keys --word-table OUT [--rows N] [--every-kind] [--alphabet NAME] [--codepage NAME] FILE...\n"
                          "                 write a keys-table file of one-word rows: every distinct word\n"
                          "                 of the files, then made-up words up to N rows\n"
                          "  corpus [--mb N] [--seed N] [--ranks N] [--zipf S] [--repeat N] OUT\n"

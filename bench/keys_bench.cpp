@@ -30,15 +30,29 @@ std::string madeUpWord(long n) {
 }
 
 // The keys-table file of every distinct word of the project's texts, then made-up words up to
-// `rows` rows, all Keys, word.
-int writeWordTable(Session& session, long rows, const std::string& out, BenchHost& host) {
+// `rows` rows, all Keys, word. With `everyKind`, a fifth of the rows are such Keys rows and
+// each other kind (anyKey, Phrase, Series, allKeys) has a fifth of two-word rows: pairs of
+// words of the text, each pair once.
+int writeWordTable(Session& session, long rows, bool everyKind, const std::string& out, BenchHost& host) {
     const auto t = std::chrono::steady_clock::now();
     if (GetVocabulary(session, "", host).outcome != RunOutcome::Completed) return 1;
     const std::vector<std::string>& words = session.currentProject.vocabWords;
     std::string text = std::string(kKeyKindNames[0]) + ":word\n";
     long written = 0;
-    for (const std::string& w : words) text += w + "\n", ++written;
-    for (long n = 0; written < rows; ++n) text += madeUpWord(n) + "\n", ++written;
+    const long keysRows = everyKind ? rows / 5 : rows;
+    for (const std::string& w : words) {
+        if (everyKind && written == keysRows) break;
+        text += w + "\n", ++written;
+    }
+    for (long n = 0; written < keysRows; ++n) text += madeUpWord(n) + "\n", ++written;
+    const long n = static_cast<long>(words.size());
+    for (size_t kind = 1; everyKind && n > 1 && kind < kKeyKindNames.size(); ++kind) {
+        text += std::string(kKeyKindNames[kind]) + ":word\n";
+        const long count = kind + 1 < kKeyKindNames.size() ? rows / 5 : rows - written;
+        // Pair m is word m % n and the word `1 + m / n` places after it: distinct up to n * (n - 1).
+        for (long m = 0; m < count && m < n * (n - 1); ++m)
+            text += words[static_cast<size_t>(m % n)] + " " + words[static_cast<size_t>((m % n + 1 + m / n) % n)] + "\n", ++written;
+    }
     std::string reason;
     if (!writeFileAtomically(out, text, reason)) {
         std::fprintf(stderr, "jexbench: cannot write %s: %s\n", out.c_str(), reason.c_str());
@@ -52,12 +66,12 @@ int writeWordTable(Session& session, long rows, const std::string& out, BenchHos
 }  // namespace
 
 // jexbench keys [--rows N] [--run R] [--alphabet NAME] [--codepage NAME] FILE...
-// jexbench keys --word-table OUT [--rows N] [--alphabet NAME] [--codepage NAME] FILE...
+// jexbench keys --word-table OUT [--rows N] [--every-kind] [--alphabet NAME] [--codepage NAME] FILE...
 int benchKeys(int argc, char** argv) {
     BenchProjectSpec spec;
     long rows = 10000, run = 0;
     std::string wordTable;
-    bool rowsGiven = false;
+    bool rowsGiven = false, everyKind = false;
     for (int i = 0; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
@@ -65,6 +79,10 @@ int benchKeys(int argc, char** argv) {
         if (std::strcmp(argv[i], "--word-table") == 0) {
             if (i + 1 >= argc) return 2;
             wordTable = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--every-kind") == 0) {
+            everyKind = true;
             continue;
         }
         int count = takeCountOption(argc, argv, i, "--rows", rows);
@@ -79,7 +97,7 @@ int benchKeys(int argc, char** argv) {
     BenchHost host;
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
-    if (!wordTable.empty()) return writeWordTable(session, rowsGiven ? rows : 0, wordTable, host);
+    if (!wordTable.empty()) return writeWordTable(session, rowsGiven ? rows : 0, everyKind, wordTable, host);
 
     // Rows of every kind and modifier, words of the corpus' kind.
     static const char* const words[] = {"ship", "political", "had", "place", "the an", "of the", "tion", "con"};

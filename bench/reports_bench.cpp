@@ -8,6 +8,7 @@
 
 #include "bench_project.h"
 #include "core/base/fileio.h"
+#include "core/base/yieldclock.h"
 #include "core/project/commit.h"
 #include "core/reports/statistics.h"
 #include "core/reports/wordlist.h"
@@ -75,12 +76,17 @@ int benchWordlist(int argc, char** argv) {
     Session session;
     if (!projectWithVocabulary(session, spec, host)) return 1;
     session.options.wordlistWidth = width;
+    YieldClock clock(host);
+    host.startPauses();
     const auto start = std::chrono::steady_clock::now();
-    const WordListResult r = DoOnWordList(session, request, host, nullptr);
+    const WordListResult r = DoOnWordList(session, request, clock, nullptr);
     const double seconds = secondsSince(start);
+    const double longestPause = host.longestPauseMs();
     if (!out.empty() && !writeFileAtomically(out, r.files.text, host)) return 1;
     std::fprintf(stderr, "%s\n", r.label.c_str());
-    std::printf("words=%ld seconds=%.3f\n", r.entries, seconds);
+    // The seconds last: the measuring scripts read them from the end of the line.
+    std::printf("words=%ld longest_pause_ms=%.0f longest_pause_cpu_ms=%.0f seconds=%.3f\n", r.entries, longestPause,
+                host.longestPauseCpuMs(), seconds);
     return 0;
 }
 

@@ -29,6 +29,7 @@
 #include "support.h"
 #include "support/recording_host.h"
 #include "support/test_projects.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -344,7 +345,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         c.invertWord.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) {
         std::vector<std::string> inverted;
         std::vector<long> counts;
-        MakeInvertedArray(s.scanner, {c.invertWord}, {7}, inverted, counts, c.merge, false);
+        QuietClock clock;
+        MakeInvertedArray(s.scanner, {c.invertWord}, {7}, inverted, counts, c.merge, false, clock);
         FUZZ_CHECK(inverted == std::vector<std::string>{c.invertWord} && counts == std::vector<long>{7},
                    "Invert lost the word of " + std::to_string(c.invertWord.size()) + " letters");
     }

@@ -38,6 +38,7 @@
 #include "projects.h"
 #include "support.h"
 #include "support/recording_host.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -350,7 +351,8 @@ void reportTexts(FuzzInput& in, Sources& out) {
     if (!scanTexts(s, shape, {text}, host, "report")) return;
     const project& p = s.currentProject;
     format.maxwordwidth = p.maxwordwidth;
-    const WordListFiles files = DoWordList(p.vocabWords, p.vocabFreq, p.vocabIndex, format);
+    QuietClock clock;
+    const WordListFiles files = DoWordList(p.vocabWords, p.vocabFreq, p.vocabIndex, format, clock);
     const StatisticsPages pages = DoStatistics(p.vocabFreq, StatisticsMode::All, p, s.distribution);
     out.page = files.page;
     out.text = which == 0 ? files.text : which == 1 ? pages.profileText : pages.reportText;

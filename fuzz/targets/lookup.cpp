@@ -10,6 +10,7 @@
 
 #include "core/scanner/sorts.h"
 #include "support.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<long> distinct = indices;
     std::sort(distinct.begin(), distinct.end());
     if (!list.empty() && std::adjacent_find(distinct.begin(), distinct.end()) == distinct.end()) {
-        quickSortArray(0, static_cast<int>(list.size()) - 1, list, counts, indices, mode);
+        QuietClock clock;
+        quickSortArray(0, static_cast<int>(list.size()) - 1, list, counts, indices, mode, clock);
         for (size_t i = 0; i < order.size(); ++i)
             FUZZ_CHECK(list[i] == words[order[i]], "word-list sort, mode " + std::to_string(mode));
     }

@@ -21,6 +21,7 @@
 #include "projects.h"
 #include "support.h"
 #include "support/recording_host.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -190,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int mode = 0; mode < 6; ++mode) {
         WordListFormat f = format;
         f.sortMode = mode;
-        const WordListFiles out = DoWordList(words, freqs, indices, f);
+        QuietClock clock;
+        const WordListFiles out = DoWordList(words, freqs, indices, f, clock);
         const std::vector<Entry> order = sorted(list, mode);
         size_t longest = 0;
         const std::string expected = plainText(order, f, longest);
@@ -231,7 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.invert = in.flag();
         request.sortMode = in.choice(6);
         RecordingHost host;
-        const WordListResult r = DoOnWordList(s, request, host, nullptr);
+        YieldClock clock(host);
+        const WordListResult r = DoOnWordList(s, request, clock, nullptr);
         const std::vector<std::string>& sourceWords = request.keywords ? p.keyWords : p.vocabWords;
         const std::vector<long>& sourceFreqs = request.keywords ? p.keyWordFreq : p.vocabFreq;
         std::vector<std::pair<std::string, long>> source, listed = parsedOneColumn(r.files.text);

@@ -50,7 +50,7 @@ TEST(ContextRecords, RecordsReadBackByOffsetInAnyOrder) {
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1) std::shuffle(order.begin(), order.end(), std::mt19937(3));
-            std::vector<long> offsets;
+            BlockArray<long> offsets;
             for (size_t i : order) offsets.push_back(w.offsets[i]);
             ASSERT_TRUE(records.openForReading(dir.file("records.txt")));
             for (size_t l = 0; l < order.size(); ++l) {
@@ -83,8 +83,8 @@ TEST(ContextRecords, FailuresAreToldNotHidden) {
     ASSERT_TRUE(records.finishWriting());
     ASSERT_TRUE(records.openForReading(dir.file("records.txt")));
     std::string_view reference, context;
-    EXPECT_FALSE(records.read({4}, 0, reference, context));
-    EXPECT_TRUE(records.read({0}, 0, reference, context));
+    EXPECT_FALSE(records.read(BlockArray<long>{4}, 0, reference, context));
+    EXPECT_TRUE(records.read(BlockArray<long>{0}, 0, reference, context));
     EXPECT_EQ("r", reference);
     EXPECT_EQ("c", context);
 }

@@ -16,8 +16,12 @@
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
+#include "core/base/yieldclock.h"
 
 namespace {
+
+// The sorts and lists count their work on a clock; here nothing waits for a yield.
+QuietClock quiet;
 
 const PaperTwips kA4 = GetPaperSize(PageSettings{1, 210, 297, 25, 25, 25, 25});
 
@@ -310,7 +314,7 @@ TEST(ReportExports, WordList) {
     format.charsetName = array[cp1251];
     // дом, <a&b> and {x}, by descending frequency.
     format.sortMode = 3;
-    const WordListFiles files = DoWordList({"\xE4\xEE\xEC", "<a&b>", "{x}"}, {3, 1, 12}, {0, 1, 2}, format);
+    const WordListFiles files = DoWordList({"\xE4\xEE\xEC", "<a&b>", "{x}"}, {3, 1, 12}, {0, 1, 2}, format, quiet);
     EXPECT_BYTES_EQ("12 {x}, 3 \xE4\xEE\xEC, 1 <a&b>, \n", files.text);
 
     EXPECT_BYTES_EQ(prologue("{\\f11\\fmodern\\fcharset204 Liberation Mono;}") +

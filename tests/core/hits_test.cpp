@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <random>
 
 #include "core/concordance/hits.h"
 #include "support/hit_quicksorts.h"
+#include "support/recording_host.h"
 
 namespace {
 
@@ -57,8 +60,8 @@ TEST(HitSorts, IndexLayoutGroupsByKeyInTextOrder) {
         h.hitOffset.push_back(100 * (i + 1));
     }
     quickSortArray(h, 0, h.count() - 1);
-    EXPECT_EQ((std::vector<long>{-1, -1, 0, 0, 0, 2, 2}), h.hitKeyIndex);
-    EXPECT_EQ((std::vector<long>{200, 500, 300, 600, 700, 100, 400}), h.hitOffset);
+    EXPECT_TRUE((BlockArray<long>{-1, -1, 0, 0, 0, 2, 2}) == h.hitKeyIndex);
+    EXPECT_TRUE((BlockArray<long>{200, 500, 300, 600, 700, 100, 400}) == h.hitOffset);
 }
 
 TEST(HitSorts, AsItOccursKeysRestoreTextOrder) {
@@ -75,7 +78,7 @@ TEST(HitSorts, AsItOccursKeysRestoreTextOrder) {
         h.hitSortKey.push_back(sortKeys[i]);
     }
     quickSortArrayKeys(h, 0, h.count() - 1);
-    EXPECT_EQ((std::vector<long>{1, 2, 4, 3, 0}), h.hitOffset);
+    EXPECT_TRUE((BlockArray<long>{1, 2, 4, 3, 0}) == h.hitOffset);
     EXPECT_TRUE(std::is_sorted(h.hitSortKey.begin(), h.hitSortKey.end()));
     // Bytes compare unsigned, and a text that begins a longer one comes first.
     HitList b;
@@ -86,7 +89,7 @@ TEST(HitSorts, AsItOccursKeysRestoreTextOrder) {
     }
     quickSortArrayKeys(b, 0, 3);
     EXPECT_EQ((std::vector<std::string>{"a", "ab", "abz", "ab\xe9"}), b.hitSortKey);
-    EXPECT_EQ((std::vector<long>{3, 1, 2, 0}), b.hitOffset);
+    EXPECT_TRUE((BlockArray<long>{3, 1, 2, 0}) == b.hitOffset);
 }
 
 TEST(HitSorts, OneHitAndLargeInputs) {
@@ -122,6 +125,18 @@ TEST(HitSorts, OneHitAndLargeInputs) {
     }
 }
 
+// A host whose clock is due at every reading: a sort counted on it yields after every step.
+struct EveryStepHost : RecordingHost {
+    std::function<void()> atYield;
+    std::chrono::steady_clock::time_point now() const override {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(40 * ++clockReadings));
+    }
+    void yield() override {
+        RecordingHost::yield();
+        if (atYield) atYield();
+    }
+};
+
 // The output sort goes in steps and gives what the quicksorts give for the hits a pass makes
 // (every sort key ends with its record's offset, so no two are equal).
 TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
@@ -142,40 +157,45 @@ TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
                 if (byKeys) quickSortArrayKeys(quick, 0, n - 1);
                 else quickSortArray(quick, 0, n - 1);
             }
-            long calls = 0, lastDone = 0, lastTotal = 0, placing = 0;
-            EXPECT_TRUE(steps.sortInSteps(byKeys, [&](long done, long total) {
-                EXPECT_GT(done, lastDone);
-                EXPECT_LT(done, total);
-                lastDone = done;
-                lastTotal = total;
-                ++calls;
+            EveryStepHost host;
+            YieldClock clock(host);
+            long placing = 0;
+            host.atYield = [&] {
                 // Called while the hits are being put in their places.
-                if (steps.hitOffset != h.hitOffset) ++placing;
-                return true;
-            }));
-            EXPECT_EQ(quick.hitKeyIndex, steps.hitKeyIndex);
-            EXPECT_EQ(quick.hitOffset, steps.hitOffset);
-            EXPECT_EQ(quick.hitSortKey, steps.hitSortKey);
-            // A list sorted in one step never waits between steps.
-            if (n <= 7) {
-                EXPECT_EQ(0, calls);
-            } else {
-                EXPECT_GE(calls, 2);
+                if (steps.hitOffset != h.hitOffset && steps.hitOffset != quick.hitOffset) ++placing;
+            };
+            {
+                Step sorting(clock, "Sorting", HitList::sortWork(n), 15000);
+                const long atStart = host.yields;
+                EXPECT_FALSE(steps.sortStopped(byKeys, sorting));
+                // A list sorted in one step never waits between steps.
+                if (n <= 7) EXPECT_EQ(atStart, host.yields);
+                else EXPECT_GE(host.yields - atStart, 2);
             }
+            EXPECT_TRUE(quick.hitKeyIndex == steps.hitKeyIndex);
+            EXPECT_TRUE(quick.hitOffset == steps.hitOffset);
+            EXPECT_EQ(quick.hitSortKey, steps.hitSortKey);
+            // The gauge goes forward and never past its end.
+            EXPECT_FALSE(host.progressBackwards);
+            EXPECT_FALSE(host.progressBeyondRange);
             if (n >= 40000) {
                 // Putting the hits in their places, scattered over the lists, goes in steps too.
                 EXPECT_GE(placing, 1);
-                // Abandoned at the second step: the lists stay in their old order.
+                // Stopped at the second step: the lists stay in their old order.
                 HitList stopped = h;
-                int step = 0;
-                EXPECT_FALSE(stopped.sortInSteps(byKeys, [&](long, long) { return ++step < 2; }));
-                EXPECT_EQ(h.hitKeyIndex, stopped.hitKeyIndex);
-                EXPECT_EQ(h.hitOffset, stopped.hitOffset);
+                host.atYield = nullptr;
+                Step sorting(clock, "Sorting", HitList::sortWork(n), 15000);
+                host.stopAfterYields = host.yields + 2;
+                EXPECT_TRUE(stopped.sortStopped(byKeys, sorting));
+                host.clearStop();
+                EXPECT_TRUE(h.hitKeyIndex == stopped.hitKeyIndex);
+                EXPECT_TRUE(h.hitOffset == stopped.hitOffset);
                 EXPECT_EQ(h.hitSortKey, stopped.hitSortKey);
             }
         }
     }
-    // Hits already in order (one key, as it occurs) are left as they are once looked at.
+    // Hits already in order (one key, as it occurs) are left as they are once looked at, and
+    // the gauge is full then.
     HitList sorted;
     for (long i = 0; i < 100000; ++i) {
         sorted.hitKeyIndex.push_back(0);
@@ -183,14 +203,13 @@ TEST(HitSorts, InStepsAsTheQuicksortsSortAndStopLeavesTheListsAlone) {
         sorted.hitSortKey.push_back(std::to_string(1000000 + i));
     }
     const HitList before = sorted;
-    long calls = 0;
-    EXPECT_TRUE(sorted.sortInSteps(true, [&](long done, long total) {
-        // Looking is all the work done: nothing is put in place.
-        EXPECT_LE(done, 100000);
-        EXPECT_LT(done, total);
-        return ++calls > 0;
-    }));
-    EXPECT_EQ(before.hitOffset, sorted.hitOffset);
+    EveryStepHost host;
+    YieldClock clock(host);
+    Step sorting(clock, "Sorting", HitList::sortWork(100000), 15000);
+    EXPECT_FALSE(sorted.sortStopped(true, sorting));
+    sorting.finish();
+    EXPECT_EQ(15000, host.lastProgress);
+    EXPECT_TRUE(before.hitOffset == sorted.hitOffset);
     EXPECT_EQ(before.hitSortKey, sorted.hitSortKey);
 }
 
@@ -217,10 +236,11 @@ TEST(HitSorts, DigitsOrderAsTheirTexts) {
         texts.hitOffset.push_back(offset);
         texts.hitSortKey.push_back(buf);
     }
-    auto any = [](long, long) { return true; };
-    ASSERT_TRUE(digits.sortInSteps(true, any));
-    ASSERT_TRUE(texts.sortInSteps(true, any));
-    EXPECT_EQ(texts.hitOffset, digits.hitOffset);
+    QuietClock clock;
+    Step sorting(clock);
+    ASSERT_FALSE(digits.sortStopped(true, sorting));
+    ASSERT_FALSE(texts.sortStopped(true, sorting));
+    EXPECT_TRUE(texts.hitOffset == digits.hitOffset);
     // A position without a symbol (-1) is written as such.
     SortDigits d;
     d.count = 2;

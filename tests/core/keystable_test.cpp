@@ -200,6 +200,7 @@ TEST(KeysTable, ALargeImportAddsEachNewRowOnceAndShowsItsProgress) {
     std::string file = "Keys:word\n";
     for (int i = 0; i < 200000; ++i) file += "w" + std::to_string(i % 150000) + "\n";
     RecordingHost host;
+    host.countedTime = true;
     EXPECT_EQ(149999, GetKeys(s, dir.write("big.txt", file), host));
     ASSERT_EQ(150001u, s.keyTexts.size());
     const std::vector<Row> added = rows(s);
@@ -209,7 +210,10 @@ TEST(KeysTable, ALargeImportAddsEachNewRowOnceAndShowsItsProgress) {
     EXPECT_EQ((Row{"Keys", "word", "w149999"}), added.back());
     EXPECT_EQ(std::vector<std::string>{"Importing keys"}, host.statuses);
     EXPECT_EQ(1000, host.lastProgress);
-    EXPECT_GT(host.progressCalls, 100);
+    // The gauge moves on between the yields.
+    long partWay = 0;
+    for (const auto& seen : host.yieldsSeen) partWay += seen.second > 0 && seen.second < 1000;
+    EXPECT_GT(partWay, 10);
     EXPECT_FALSE(host.progressBackwards);
     EXPECT_FALSE(host.progressBeyondRange);
     EXPECT_TRUE(host.messages.empty());

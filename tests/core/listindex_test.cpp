@@ -7,8 +7,17 @@
 #include "core/concordance/listindex.h"
 #include "core/scanner/lookup.h"
 #include "core/selection/wildcard.h"
+#include "core/base/yieldclock.h"
 
 namespace {
+
+// The sorts and lists count their work on a clock; here nothing waits for a yield.
+QuietClock quiet;
+
+void build(ListIndex& index, size_t lists) {
+    Step building(quiet);
+    ASSERT_FALSE(index.buildStopped(lists, building));
+}
 
 // A word of `least` to `most` bytes drawn from `letters`.
 std::string randomWord(std::mt19937& rng, const std::string& letters, size_t least, size_t most) {
@@ -41,7 +50,7 @@ TEST(ListIndex, CandidatesAreTheListsWhoseKeysFitTheWord) {
             index.addKey(list, keys.back().text, keys.back().type);
         }
     }
-    index.build(40);
+    build(index, 40);
     std::vector<uint32_t> got;
     for (int i = 0; i < 3000; ++i) {
         const std::string w = word(9);
@@ -73,7 +82,7 @@ TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
         ListIndex index;
         for (uint32_t list = 0; list < 6; ++list)
             index.addKey(list, word(1, 70), type == 5 ? static_cast<int>(1 + rng() % 4) : type);
-        index.build(6);
+        build(index, 6);
         long ruledOut = 0;
         std::vector<uint32_t> got;
         for (int i = 0; i < 4000; ++i) {
@@ -89,7 +98,7 @@ TEST(ListIndex, MayHoldRulesOutOnlyWordsWithoutCandidates) {
         }
         EXPECT_GT(ruledOut, 0) << type;
         index.addAlways(6);
-        index.build(7);
+        build(index, 7);
         EXPECT_TRUE(index.mayHold(0, -1, -1));
         EXPECT_TRUE(index.mayHold(1, 'x', 'x'));
         EXPECT_TRUE(index.mayBegin('x'));
@@ -117,13 +126,13 @@ TEST(ListIndex, TheKeyNamedIsTheOneTheListsTableFinds) {
             std::vector<std::string> keys;
             for (unsigned k = 1 + rng() % 7; k-- > 0;) keys.push_back(text(3));
             const std::vector<std::string_view> views(keys.begin(), keys.end());
-            const std::vector<uint32_t> ranks = tableRanks(views, types[list]);
+            const std::vector<uint32_t> ranks = tableRanks(views, types[list], quiet);
             for (uint32_t n = 0; n < keys.size(); ++n) index.addKey(list, keys[n], types[list], n, ranks[n]);
             std::vector<long> values(keys.size());
             for (size_t n = 0; n < values.size(); ++n) values[n] = static_cast<long>(n);
             StoreTable(tables[list], keys, values, types[list]);
         }
-        index.build(lists);
+        build(index, lists);
         std::vector<ListIndex::Candidate> got;
         for (int i = 0; i < 300; ++i) {
             const std::string w = text(6);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/host.h"
+#include "core/base/steparrays.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keystable.h"
 #include "support/run_fixture.h"
@@ -194,15 +195,30 @@ TEST(LongSteps, TheEndOfAVocabularyPassYields) {
     EXPECT_GT(f.host.yields, whileReading);
 }
 
-// An array grown by pushInSteps keeps what it holds; what a growth moves is moved a page at a
-// time, with a step between pages for a clock to count.
-TEST(LongSteps, AnArrayGrownInStepsKeepsItsElements) {
-    std::vector<long> v;
-    long steps = 0;
-    for (long i = 0; i < 100000; ++i) pushInSteps(v, i * 3, [&] { ++steps; });
-    ASSERT_EQ(100000u, v.size());
-    for (long i = 0; i < 100000; ++i) ASSERT_EQ(i * 3, v[static_cast<size_t>(i)]);
-    EXPECT_GE(steps, 100000 / 512);
+// A block array keeps what it holds across its blocks, its blocks kept for what comes after a
+// clear, and gives them back each counted on the clock.
+TEST(LongSteps, ABlockArrayKeepsItsElementsAndGivesItsBlocksBackInSteps) {
+    RecordingHost host;
+    host.countedTime = true;
+    YieldClock clock(host, 1);
+    BlockArray<long> v;
+    const long n = 5 * static_cast<long>(BlockArray<long>::kBlock) + 7;
+    for (long i = 0; i < n; ++i) v.push_back(i * 3);
+    ASSERT_EQ(static_cast<size_t>(n), v.size());
+    for (long i = 0; i < n; ++i) ASSERT_EQ(i * 3, v[static_cast<size_t>(i)]);
+    BlockArray<long> copy = v;
+    EXPECT_TRUE(copy == v);
+    v.clear();
+    v.push_back(-1);
+    EXPECT_EQ(-1, v[0]);
+    EXPECT_EQ(1u, v.size());
+    v.resize(3 * BlockArray<long>::kBlock, clock);
+    EXPECT_EQ(-1, v[0]);
+    const long before = host.clockReadings;
+    copy.release(clock);
+    EXPECT_TRUE(copy.empty());
+    // Six blocks, each counted: the clock was read after each.
+    EXPECT_GE(host.clockReadings - before, 6);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
+#include "core/base/yieldclock.h"
 
 TEST(OptionTexts, ConvertedIntoThePageOfTheProject) {
     struct Case {
@@ -104,7 +105,8 @@ TEST(OptionTexts, TheWordListSeparatorIsWrittenInTheProjectsCodePage) {
         RecordingHost host;
         WordListRequest rq;
         rq.layout = kPacked;
-        const WordListResult r = DoOnWordList(s, rq, host, {});
+        YieldClock clock(host);
+        const WordListResult r = DoOnWordList(s, rq, clock, {});
         const std::string sep = c.written;
         EXPECT_EQ("1 ab" + sep + "\n2 cd" + sep + "\n", r.files.text);
         EXPECT_NE(r.files.page.find("1 ab" + sep + "\n2 cd" + sep + "\n"), std::string::npos);

@@ -12,6 +12,7 @@
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keywordfiles.h"
 #include "support/run_fixture.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -90,15 +91,16 @@ TEST(RunOutcomes, TheReportRunsCarryTheirSourcesOutcome) {
     auto source = [&](std::vector<std::string>&, std::vector<long>&, std::vector<long>&) { return sourceOutcome; };
     WordListRequest words;
     StatisticsRequest statistics;
+    YieldClock clock(f.host);
     // Without filtering the project's own lists are read: nothing can go wrong.
-    EXPECT_EQ(RunOutcome::Completed, DoOnWordList(f.s, words, f.host, source).outcome);
+    EXPECT_EQ(RunOutcome::Completed, DoOnWordList(f.s, words, clock, source).outcome);
     EXPECT_EQ(RunOutcome::Completed, DoOnStatistics(f.s, statistics, f.host, source).outcome);
     f.s.referenceFilters.isFiltered = true;
-    EXPECT_EQ(RunOutcome::NoFile, DoOnWordList(f.s, words, f.host, source).outcome);
+    EXPECT_EQ(RunOutcome::NoFile, DoOnWordList(f.s, words, clock, source).outcome);
     sourceOutcome = RunOutcome::Stopped;
     EXPECT_EQ(RunOutcome::Stopped, DoOnStatistics(f.s, statistics, f.host, source).outcome);
     words.filterText = statistics.filterText = "A:";
-    EXPECT_EQ(RunOutcome::Refused, DoOnWordList(f.s, words, f.host, source).outcome);
+    EXPECT_EQ(RunOutcome::Refused, DoOnWordList(f.s, words, clock, source).outcome);
     EXPECT_EQ(RunOutcome::Refused, DoOnStatistics(f.s, statistics, f.host, source).outcome);
     EXPECT_EQ("Refused", std::string(outcomeName(RunOutcome::Refused)));
 }

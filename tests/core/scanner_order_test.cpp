@@ -11,8 +11,12 @@
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
 #include "support/recording_host.h"
+#include "core/base/yieldclock.h"
 
 namespace {
+
+// The sorts and lists count their work on a clock; here nothing waits for a yield.
+QuietClock quiet;
 
 using Strings = std::vector<std::string>;
 using Longs = std::vector<long>;
@@ -22,13 +26,13 @@ TEST(WordTree, CountsOrKeepsEqualKeys) {
     treeinitialize(tree);
     Strings words;
     Longs counts;
-    treevocab(tree, words, counts);
+    treevocab(tree, words, counts, quiet);
     EXPECT_TRUE(words.empty());
 
     for (int i = 0; i < 3; ++i) treeinsert({"b", "0020b"}, tree);
     EXPECT_EQ(treeinsert({"a", "0010a"}, tree).count, 1);
     EXPECT_EQ(treeinsert({"b", "0020b"}, tree).count, 4);
-    treevocab(tree, words, counts);
+    treevocab(tree, words, counts, quiet);
     EXPECT_EQ(words, (Strings{"a", "b"}));
     EXPECT_EQ(counts, (Longs{1, 4}));
 
@@ -39,7 +43,7 @@ TEST(WordTree, CountsOrKeepsEqualKeys) {
     treeinsert1({"z", "k"}, 9, tree);
     words.clear();
     counts.clear();
-    treevocab(tree, words, counts);
+    treevocab(tree, words, counts, quiet);
     EXPECT_EQ(words, (Strings{"w", "x", "y", "z"}));
     EXPECT_EQ(counts, (Longs{1, 7, 8, 9}));
 }
@@ -56,7 +60,7 @@ TEST(WordTree, SortedAndReverseSortedInputOf300000Words) {
         }
         Strings words;
         Longs counts;
-        treevocab(tree, words, counts);
+        treevocab(tree, words, counts, quiet);
         ASSERT_EQ(words.size(), 300000u);
         EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
         EXPECT_EQ(words.front(), "w000000");
@@ -114,7 +118,7 @@ TEST(WordTree, MatchesAStableSortOfRandomKeys) {
     for (size_t i : order) expectedWords.push_back(modelWords[i]), expectedCounts.push_back(modelCounts[i]);
     Strings words;
     Longs counts;
-    treevocab(tree, words, counts);
+    treevocab(tree, words, counts, quiet);
     EXPECT_EQ(words, expectedWords);
     EXPECT_EQ(counts, expectedCounts);
     EXPECT_EQ(tree.size(), modelWords.size());
@@ -130,16 +134,16 @@ TEST(WordTree, InvertedArraySortsByEndings) {
     ASSERT_TRUE(Create_code_tablesKPM(s, p, host));
     Strings outWords{"stale"};
     Longs outCounts{9};
-    MakeInvertedArray(s, {}, {}, outWords, outCounts, false, false);
+    MakeInvertedArray(s, {}, {}, outWords, outCounts, false, false, quiet);
     EXPECT_TRUE(outWords.empty());
     EXPECT_TRUE(outCounts.empty());
     // Words ending in ch before words ending in e; a capital before its small form; a text
     // that is no word is dropped; equal inverted keys keep their input order.
     MakeInvertedArray(s, {"Ache", "bach", ", ", "Bach", "ache", "Bach"}, {1, 2, 3, 4, 5, 6}, outWords,
-                      outCounts, false, false);
+                      outCounts, false, false, quiet);
     EXPECT_EQ(outWords, (Strings{"Bach", "Bach", "bach", "Ache", "ache"}));
     EXPECT_EQ(outCounts, (Longs{4, 6, 2, 1, 5}));
-    MakeInvertedArray(s, {"Ache", "bach", "Bach"}, {1, 2, 4}, outWords, outCounts, true, false);
+    MakeInvertedArray(s, {"Ache", "bach", "Bach"}, {1, 2, 4}, outWords, outCounts, true, false, quiet);
     EXPECT_EQ(outWords, (Strings{"bach", "bach", "ache"}));
     EXPECT_EQ(outCounts, (Longs{2, 4, 1}));
 }
@@ -253,7 +257,7 @@ TEST(Sorts, WordListOrders) {
     Strings words{"bb", "a", "ccc"};
     Longs counts{5, 2, 5};
     Longs indices{0, 1, 2};
-    quickSortArray(0, 2, words, counts, indices, 3);
+    quickSortArray(0, 2, words, counts, indices, 3, quiet);
     EXPECT_EQ(indices, (Longs{0, 2, 1}));
 
     std::mt19937 rng(7);
@@ -266,7 +270,7 @@ TEST(Sorts, WordListOrders) {
         }
         Strings w0 = w;
         Longs c0 = c;
-        quickSortArray(0, 499, w, c, idx, mode);
+        quickSortArray(0, 499, w, c, idx, mode, quiet);
         for (int i = 0; i < 500; ++i) {
             ASSERT_EQ(w[i], w0[idx[i]]);
             ASSERT_EQ(c[i], c0[idx[i]]);
@@ -278,8 +282,8 @@ TEST(Sorts, WordListOrders) {
     // A range with first >= last is left alone.
     Strings one{"b", "a"};
     Longs oc{1, 2}, oi{1, 0};
-    quickSortArray(1, 1, one, oc, oi, 0);
-    quickSortArray(1, 0, one, oc, oi, 0);
+    quickSortArray(1, 1, one, oc, oi, 0, quiet);
+    quickSortArray(1, 0, one, oc, oi, 0, quiet);
     EXPECT_EQ(oi, (Longs{1, 0}));
 }
 

@@ -21,6 +21,7 @@
 #include "core/session/session.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -340,8 +341,9 @@ TEST(Utf8WithoutAMark, GivesWhatThe8BitCopyGives) {
 
         // The word list page.
         WordListRequest request;
-        const WordListResult wb = DoOnWordList(bytes.s, request, bytes.host, nullptr);
-        EXPECT_EQ(wb.files.page, DoOnWordList(utf8.s, request, utf8.host, nullptr).files.page);
+        YieldClock bytesClock(bytes.host), utf8Clock(utf8.host);
+        const WordListResult wb = DoOnWordList(bytes.s, request, bytesClock, nullptr);
+        EXPECT_EQ(wb.files.page, DoOnWordList(utf8.s, request, utf8Clock, nullptr).files.page);
 
         // Keyword files: the words of a file in the 8-bit copy's bytes and in UTF-8 without a
         // mark select the same keywords (capitals merged, so the capitalised one finds its word).

@@ -10,8 +10,12 @@
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/test_projects.h"
+#include "core/base/yieldclock.h"
 
 namespace {
+
+// The sorts and lists count their work on a clock; here nothing waits for a yield.
+QuietClock quiet;
 
 const char* const kHead =
     "<HTML><HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=WINDOWS-1252\">\n"
@@ -59,7 +63,7 @@ TEST(WordList, EachLayoutWithAndWithoutFrequencies) {
         f.layout = c.layout;
         f.frequencies = c.frequencies;
         f.maxwordwidth = 3;
-        const WordListFiles out = DoWordList({"abc", "de", "f"}, {5, 12, 1}, {0, 1, 2}, f);
+        const WordListFiles out = DoWordList({"abc", "de", "f"}, {5, 12, 1}, {0, 1, 2}, f, quiet);
         EXPECT_EQ(c.text, out.text) << c.layout << " " << c.frequencies;
         EXPECT_BYTES_EQ(kHead + std::string(c.text) + kFoot, out.page);
     }
@@ -68,27 +72,27 @@ TEST(WordList, EachLayoutWithAndWithoutFrequencies) {
     // a longest word of 9 bytes a column of 12.
     WordListFormat f;
     f.maxwordwidth = 9;
-    const WordListFiles out = DoWordList({"abc", "x"}, {5, 1234}, {0, 1}, f);
+    const WordListFiles out = DoWordList({"abc", "x"}, {5, 1234}, {0, 1}, f, quiet);
     EXPECT_EQ("   5 abc         ", out.text.substr(0, 17));
     EXPECT_EQ("1234 x           \n", out.text.substr(17));
 
     // Right-aligned entries are all as wide as the column and the largest count: every word
     // ends at the column's edge.
     f.layout = kColumnsRightAligned;
-    EXPECT_EQ("            5 abc           1234 x\n", DoWordList({"abc", "x"}, {5, 1234}, {0, 1}, f).text);
+    EXPECT_EQ("            5 abc           1234 x\n", DoWordList({"abc", "x"}, {5, 1234}, {0, 1}, f, quiet).text);
 
     // A one-column count wider than two places widens its field.
     f.layout = kOneColumn;
-    EXPECT_EQ("100 abc\n 7 x\n", DoWordList({"abc", "x"}, {100, 7}, {0, 1}, f).text);
+    EXPECT_EQ("100 abc\n 7 x\n", DoWordList({"abc", "x"}, {100, 7}, {0, 1}, f, quiet).text);
 
     // A word longer than the stored longest width: the left layout writes it whole, the right
     // one without leading blanks.
     f.maxwordwidth = 1;
     f.frequencies = false;
     f.layout = kColumnsLeftAligned;
-    EXPECT_EQ("abcdef", DoWordList({"abcdef"}, {1}, {0}, f).text.substr(0, 6));
+    EXPECT_EQ("abcdef", DoWordList({"abcdef"}, {1}, {0}, f, quiet).text.substr(0, 6));
     f.layout = kColumnsRightAligned;
-    EXPECT_EQ("abcdef\n", DoWordList({"abcdef"}, {1}, {0}, f).text);
+    EXPECT_EQ("abcdef\n", DoWordList({"abcdef"}, {1}, {0}, f, quiet).text);
 }
 
 TEST(WordList, LinesBreakAfterTheEntryThatPassesTheWidth) {
@@ -100,7 +104,7 @@ TEST(WordList, LinesBreakAfterTheEntryThatPassesTheWidth) {
     f.maxwordwidth = 9;
 
     f.width = "80";  // 84 > 80 after the seventh entry
-    std::vector<std::string> got = lines(DoWordList(words, std::vector<long>(16, 1), counting(16), f).text);
+    std::vector<std::string> got = lines(DoWordList(words, std::vector<long>(16, 1), counting(16), f, quiet).text);
     ASSERT_EQ(3u, got.size());
     EXPECT_EQ(84u, got[0].size());
     EXPECT_EQ(84u, got[1].size());
@@ -109,7 +113,7 @@ TEST(WordList, LinesBreakAfterTheEntryThatPassesTheWidth) {
     EXPECT_EQ("w17", got[1].substr(0, 3));
 
     f.width = "84";  // 84 is not past 84: the eighth entry joins the line
-    const std::string text = DoWordList(words, std::vector<long>(16, 1), counting(16), f).text;
+    const std::string text = DoWordList(words, std::vector<long>(16, 1), counting(16), f, quiet).text;
     got = lines(text);
     ASSERT_EQ(2u, got.size());
     EXPECT_EQ(96u, got[0].size());
@@ -121,7 +125,7 @@ TEST(WordList, LinesBreakAfterTheEntryThatPassesTheWidth) {
     f.layout = kPacked;
     f.separator = "; ";
     f.width = "12";
-    got = lines(DoWordList({"w10", "w11", "w12", "w13"}, {1, 1, 1, 1}, counting(4), f).text);
+    got = lines(DoWordList({"w10", "w11", "w12", "w13"}, {1, 1, 1, 1}, counting(4), f, quiet).text);
     EXPECT_EQ((std::vector<std::string>{"w10; w11; w12; ", "w13; "}), got);
 }
 
@@ -156,7 +160,7 @@ TEST(WordList, SixOrdersWithTies) {
         f.frequencies = false;
         f.separator = " ";
         f.sortMode = mode;
-        EXPECT_EQ(std::string(expected[mode]) + "\n", DoWordList(words, freqs, indices, f).text) << mode;
+        EXPECT_EQ(std::string(expected[mode]) + "\n", DoWordList(words, freqs, indices, f, quiet).text) << mode;
     }
 }
 
@@ -164,7 +168,7 @@ TEST(WordList, PageEscapesWhatTheTextKeeps) {
     WordListFormat f;
     f.layout = kOneColumn;
     f.charsetName = "WINDOWS-1251";
-    const WordListFiles out = DoWordList({"a&b", "<c>", "\xE4\xE0"}, {1, 2, 3}, {0, 1, 2}, f);
+    const WordListFiles out = DoWordList({"a&b", "<c>", "\xE4\xE0"}, {1, 2, 3}, {0, 1, 2}, f, quiet);
     EXPECT_EQ(" 1 a&b\n 2 <c>\n 3 \xE4\xE0\n", out.text);
     EXPECT_BYTES_EQ(
         "<HTML><HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=WINDOWS-1251\">\n"
@@ -201,7 +205,8 @@ struct ListFixture {
         p.keyWordIndex.assign(p.vocabIndex.begin(), p.vocabIndex.begin() + static_cast<long>(k));
     }
     WordListResult run(const WordListRequest& rq) {
-        return DoOnWordList(s, rq, host, [this](std::vector<std::string>& w, std::vector<long>& f,
+        YieldClock clock(host);
+        return DoOnWordList(s, rq, clock, [this](std::vector<std::string>& w, std::vector<long>& f,
                                                 std::vector<long>& i) {
             ++sourceCalls;
             w = filteredWords;
@@ -330,20 +335,21 @@ TEST(WordList, FilteredVocabularyOfTheTexts) {
     WordListRequest rq;
     rq.layout = kOneColumn;
     rq.filterText = "A:q";
-    WordListResult r = DoOnWordList(s, rq, host, source);
+    YieldClock clock(host);
+    WordListResult r = DoOnWordList(s, rq, clock, source);
     EXPECT_EQ(" 1 dog\n 1 the\n", r.files.text);
     EXPECT_EQ("Word List:  2/4 words Filtered", r.label);
 
     // A filter of no rows accepts every passage; a missing first file gives an empty list.
     rq.filterText = "";
     rq.sortMode = 3;
-    r = DoOnWordList(s, rq, host, source);
+    r = DoOnWordList(s, rq, clock, source);
     EXPECT_EQ(" 2 the\n 1 cat\n 1 dog\n 1 The\n", r.files.text);
     EXPECT_EQ("Word List:  4 words Filtered", r.label);
 
     p.filelist = {dir.file("gone.txt")};
     host.messages.clear();
-    r = DoOnWordList(s, rq, host, source);
+    r = DoOnWordList(s, rq, clock, source);
     EXPECT_EQ("", r.files.text);
     EXPECT_EQ("Word List:  0/4 words Filtered", r.label);
     EXPECT_EQ(std::vector<std::string>{"No such file as " + dir.file("gone.txt")}, host.messages);
@@ -379,9 +385,9 @@ TEST(WordList, OneHugeTokenDoesNotWidenEveryEntry) {
                 f.sortMode = order;
                 f.frequencies = frequencies;
                 f.maxwordwidth = static_cast<long>(longest);
-                const WordListFiles plain = DoWordList(words, freqs, counting(words.size()), f);
+                const WordListFiles plain = DoWordList(words, freqs, counting(words.size()), f, quiet);
                 f.maxwordwidth = static_cast<long>(huge.size());
-                const WordListFiles grown = DoWordList(withHuge, withFreqs, counting(withHuge.size()), f);
+                const WordListFiles grown = DoWordList(withHuge, withFreqs, counting(withHuge.size()), f, quiet);
                 EXPECT_LE(grown.text.size(), huge.size() + 3 * plain.text.size());
                 EXPECT_LE(grown.page.size(), huge.size() + 3 * plain.page.size());
                 EXPECT_NE(std::string::npos, grown.text.find(huge));
@@ -409,6 +415,6 @@ TEST(WordList, AColumnTakesAtMostHalfALine) {
     WordListFormat f;
     f.maxwordwidth = 25000;
     const std::vector<std::string> got =
-        lines(DoWordList({"alpha", "beta", "gamma", "delta"}, {12345, 1, 1, 1}, counting(4), f).text);
+        lines(DoWordList({"alpha", "beta", "gamma", "delta"}, {12345, 1, 1, 1}, counting(4), f, quiet).text);
     EXPECT_EQ(2u, got.size());
 }

@@ -508,15 +508,16 @@ std::vector<std::vector<std::string>> WordRows(int rows) {
     return out;
 }
 
-// A run over a large keys table says what it does from its start, with Stop live, while the
-// keys are read and indexed; Stop pressed while they are indexed ends it before the text is read.
+// A run over a large keys table (its indexing several of the clock's intervals long) says what it
+// does from its start, with Stop live, while the keys are read and indexed; Stop pressed while
+// they are indexed ends it before the text is read.
 TEST_F(ConcordanceRuns, StopIsLiveWhileALargeKeysTableIsIndexed) {
     MyFrame* frame = Frame();
     TempDir dir;
     OpenLatinProject(frame, dir, {{{"a.txt", "wa the cat\n"}}});
     ConcordancePanel* page = frame->frontPanel->concordancePanel;
     page->keyEntry->ChangeValue(wxEmptyString);
-    SetKeysTable(frame, WordRows(200000));
+    SetKeysTable(frame, WordRows(600000));
     if (!page->keysTableCheck->GetValue()) Toggle(page->keysTableCheck);
     // The run yields to the event loop; a timer watches its status line meanwhile.
     std::vector<wxString> seen;
@@ -534,11 +535,11 @@ TEST_F(ConcordanceRuns, StopIsLiveWhileALargeKeysTableIsIndexed) {
     Click(page->kwicButton);
     watch.Stop();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), wxS("Reading the keys of 200000 rows"));
-    EXPECT_NE(std::find(seen.begin(), seen.end(), wxS("Indexing 200000 keys")), seen.end());
+    EXPECT_EQ(seen.front(), wxS("Reading the keys of 600000 rows"));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), wxS("Indexing 600000 keys")), seen.end());
     EXPECT_TRUE(stopLive);
     EXPECT_EQ(std::find(seen.begin(), seen.end(), wxS("File 1/1 a.txt")), seen.end());
-    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 200000 Entries, 0 citations STOPPED"));
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 600000 Entries, 0 citations STOPPED"));
     SetKeysTable(frame, {});
 }
 
@@ -594,7 +595,9 @@ TEST_F(ConcordanceRuns, APageWrittenInPartsByStop) {
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const wxString label = page->statusLabel->GetLabel();
         if (seen.empty() || seen.back() != label) seen.push_back(label);
-        if (label == wxS("Writing citations") && page->stopButton->IsEnabled()) Click(page->stopButton);
+        // Once some are written: the step yields as it begins, before the first.
+        if (label == wxS("Writing citations") && page->runGauge->GetValue() > 0 && page->stopButton->IsEnabled())
+            Click(page->stopButton);
     });
     watch.Start(2);
     Click(page->kwicButton);

@@ -57,7 +57,7 @@ void ContextRecords::close() {
     blockSize_ = 0;
 }
 
-long ContextRecords::readAhead(const std::vector<long>& offsets, long l) const {
+long ContextRecords::readAhead(const BlockArray<long>& offsets, long l) const {
     // The records of the hits that follow in the file's order, close enough to come in the same
     // read: a section whose hits are in text order is read in large blocks, and one in another
     // order, or whose records lie far apart among other rows', a record at a time.
@@ -75,7 +75,7 @@ long ContextRecords::readAhead(const std::vector<long>& offsets, long l) const {
     return std::min(end, offset + kBlock);
 }
 
-bool ContextRecords::read(const std::vector<long>& offsets, long l, std::string_view& reference,
+bool ContextRecords::read(const BlockArray<long>& offsets, long l, std::string_view& reference,
                           std::string_view& context) {
     const long offset = offsets[static_cast<size_t>(l)];
     reference = context = std::string_view();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/fileio.h"
+#include "core/base/steparrays.h"
 
 class ContextRecords {
 public:
@@ -47,7 +48,7 @@ public:
     // The reference and context of the record at offsets[l], valid until the next read.
     // `offsets` are those of the records to be read, in the order they will be: the records
     // that follow in the file close enough come in the same read.
-    bool read(const std::vector<long>& offsets, long l, std::string_view& reference, std::string_view& context);
+    bool read(const BlockArray<long>& offsets, long l, std::string_view& reference, std::string_view& context);
 
     // Closes the file and gives back the read buffer.
     void close();
@@ -58,7 +59,7 @@ public:
 private:
     void flush();
     // The end of the stretch of the file worth reading with the record at offsets[l].
-    long readAhead(const std::vector<long>& offsets, long l) const;
+    long readAhead(const BlockArray<long>& offsets, long l) const;
 
     std::FILE* file_ = nullptr;
     int lines_ = 3;

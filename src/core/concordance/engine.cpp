@@ -54,21 +54,53 @@ constexpr size_t kFewKeys = 8;
 
 }  // namespace
 
-void KeyLists::add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-                   bool fromKeywords, YieldClock* clock) {
-    if (keyEnds_.size() + keys.size() >= UINT32_MAX) throw std::bad_alloc();
+void KeyLists::begin(const std::string& kind, const std::string& modifier, bool fromKeywords) {
     Entry e;
     e.firstKey = static_cast<uint32_t>(keyEnds_.size());
-    e.keyCount = static_cast<uint32_t>(keys.size());
+    e.keyCount = 0;
     e.mode = static_cast<int8_t>(fromKeywords ? kKeys : keyMode(kind));
     e.type = static_cast<int8_t>(fromKeywords ? kWord : positionTypeOf(modifier));
     e.fromKeywords = fromKeywords;
-    for (const std::string& k : keys) {
-        if (clock) clock->tick();
-        chars_ += k;
-        keyEnds_.push_back(chars_.size());
-    }
     lists_.push_back(e);
+}
+
+void KeyLists::addKey(std::string_view key) {
+    if (keyEnds_.size() + 1 >= UINT32_MAX) throw std::bad_alloc();
+    Entry& e = lists_.back();
+    chars_ += key;
+    keyEnds_.push_back(chars_.size());
+    if (++e.keyCount == 1) ++withKeys_;
+    // Only a Keys or anyKey list has more than its first key indexed.
+    if (e.keyCount == 1 || e.mode == kKeys || e.mode == kAnyKey) {
+        if (e.mode == kSeries || e.mode == kAllKeys) ++lineKeys_[slotOf(e.type)];
+        else if (e.mode != kNoKind) ++wordKeys_[slotOf(e.type)];
+    }
+}
+
+void KeyLists::add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
+                   bool fromKeywords) {
+    begin(kind, modifier, fromKeywords);
+    for (const std::string& k : keys) addKey(k);
+}
+
+void KeyLists::release(YieldClock& clock) {
+    giveBack(lists_, clock);
+    giveBack(keyEnds_, clock);
+    giveBack(chars_, clock);
+    clock.breathe();
+    *this = KeyLists();
+}
+
+size_t KeyLists::indexedKeys(size_t list) const {
+    const int mode = lists_[list].mode;
+    if (mode == kKeys || mode == kAnyKey) return keyCount(list);
+    return mode == kNoKind ? 0 : std::min<size_t>(keyCount(list), 1);
+}
+
+size_t KeyLists::indexedKeys() const {
+    size_t keys = 0;
+    for (size_t t = 0; t < 4; ++t) keys += wordKeys_[t] + lineKeys_[t];
+    return keys;
 }
 
 void KeyLists::keysOf(size_t list, std::vector<std::string>& out) const {
@@ -128,11 +160,9 @@ void ConcordanceEngine::clearStop() {
 }
 
 void ConcordanceEngine::addHit(uint32_t list, long keyIndex, long offset) {
-    // A frequent word's hits come to tens of megabytes: their arrays grow between yields.
-    const auto step = [this] { clock().tick(); };
-    pushInSteps(hitList_, list, step);
-    pushInSteps(hits_.hitKeyIndex, keyIndex, step);
-    pushInSteps(hits_.hitOffset, offset, step);
+    hitList_.push_back(list);
+    hits_.hitKeyIndex.push_back(keyIndex);
+    hits_.hitOffset.push_back(offset);
 }
 
 std::string& ConcordanceEngine::beginRecord(uint32_t list, long keyIndex, long offset) {
@@ -150,17 +180,16 @@ void ConcordanceEngine::noteReference(uint32_t list, size_t length) {
 RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citations, PageSink& page,
                                            const std::function<void(size_t)>& beforeSection) {
     stopSeen_ = false;
-    if (!passScanner_ || !passProject_ || !passHost_ || keyLists.empty()) return RunOutcome::Completed;
-    for (size_t i = 0; i < keyLists.size(); ++i)
-        if (keyLists.keyCount(i) == 0) return RunOutcome::Completed;
+    if (!passScanner_ || !passProject_ || !passHost_ || keyLists.empty() || keyLists.anyWithoutKeys())
+        return RunOutcome::Completed;
 
     RunOutcome outcome = RunOutcome::Stopped;
-    if (setUpLists(keyLists)) {
-        if (beforeSection) beforeSection(0);
-        outcome = searchText(keyLists.fromKeywords(0));
-    } else {
+    if (setUpListsStopped(keyLists)) {
         // Stopped before the text was read: nothing was found.
         stopSeen_ = true;
+    } else {
+        if (beforeSection) beforeSection(0);
+        outcome = searchText(keyLists.fromKeywords(0));
     }
     if (outcome == RunOutcome::Completed) {
         // The output phase: a Stop from here on ends the page where it has got to.
@@ -171,25 +200,31 @@ RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citat
         stopSeen_ = stopSeen_ || searchStopped;
     }
     records_.close();
-    // Nothing of the lists is kept once their sections are written.
-    lists_ = nullptr;
-    listKeysOf_ = UINT32_MAX;
-    wordIndex_.clear();
-    lineIndex_.clear();
-    hits_ = HitList();
-    std::vector<uint32_t>().swap(hitList_);
-    std::vector<uint32_t>().swap(longestReference_);
-    std::vector<WildKey>().swap(wildKeys_);
-    std::vector<uint32_t>().swap(wildBegin_);
-    std::string().swap(wildChars_);
-    std::vector<uint32_t>().swap(wordLists_);
-    std::vector<uint32_t>().swap(lineLists_);
-    lineStates_.clear();
-    highlighters_.clear();
+    releaseLists();
     return outcome;
 }
 
-bool ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
+void ConcordanceEngine::releaseLists() {
+    // Hundreds of megabytes for a large table: given back an array at a time.
+    YieldClock& c = runClock();
+    lists_ = nullptr;
+    listKeysOf_ = UINT32_MAX;
+    wordIndex_.release(c);
+    lineIndex_.release(c);
+    hits_.release(c);
+    hitList_.release(c);
+    giveBack(longestReference_, c);
+    giveBack(wildKeys_, c);
+    giveBack(wildBegin_, c);
+    std::string().swap(wildChars_);
+    giveBack(wordLists_, c);
+    giveBack(lineLists_, c);
+    lineStates_.clear();
+    highlighters_.clear();
+    c.breathe();
+}
+
+bool ConcordanceEngine::setUpListsStopped(const KeyLists& keyLists) {
     lists_ = &keyLists;
     listKeysOf_ = UINT32_MAX;
     const size_t n = keyLists.size();
@@ -203,101 +238,70 @@ bool ConcordanceEngine::setUpLists(const KeyLists& keyLists) {
     highlighters_.clear();
     wordIndex_.clear();
     lineIndex_.clear();
-    // The keys each index takes, counted first so it is allocated once.
-    size_t wordKeys[4] = {0, 0, 0, 0}, lineKeys[4] = {0, 0, 0, 0};
-    for (uint32_t i = 0; i < n; ++i) {
-        const int mode = keyLists.mode(i), type = std::clamp(keyLists.type(i), 1, 4);
-        if (mode == kSeries || mode == kAllKeys) ++lineKeys[type - 1];
-        else if (mode == kKeys || mode == kAnyKey) wordKeys[type - 1] += keyLists.keyCount(i);
-        else if (mode != kNoKind) ++wordKeys[type - 1];
-    }
-    // A table of a million rows takes a second or so to index: the gauge goes by the keys,
-    // first as they are added, then as the index is built. Each step yields as it begins, so
-    // the arrays it makes first never lengthen the stretch of the step before. Few keys take
-    // no time worth a status line.
-    size_t keys = 0;
-    for (const size_t k : wordKeys) keys += k;
-    for (const size_t k : lineKeys) keys += k;
+    // A table of a million rows takes a second or so to index: the gauge goes by the keys, as
+    // they are added, then as the index places them.
+    const size_t keys = keyLists.indexedKeys();
     constexpr long kIndexRange = 1000;
-    constexpr size_t kKeysShown = 1000;
-    const bool shown = keys > kKeysShown;
-    const double perKey = shown ? kIndexRange / (2.0 * static_cast<double>(keys)) : 0.0;
-    YieldClock& clock = *passClock_;
-    if (shown) {
-        passHost_->status("Indexing " + std::to_string(keys) + " keys");
-        passHost_->progress(0, kIndexRange);
-        clock.yieldNow();
-    }
-    assignInSteps(wildBegin_, n + 1, 0u, [&] { clock.tick(); });
-    assignInSteps(longestReference_, n, 0u, [&] { clock.tick(); });
+    Step indexing(runClock(), settings_.showKeySteps ? "Indexing " + std::to_string(keys) + " keys" : "", 2 * keys,
+                  kIndexRange);
+    assignInSteps(wildBegin_, n + 1, 0u, runClock());
+    assignInSteps(longestReference_, n, 0u, runClock());
+    // Every list is tested at words or at line ends; one tested at line ends has one key indexed.
+    size_t atLineEnds = 0;
+    for (int type = 1; type <= 4; ++type) atLineEnds += keyLists.lineKeys(type);
+    lineLists_.reserve(atLineEnds);
+    wordLists_.reserve(n - std::min(n, atLineEnds));
     for (int type = 1; type <= 4; ++type) {
         // Bytes of key text: those of every key at most.
-        wordIndex_.reserve(type, wordKeys[type - 1], type == 1 ? keyLists.keyBytes() : 0);
-        lineIndex_.reserve(type, lineKeys[type - 1], 0);
+        wordIndex_.reserve(type, keyLists.wordKeys(type), type == 1 ? keyLists.keyBytes() : 0);
+        lineIndex_.reserve(type, keyLists.lineKeys(type), 0);
     }
-    size_t added = 0, shownAt = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        const int mode = keyLists.mode(i);
-        const int type = keyLists.type(i);
-        if (shown && added >= shownAt) {
-            passHost_->progress(static_cast<long>(perKey * static_cast<double>(added)), kIndexRange);
-            shownAt = added + keys / 200 + 1;
-        }
-        added += keyLists.keyCount(i);
-        if (clock.tick()) return false;
+        if (runClock().tickStopped()) return true;
         wildBegin_[i] = static_cast<uint32_t>(wildKeys_.size());
-        if (mode == kSeries || mode == kAllKeys) {
-            lineLists_.push_back(i);
-            // Both line tests need a word of the line that the first key matches.
-            const std::string_view first = keyLists.key(i, 0);
-            if (first.empty() || first.find_first_of("*?") != std::string_view::npos) lineIndex_.addAlways(i);
-            else lineIndex_.addKey(i, first, type);
-            continue;
-        }
-        if (mode == kNoKind) continue;
-        wordLists_.push_back(i);
-        if (mode == kKeys || mode == kAnyKey) {
-            indexPlainKeys(i);
-        } else {
-            // Phrase: the first key decides whether the look-ahead is tried.
-            const std::string_view first = keyLists.key(i, 0);
-            if (first.empty() || first.find_first_of("*?") != std::string_view::npos) wordIndex_.addAlways(i);
-            else wordIndex_.addKey(i, first, type);
-        }
+        indexList(i, indexing);
     }
     wildBegin_[n] = static_cast<uint32_t>(wildKeys_.size());
     lineIndexed_ = lineLists_.size() > 1;
-    // The index's build counts its keys across both indexes.
-    const auto built = [&](size_t k) {
-        const size_t done = keys + k;
-        if (shown && done >= shownAt) {
-            passHost_->progress(static_cast<long>(perKey * static_cast<double>(done)), kIndexRange);
-            shownAt = done + keys / 200 + 1;
-        }
-        return clock.tick();
-    };
-    if ((shown && clock.force()) || !wordIndex_.build(n, built)) return false;
-    const size_t wordIndexed = wordKeys[0] + wordKeys[1] + wordKeys[2] + wordKeys[3];
-    if (!lineIndex_.build(n, [&](size_t k) { return built(wordIndexed + k); })) return false;
-    if (shown) {
-        passHost_->progress(kIndexRange, kIndexRange);
-        // Opening the first file and filling the ring come before the reader's first yield:
-        // the stretch before them ends here.
-        clock.yieldNow();
-    }
-    return true;
+    if (wordIndex_.buildStopped(n, indexing) || lineIndex_.buildStopped(n, indexing)) return true;
+    indexing.finish();
+    // Opening the first file and filling the ring come before the reader's first yield: the
+    // stretch before them ends here.
+    runClock().breathe();
+    return false;
 }
 
-void ConcordanceEngine::indexPlainKeys(uint32_t list) {
+void ConcordanceEngine::indexList(uint32_t i, Step& indexing) {
+    const KeyLists& k = *lists_;
+    const int mode = k.mode(i), type = k.type(i);
+    if (mode == kNoKind) return;
+    // Series and allKeys lists need a word of the line that their first key matches; Phrase
+    // lists are tried where their first key matches the word.
+    const bool atLineEnds = mode == kSeries || mode == kAllKeys;
+    (atLineEnds ? lineLists_ : wordLists_).push_back(i);
+    if (mode == kKeys || mode == kAnyKey) {
+        indexKeys(i, indexing);
+        return;
+    }
+    ListIndex& index = atLineEnds ? lineIndex_ : wordIndex_;
+    const std::string_view first = k.key(i, 0);
+    if (first.empty() || first.find_first_of("*?") != std::string_view::npos) {
+        index.addAlways(i);
+        indexing.count(2);
+    } else {
+        index.addKey(i, first, type);
+        indexing.count();
+    }
+}
+
+void ConcordanceEngine::indexKeys(uint32_t list, Step& indexing) {
     const KeyLists& k = *lists_;
     const int type = k.type(list);
     // Plain key words are looked up in the index; one that holds a wildcard is matched as a
     // pattern. Keywords are words of the vocabulary: never patterns.
     std::vector<std::string_view> plain;
     std::vector<uint32_t> plainKeys;
-    YieldClock& clock = *passClock_;
     for (size_t n = 0; n < k.keyCount(list); ++n) {
-        clock.tick();
         const std::string_view key = k.key(list, n);
         if (!k.fromKeywords(list) && key.find_first_of("*?") != std::string_view::npos) {
             wordIndex_.addAlways(list);
@@ -306,16 +310,17 @@ void ConcordanceEngine::indexPlainKeys(uint32_t list) {
             wildKeys_.push_back({static_cast<uint32_t>(n), static_cast<uint32_t>(wildChars_.size()),
                                  static_cast<uint32_t>(pattern.size())});
             wildChars_ += pattern;
+            indexing.count(2);
         } else {
             plain.push_back(key);
             plainKeys.push_back(static_cast<uint32_t>(n));
         }
     }
     if (plain.empty()) return;
-    const std::vector<uint32_t> rank = tableRanks(plain, type, &clock);
+    const std::vector<uint32_t> rank = tableRanks(plain, type, runClock());
     for (size_t m = 0; m < plain.size(); ++m) {
-        clock.tick();
         wordIndex_.addKey(list, plain[m], type, plainKeys[m], rank[m]);
+        indexing.count();
     }
 }
 
@@ -341,73 +346,100 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
     clearStop();
     // The end of the walk, the records' last write and the output's set-up are stretches of
     // their own; a Stop pressed between them ends the output.
-    clock().breathe();
+    runClock().breathe();
     if (!records_.finishWriting()) {
         passHost_->message(cannotWrite(path, systemReason(records_.error())));
         return RunOutcome::Failed;
     }
-    clock().breathe();
+    runClock().breathe();
     return RunOutcome::Completed;
 }
 
 RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
                                             const std::function<void(size_t)>& beforeSection) {
-    const size_t lists = lists_->size();
-    const size_t n = hitList_.size();
-    if (n > 0 && !records_.openForReading(settings_.contextPath)) {
+    if (hits_.count() > 0 && !records_.openForReading(settings_.contextPath)) {
         passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
         return RunOutcome::Failed;
     }
-    if (n >= UINT32_MAX) throw std::bad_alloc();
-    // The hits list by list, each list's in text order: where each list's hits begin in
-    // `order`, which holds the hits' places in hits_. One list's hits are hits_ as they stand,
-    // taken whole rather than copied, which would double the memory of a frequent word's hits.
-    std::vector<uint32_t> begin(lists + 1, 0);
-    for (uint32_t l : hitList_) ++begin[l + 1];
-    for (size_t i = 0; i < lists; ++i) begin[i + 1] += begin[i];
-    std::vector<uint32_t> order(lists == 1 ? 0 : n);
-    if (lists > 1) {
-        std::vector<uint32_t> next(begin.begin(), begin.end() - 1);
-        for (size_t h = 0; h < n; ++h) order[next[hitList_[h]]++] = static_cast<uint32_t>(h);
+    if (hitList_.size() >= UINT32_MAX) throw std::bad_alloc();
+    return lists_->size() == 1 ? writeSection(citations, page) : writeTableSections(citations, page, beforeSection);
+}
+
+RunOutcome ConcordanceEngine::writeSection(long& citations, PageSink& page) {
+    // The one list's hits are hits_ as they stand, taken whole.
+    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[0]));
+    const long n = hits_.count();
+    if (n == 0) return RunOutcome::Completed;
+    {
+        Step sorting(runClock(), "Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"), HitList::sortWork(n),
+                     kOutputRange);
+        if (sortStopped(hits_, sorting)) return RunOutcome::Stopped;
+        sorting.finish();
     }
-    std::vector<uint32_t>().swap(hitList_);
-    clock().breathe();
+    Step writing(runClock(), "Writing citations", static_cast<uint64_t>(n), kOutputRange);
+    if (!output(0, hits_, citations, page, writing)) return RunOutcome::Failed;
+    if (stopSeen_) return RunOutcome::Stopped;
+    writing.finish();
+    return RunOutcome::Completed;
+}
+
+void ConcordanceEngine::groupByList(std::vector<uint32_t>& ends, BlockArray<uint32_t>& places) {
+    // A counting sort: each list's hits counted, where each list ends found, and each hit put
+    // in its list's place, every hit counted on the clock.
+    YieldClock& c = runClock();
+    const size_t lists = lists_->size(), n = hitList_.size();
+    assignInSteps(ends, lists, 0u, c);
+    for (size_t h = 0; h < n; ++h) {
+        ++ends[hitList_[h]];
+        c.tick();
+    }
+    uint32_t at = 0;
+    for (size_t i = 0; i < lists; ++i) {
+        at += ends[i];
+        // Where the list's hits begin for now: each hit placed moves it on, to where it ends.
+        ends[i] = at - ends[i];
+        c.tick();
+    }
+    places.resize(n, c);
+    for (size_t h = 0; h < n; ++h) {
+        places[ends[hitList_[h]]++] = static_cast<uint32_t>(h);
+        c.tick();
+    }
+    hitList_.release(c);
+}
+
+RunOutcome ConcordanceEngine::writeTableSections(long& citations, PageSink& page,
+                                                 const std::function<void(size_t)>& beforeSection) {
+    const size_t lists = lists_->size();
+    const size_t n = hitList_.size();
+    std::vector<uint32_t> ends;
+    BlockArray<uint32_t> places;
+    Step writing(runClock(), n > 0 ? "Writing citations" : "", n, kOutputRange);
+    groupByList(ends, places);
     const bool digits = !hits_.hitDigits.empty();
-    // One list shows its sort and its citations; the lists of a keys table, mostly of few hits
-    // each, show one line for all of them, the gauge going by the hits written.
-    listProgress_ = lists == 1;
-    if (!listProgress_ && n > 0) {
-        passHost_->status("Writing citations");
-        passHost_->progress(0, kOutputRange);
-    }
-    long shown = 0;
     HitList hits;
     for (size_t i = 0; i < lists; ++i) {
         if (i > 0 && beforeSection) beforeSection(i);
         // The passes before this one wrote their records first.
         totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[i]));
         hits.clear();
-        if (lists == 1) {
-            std::swap(hits, hits_);
-        } else {
-            for (uint32_t m = begin[i]; m < begin[i + 1]; ++m) {
-                clock().tick();
-                const uint32_t h = order[m];
-                hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
-                hits.hitOffset.push_back(hits_.hitOffset[h]);
-                if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
-            }
+        for (uint32_t m = i == 0 ? 0 : ends[i - 1]; m < ends[i]; ++m) {
+            const uint32_t h = places[m];
+            hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
+            hits.hitOffset.push_back(hits_.hitOffset[h]);
+            if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
+            runClock().tick();
         }
-        if (!sortHits(hits, !settings_.indexLayout && !settings_.lineEngine)) return RunOutcome::Stopped;
-        if (!output(static_cast<uint32_t>(i), hits, citations, page)) return RunOutcome::Failed;
+        Step sorting(runClock());
+        if (sortStopped(hits, sorting)) return RunOutcome::Stopped;
+        if (!output(static_cast<uint32_t>(i), hits, citations, page, writing)) return RunOutcome::Failed;
         if (stopSeen_) return RunOutcome::Stopped;
-        if (!listProgress_ && n > 0) {
-            const long now = static_cast<long>(static_cast<double>(begin[i + 1]) / static_cast<double>(n) * kOutputRange);
-            if (now != shown) passHost_->progress(shown = now, kOutputRange);
-        }
         // A table of many rows without hits still lets the window breathe.
-        clock().tick();
+        runClock().tick();
     }
+    writing.finish();
+    places.release(runClock());
+    giveBack(ends, runClock());
     return RunOutcome::Completed;
 }
 
@@ -431,7 +463,7 @@ void ConcordanceEngine::walkWords() {
             // stop filter met in the separators that follow ends the search after the word that
             // comes next.
             stepRing(j, passedEnd);
-            clock().tick(static_cast<unsigned long>(passed));
+            runClock().tick(static_cast<unsigned long>(passed));
             if (pollStop()) break;
         }
         stepRing(j, span - passedEnd);
@@ -441,7 +473,7 @@ void ConcordanceEngine::walkWords() {
         // A word too long to be cited is read past; it never matches.
         const bool citable = PickoutWord(j, word);
         if (citable) testWord(h, j, word);
-        clock().tick();
+        runClock().tick();
         if (pollStop()) break;
     }
 }
@@ -460,7 +492,7 @@ void ConcordanceEngine::walkLines() {
     tester.each = [&](long start, long end, const std::string& w, bool citable) {
         if (!wordsActive) return;
         if (citable) testWord(start, end, w);
-        clock().tick();
+        runClock().tick();
         if (pollStop()) wordsActive = false;
     };
     for (;;) {
@@ -468,7 +500,7 @@ void ConcordanceEngine::walkLines() {
         if (linesActive) testLine(words, starts);
         if (codeAt(j) == CODE_FINAL_EOF) break;
         if (wholeLine) ringStep(j);
-        clock().tick();
+        runClock().tick();
         if (linesActive && pollStop()) linesActive = false;
         if (!linesActive && !(wordsActive && !wordLists_.empty())) break;
     }
@@ -504,6 +536,8 @@ void ConcordanceEngine::testWord(long h, long end, const std::string& word) {
     wordIndex_.candidates(word, candidates_);
     std::string text;
     for (const ListIndex::Candidate& c : candidates_) {
+        // A word of a large table's keys may concern hundreds of lists: each is work of its own.
+        runClock().tick();
         const uint32_t i = c.list;
         const int mode = k.mode(i);
         long keyIndex = 0;
@@ -559,6 +593,7 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
         lineCandidates_.assign(lineLists_.begin(), lineLists_.end());
     }
     for (uint32_t i : lineCandidates_) {
+        runClock().tick();
         const std::vector<std::string>& keys = keysOfList(i);
         const int type = lists_->type(i);
         int first = 0;
@@ -568,25 +603,17 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
     }
 }
 
-bool ConcordanceEngine::sortHits(HitList& hits, bool byKeys) {
-    const long n = hits.count();
-    if (n == 0) return true;
-    if (listProgress_) {
-        passHost_->status("Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"));
-        passHost_->progress(0, kOutputRange);
+bool ConcordanceEngine::sortStopped(HitList& hits, Step& step) {
+    const bool byKeys = !settings_.indexLayout && !settings_.lineEngine;
+    if (hits.sortStopped(byKeys, step)) {
+        stopSeen_ = true;
+        return true;
     }
-    const bool sorted = hits.sortInSteps(byKeys, [this](long done, long total) {
-        if (listProgress_)
-            passHost_->progress(static_cast<long>(static_cast<double>(done) / total * kOutputRange), kOutputRange);
-        clock().due();
-        return !pollStop();
-    });
-    // The output reads the records by offset: the sort keys have done their work.
-    std::vector<std::string>().swap(hits.hitSortKey);
-    return sorted;
+    return false;
 }
 
 void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
+    runClock().tick();
     // With Repeated off a line is cited once under its key: a hit whose record would repeat the
     // one written for the same key, line and reference points to that record instead, which
     // the output then drops as a repeat. A long line with many hits is thus written once.
@@ -669,7 +696,7 @@ void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, co
         digits.appendText(record);
         // Ties of the context orders fall back to text order (the record offset), so pages
         // come out the same each time.
-        pushInSteps(hits_.hitDigits, digits, [this] { clock().tick(); });
+        hits_.hitDigits.push_back(digits);
     }
     record += '\n';
     records_.end();
@@ -868,15 +895,11 @@ void ConcordanceEngine::writeHeading(uint32_t list, const HitList& hits, long l,
     if (o.citRefs) page += kBreak;
 }
 
-bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citations, PageSink& page) {
+bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citations, PageSink& page, Step& writing) {
     const CommandOptions& o = settings_.options;
     const bool indexLayout = settings_.indexLayout;
     const long n = hits.count();
     if (n == 0) return true;
-    if (listProgress_) {
-        passHost_->status("Writing citations");
-        passHost_->progress(0, kOutputRange);
-    }
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     const size_t width = static_cast<size_t>(totalReferenceLength + 1);
@@ -886,15 +909,9 @@ bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citatio
     long wrap = 0;
     std::string_view reference, context;
     std::string previousCitation, citation;
-    bool stopped = false;
     for (long l = 0; l < n; ++l) {
-        if (listProgress_ && (l & 4095) == 0 && l > 0)
-            passHost_->progress(static_cast<long>(static_cast<double>(l) / n * kOutputRange), kOutputRange);
-        clock().tick();
-        if (pollStop()) {
-            stopped = true;
-            break;
-        }
+        writing.count();
+        if (pollStop()) break;
         ++citations;
         const long key = hits.hitKeyIndex[l];
         if (key != previousKey) {
@@ -940,7 +957,6 @@ bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citatio
         }
         page.settle();
     }
-    if (!stopped && listProgress_) passHost_->progress(kOutputRange, kOutputRange);
     return true;
 }
 
@@ -990,14 +1006,14 @@ RunOutcome ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std
         std::string& key = tree.nextKey();
         PickoutWordSortkey(pos, word, key, rankKeys);
         if (!word.empty()) tree.countNext();
-        clock().tick();
+        runClock().tick();
         if (pollStop()) break;
     }
     clearStop();
     words.clear();
     frequencies.clear();
     indexes.clear();
-    treevocab(tree, words, frequencies);
+    treevocab(tree, words, frequencies, runClock());
     indexes.resize(words.size());
     for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = static_cast<long>(i);
     return stopSeen_ ? RunOutcome::Stopped : RunOutcome::Completed;

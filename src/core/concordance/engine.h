@@ -35,7 +35,15 @@ struct PassSettings {
     long leftContext = 30;   // context widths of a KWIC pass, in slots with text
     long rightContext = 30;
     std::string contextPath; // the context-record file
+    // The run is large enough for the steps that grow with its keys (reading a keys table's
+    // rows, indexing the keys) to show their status lines and gauges (keyStepsShown).
+    bool showKeySteps = false;
 };
+
+// A run of more keys (keys-table rows, keywords) than this shows the steps that grow with them:
+// fewer take no time worth a status line.
+constexpr size_t kKeyStepsShown = 1000;
+inline bool keyStepsShown(size_t keys) { return keys > kKeyStepsShown; }
 
 // One key list of a run: the typed key, the keywords, or one row of the keys table. `keys`
 // are in the spelling the search compares words in; key n has the index n.
@@ -56,12 +64,16 @@ public:
         for (const RunKeyList& k : lists) add(k.kind, k.modifier, k.keys, k.fromKeywords);
     }
     // Appends a list: its kind ("Keys" ... as keyMode reads it), its modifier (as
-    // positionTypeOf reads it) and its keys. The keywords are Keys of whole words. Each key
-    // counts on `clock` when one is given.
+    // positionTypeOf reads it) and its keys. The keywords are Keys of whole words.
     void add(const std::string& kind, const std::string& modifier, const std::vector<std::string>& keys,
-             bool fromKeywords = false, YieldClock* clock = nullptr);
+             bool fromKeywords = false);
+    // The same a key at a time: a list begins, then its keys are appended.
+    void begin(const std::string& kind, const std::string& modifier, bool fromKeywords = false);
+    void addKey(std::string_view key);
     size_t size() const { return lists_.size(); }
     bool empty() const { return lists_.empty(); }
+    // True when a list has no key.
+    bool anyWithoutKeys() const { return withKeys_ < lists_.size(); }
     int mode(size_t list) const { return lists_[list].mode; }
     int type(size_t list) const { return lists_[list].type; }
     bool fromKeywords(size_t list) const { return lists_[list].fromKeywords; }
@@ -72,6 +84,8 @@ public:
     }
     // The list's keys as strings, into `out`.
     void keysOf(size_t list, std::vector<std::string>& out) const;
+    // Gives the lists' memory back, an array at a time on the clock.
+    void release(YieldClock& clock);
     // Room for so many more lists, keys and bytes of keys.
     void reserve(size_t lists, size_t keys, size_t bytes) {
         lists_.reserve(lists_.size() + lists);
@@ -80,8 +94,18 @@ public:
     }
     // The bytes of every key of every list.
     size_t keyBytes() const { return chars_.size(); }
+    // The keys the passes' indexes take of a list: each key of a Keys or anyKey list, the first
+    // of a Phrase list (both tested at words), the first of a Series or allKeys list (tested at
+    // line ends); none of a list of no kind.
+    size_t indexedKeys(size_t list) const;
+    // Of every list, by position type (1..4, an unknown one as 3): those tested at words and
+    // those tested at line ends.
+    size_t wordKeys(int type) const { return wordKeys_[slotOf(type)]; }
+    size_t lineKeys(int type) const { return lineKeys_[slotOf(type)]; }
+    size_t indexedKeys() const;
 
 private:
+    static size_t slotOf(int type) { return static_cast<size_t>(type >= 1 && type <= 4 ? type - 1 : 2); }
     size_t keyEnd(size_t k) const { return k == static_cast<size_t>(-1) ? 0 : keyEnds_[k]; }
     struct Entry {
         uint32_t firstKey;
@@ -93,6 +117,8 @@ private:
     std::vector<Entry> lists_;
     std::vector<uint64_t> keyEnds_;  // where each key of every list ends in chars_
     std::string chars_;
+    size_t wordKeys_[4] = {0, 0, 0, 0}, lineKeys_[4] = {0, 0, 0, 0};
+    size_t withKeys_ = 0;  // lists with a key
 };
 
 // The keys a record highlights: all keys of its list, or the one key of a Keys hit.
@@ -117,8 +143,9 @@ public:
     void setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
                      const PassSettings& settings);
     const PassSettings& passSettings() const { return settings_; }
-    // The yield clock of the run set up last (at most one yield per 50 ms): the steps before the
-    // text is read, such as preparing a keys table's keys and indexing them, yield through it.
+    // The yield clock of the run set up last: every step of the run counts on it, those before
+    // the text is read (a keys table's keys read and indexed) and after it (the page shown)
+    // included.
     YieldClock& runClock() { return *passClock_; }
 
     // The passes of the key lists (one typed key, the keywords, or the rows of a keys table),
@@ -190,12 +217,16 @@ private:
     // ---- the steps of a pass ----
     // Each list's matching as its own pass sets it up, and the indexes that tell which lists a
     // word or a line may concern. A list keeps nothing of its own but a few numbers: its plain
-    // keys are looked up in the index, its other keys matched as they stand. Shows its
-    // progress and yields; false when Stop was pressed meanwhile (the lists are then not ready).
-    bool setUpLists(const KeyLists& keyLists);
-    // Adds the plain keys of a Keys or anyKey list to the word index, ranked as its own table
-    // would order them (the key of the lowest rank that fits a word is the one found).
-    void indexPlainKeys(uint32_t list);
+    // keys are looked up in the index, its other keys matched as they stand. True when Stop
+    // was pressed meanwhile (the lists are then not ready).
+    [[nodiscard]] bool setUpListsStopped(const KeyLists& keyLists);
+    // Adds the keys of a list to the indexes, each counted on `indexing` twice: added, and
+    // placed by the index's build (a key that needs no place is counted so when added).
+    void indexList(uint32_t list, Step& indexing);
+    // Adds the keys of a Keys or anyKey list to the word index, the plain ones ranked as its own
+    // table would order them (the key of the lowest rank that fits a word is the one found),
+    // those with wildcards kept as patterns.
+    void indexKeys(uint32_t list, Step& indexing);
     // Reads the text once for all lists, writing the records: Completed, or the outcome that
     // leaves nothing to cite.
     RunOutcome searchText(bool fromKeywords);
@@ -212,8 +243,17 @@ private:
     KeyHighlight everyKey(uint32_t list);
     const std::vector<std::string>& keysOfList(uint32_t list);
     void writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
-    // The output phase: each list's hits sorted and its section written.
+    // The output phase: each list's hits sorted and its section written. One list shows its
+    // sort and its citations; the lists of a keys table, mostly of few hits each, one step for
+    // all, the gauge going by the hits written.
     RunOutcome writeSections(long& citations, PageSink& page, const std::function<void(size_t)>& beforeSection);
+    RunOutcome writeSection(long& citations, PageSink& page);
+    RunOutcome writeTableSections(long& citations, PageSink& page, const std::function<void(size_t)>& beforeSection);
+    // The hits list by list, each list's in text order, as places in hits_; list i's places end
+    // at ends[i] (and begin where list i - 1's end).
+    void groupByList(std::vector<uint32_t>& ends, BlockArray<uint32_t>& places);
+    // Everything of the lists given back once their sections are written.
+    void releaseLists();
     // ---- records (the hit's first slot is h) ----
     void WriteContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
     void WriteLineContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
@@ -222,16 +262,17 @@ private:
     // A record of the list's hit begins; the buffer to append it to (end it with records_.end()).
     std::string& beginRecord(uint32_t list, long keyIndex, long offset);
     void noteReference(uint32_t list, size_t length);
-    // Sorts a list's hits into output order; false when Stop ended the sort.
-    bool sortHits(HitList& hits, bool byKeys);
-    // Writes a list's citations: false (the host told) when the records cannot be read back.
-    bool output(uint32_t list, const HitList& hits, long& citations, PageSink& page);
+    // Sorts a list's hits into output order, counted on `step`; true when Stop ended the sort.
+    [[nodiscard]] bool sortStopped(HitList& hits, Step& step);
+    // Writes a list's citations, each counted on `writing`: false (the host told) when the
+    // records cannot be read back.
+    bool output(uint32_t list, const HitList& hits, long& citations, PageSink& page, Step& writing);
     // The heading of a list's hits of key index `key` (the first is hit l).
     void writeHeading(uint32_t list, const HitList& hits, long l, long key, PageSink& page);
     // The number of citations under a heading whose first hit is l.
     long occurrences(const HitList& hits, long l, long key, bool once);
     // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
-    bool pollStop();
+    [[nodiscard]] bool pollStop();
     void clearStop();
 
     Scanner* passScanner_ = nullptr;
@@ -242,7 +283,6 @@ private:
     std::optional<YieldClock> passClock_;
     PassSettings settings_;
     bool stopSeen_ = false;  // Stop was pressed during the pass
-    bool listProgress_ = true;  // each list's sort and output show their own status and gauge
 
     const KeyLists* lists_ = nullptr;
     std::vector<uint32_t> wordLists_, lineLists_;  // lists tested at words, and at line ends
@@ -264,7 +304,7 @@ private:
     // The hits of every list in text order, each with its list; sorted list by list for the
     // output.
     HitList hits_;
-    std::vector<uint32_t> hitList_;
+    BlockArray<uint32_t> hitList_;
     std::unordered_map<uint32_t, LineState> lineStates_;  // lists with line records
     // The highlights' index of the keys of a list of many, made at its first hit.
     std::unordered_map<uint32_t, std::unique_ptr<PatternMatcher>> highlighters_;

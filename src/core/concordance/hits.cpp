@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "core/selection/wildcard.h"
@@ -20,106 +21,129 @@ namespace {
 // Sorted blocks of this many hits, then merged pairwise: each step is a few milliseconds.
 constexpr long kSortStep = 1 << 15;
 
-// The gauge of a sort. Looking whether the hits are in order already, making the list of their
-// places, sorting the blocks, making the merge's room, each merge pass and putting the hits in
-// their places each go once over the hits. A list of one block is sorted at once: `between`
-// never runs for it, nor after the last step.
-class SortSteps {
+// The places of hits, in the order being made: fewer than 2^32 hits in a list (the passes make
+// no more), blocks of which hold whole steps.
+using Places = BlockArray<uint32_t>;
+static_assert(Places::kBlock % kSortStep == 0, "a block sort's hits lie in one block");
+
+long mergePasses(long n) {
+    long passes = 0;
+    for (long width = kSortStep; width < n; width *= 2) ++passes;
+    return passes;
+}
+
+// The work of a sort counted on its step. Looking whether the hits are in order already, making
+// the list of their places, sorting the blocks, making the merge's room, each merge pass and
+// putting the hits in their places each go once over the hits. A sort of one block is done at
+// once and never asks for Stop.
+class SortCount {
 public:
-    SortSteps(long n, const std::function<bool(long, long)>& between) : between_(between), oneBlock_(n <= kSortStep) {
-        long passes = 0;
-        for (long width = kSortStep; width < n; width *= 2) ++passes;
-        total_ = n * (4 + passes + (passes > 0 ? 1 : 0));
+    SortCount(Step& step, long n) : step_(step), asks_(n > kSortStep) {}
+    Step& step() const { return step_; }
+    [[nodiscard]] bool stopped(long work) {
+        if (!asks_) {
+            step_.count(static_cast<uint64_t>(work));
+            return false;
+        }
+        return step_.countStopped(static_cast<uint64_t>(work));
     }
-    // False when `between` abandons the sort.
-    bool step(long work) {
-        done_ += work;
-        return oneBlock_ || done_ >= total_ || between_(done_, total_);
-    }
-    // Work found not needed counts as done.
-    void skip(long work) { done_ += work; }
+    void count(long work) { step_.count(static_cast<uint64_t>(work)); }
 
 private:
-    const std::function<bool(long, long)>& between_;
-    bool oneBlock_;
-    long done_ = 0, total_ = 0;
+    Step& step_;
+    bool asks_;
 };
 
-// Makes `v` 0, 1 ... n - 1 a block at a time: fresh memory of many megabytes takes a while to
+// Makes `v` 0, 1 ... n - 1 a step at a time: fresh memory of many megabytes takes a while to
 // fault in.
-bool countingInSteps(std::vector<long>& v, long n, SortSteps& steps) {
-    v.clear();
-    v.reserve(static_cast<size_t>(n));
+bool countingStopped(Places& v, long n, SortCount& work) {
+    v.resize(static_cast<size_t>(n), work.step().clock());
     for (long start = 0; start < n;) {
         const long end = std::min(start + kSortStep, n);
-        for (long i = start; i < end; ++i) v.push_back(i);
-        if (!steps.step(end - start)) return false;
+        for (long i = start; i < end; ++i) v[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
+        if (work.stopped(end - start)) return true;
         start = end;
     }
-    return true;
+    return false;
 }
 
 // Puts the places of the hits in `less` order into `order`, or leaves it empty when they are in
-// that order already (hits of one key as they occur). False when `between` abandoned the sort.
+// that order already (hits of one key as they occur). True when Stop ended the sort.
 template <class Less>
-bool sortOrder(long n, const Less& less, SortSteps& steps, std::vector<long>& order) {
+bool sortOrderStopped(long n, const Less& less, SortCount& work, Places& order) {
+    YieldClock& clock = work.step().clock();
     bool inOrder = true;
     long start = 1;
     while (start < n && inOrder) {
         const long end = std::min(start + kSortStep, n);
         for (long i = start; i < end && inOrder; ++i) inOrder = !less(i, i - 1);
-        if (!steps.step(end - start)) return false;
+        if (work.stopped(end - start)) return true;
         start = end;
     }
-    if (inOrder) return true;
-    steps.skip(n - start);
-    if (!countingInSteps(order, n, steps)) return false;
+    if (inOrder) {
+        // Nothing more to do: the rest of the work is done.
+        const long passes = mergePasses(n);
+        work.count(n - start + n * (3 + passes + (passes > 0 ? 1 : 0)));
+        return false;
+    }
+    work.count(n - start);
+    if (countingStopped(order, n, work)) return true;
+    const auto lessAt = [&](uint32_t a, uint32_t b) { return less(static_cast<long>(a), static_cast<long>(b)); };
     for (long start = 0; start < n; start += kSortStep) {
         const long end = std::min(start + kSortStep, n);
-        std::sort(order.begin() + start, order.begin() + end, less);
-        if (!steps.step(end - start)) return false;
+        uint32_t* const first = &order[static_cast<size_t>(start)];
+        std::sort(first, first + (end - start), lessAt);
+        if (work.stopped(end - start)) return true;
     }
-    std::vector<long> merged;
-    if (n > kSortStep && !countingInSteps(merged, n, steps)) return false;
+    Places merged;
+    if (n > kSortStep && countingStopped(merged, n, work)) return true;
     for (long width = kSortStep; width < n; width *= 2) {
-        long out = 0;
+        size_t out = 0;
         for (long lo = 0; lo < n; lo += 2 * width) {
-            long a = lo;
-            const long aEnd = std::min(lo + width, n);
-            long b = aEnd;
-            const long bEnd = std::min(lo + 2 * width, n);
+            size_t a = static_cast<size_t>(lo);
+            const size_t aEnd = static_cast<size_t>(std::min(lo + width, n));
+            size_t b = aEnd;
+            const size_t bEnd = static_cast<size_t>(std::min(lo + 2 * width, n));
             while (a < aEnd || b < bEnd) {
                 // A slice of the merge, then a step.
-                const long from = out;
-                const long stop = std::min(out + kSortStep, bEnd);
+                const size_t from = out;
+                const size_t stop = std::min(out + kSortStep, bEnd);
                 while (out < stop) {
-                    if (b >= bEnd || (a < aEnd && !less(order[b], order[a]))) merged[out++] = order[a++];
+                    if (b >= bEnd || (a < aEnd && !lessAt(order[b], order[a]))) merged[out++] = order[a++];
                     else merged[out++] = order[b++];
                 }
-                if (!steps.step(out - from)) return false;
+                if (work.stopped(static_cast<long>(out - from))) return true;
             }
         }
         order.swap(merged);
     }
-    return true;
+    merged.release(clock);
+    return false;
 }
 
 // Puts entry order[i] of each list at i, in place: one cycle of the permutation at a time. The
 // moves, scattered over the lists, go in steps too; a Stop met then is left to the caller, as
 // a permutation half done would be no order at all.
-void permute(std::vector<long>& order, HitList& h, bool keys, SortSteps& steps) {
-    const long n = static_cast<long>(order.size());
-    long moved = 0;
-    for (long i = 0; i < n; ++i) {
-        if (order[i] == i) continue;
-        long j = i;
+void permute(Places& order, HitList& h, bool keys, SortCount& work) {
+    const size_t n = order.size();
+    // Each entry put in its place (one already there too) is a unit of the work.
+    long placed = 0;
+    const auto place = [&] {
+        if (++placed == kSortStep) {
+            work.count(placed);
+            placed = 0;
+        }
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (order[i] == i) {
+            place();
+            continue;
+        }
+        size_t j = i;
         for (;;) {
-            if (++moved == kSortStep) {
-                steps.step(moved);
-                moved = 0;
-            }
-            const long from = order[j];
-            order[j] = j;
+            const size_t from = order[j];
+            order[j] = static_cast<uint32_t>(j);
+            place();
             if (from == i) break;
             std::swap(h.hitKeyIndex[j], h.hitKeyIndex[from]);
             std::swap(h.hitOffset[j], h.hitOffset[from]);
@@ -128,38 +152,59 @@ void permute(std::vector<long>& order, HitList& h, bool keys, SortSteps& steps) 
             j = from;
         }
     }
+    work.count(placed);
 }
 
 }  // namespace
 
-bool HitList::sortInSteps(bool byKeys, const std::function<bool(long, long)>& between) {
+void HitList::release(YieldClock& clock) {
+    hitKeyIndex.release(clock);
+    hitOffset.release(clock);
+    hitDigits.release(clock);
+    std::vector<std::string>().swap(hitSortKey);
+    clock.breathe();
+}
+
+uint64_t HitList::sortWork(long n) {
+    if (n < 2) return 0;
+    const long passes = mergePasses(n);
+    return static_cast<uint64_t>(n) * static_cast<uint64_t>(4 + passes + (passes > 0 ? 1 : 0));
+}
+
+bool HitList::sortStopped(bool byKeys, Step& step) {
     const long n = count();
-    if (n < 2) return true;
+    if (n < 2) return false;
+    if (n > static_cast<long>(UINT32_MAX)) throw std::bad_alloc();
     if (byKeys && hitDigits.empty() && hitSortKey.empty()) byKeys = false;
     if (byKeys && !hitDigits.empty() && static_cast<long>(hitDigits.size()) != n) return false;
     if (byKeys && hitDigits.empty() && static_cast<long>(hitSortKey.size()) != n) return false;
-    SortSteps steps(n, between);
-    std::vector<long> order;
-    bool ok;
+    SortCount work(step, n);
+    Places order;
+    bool stopped;
     if (byKeys && !hitDigits.empty()) {
         auto less = [this](long a, long b) {
-            if (hitKeyIndex[a] != hitKeyIndex[b]) return hitKeyIndex[a] < hitKeyIndex[b];
-            if (!(hitDigits[a] == hitDigits[b])) return hitDigits[a] < hitDigits[b];
-            return hitOffset[a] < hitOffset[b];
+            const size_t i = static_cast<size_t>(a), j = static_cast<size_t>(b);
+            if (hitKeyIndex[i] != hitKeyIndex[j]) return hitKeyIndex[i] < hitKeyIndex[j];
+            if (!(hitDigits[i] == hitDigits[j])) return hitDigits[i] < hitDigits[j];
+            return hitOffset[i] < hitOffset[j];
         };
-        ok = sortOrder(n, less, steps, order);
+        stopped = sortOrderStopped(n, less, work, order);
     } else if (byKeys) {
-        auto less = [this](long a, long b) { return hitSortKey[a] < hitSortKey[b]; };
-        ok = sortOrder(n, less, steps, order);
+        auto less = [this](long a, long b) {
+            return hitSortKey[static_cast<size_t>(a)] < hitSortKey[static_cast<size_t>(b)];
+        };
+        stopped = sortOrderStopped(n, less, work, order);
     } else {
         auto less = [this](long a, long b) {
-            return hitKeyIndex[a] < hitKeyIndex[b] || (hitKeyIndex[a] == hitKeyIndex[b] && hitOffset[a] < hitOffset[b]);
+            const size_t i = static_cast<size_t>(a), j = static_cast<size_t>(b);
+            return hitKeyIndex[i] < hitKeyIndex[j] || (hitKeyIndex[i] == hitKeyIndex[j] && hitOffset[i] < hitOffset[j]);
         };
-        ok = sortOrder(n, less, steps, order);
+        stopped = sortOrderStopped(n, less, work, order);
     }
-    if (!ok) return false;
-    if (!order.empty()) permute(order, *this, byKeys, steps);
-    return true;
+    if (stopped) return true;
+    if (!order.empty()) permute(order, *this, byKeys, work);
+    order.release(step.clock());
+    return false;
 }
 
 bool Series(const std::vector<std::string>& keys, const std::vector<std::string>& words, int type, int& first) {

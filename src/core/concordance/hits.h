@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "core/base/steparrays.h"
 
 // The sort digits of a hit in a KWIC context order: the alphabet positions of up to 10 letters
 // of the context, each plus one (so the -1 of a symbol without a position is 0). They order as
@@ -33,14 +34,15 @@ struct SortDigits {
     void appendText(std::string& out) const;
 };
 
-// One entry per hit, parallel, appended in text order by the record writers.
+// One entry per hit, parallel, appended in text order by the record writers. A frequent word
+// has millions: the arrays are kept in blocks, which grow and are given back a block at a time.
 struct HitList {
-    std::vector<long> hitKeyIndex;        // key index of the hit, -1 when it belongs to no single key
-    std::vector<long> hitOffset;          // byte offset of the hit's record in the context file
+    BlockArray<long> hitKeyIndex;         // key index of the hit, -1 when it belongs to no single key
+    BlockArray<long> hitOffset;           // byte offset of the hit's record in the context file
     // The order of a KWIC page in a context order: by key index, then these digits, then text
     // order (the record offset). Empty in the other layouts and orders, which go by key index
     // and text order alone.
-    std::vector<SortDigits> hitDigits;
+    BlockArray<SortDigits> hitDigits;
     // Sort-key texts, ordered byte by byte by the sorts below (the form the sort keys are
     // described in; the passes keep the compact digits above instead).
     std::vector<std::string> hitSortKey;
@@ -52,14 +54,19 @@ struct HitList {
         hitSortKey.clear();
     }
     long count() const { return static_cast<long>(hitKeyIndex.size()); }
+    // Gives the arrays' memory back, counted on the clock.
+    void release(YieldClock& clock);
 
     // Puts all hits in output order: with `byKeys` by the sort digits (by key index, digits and
     // offset) or, without digits, by the sort-key texts; otherwise by key index and offset. A
     // pass gives every hit its own place in these orders (each sort key ends with the record's
-    // offset), so the result is theirs; the work goes in steps of bounded size, for lists of
-    // any length. `between(done, total)` runs between steps and
-    // returns false to abandon the sort, which leaves the lists as they were.
-    bool sortInSteps(bool byKeys, const std::function<bool(long done, long total)>& between);
+    // offset), so the result is theirs. The work goes in steps of bounded size, counted on
+    // `step` (sortWork(count()) units in all), for lists of any length. A list of more than
+    // one step looks for Stop between them: true when Stop ended the sort, which leaves the
+    // lists as they were.
+    [[nodiscard]] bool sortStopped(bool byKeys, Step& step);
+    // The units of work sortStopped counts for n hits.
+    static uint64_t sortWork(long n);
 };
 
 // True when the keys match words of the line in key order, each by a later word than the one

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "core/base/host.h"
+#include "core/base/steparrays.h"
 #include "core/scanner/lookup.h"
 #include "core/selection/wildcard.h"
 
@@ -25,7 +25,7 @@ uint64_t hashOf(std::string_view s, bool backward) {
 
 }  // namespace
 
-std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& plain, int type, YieldClock* clock) {
+std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& plain, int type, YieldClock& clock) {
     // Distinct keys of a prefix or suffix list fit a word only in different lengths, which the
     // table finds shortest first; distinct whole words never fit one word together. Other
     // lists are ordered by the table itself.
@@ -34,8 +34,8 @@ std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& plain, int
     bool distinct = false;
     if (type != kAnywhere) {
         std::vector<std::string_view> sorted(plain);
-        std::sort(sorted.begin(), sorted.end(), [clock](std::string_view a, std::string_view b) {
-            if (clock) clock->tick();
+        std::sort(sorted.begin(), sorted.end(), [&clock](std::string_view a, std::string_view b) {
+            clock.tick();
             return a < b;
         });
         distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
@@ -74,6 +74,18 @@ void ListIndex::clear() {
     now_ = 0;
 }
 
+void ListIndex::release(YieldClock& clock) {
+    for (ByType& t : types_) {
+        giveBack(t.entries, clock);
+        giveBack(t.slots, clock);
+    }
+    giveBack(stamp_, clock);
+    giveBack(at_, clock);
+    giveBack(chars_, clock);
+    clock.breathe();
+    clear();
+}
+
 void ListIndex::addKey(uint32_t list, std::string_view text, int type, uint32_t key, uint32_t rank) {
     if (type < 1 || type > 4) type = 3;
     ByType& t = types_[type - 1];
@@ -96,15 +108,18 @@ void ListIndex::addAlways(uint32_t list) {
     if (always_.empty() || always_.back() != list) always_.push_back(list);
 }
 
-bool ListIndex::build(size_t lists, const std::function<bool(size_t)>& each) {
-    size_t placed = 0;
+size_t ListIndex::keyCount() const {
+    size_t keys = 0;
+    for (const ByType& t : types_) keys += t.entries.size();
+    return keys;
+}
+
+bool ListIndex::buildStopped(size_t lists, Step& step) {
+    YieldClock& clock = step.clock();
     // An index without keys names no list: it needs no room for every list.
     const bool none = always_.empty() && std::all_of(std::begin(types_), std::end(types_), [](const ByType& t) { return t.empty(); });
-    const auto page = [&] {
-        if (each) each(placed);
-    };
-    assignInSteps(stamp_, none ? 0 : lists, 0u, page);
-    assignInSteps(at_, none ? 0 : lists, 0u, page);
+    assignInSteps(stamp_, none ? 0 : lists, 0u, clock);
+    assignInSteps(at_, none ? 0 : lists, 0u, clock);
     now_ = 0;
     std::sort(always_.begin(), always_.end());
     always_.erase(std::unique(always_.begin(), always_.end()), always_.end());
@@ -121,11 +136,11 @@ bool ListIndex::build(size_t lists, const std::function<bool(size_t)>& each) {
         if (t.entries.empty()) continue;
         size_t size = 16;
         while (size < 2 * t.entries.size()) size *= 2;
-        assignInSteps(t.slots, size, 0u, page);
+        assignInSteps(t.slots, size, 0u, clock);
         t.mask = size - 1;
         // Backward, each key put before the chain of its text: the chains keep the order added.
         for (size_t k = t.entries.size(); k-- > 0;) {
-            if (each && each(placed++)) return false;
+            if (step.countStopped()) return true;
             Entry& e = t.entries[k];
             e.next = kEnd;
             if (e.length == 0) continue;
@@ -142,13 +157,15 @@ bool ListIndex::build(size_t lists, const std::function<bool(size_t)>& each) {
             t.lengths[edge] |= uint64_t{1} << std::min<size_t>(text.size(), 63);
             t.least = std::min(t.least, text.size());
         }
-        for (size_t k = 0; k < t.entries.size(); ++k)
+        for (size_t k = 0; k < t.entries.size(); ++k) {
             if (t.entries[k].length == 0) t.empties.push_back(static_cast<uint32_t>(k));
+            clock.tick();
+        }
     }
     // Prefix and whole-word keys need the word's first byte; any other key, any.
     const bool any = !always_.empty() || !types_[1].empty() || !types_[3].empty();
     for (size_t f = 0; f < 256; ++f) begins_[f] = any || types_[0].edge[f] || types_[2].edge[f];
-    return true;
+    return false;
 }
 
 void ListIndex::takeEntry(const Entry& e, std::vector<Candidate>& out) {

@@ -12,17 +12,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class Step;
 class YieldClock;
 
 // The ranks that make a list's plain keys found as the list's own lookup table finds them
 // (StoreTable's order, LookupTable's answer): key n of the list has rank [n]. The keys are
-// compared in a sort; each comparison counts on `clock` when one is given.
-std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& keys, int type, YieldClock* clock = nullptr);
+// compared in a sort; each comparison counts on the clock.
+std::vector<uint32_t> tableRanks(const std::vector<std::string_view>& keys, int type, YieldClock& clock);
 
 class ListIndex {
 public:
@@ -35,6 +35,8 @@ public:
     static constexpr uint32_t kNoKey = ~static_cast<uint32_t>(0);
 
     void clear();
+    // Empties the index and gives its memory back, an array at a time on the clock.
+    void release(YieldClock& clock);
     // Key `key` of list `list`, a text without wildcards that fits a word by the position type
     // (1..4; any other value is 3, a whole word). Of the keys of one list that fit a word, the
     // one of the lowest `rank` is named, the one added first among equal ranks. The empty text
@@ -45,11 +47,12 @@ public:
     // Room for `keys` more keys of the type and `bytes` more bytes of key text, so a large
     // index is allocated once.
     void reserve(int type, size_t keys, size_t bytes);
-    // Makes the probes ready; call after the last add (again after more adds). `each(k)`, when
-    // given, is called before the k-th key is placed (counted over every position type), and
-    // with the same k between the pages of the index's arrays; it may end the build by
-    // returning true: build then returns false and the index is not ready.
-    bool build(size_t lists, const std::function<bool(size_t)>& each = nullptr);
+    // Makes the probes ready; call after the last add (again after more adds). Each key placed
+    // is one unit of `step`'s work, the pages of the index's arrays count on its clock. True
+    // when Stop ended the build: the index is then not ready.
+    [[nodiscard]] bool buildStopped(size_t lists, Step& step);
+    // The keys the build places: every key added.
+    size_t keyCount() const;
 
     // The lists that may match `word`, each once, in ascending order, with their keys.
     void candidates(std::string_view word, std::vector<Candidate>& out);

@@ -91,7 +91,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     gaugeScale = fileLength > 0 ? static_cast<double>(kGaugeRange) / fileLength : 0.0;
     scanner.value.clear();
     scanCode = 0;
-    clock_->force();
+    clock_->yieldNow();
     linecount = scanner.kpm.nextTextLine() ? 1 : 0;
     beginLine();
     shownLine = 1;
@@ -171,7 +171,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         }
         fileLength = static_cast<long>(kpm.fileLength());
         gaugeScale = fileLength > 0 ? static_cast<double>(kGaugeRange) / fileLength : 0.0;
-        clock_->due();
+        clock_->breathe();
         if (kpm.nextTextLine()) ++linecount;
         beginLine();
         // The new file's first symbols carry a reference of their own file, as the first file's
@@ -188,7 +188,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         // an unclosed reference, which may run to the end of a file).
         if (more && linecount % 100 == 0) {
             host_->progress(static_cast<long>(gaugeScale * static_cast<double>(kpm.fileOffset())), kGaugeRange);
-            clock_->due();
+            clock_->breathe();
         }
     }
     lineSymbol(text, code, rank);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/concordance/hits.h"
 #include "core/concordance/reference.h"
 #include "core/scanner/scanner.h"
@@ -143,12 +144,11 @@ public:
                   const ReaderSettings& settings);
 
     // Progress (host.progress, range 15,000 per file) is shown every 100 lines read and at each
-    // file end; yields come at most every 50 ms, at those points and when a file is opened.
+    // file end; the clock is read at those points and when a file is opened, and the walkers
+    // count their words on it.
 
     // True once a stop filter or the host asked the pass to end.
     bool stopped() const { return stopFilterMet || (host_ && host_->stopRequested()); }
-    // The run's yield clock (at most one yield per 50 ms), as startRun was given it.
-    YieldClock& clock() { return *clock_; }
 
     // ---- reading ----
     // The next machine symbol; `code` in: code of the previous symbol (18 next line, 19 next

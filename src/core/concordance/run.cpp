@@ -17,6 +17,8 @@ namespace {
 
 const char* const kBreak = "<BR></BR>\n";
 constexpr long kMaxContext = 25000;
+// The gauge's range while a keys table's rows are read.
+constexpr long kKeysRange = 1000;
 
 std::vector<long> countingIndices(size_t n) {
     std::vector<long> v(n);
@@ -55,6 +57,10 @@ PassSettings passSettingsFor(bool line, const Session& s, const RunSettings& rs)
     ps.leftContext = context / 2;
     ps.rightContext = context - ps.leftContext;
     ps.contextPath = rs.contextPath;
+    // The keys a run has to read and index, known before it reads them: a table's rows, the
+    // keywords; a typed key takes no time worth a status line.
+    if (rs.keysTable) ps.showKeySteps = keyStepsShown(s.keyTexts.size());
+    else if (rs.keywords) ps.showKeySteps = keyStepsShown(s.currentProject.keyWords.size());
     return ps;
 }
 
@@ -111,13 +117,18 @@ struct Tally {
 
 void onePass(ConcordanceEngine& e, const std::string& kind, const std::string& modifier,
              const std::vector<std::string>& keys, bool fromKeywords, RunPage& page, Tally& t) {
+    // Half a million keywords are a few megabytes: made room for at once, added on the clock.
     KeyLists lists;
-    // Half a million keywords are a few megabytes: made room for at once, added between yields.
     size_t bytes = 0;
     for (const std::string& k : keys) bytes += k.size();
     lists.reserve(1, keys.size(), bytes);
-    lists.add(kind, modifier, keys, fromKeywords, &e.runClock());
+    lists.begin(kind, modifier, fromKeywords);
+    for (const std::string& k : keys) {
+        lists.addKey(k);
+        e.runClock().tick();
+    }
     t.outcome = e.concordances(lists, t.citations, page.sink());
+    lists.release(e.runClock());
 }
 
 // The selected keywords in the key bar's order: the project's own lists sorted in place, or an
@@ -127,17 +138,17 @@ const std::vector<std::string>& sortedKeywords(Session& s, const RunSettings& rs
     project& p = s.currentProject;
     if (rs.invert) {
         std::vector<long> freqs;
-        MakeInvertedArray(s.scanner, p.keyWords, p.keyWordFreq, inverted, freqs, p.capitaloption, false);
+        MakeInvertedArray(s.scanner, p.keyWords, p.keyWordFreq, inverted, freqs, p.capitaloption, false, clock);
         std::vector<long> order = countingIndices(inverted.size());
         if (!inverted.empty())
-            quickSortArray(0, static_cast<int>(inverted.size()) - 1, inverted, freqs, order, rs.sortMode, &clock);
+            quickSortArray(0, static_cast<int>(inverted.size()) - 1, inverted, freqs, order, rs.sortMode, clock);
         return inverted;
     }
     const size_t n = std::min({p.keyWords.size(), p.keyWordFreq.size(), p.keyWordIndex.size()});
     p.keyWords.resize(n);
     p.keyWordFreq.resize(n);
     p.keyWordIndex.resize(n);
-    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, p.keyWords, p.keyWordFreq, p.keyWordIndex, rs.sortMode, &clock);
+    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, p.keyWords, p.keyWordFreq, p.keyWordIndex, rs.sortMode, clock);
     return p.keyWords;
 }
 
@@ -150,7 +161,34 @@ void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage
     if (!keys.empty()) onePass(e, rs.kind, rs.modifier, keys, true, page, t);
 }
 
-void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t, Host& host) {
+// The key lists of a table's rows, each row's words as the key scan gives them (the scan uses
+// the machine that reads the text, so all rows are read first). Rows without words make no
+// list. `firstRow` gets the row of the first list; true when Stop was pressed meanwhile.
+bool tableListsStopped(ConcordanceEngine& e, Session& s, long rows, KeyLists& lists, long& firstRow) {
+    YieldClock& clock = e.runClock();
+    Step reading(clock, e.passSettings().showKeySteps ? "Reading the keys of " + std::to_string(rows) + " rows" : "",
+                 static_cast<uint64_t>(rows), kKeysRange);
+    size_t bytes = 0;
+    for (long j = 0; j < rows; ++j) {
+        bytes += s.keyTexts[static_cast<size_t>(j)].size();
+        clock.tick();
+    }
+    lists.reserve(static_cast<size_t>(rows), static_cast<size_t>(rows), bytes);
+    s.scanner.KPMload();
+    std::vector<std::string> keys;
+    for (long j = 0; j < rows; ++j) {
+        if (reading.countStopped()) return true;
+        const size_t row = static_cast<size_t>(j);
+        scanLoadedKeyText(e, s, s.keyTexts[row], keys);
+        if (keys.empty()) continue;
+        lists.add(s.keyChoices[row], s.keyModifiers[row], keys);
+        if (firstRow < 0) firstRow = j;
+    }
+    reading.finish();
+    return false;
+}
+
+void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& page, Tally& t) {
     const long rows = static_cast<long>(std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}));
     t.number = rows;
     if (rows < 1) return;
@@ -173,42 +211,12 @@ void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& 
         }
         return;
     }
-    // Every row's words first: the key scan uses the machine that reads the text. Rows without
-    // words make no list; only the first list may stand for the first row.
     KeyLists lists;
-    size_t bytes = 0;
-    for (long j = 0; j < rows; ++j) bytes += s.keyTexts[j].size();
-    lists.reserve(static_cast<size_t>(rows), static_cast<size_t>(rows), bytes);
     long firstRow = -1;
-    s.scanner.KPMload();
-    std::vector<std::string> keys;
-    // A million rows take most of a second: the window shows the step, its Stop live, from its
-    // start, the gauge goes by the rows, and Stop ends the run before the text is read. A few
-    // rows take no time worth a status line.
-    constexpr long kRange = 1000, kRowsShown = 1000;
-    const bool shown = rows > kRowsShown;
-    if (shown) {
-        host.status("Reading the keys of " + std::to_string(rows) + " rows");
-        host.progress(0, kRange);
-        e.runClock().yieldNow();
-    }
-    long shownAt = 0;
-    for (long j = 0; j < rows; ++j) {
-        if (shown && j >= shownAt) {
-            host.progress(static_cast<long>(static_cast<double>(j) / static_cast<double>(rows) * kRange), kRange);
-            shownAt = j + rows / 200 + 1;
-        }
-        if (e.runClock().tick()) {
-            t.outcome = RunOutcome::Stopped;
-            return;
-        }
-        scanLoadedKeyText(e, s, s.keyTexts[j], keys);
-        if (keys.empty()) continue;
-        lists.add(s.keyChoices[j], s.keyModifiers[j], keys);
-        if (firstRow < 0) firstRow = j;
-    }
-    if (!lists.empty())
+    if (tableListsStopped(e, s, rows, lists, firstRow)) t.outcome = RunOutcome::Stopped;
+    else if (!lists.empty())
         t.outcome = e.concordances(lists, t.citations, page.sink(), [&](size_t i) { separate(i == 0 ? firstRow : 1); });
+    lists.release(e.runClock());
 }
 
 void typedKeyRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, const std::string& typed, RunPage& page,
@@ -249,7 +257,7 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
         const std::string typed = typedKeyOf(rs, host);
         r.keyAdded = AddKey(s, rs.kind, rs.modifier, typed);
         s.scanner.KPMload();
-        if (rs.keysTable) tableRun(e, s, rs, page, t, host);
+        if (rs.keysTable) tableRun(e, s, rs, page, t);
         else typedKeyRun(e, s, rs, typed, page, t, r);
     }
 

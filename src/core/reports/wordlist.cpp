@@ -6,6 +6,7 @@
 
 #include "core/base/codepage.h"
 #include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/base/settings.h"
 #include "core/scanner/sorts.h"
 #include "core/scanner/wordtree.h"
@@ -55,7 +56,7 @@ long wordListColumnWidth(long maxwordwidth, long lineWidth) {
 }
 
 WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs, std::vector<long> indices,
-                         const WordListFormat& format) {
+                         const WordListFormat& format, YieldClock& clock) {
     const size_t n = std::min({words.size(), freqs.size(), indices.size()});
     words.resize(n);
     freqs.resize(n);
@@ -73,7 +74,7 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
     out.page += "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" + format.charsetName + "\">\n";
     out.page += "</HEAD><BODY><PRE>\n";
 
-    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, words, freqs, indices, format.sortMode);
+    if (n > 0) quickSortArray(0, static_cast<int>(n) - 1, words, freqs, indices, format.sortMode, clock);
 
     const int layout = format.layout;
     if (layout >= kColumnsLeftAligned && layout <= kOneColumn) {
@@ -87,6 +88,7 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
         std::string entry;
         long running = 0;
         for (size_t i = 0; i < n; ++i) {
+            clock.tick();
             const std::string& w = words[i];
             entry.clear();
             switch (layout) {
@@ -169,8 +171,21 @@ ReportWords::ReportWords(const Session& session, bool keywords, const FilteredVo
 
 namespace {
 
-WordListResult runWordList(Session& session, const WordListRequest& request, Host& host,
+// A copy of the list, each word counted on the clock.
+template <class T>
+std::vector<T> copied(const std::vector<T>& from, YieldClock& clock) {
+    std::vector<T> to;
+    to.reserve(from.size());
+    for (const T& x : from) {
+        to.push_back(x);
+        clock.tick();
+    }
+    return to;
+}
+
+WordListResult runWordList(Session& session, const WordListRequest& request, YieldClock& clock,
                            const FilteredVocabularySource& filtered) {
+    Host& host = clock.host();
     WordListResult r;
     r.outcome = InstallRunFilter(session.referenceFilters, request.filterText, host);
     if (r.outcome == RunOutcome::Refused) return r;
@@ -185,13 +200,13 @@ WordListResult runWordList(Session& session, const WordListRequest& request, Hos
     std::vector<long> freqs, indices;
     if (request.invert) {
         MakeInvertedArray(session.scanner, source.words(), source.freqs(), words, freqs, p.capitaloption,
-                          session.options.let);
+                          session.options.let, clock);
         indices.resize(words.size());
         for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<long>(i);
     } else {
-        words = source.words();
-        freqs = source.freqs();
-        indices = source.indices();
+        words = copied(source.words(), clock);
+        freqs = copied(source.freqs(), clock);
+        indices = copied(source.indices(), clock);
     }
 
     WordListFormat format;
@@ -206,7 +221,7 @@ WordListResult runWordList(Session& session, const WordListRequest& request, Hos
     format.charsetName = array[p.codePageIndex()];
     const long listed = static_cast<long>(std::min({words.size(), freqs.size(), indices.size()}));
     r.entries = listed;
-    r.files = DoWordList(std::move(words), std::move(freqs), std::move(indices), format);
+    r.files = DoWordList(std::move(words), std::move(freqs), std::move(indices), format, clock);
 
     const std::string prefix = "Word List:  ";
     if (source.source() == WordSource::Filter) {
@@ -225,13 +240,13 @@ WordListResult runWordList(Session& session, const WordListRequest& request, Hos
 
 }  // namespace
 
-WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
+WordListResult DoOnWordList(Session& session, const WordListRequest& request, YieldClock& clock,
                             const FilteredVocabularySource& filtered) {
     try {
-        return runWordList(session, request, host, filtered);
+        return runWordList(session, request, clock, filtered);
     } catch (const std::bad_alloc&) {
         // Abandoned: the page, its files and its label stay as they were.
-        host.message(kNotEnoughMemory);
+        clock.host().message(kNotEnoughMemory);
         WordListResult r;
         r.outcome = RunOutcome::Failed;
         return r;

@@ -11,6 +11,7 @@
 
 struct Host;
 struct Session;
+class YieldClock;
 
 // The layouts, in the order of the page's layout box.
 enum WordListLayout : int {
@@ -58,9 +59,9 @@ long wordListLineWidth(const std::string& widthText);
 
 // Sorts the three parallel lists (words, their frequencies and their positions in the list's
 // base order) in `format.sortMode` and writes both files. Lists of unequal length are cut to
-// the shortest.
+// the shortest. Each comparison of the sort and each entry written counts on the clock.
 WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs, std::vector<long> indices,
-                         const WordListFormat& format);
+                         const WordListFormat& format, YieldClock& clock);
 
 // The vocabulary of the passages the installed reference filter accepts: words in sort-key
 // order, their counts and the indices 0..n-1, as FilteredVocabulary reads it (lists untouched
@@ -118,6 +119,8 @@ struct WordListResult {
 };
 
 // One run of the Word List button: the filter check, the word source, Invert, the list and
-// the page's count line. `filtered` is asked for the words while filtering is on.
-WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
+// the page's count line. `filtered` is asked for the words while filtering is on. Half a
+// million words take a second or more: every step counts on the run's clock, whose host shows
+// the run's messages.
+WordListResult DoOnWordList(Session& session, const WordListRequest& request, YieldClock& clock,
                             const FilteredVocabularySource& filtered);

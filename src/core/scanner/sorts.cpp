@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/base/host.h"
+#include "core/base/yieldclock.h"
 
 bool LessThanOrEqualTo(long a, long b, const std::string& s1, long c, const std::string& s2, long d, int mode) {
     switch (mode) {
@@ -17,7 +17,7 @@ bool LessThanOrEqualTo(long a, long b, const std::string& s1, long c, const std:
 }
 
 void quickSortArray(int first, int last, std::vector<std::string>& words, std::vector<long>& counts,
-                    std::vector<long>& indices, int mode, YieldClock* clock) {
+                    std::vector<long>& indices, int mode, YieldClock& clock) {
     if (first < 0) first = 0;
     const long n = static_cast<long>(std::min({words.size(), counts.size(), indices.size()}));
     if (last >= n) last = static_cast<int>(n - 1);
@@ -29,11 +29,11 @@ void quickSortArray(int first, int last, std::vector<std::string>& words, std::v
     hoareQuickSort(
         first, last, [&](long k) { return Pivot{indices[k], words[k], counts[k]}; },
         [&](long i, const Pivot& p) {
-            if (clock) clock->tick();
+            clock.tick();
             return !LessThanOrEqualTo(p.index, indices[i], p.word, p.count, words[i], counts[i], mode);
         },
         [&](long j, const Pivot& p) {
-            if (clock) clock->tick();
+            clock.tick();
             return !LessThanOrEqualTo(indices[j], p.index, words[j], counts[j], p.word, p.count, mode);
         },
         [&](long i, long j) {

@@ -45,9 +45,9 @@ void hoareQuickSort(long first, long last, PivotAt pivotAt, Below below, Above a
 bool LessThanOrEqualTo(long a, long b, const std::string& s1, long c, const std::string& s2, long d, int mode);
 
 // Sorts entries first..last of the three parallel arrays in word-list order `mode`, counting
-// each comparison on `clock` when one is given (a list of half a million words takes a while).
+// each comparison on the clock (a list of half a million words takes a while).
 void quickSortArray(int first, int last, std::vector<std::string>& words, std::vector<long>& counts,
-                    std::vector<long>& indices, int mode, YieldClock* clock = nullptr);
+                    std::vector<long>& indices, int mode, YieldClock& clock);
 
 // Sorts values[first..last] ascending.
 void quickSortALongs(long* values, int first, int last);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/scanner/readers.h"
 #include "core/scanner/spellings.h"
 
@@ -169,11 +169,9 @@ void digitPrefix(std::string_view key, std::uint64_t& high, std::uint64_t& low) 
 
 SpelledVocabulary spellVocabulary(const Scanner& scanner, SpellingTable& table, bool merged,
                                   std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
-                                  YieldClock* clock) {
+                                  YieldClock& clock) {
     // Half a million spellings take half a second to spell, sort and list.
-    const auto tick = [clock] {
-        if (clock) clock->tick();
-    };
+    const auto tick = [&clock] { clock.tick(); };
     SpelledVocabulary v;
     std::vector<std::string>& words = v.words;
     std::vector<long>& counts = v.counts;

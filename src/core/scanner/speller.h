@@ -22,8 +22,8 @@ struct SpelledVocabulary {
 // Each spelling spelled out into its word and sort key (as WordReader builds them), the words
 // listed in sort-key order with their counts, spellings of one key added up. Words empty (all
 // of ignored symbols) are left out. Adds the bytes of the escaped symbols to the byte
-// statistics; releases the table. Each spelling spelled and each comparison of the sort counts
-// on `clock` when one is given.
+// statistics; releases the table. Each spelling spelled and listed and each comparison of the
+// sort counts on the clock.
 SpelledVocabulary spellVocabulary(const Scanner& scanner, SpellingTable& table, bool merged,
                                   std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
-                                  YieldClock* clock = nullptr);
+                                  YieldClock& clock);

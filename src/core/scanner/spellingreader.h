@@ -19,9 +19,10 @@
 // spelled out.
 class SpellingReader {
 public:
-    // `scanner` has its program loaded; the tables are read from the machine.
+    // `scanner` has its program loaded; the tables are read from the machine. The table's
+    // growth counts on the clock.
     SpellingReader(Scanner& scanner, std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
-                   std::array<int, 256>& refsused, bool merged);
+                   std::array<int, 256>& refsused, bool merged, YieldClock& clock);
 
     // After the file is opened and the look-ahead reset, before its first line is read.
     void beginFile();

@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/host.h"
+#include "core/base/steparrays.h"
 #include "core/scanner/prefetch.h"
 
 namespace {
 
 // Doubles an open-addressing table (1,024 slots when it is empty) and puts each used slot of the
 // old one back where its hash now points; `shift` becomes 64 less the log2 of the new size.
-// `step()` runs between pages of the new table and after each slot moved.
-template <class SlotT, class Used, class HashOf, class Step>
-void regrow(std::vector<SlotT>& table, unsigned& shift, Used used, HashOf hashOf, Step step) {
+// The pages of the new table and each slot moved count on the clock.
+template <class SlotT, class Used, class HashOf>
+void regrow(std::vector<SlotT>& table, unsigned& shift, Used used, HashOf hashOf, YieldClock& clock) {
     std::vector<SlotT> old;
     old.swap(table);
-    assignInSteps(table, old.empty() ? 1024 : 2 * old.size(), SlotT{}, step);
+    assignInSteps(table, old.empty() ? 1024 : 2 * old.size(), SlotT{}, clock);
     const size_t mask = table.size() - 1;
     shift = 64;
     for (size_t size = table.size(); size > 1; size >>= 1) --shift;
     for (const SlotT& s : old) {
         if (!used(s)) continue;
-        step();
+        clock.tick();
         size_t i = static_cast<size_t>(hashOf(s) >> shift);
         while (used(table[i])) i = (i + 1) & mask;
         table[i] = s;
@@ -90,10 +90,7 @@ void SpellingTable::flush() {
 void SpellingTable::growShort() {
     regrow(
         short_, shortShift_, [](const ShortSlot& s) { return s.meta != 0; },
-        [](const ShortSlot& s) { return hashOfWord(static_cast<size_t>(s.meta & kLengthMask), s.word); },
-        [this] {
-            if (clock_) clock_->tick();
-        });
+        [](const ShortSlot& s) { return hashOfWord(static_cast<size_t>(s.meta & kLengthMask), s.word); }, clock_);
 }
 
 void SpellingTable::countNow(std::string_view spelling, std::uint64_t hash) {
@@ -149,9 +146,7 @@ void SpellingTable::grow() {
             const std::uint64_t* const e = entry(s.at);
             return hash(reinterpret_cast<const char*>(e + kHeaderWords), static_cast<size_t>(e[1]));
         },
-        [this] {
-            if (clock_) clock_->tick();
-        });
+        clock_);
 }
 
 void SpellingTable::release() {

@@ -25,6 +25,10 @@ class SpellingTable {
     static constexpr unsigned kCountShift = 4;
 
 public:
+    // Growing a table of a million slots takes tens of milliseconds: each slot moved counts on
+    // the clock.
+    explicit SpellingTable(YieldClock& clock) : clock_(clock) {}
+
     // Counts one more occurrence of the spelling. Reads whole words: up to 7 bytes past the
     // spelling's end must be readable. In a table too large for the caches spellings are
     // counted a batch at a time, so that the table's memory is fetched before it is used: the
@@ -39,9 +43,6 @@ public:
         countElsewhere(spelling);
     }
     void flush();
-    // Growing a table of a million slots takes tens of milliseconds: each slot moved counts on
-    // `clock` (none: no counting).
-    void countGrowthOn(YieldClock* clock) { clock_ = clock; }
     // A spelling of the table and its count, valid until the table is released.
     class Spelled {
     public:
@@ -135,7 +136,7 @@ private:
         }
     }
     void growShort();
-    YieldClock* clock_ = nullptr;
+    YieldClock& clock_;
     std::vector<ShortSlot> short_;
     size_t shortCount_ = 0;
     unsigned shortShift_ = 63;  // 64 - log2 of the number of short slots (set by growShort)

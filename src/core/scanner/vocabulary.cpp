@@ -1,8 +1,10 @@
 #include "core/scanner/vocabulary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/readers.h"
@@ -55,10 +57,10 @@ struct VocabularyCounting {
 class ByKey {
 public:
     ByKey(Scanner& scanner, std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
-          std::array<int, 256>& refsused, bool merged)
-        : counting_{distribution, letterFlag, refsused}, reader_(scanner, counting_, merged) {}
+          std::array<int, 256>& refsused, bool merged, YieldClock& clock)
+        : counting_{distribution, letterFlag, refsused}, reader_(scanner, counting_, merged), clock_(clock) {}
+    // The word reader takes the machine's symbols as they come: a new file has nothing to reset.
     void beginFile() {}
-    void countOn(YieldClock&) {}
     void lineRead() { counting_.lineRead(); }
     // Up to `calls` calls of the word reader, fewer when the text ends; returns how many.
     long read(long calls, long& code) {
@@ -72,9 +74,9 @@ public:
             if (made == calls || code == CODE_ACTUAL_EOF || code == CODE_FINAL_EOF) return made;
         }
     }
-    CountedVocabulary finish(YieldClock&) {
+    CountedVocabulary finish() {
         CountedVocabulary v;
-        tree_.vocab(v.words, v.counts);
+        tree_.vocab(v.words, v.counts, clock_);
         tree_.clear();
         v.wordcount = wordcount_;
         v.lines = counting_.lines;
@@ -85,6 +87,7 @@ public:
 private:
     VocabularyCounting counting_;
     WordReader<VocabularyCounting> reader_;
+    YieldClock& clock_;
     WordTree tree_;
     long wordcount_ = 0;
 };
@@ -94,18 +97,16 @@ private:
 class BySpelling {
 public:
     BySpelling(Scanner& scanner, std::array<long, 256>& distribution, std::array<bool, 256>& letterFlag,
-               std::array<int, 256>& refsused, bool merged)
-        : scanner_(scanner), distribution_(distribution), letterFlag_(letterFlag), merged_(merged),
-          reader_(scanner, distribution, letterFlag, refsused, merged) {}
+               std::array<int, 256>& refsused, bool merged, YieldClock& clock)
+        : scanner_(scanner), distribution_(distribution), letterFlag_(letterFlag), merged_(merged), clock_(clock),
+          reader_(scanner, distribution, letterFlag, refsused, merged, clock) {}
     void beginFile() { reader_.beginFile(); }
     void lineRead() { reader_.lineRead(); }
     long read(long calls, long& code) { return reader_.readWords(calls, code); }
-    // The table counts its growth on the pass's clock.
-    void countOn(YieldClock& clock) { reader_.table().countGrowthOn(&clock); }
-    CountedVocabulary finish(YieldClock& clock) {
+    CountedVocabulary finish() {
         reader_.countTakenBytes();
         SpelledVocabulary spelled =
-            spellVocabulary(scanner_, reader_.table(), merged_, distribution_, letterFlag_, &clock);
+            spellVocabulary(scanner_, reader_.table(), merged_, distribution_, letterFlag_, clock_);
         CountedVocabulary v;
         v.words = std::move(spelled.words);
         v.counts = std::move(spelled.counts);
@@ -120,7 +121,27 @@ private:
     std::array<long, 256>& distribution_;
     std::array<bool, 256>& letterFlag_;
     bool merged_;
+    YieldClock& clock_;
     SpellingReader reader_;
+};
+
+// What a pass gathers aside while it reads, so that a stopped pass changes nothing: the byte
+// statistics, the reference letters met and the words counted by the method.
+template <class Method>
+struct Gathered {
+    std::array<long, 256> distribution{};
+    std::array<bool, 256> letterFlag{};
+    std::array<int, 256> refsused;
+    Method method;
+    Gathered(Scanner& scanner, const project& p, YieldClock& clock)
+        : refsused(p.refsused), method(scanner, distribution, letterFlag, refsused, p.capitaloption, clock) {}
+};
+
+// The project's vocabulary and keyword arrays, made aside from the counted words.
+struct VocabularyArrays {
+    std::vector<std::string> words, keyWords;
+    std::vector<long> freqs, index, keyWordFreq, keyWordIndex;
+    std::vector<long> flags;
 };
 
 std::string format(const char* fmt, int a, int b, const std::string& name) {
@@ -138,6 +159,58 @@ void clearByteStatistics(std::array<long, 256>& distribution, std::array<bool, 2
 
 namespace {
 
+// Reads one file of the pass into the method's counts under its status line, the gauge moved
+// and the clock read every 200 calls of the word reader. True when Stop was pressed.
+template <class Method>
+bool readFileStopped(Scanner& scanner, Method& method, const std::string& path, int i, Host& host, YieldClock& clock) {
+    if (scanner.kpm.KPMopen(path, i) != 0) return false;
+    host.progress(0, kGaugeRange);
+    const long long length = scanner.kpm.fileLength();
+    const double scale = length > 0 ? static_cast<double>(kGaugeRange) / static_cast<double>(length) : 0.0;
+    scanner.value.clear();
+    scanner.codetype = 0;
+    scanner.kpmrank = 0;
+    method.beginFile();
+    // The file's first line: the readers count the lines they go on to.
+    if (scanner.kpm.nextTextLine()) method.lineRead();
+    long code = 0;
+    long call = 0;  // calls of the word reader made within the file
+    bool stopped = false;
+    while (!stopped && code != CODE_ACTUAL_EOF && code != CODE_FINAL_EOF) {
+        if (call % 200 == 0) {
+            if (call > 0) host.progress(static_cast<long>(static_cast<double>(scanner.kpm.fileOffset()) * scale), kGaugeRange);
+            clock.breathe();
+            stopped = clock.stopRequested();
+        }
+        if (!stopped) call += method.read(200 - call % 200, code);
+    }
+    scanner.kpm.KPMclose();
+    if (!stopped) host.progress(kGaugeRange, kGaugeRange);
+    return stopped;
+}
+
+// The arrays the project takes from the counted words: the vocabulary, and every word a
+// keyword. Half a million words are five arrays of fresh memory: made a word at a time on the
+// clock.
+VocabularyArrays vocabularyArrays(CountedVocabulary& counted, YieldClock& clock) {
+    VocabularyArrays a;
+    const size_t n = counted.words.size();
+    for (auto* v : {&a.index, &a.keyWordIndex, &a.keyWordFreq}) v->reserve(n);
+    a.flags.reserve(n);
+    a.keyWords.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        a.index.push_back(static_cast<long>(i));
+        a.keyWordIndex.push_back(static_cast<long>(i));
+        a.flags.push_back(1);
+        a.keyWords.push_back(counted.words[i]);
+        a.keyWordFreq.push_back(counted.counts[i]);
+        clock.tick();
+    }
+    a.words = std::move(counted.words);
+    a.freqs = std::move(counted.counts);
+    return a;
+}
+
 template <class Method>
 VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribution,
                                     std::array<bool, 256>& letterFlag, Scanner& scanner,
@@ -149,19 +222,15 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
     result.outcome = RunOutcome::Stopped;
     KPMHostScope machineHost(scanner.kpm, host);
     YieldClock clock(host);
-    if (clock.force()) return result;
+    clock.yieldNow();
+    if (clock.stopRequested()) return result;
 
-    // Everything is gathered aside and applied at the end, so a stopped pass changes nothing.
-    std::array<long, 256> dist{};
-    std::array<bool, 256> letters{};
-    std::array<int, 256> refsused = p.refsused;
-    Method method(scanner, dist, letters, refsused, p.capitaloption);
-    method.countOn(clock);
-
+    Gathered<Method> gathered(scanner, p, clock);
     const int listed = static_cast<int>(p.filelist.size());
-    const int files = p.filecount < listed ? (p.filecount < 0 ? 0 : p.filecount) : listed;
+    const int files = std::clamp(p.filecount, 0, listed);
     for (int i = 0; i < files; ++i) {
-        if (clock.due()) return result;
+        clock.breathe();
+        if (clock.stopRequested()) return result;
         std::string path = p.filelist[static_cast<size_t>(i)];
         const size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -175,78 +244,41 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
         if (path[0] != '/' && !projectFolder.empty())
             path = projectFolder + (projectFolder.back() == '/' ? "" : "/") + path;
         host.status(format("File %d/%d ", i + 1, listed, name));
-        if (scanner.kpm.KPMopen(path, i) != 0) continue;
-        host.progress(0, kGaugeRange);
-        const long long length = scanner.kpm.fileLength();
-        const double scale = length > 0 ? static_cast<double>(kGaugeRange) / static_cast<double>(length) : 0.0;
-        scanner.value.clear();
-        scanner.codetype = 0;
-        scanner.kpmrank = 0;
-        method.beginFile();
-        // The file's first line: the readers count the lines they go on to.
-        if (scanner.kpm.nextTextLine()) method.lineRead();
-        if (clock.due()) {
-            scanner.kpm.KPMclose();
-            return result;
-        }
-        long code = 0;
-        long call = 1;  // the number of the next call of the word reader within the file
-        while (code != CODE_ACTUAL_EOF && code != CODE_FINAL_EOF) {
-            // The gauge moves before every 200th call.
-            if (call % 200 == 0) {
-                host.progress(static_cast<long>(static_cast<double>(scanner.kpm.fileOffset()) * scale), kGaugeRange);
-                if (clock.due()) {
-                    scanner.kpm.KPMclose();
-                    return result;
-                }
-            }
-            call += method.read(200 - call % 200, code);
-        }
-        scanner.kpm.KPMclose();
-        host.progress(kGaugeRange, kGaugeRange);
+        if (readFileStopped(scanner, gathered.method, path, i, host, clock)) return result;
     }
 
-    // The counted words are spelled, sorted and listed in steps that yield; a Stop pressed
-    // meanwhile ends the pass before the project takes them. Once it takes them the pass
-    // completes.
-    CountedVocabulary counted = method.finish(clock);
-    if (host.stopRequested()) return result;
-    const long n = static_cast<long>(counted.words.size());
+    // The counted words are spelled, sorted and listed, and the project's arrays made, in
+    // steps that yield; a Stop pressed meanwhile ends the pass before the project takes them.
+    CountedVocabulary counted = gathered.method.finish();
+    if (clock.stopRequested()) return result;
+    VocabularyArrays arrays = vocabularyArrays(counted, clock);
+    if (clock.stopRequested()) return result;
+
+    // The project takes everything at once.
     const long lines = counted.lines;
     p.totallinecount = static_cast<int>(lines);
     p.totalline = static_cast<int>(lines);
     p.wordcount = static_cast<int>(counted.wordcount);
-    p.vocabcount = static_cast<int>(n);
+    p.vocabcount = static_cast<int>(arrays.words.size());
     p.maxwordwidth = static_cast<int>(counted.maxwordwidth);
     p.maxdigits = static_cast<int>(std::to_string(lines).size());
-    // Five arrays of half a million entries, fresh memory each: filled a word at a time on the
-    // clock.
-    for (auto* v : {&p.vocabIndex, &p.keyWordIndex, &p.vocabFlag, &p.keyWordFreq}) {
-        v->clear();
-        v->reserve(static_cast<size_t>(n));
-    }
-    p.keyWords.clear();
-    p.keyWords.reserve(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i) {
-        clock.tick();
-        const auto at = static_cast<size_t>(i);
-        p.vocabIndex.push_back(i);
-        p.keyWordIndex.push_back(i);
-        p.vocabFlag.push_back(1);
-        p.keyWords.push_back(counted.words[at]);
-        p.keyWordFreq.push_back(counted.counts[at]);
-    }
-    p.vocabWords = std::move(counted.words);
-    p.vocabFreq = std::move(counted.counts);
-    refsused['L'] = 1;
-    p.refsused = refsused;
-    distribution = dist;
-    letterFlag = letters;
+    p.vocabWords.swap(arrays.words);
+    p.vocabFreq.swap(arrays.freqs);
+    p.vocabIndex.swap(arrays.index);
+    p.vocabFlag.swap(arrays.flags);
+    p.keyWords.swap(arrays.keyWords);
+    p.keyWordFreq.swap(arrays.keyWordFreq);
+    p.keyWordIndex.swap(arrays.keyWordIndex);
+    gathered.refsused['L'] = 1;
+    p.refsused = gathered.refsused;
+    distribution = gathered.distribution;
+    letterFlag = gathered.letterFlag;
     p.others = OthersText(distribution, letterFlag);
 
     result.outcome = RunOutcome::Completed;
     result.keywordSummary = KeywordSummary(p);
     result.referenceFormat = ReferenceFormatText(p);
+    // The project's former arrays, now in `arrays`, are given back as it ends.
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/base/yieldclock.h"
 #include "core/scanner/prefetch.h"
 #include "core/scanner/scanner.h"
 
@@ -151,7 +152,7 @@ void WordTree::flush() {
     for (size_t k = 0; k < n; ++k) insertHashed(pending_[k].word, pending_[k].key, pending_[k].hash);
 }
 
-void WordTree::vocab(std::vector<std::string>& words, std::vector<long>& counts) {
+void WordTree::vocab(std::vector<std::string>& words, std::vector<long>& counts, YieldClock& clock) {
     flush();
     // Sorted by key prefix first, the whole key only where prefixes tie, and insertion order
     // last: the order of a stable sort by key.
@@ -160,9 +161,12 @@ void WordTree::vocab(std::vector<std::string>& words, std::vector<long>& counts)
         std::uint32_t node;
     };
     std::vector<Entry> order(words_.size());
-    for (size_t i = 0; i < order.size(); ++i)
+    for (size_t i = 0; i < order.size(); ++i) {
         order[i] = Entry{keyPrefix(keyAt(entryAt_[i])), static_cast<std::uint32_t>(i)};
+        clock.tick();
+    }
     std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+        clock.tick();
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         const int c = keyAt(entryAt_[a.node]).compare(keyAt(entryAt_[b.node]));
         return c != 0 ? c < 0 : a.node < b.node;
@@ -172,12 +176,13 @@ void WordTree::vocab(std::vector<std::string>& words, std::vector<long>& counts)
     for (const Entry& e : order) {
         words.push_back(words_[e.node]);
         counts.push_back(static_cast<long>(arena_[entryAt_[e.node]]));
+        clock.tick();
     }
 }
 
 void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
                        const std::vector<long>& counts, std::vector<std::string>& outWords,
-                       std::vector<long>& outCounts, bool merged, bool let) {
+                       std::vector<long>& outCounts, bool merged, bool let, YieldClock& clock) {
     outWords.clear();
     outCounts.clear();
     if (!scanner.KPMload()) return;
@@ -196,6 +201,7 @@ void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
         long code = 0;
         word.clear();
         scanner.GetWord1(word, code, key, merged, let);
+        clock.tick();
         if (!ISLETTER(code) || word.empty()) continue;
         const std::string_view k(key);
         order.push_back(Entry{keyPrefix(k), keyPrefix(k.size() > 8 ? k.substr(8) : std::string_view()),
@@ -205,6 +211,7 @@ void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
         kept.push_back(i < counts.size() ? counts[i] : 0);
     }
     std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+        clock.tick();
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
         const int c = keys[a.at].compare(keys[b.at]);
@@ -215,5 +222,6 @@ void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
     for (const Entry& e : order) {
         outWords.push_back(std::move(spelt[e.at]));
         outCounts.push_back(kept[e.at]);
+        clock.tick();
     }
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class YieldClock;
+
 struct Scanner;
 
 // A word and its sort key.
@@ -47,7 +49,8 @@ public:
     void countNext();
     void flush();
     // Appends the words and counts in key order (equal keys in insertion order).
-    void vocab(std::vector<std::string>& words, std::vector<long>& counts);
+    // (Each entry listed and each comparison of the sort counts on the clock.)
+    void vocab(std::vector<std::string>& words, std::vector<long>& counts, YieldClock& clock);
     // Distinct entries, not counting words still queued by count().
     size_t size() const { return words_.size(); }
 
@@ -89,15 +92,16 @@ inline myNode treeinsert(const Element& e, WordTree& tree) { return tree.insert(
 inline myNode treeinsert1(const Element& e, long count, WordTree& tree) {
     return tree.insertNew(e.word, e.key, count);
 }
-inline void treevocab(WordTree& tree, std::vector<std::string>& words, std::vector<long>& counts) {
-    tree.vocab(words, counts);
+inline void treevocab(WordTree& tree, std::vector<std::string>& words, std::vector<long>& counts, YieldClock& clock) {
+    tree.vocab(words, counts, clock);
 }
 inline void treeDelete(WordTree& tree) { tree.clear(); }
 
 // Re-sorts a word list by inverted sort keys (words by their endings), each word with its
 // count. The words come back as the inverted-key reader spells them (small forms when merged,
 // base letters with `let`); words it does not read as one non-empty word are dropped. Loads
-// the scanner's program into its machine. Equal keys keep their input order.
+// the scanner's program into its machine. Equal keys keep their input order. Each word read,
+// compared and listed counts on the clock.
 void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
                        const std::vector<long>& counts, std::vector<std::string>& outWords,
-                       std::vector<long>& outCounts, bool merged, bool let);
+                       std::vector<long>& outCounts, bool merged, bool let, YieldClock& clock);

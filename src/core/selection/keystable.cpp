@@ -7,6 +7,7 @@
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
 #include "core/base/host.h"
+#include "core/base/steparrays.h"
 #include "core/base/text.h"
 #include "core/selection/keykinds.h"
 #include "core/session/session.h"
@@ -47,6 +48,7 @@ public:
             if (slots_[at] == 0) place(at, r);
         }
     }
+    ~KeyRows() { giveBack(slots_, clock_); }
     // Appends the row unless the rule refuses it; true when it was appended.
     bool add(Session& s, const std::string& kind, const std::string& modifier, const std::string& key) {
         if (key.empty()) return false;
@@ -91,7 +93,7 @@ private:
     void grow(size_t rows) {
         size_t size = 16;
         while (size < 2 * rows) size *= 2;
-        assignInSteps(slots_, size, 0u, [&] { clock_.due(); });
+        assignInSteps(slots_, size, 0u, clock_);
         used_ = 0;
     }
 
@@ -215,74 +217,70 @@ namespace {
 // The gauge of an import: thousandths of the file.
 constexpr long kImportRange = 1000;
 
-// Adds the keys of a keys-table file's bytes, the host shown the part of the file read and the
-// window repainting meanwhile (the import is not stopped halfway). A table of a million rows
-// takes about a second.
-int addKeysOf(Session& s, const std::string& bytes, Host& host, YieldClock& clock) {
+// Adds the keys of a keys-table file's bytes, the import's gauge going by the part of the file
+// read and the window repainting meanwhile (the import is not stopped halfway). A table of a
+// million rows takes about a second.
+int addKeysOf(Session& s, const std::string& bytes, Step& importing) {
     std::string kind = kKeyKindNames[0];
     std::string modifier = kModifierNames[0];
     int added = 0;
-    // Room for every line as a row, so the table grows once.
-    const size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    KeyRows rows(s, lines, clock);
+    // Room for every line as a row, so the table grows once. The gauge goes by the lines,
+    // counted a megabyte at a time: a file of 64 MB takes tens of milliseconds.
+    constexpr size_t kCounted = 1 << 20;
+    size_t lines = 1;
+    for (size_t at = 0; at < bytes.size(); at += kCounted) {
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+        lines += static_cast<size_t>(std::count(from, from + static_cast<std::ptrdiff_t>(std::min(kCounted, bytes.size() - at)), '\n'));
+        importing.clock().breathe();
+    }
+    importing.expect(lines);
+    KeyRows rows(s, lines, importing.clock());
     const size_t room = rowCount(s) + lines;
     s.keyChoices.reserve(room);
     s.keyModifiers.reserve(room);
     s.keyTexts.reserve(room);
     size_t i = 0;
     const size_t n = bytes.size();
-    size_t reportAt = 0;
     while (i < n) {
-        if (i >= reportAt) {
-            host.progress(static_cast<long>(static_cast<double>(i) / static_cast<double>(n) * kImportRange),
-                          kImportRange);
-            reportAt = i + n / kImportRange + 1;
-        }
-        clock.tick();
         size_t end = i;
         while (end < n && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         std::string line = bytes.substr(i, end - i);
-        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') i = end + 2;
-        else i = end < n ? end + 1 : end;
+        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') end += 2;
+        else if (end < n) ++end;
+        importing.count();
+        i = end;
         if (line.empty()) continue;
         if (!readKeyLine(line, kind, modifier) && rows.add(s, kind, modifier, line)) ++added;
     }
-    host.progress(kImportRange, kImportRange);
+    importing.finish();
     return added;
 }
 
-// An import begins: its status and empty gauge are shown at once.
-void startImport(Host& host, YieldClock& clock) {
-    host.status("Importing keys");
-    host.progress(0, kImportRange);
-    clock.force();
-}
-
 // Lines are cheap: the clock of an import is read every so many.
-constexpr unsigned kLinesPerReading = 4096;
+constexpr unsigned kLinesPerReading = 1024;
+constexpr const char* kImporting = "Importing keys";
 
 }  // namespace
 
 int GetKeysFromText(Session& s, const std::string& bytes, Host* host) {
     NullHost none;
-    Host& shown = host ? *host : none;
-    YieldClock clock(shown, kLinesPerReading);
-    startImport(shown, clock);
-    return addKeysOf(s, bytes, shown, clock);
+    YieldClock clock(host ? *host : none, kLinesPerReading);
+    Step importing(clock, kImporting, 0, kImportRange);
+    return addKeysOf(s, bytes, importing);
 }
 
 int GetKeys(Session& s, const std::string& path, Host& host) {
     constexpr BoundedFile kKeysTableFile{kMaxKeysTableFile, kMaxKeysTableLine, "keys-table file",
                                          "nothing of it is read.", "nothing of the file is read."};
     YieldClock clock(host, kLinesPerReading);
-    startImport(host, clock);
+    Step importing(clock, kImporting, 0, kImportRange);
     std::string bytes, refusal;
     // A file of 64 MB takes a while to read in.
-    if (!readBoundedFile(path, kKeysTableFile, bytes, refusal, [&] { clock.due(); })) {
+    if (!readBoundedFile(path, kKeysTableFile, bytes, refusal, [&] { clock.breathe(); })) {
         host.message(refusal);
         return -1;
     }
-    // The table's index is made before the first row is counted: the read's stretch ends here.
-    clock.force();
-    return addKeysOf(s, bytes, host, clock);
+    const int added = addKeysOf(s, bytes, importing);
+    giveBack(bytes, clock);
+    return added;
 }

@@ -4,6 +4,7 @@
 
 #include "core/base/fileio.h"
 #include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/project/commit.h"
 #include "core/project/project.h"
 #include "core/scanner/scanner.h"
@@ -104,7 +105,7 @@ bool ImportKeywords(Scanner& scanner, project& p, const std::string& path, Keywo
     KPMHostScope scope(scanner.kpm, host);
     if (!openForReading(scanner, path)) return false;
     YieldClock clock(host);
-    clock.force();
+    clock.yieldNow();
     const VocabularyLookup lookup(p);
     if (how == KeywordImport::Replace) ClearWorkingSelection(p);
     const bool on = how != KeywordImport::Remove;
@@ -135,7 +136,8 @@ StopListResult ApplyStopList(Session& session, const std::string& path, Host& ho
     }
     YieldClock clock(host);
     // The words are gathered first, so a Stop leaves every keyword as it was.
-    bool stopped = clock.force();
+    clock.yieldNow();
+    bool stopped = clock.stopRequested();
     const VocabularyLookup lookup(p);
     std::vector<size_t> found;
     std::string word, key;
@@ -146,7 +148,7 @@ StopListResult ApplyStopList(Session& session, const std::string& path, Host& ho
             const long i = lookup.find(word);
             if (i >= 0) found.push_back(static_cast<size_t>(i));
         }
-        stopped = clock.tick();
+        stopped = clock.tickStopped();
     }
     scanner.kpm.KPMclose();
     if (stopped) {

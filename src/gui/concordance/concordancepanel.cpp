@@ -377,7 +377,7 @@ void ConcordancePanel::run(bool line) {
         lastEngineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         // The page is complete: showing it cannot be stopped, but it yields, so the guard holds.
         pass.endStoppable();
-        if (result.pageWritten()) showPage(pass.host());
+        if (result.pageWritten()) showPage();
         else if (result.pageFailed) forgetPage();
     }
     // Refused: nothing ran, and the page stays as it was.
@@ -403,7 +403,7 @@ void ConcordancePanel::forgetPage() {
     resultView->SetPage(wxEmptyString);
 }
 
-void ConcordancePanel::showPage(Host& host) {
+void ConcordancePanel::showPage() {
     MyFrame* f = frame();
     const wxString path = wxGetApp().tempConcordance;
     const wxString face = f->ProjectFont()->GetFaceName();
@@ -413,13 +413,10 @@ void ConcordancePanel::showPage(Host& host) {
         resultView->SetPage(wxEmptyString);
         return;
     }
-    host.status("Showing the page");
-    host.progress(0, kShowRange);
-    YieldClock clock(host);
-    resultView->LoadPage(path, [&host, &clock](uint64_t done, uint64_t total) {
-        host.progress(total > 0 ? static_cast<long>(static_cast<double>(done) / total * kShowRange) : kShowRange,
-                      kShowRange);
-        clock.due();
+    // The run's last step, on the run's clock.
+    Step showing(engine_->runClock(), "Showing the page", kShowRange, kShowRange);
+    resultView->LoadPage(path, [&showing](uint64_t done, uint64_t total) {
+        showing.reach(total > 0 ? static_cast<uint64_t>(static_cast<double>(done) / total * kShowRange) : kShowRange);
     });
 }
 

@@ -111,8 +111,9 @@ private:
     std::array<wxRadioButton*, 4> modifierRadios() const;
     void run(bool line);
     RunSettings readSettings() const;
-    // Shows the run's page file in the result view, with the gauge moving as it is read.
-    void showPage(Host& host);
+    // Shows the run's page file in the result view, the run's last step, with the gauge moving
+    // as it is read.
+    void showPage();
     // After a page that could not be written: neither the view nor the page file shows an older run.
     void forgetPage();
     void showResult(const RunResult& result);

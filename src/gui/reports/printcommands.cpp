@@ -19,6 +19,7 @@
 
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
+#include "core/base/yieldclock.h"
 #include "core/reports/converters.h"
 #include "core/reports/printpages.h"
 #include "core/reports/saving.h"
@@ -319,9 +320,10 @@ std::unique_ptr<ProgramPrintout> MyFrame::MakeResultPrintout() {
             if (whileCountingPages) whileCountingPages();
             host.progress(total > 0 ? static_cast<long>(static_cast<double>(done) / total * kRange) : kRange, kRange);
             // The window breathes as the count begins, so Stop is heard on a page of any size.
-            const bool stop = first ? clock.force() : clock.due();
+            if (first) clock.yieldNow();
+            else clock.breathe();
             first = false;
-            return !stop;
+            return !clock.stopRequested();
         });
         if (!pages && !host.stopRequested()) host.message("Cannot open file " + WxToUtf8(path));
     }

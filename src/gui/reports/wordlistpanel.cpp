@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "core/base/fileio.h"
+#include "core/base/yieldclock.h"
 #include "core/reports/wordlist.h"
 #include "gui/app/countsline.h"
 #include "gui/app/frontpanel.h"
@@ -93,8 +94,9 @@ void WordlistPanel::DoOnWordList() {
     // the same guard.
     GuardedPass pass(PassSetup(f, cp));
     GuiHost& host = pass.host();
+    YieldClock clock(host);
     const WordListResult result =
-        ::DoOnWordList(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
+        ::DoOnWordList(f->session, request, clock, FilteredSourceOf(f->frontPanel->concordancePanel));
     if (result.outcome == RunOutcome::Refused || result.outcome == RunOutcome::Failed) return;
 
     writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);

@@ -29,6 +29,7 @@
 #include "gui/alphabet/symbolpad.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"
+#include "gui/app/legals.h"
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui_test_support.h"
@@ -312,6 +313,33 @@ TEST_F(UnderWindowManager, AWindowMovedPastTheEdgeWhileBeingPlacedComesBack) {
     g_signal_handlers_disconnect_by_data(window->GetHandle(), &told);
     window->Destroy();
     PumpEvents();
+}
+
+// Help > Copyright and Legals comes up in the middle of the screen, title bar included, at each
+// opening, with the main window in the screen's top left corner (whose middle is far from the
+// screen's).
+TEST_F(UnderWindowManager, CopyrightAndLegalsIsCentredOnTheScreenWhereverTheMainWindowStands) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    const wxRect screen = WorkArea(frame);
+    frame->Maximize(false);
+    frame->SetSize(wxRect(screen.GetTopLeft(), wxSize(792, 560)));
+    ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(frame).GetTopLeft() == screen.GetTopLeft(); }, 10));
+    const wxPoint middle(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        wxRect placed;
+        DuringNextModal<Legals> hook([&](Legals* d) {
+            if (WaitFor([d] { return ManagerActive(d) && !BeingPlaced(d); }, 10)) placed = FrameOnScreen(d);
+            d->EndModal(wxID_CANCEL);
+        });
+        ASSERT_TRUE(frame->ProcessCommand(ID_HELP_LEGALS));
+        ASSERT_TRUE(hook.ran) << "Copyright and Legals did not open";
+        ASSERT_FALSE(placed.IsEmpty()) << "Copyright and Legals was not placed";
+        const wxPoint centre(placed.x + placed.width / 2, placed.y + placed.height / 2);
+        EXPECT_LE(std::abs(centre.x - middle.x), 3) << centre.x << "," << centre.y;
+        EXPECT_LE(std::abs(centre.y - middle.y), 3) << centre.x << "," << centre.y;
+        EXPECT_TRUE(screen.Contains(placed));
+    }
 }
 
 // Closing the preview gives the focus back to the control that had it when File > Preview was

@@ -428,18 +428,28 @@ TEST_F(UnderWindowManager, TheKeyPadKeepsTheKeyboardForKeyAfterKey) {
     PumpEvents();
 }
 
-// A keyboard user types a pad character into the small box: from the small box Tab (or
-// Shift+Tab) passes the codes (or capital) box on the way to the pad, which writes on into the
-// small box and keeps the keyboard for the next key.
-TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
+// Runs `steps` in the editor opened by Edit from a new project's dialog on the alphabet AB, ab,
+// 11, once it has the keyboard in its capital box.
+void InEditorOnAB(const std::function<void(wxUIActionSimulator&, AlphabetEditorV*)>& steps) {
     MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
     JexProject* d = NewProjectDialog(frame);
     d->Hide();
     d->alphaPanel->SetValues("AB", "ab", "11");
-    const auto steps = [&] {
+    WhileModal(d, [&] {
         wxUIActionSimulator sim;
         AlphabetEditorV* ed = EditorFromDialog(d, [](AlphabetEditorV* e) { return HasFocusWithin(e->capitalText); });
         ASSERT_NE(ed, nullptr) << "the editor did not open with the keyboard in its capital box";
+        steps(sim, ed);
+    });
+    d->Destroy();
+    PumpEvents();
+}
+
+// A keyboard user types a pad character into the small box: from the small box Tab (or
+// Shift+Tab) passes the codes (or capital) box on the way to the pad, which writes on into the
+// small box and keeps the keyboard for the next key.
+TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
+    InEditorOnAB([](wxUIActionSimulator& sim, AlphabetEditorV* ed) {
         wxWindow* keys = ed->padNotebook->GetCurrentPage();  // bytes 128 to 255, 16 to a row
         const auto smallIs = [ed](const char* utf8) { return [ed, utf8] { return ed->smallText->GetValue() == wxString::FromUTF8(utf8); }; };
 
@@ -447,6 +457,7 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
         sim.Char(WXK_TAB);
         ASSERT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
         sim.Char(WXK_END);
+        EXPECT_TRUE(WaitFor([ed] { return ed->padTargetText->GetLabel() == wxS("Small"); }, 5));
         ASSERT_TRUE(TabInto(sim, keys)) << "Tab did not reach the pad";
         for (int i = 0; i < 6; ++i) sim.Char(WXK_DOWN);  // byte 224, a grave
         EXPECT_TRUE(Press(sim, ' ', smallIs("ab\xC3\xA0"))) << ed->smallText->GetValue().utf8_string();
@@ -470,10 +481,42 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
         EXPECT_TRUE(WaitFor(smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1\xC3\xA2"), 5)) << ed->smallText->GetValue().utf8_string();
         EXPECT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
         EXPECT_TRUE(Press(sim, 'x', smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1\xC3\xA2x"))) << ed->smallText->GetValue().utf8_string();
-    };
-    WhileModal(d, steps);
-    d->Destroy();
-    PumpEvents();
+    });
+}
+
+// The pad says which box it writes into. A box Tab passes is no choice; Enter in the box Tab
+// reached chooses it and takes the keyboard to the pad, whose keys then write into that box.
+TEST_F(UnderWindowManager, EnterInABoxMakesItThePadsTargetAndGoesToThePad) {
+    InEditorOnAB([](wxUIActionSimulator& sim, AlphabetEditorV* ed) {
+        wxWindow* keys = ed->padNotebook->GetCurrentPage();  // bytes 128 to 255, 16 to a row
+        const auto target = [ed] { return ed->padTargetText->GetLabel().utf8_string(); };
+        EXPECT_EQ(target(), "Capital");
+
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
+        Settle();
+        EXPECT_EQ(target(), "Capital") << "Tab alone chose the box";
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return HasFocusWithin(keys); }, 5)) << "Enter did not take the keyboard to the pad";
+        EXPECT_EQ(target(), "Small");
+        for (int i = 0; i < 6; ++i) sim.Char(WXK_DOWN);  // byte 224, a grave
+        EXPECT_TRUE(Press(sim, ' ', [ed] { return ed->smallText->GetValue() == wxString::FromUTF8("ab\xC3\xA0"); }))
+            << ed->smallText->GetValue().utf8_string();
+        EXPECT_EQ(ed->capitalText->GetValue(), wxS("AB"));
+
+        // The codes box, chosen the same way, is named with what it takes; the pad comes back on
+        // the key it was left on, which the codes box does not take.
+        ASSERT_TRUE(TabInto(sim, ed->codesText));
+        const wxString codes = ed->codesText->GetValue();
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return HasFocusWithin(ed->padKeys[0xE0]->keyButton); }, 5))
+            << "the pad did not take the keyboard back on its last key";
+        EXPECT_EQ(target(), "Codes (digits 0 to 6)");
+        sim.Char(' ');
+        Settle();
+        EXPECT_EQ(ed->codesText->GetValue(), codes);
+        EXPECT_EQ(ed->smallText->GetValue(), wxString::FromUTF8("ab\xC3\xA0"));
+    });
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void boxChosen(wxTextCtrl* box) {
 // typed in it. A box that Tab passes on the way to another control (the codes box between the
 // small box and the pad) is no choice: the pad writes on where it wrote. Enter, which does
 // nothing else in a one-line box, chooses the box and goes to the pad, past the controls
-// between them, so that a keyboard user reached the box by Tab writes into it.
+// between them, so that a keyboard user who reached the box by Tab writes into it.
 void chooseOnUse(wxTextCtrl* box) {
     box->Bind(wxEVT_KEY_DOWN, [box](wxKeyEvent& event) {
         const int key = event.GetKeyCode();

@@ -2,6 +2,8 @@
 // grid edits, the pad's targets and filters, the counts, Based on and OK.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/alphabet/alphabeteditor.h"
 #include "core/base/codepage.h"
 #include "support/recording_host.h"
@@ -293,6 +295,32 @@ TEST(EditorPad, BoxesAndTheCodesFilter) {
     EXPECT_TRUE(isPadCode("0"));
     EXPECT_FALSE(isPadCode(std::string(1, '\0')));
     EXPECT_FALSE(isPadCode("12"));
+}
+
+// The name shown above the pad follows every way of choosing the target.
+TEST(EditorPad, TheTargetIsNamedWithWhatItTakes) {
+    Model m = Opened("ABC", "abc", "111");
+    EXPECT_EQ(m.padTarget(), "row grid: Capital of position 2");  // before any choice
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { m.boxFocused(View::CapitalBox); }, "Capital"},
+        {[&] { m.boxFocused(View::SmallBox); }, "Small"},
+        {[&] { m.boxFocused(View::CodesBox); }, "Codes (digits 0 to 6)"},
+        {[&] { m.boxEdited(View::SmallBox, "abcd"); }, "Small"},
+        {[&] { m.clickListGrid(3, Model::kCapitalColumn); }, "list grid: capital of position 4"},
+        {[&] { m.clickListGrid(0, Model::kSmallColumn); }, "list grid: small of position 1"},
+        {[&] { m.clickListGrid(2, Model::kCodesColumn); }, "list grid: codes of position 3 (digits 0 to 6)"},
+        {[&] { m.clickListGrid(2, Model::kPositionColumn); }, "nothing (a position cell of the list grid)"},
+        {[&] { m.clickRowGrid(Model::kCapitalRow, 4); }, "row grid: Capital of position 5"},
+        {[&] { m.clickRowGrid(Model::kSmallRow, 0); }, "row grid: Small of position 1"},
+        {[&] { m.clickRowGrid(Model::kCodeRow, 255); }, "row grid: Code of position 256 (digits 0 to 6)"},
+        // A new symbol typed far below the four there are moves up with the refill, and the
+        // target with it.
+        {[&] { m.clickListGrid(7, Model::kCapitalColumn), m.padKey('x'); }, "list grid: capital of position 5"},
+    };
+    for (const auto& [choose, name] : cases) {
+        choose();
+        EXPECT_EQ(m.padTarget(), name);
+    }
 }
 
 TEST(EditorHover, ShowsTheCellUnderThePointer) {

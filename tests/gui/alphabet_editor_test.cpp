@@ -248,6 +248,7 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     };
     focusBox(ed->smallText);
     EXPECT_EQ(SaveFocus, ed->smallText);
+    EXPECT_EQ(ed->padTargetText->GetLabel(), wxS("Small"));
     PressPadKey(ed, 'e');
     EXPECT_EQ(ed->smallText->GetValue(), wxS("abcde"));
     EXPECT_EQ(ed->codesText->GetValue(), wxS("11111"));
@@ -270,6 +271,7 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
 
     // The pad writes a digraph into a clicked cell of the list grid...
     ClickCell(ed->listGrid, 6, 1);
+    EXPECT_EQ(ed->padTargetText->GetLabel(), wxS("list grid: capital of position 7"));
     PressPadKey(ed, 'C');
     PressPadKey(ed, 'h');
     EXPECT_EQ(ed->listGrid->GetCellValue(6, 1), wxS("Ch"));
@@ -279,6 +281,7 @@ TEST_F(AlphabetEditor, OpensOnTheDialogsAlphabetAndKeepsItsViewsInStep) {
     EXPECT_EQ(ed->capitalCountLabel->GetLabel(), wxS("7/8"));
     // ... only code digits into a code cell, and nothing from the key of byte 0.
     ClickCell(ed->rowGrid, 2, 0);
+    EXPECT_EQ(ed->padTargetText->GetLabel(), wxS("row grid: Code of position 1 (digits 0 to 6)"));
     PressPadKey(ed, '9');
     PressPadKey(ed, 0);
     EXPECT_EQ(ed->rowGrid->GetCellValue(2, 0), wxS("1"));

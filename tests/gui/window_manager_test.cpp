@@ -29,6 +29,7 @@
 #include "gui/alphabet/symbolpad.h"
 #include "gui/app/frontpanel.h"
 #include "gui/app/ids.h"
+#include "gui/app/legals.h"
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui_test_support.h"
@@ -314,6 +315,33 @@ TEST_F(UnderWindowManager, AWindowMovedPastTheEdgeWhileBeingPlacedComesBack) {
     PumpEvents();
 }
 
+// Help > Copyright and Legals comes up in the middle of the screen, title bar included, at each
+// opening, with the main window in the screen's top left corner (whose middle is far from the
+// screen's).
+TEST_F(UnderWindowManager, CopyrightAndLegalsIsCentredOnTheScreenWhereverTheMainWindowStands) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    const wxRect screen = WorkArea(frame);
+    frame->Maximize(false);
+    frame->SetSize(wxRect(screen.GetTopLeft(), wxSize(792, 560)));
+    ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(frame).GetTopLeft() == screen.GetTopLeft(); }, 10));
+    const wxPoint middle(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        wxRect placed;
+        DuringNextModal<Legals> hook([&](Legals* d) {
+            if (WaitFor([d] { return ManagerActive(d) && !BeingPlaced(d); }, 10)) placed = FrameOnScreen(d);
+            d->EndModal(wxID_CANCEL);
+        });
+        ASSERT_TRUE(frame->ProcessCommand(ID_HELP_LEGALS));
+        ASSERT_TRUE(hook.ran) << "Copyright and Legals did not open";
+        ASSERT_FALSE(placed.IsEmpty()) << "Copyright and Legals was not placed";
+        const wxPoint centre(placed.x + placed.width / 2, placed.y + placed.height / 2);
+        EXPECT_LE(std::abs(centre.x - middle.x), 3) << centre.x << "," << centre.y;
+        EXPECT_LE(std::abs(centre.y - middle.y), 3) << centre.x << "," << centre.y;
+        EXPECT_TRUE(screen.Contains(placed));
+    }
+}
+
 // Closing the preview gives the focus back to the control that had it when File > Preview was
 // chosen, by the keyboard menu, as every other window does; an entry keeps its caret and
 // selection.
@@ -400,18 +428,28 @@ TEST_F(UnderWindowManager, TheKeyPadKeepsTheKeyboardForKeyAfterKey) {
     PumpEvents();
 }
 
-// A keyboard user types a pad character into the small box: from the small box Tab (or
-// Shift+Tab) passes the codes (or capital) box on the way to the pad, which writes on into the
-// small box and keeps the keyboard for the next key.
-TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
+// Runs `steps` in the editor opened by Edit from a new project's dialog on the alphabet AB, ab,
+// 11, once it has the keyboard in its capital box.
+void InEditorOnAB(const std::function<void(wxUIActionSimulator&, AlphabetEditorV*)>& steps) {
     MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
     JexProject* d = NewProjectDialog(frame);
     d->Hide();
     d->alphaPanel->SetValues("AB", "ab", "11");
-    const auto steps = [&] {
+    WhileModal(d, [&] {
         wxUIActionSimulator sim;
         AlphabetEditorV* ed = EditorFromDialog(d, [](AlphabetEditorV* e) { return HasFocusWithin(e->capitalText); });
         ASSERT_NE(ed, nullptr) << "the editor did not open with the keyboard in its capital box";
+        steps(sim, ed);
+    });
+    d->Destroy();
+    PumpEvents();
+}
+
+// A keyboard user types a pad character into the small box: from the small box Tab (or
+// Shift+Tab) passes the codes (or capital) box on the way to the pad, which writes on into the
+// small box and keeps the keyboard for the next key.
+TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
+    InEditorOnAB([](wxUIActionSimulator& sim, AlphabetEditorV* ed) {
         wxWindow* keys = ed->padNotebook->GetCurrentPage();  // bytes 128 to 255, 16 to a row
         const auto smallIs = [ed](const char* utf8) { return [ed, utf8] { return ed->smallText->GetValue() == wxString::FromUTF8(utf8); }; };
 
@@ -419,6 +457,7 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
         sim.Char(WXK_TAB);
         ASSERT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
         sim.Char(WXK_END);
+        EXPECT_TRUE(WaitFor([ed] { return ed->padTargetText->GetLabel() == wxS("Small"); }, 5));
         ASSERT_TRUE(TabInto(sim, keys)) << "Tab did not reach the pad";
         for (int i = 0; i < 6; ++i) sim.Char(WXK_DOWN);  // byte 224, a grave
         EXPECT_TRUE(Press(sim, ' ', smallIs("ab\xC3\xA0"))) << ed->smallText->GetValue().utf8_string();
@@ -442,10 +481,42 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
         EXPECT_TRUE(WaitFor(smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1\xC3\xA2"), 5)) << ed->smallText->GetValue().utf8_string();
         EXPECT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
         EXPECT_TRUE(Press(sim, 'x', smallIs("ab\xC3\xA0\xC3\xA0\xC3\xA1\xC3\xA2x"))) << ed->smallText->GetValue().utf8_string();
-    };
-    WhileModal(d, steps);
-    d->Destroy();
-    PumpEvents();
+    });
+}
+
+// The pad says which box it writes into. A box Tab passes is no choice; Enter in the box Tab
+// reached chooses it and takes the keyboard to the pad, whose keys then write into that box.
+TEST_F(UnderWindowManager, EnterInABoxMakesItThePadsTargetAndGoesToThePad) {
+    InEditorOnAB([](wxUIActionSimulator& sim, AlphabetEditorV* ed) {
+        wxWindow* keys = ed->padNotebook->GetCurrentPage();  // bytes 128 to 255, 16 to a row
+        const auto target = [ed] { return ed->padTargetText->GetLabel().utf8_string(); };
+        EXPECT_EQ(target(), "Capital");
+
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(WaitFor([ed] { return HasFocusWithin(ed->smallText); }, 5));
+        Settle();
+        EXPECT_EQ(target(), "Capital") << "Tab alone chose the box";
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return HasFocusWithin(keys); }, 5)) << "Enter did not take the keyboard to the pad";
+        EXPECT_EQ(target(), "Small");
+        for (int i = 0; i < 6; ++i) sim.Char(WXK_DOWN);  // byte 224, a grave
+        EXPECT_TRUE(Press(sim, ' ', [ed] { return ed->smallText->GetValue() == wxString::FromUTF8("ab\xC3\xA0"); }))
+            << ed->smallText->GetValue().utf8_string();
+        EXPECT_EQ(ed->capitalText->GetValue(), wxS("AB"));
+
+        // The codes box, chosen the same way, is named with what it takes; the pad comes back on
+        // the key it was left on, which the codes box does not take.
+        ASSERT_TRUE(TabInto(sim, ed->codesText));
+        const wxString codes = ed->codesText->GetValue();
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return HasFocusWithin(ed->padKeys[0xE0]->keyButton); }, 5))
+            << "the pad did not take the keyboard back on its last key";
+        EXPECT_EQ(target(), "Codes (digits 0 to 6)");
+        sim.Char(' ');
+        Settle();
+        EXPECT_EQ(ed->codesText->GetValue(), codes);
+        EXPECT_EQ(ed->smallText->GetValue(), wxString::FromUTF8("ab\xC3\xA0"));
+    });
 }
 
 }  // namespace

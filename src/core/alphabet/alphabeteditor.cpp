@@ -358,6 +358,34 @@ AlphabetEditorModel::PadResult AlphabetEditorModel::padKey(unsigned char code) {
     return result;
 }
 
+std::string AlphabetEditorModel::padTarget() const {
+    const char* const digitsOnly = " (digits 0 to 6)";
+    switch (saveEventId) {
+    case View::CapitalBox: return "Capital";
+    case View::SmallBox: return "Small";
+    case View::CodesBox: return std::string("Codes") + digitsOnly;
+    case View::ListGrid: {
+        // The list grid's rows are numbered from 1 in its position column.
+        const std::string at = " of position " + std::to_string(clickedRow + 1);
+        switch (clickedCol) {
+        case kCapitalColumn: return "list grid: capital" + at;
+        case kSmallColumn: return "list grid: small" + at;
+        case kCodesColumn: return "list grid: codes" + at + digitsOnly;
+        default: return "nothing (a position cell of the list grid)";
+        }
+    }
+    case View::RowGrid: {
+        const std::string at = " of position " + std::to_string(clickedCol + 1);
+        switch (clickedRow) {
+        case kCapitalRow: return "row grid: Capital" + at;
+        case kSmallRow: return "row grid: Small" + at;
+        default: return "row grid: Code" + at + digitsOnly;
+        }
+    }
+    }
+    return std::string();
+}
+
 bool AlphabetEditorModel::hoverListGrid(int row, int col, std::string& symbol) const {
     if (row < 0 || static_cast<size_t>(row) >= listGrid.size()) return false;
     if (col != kCapitalColumn && col != kSmallColumn) return false;

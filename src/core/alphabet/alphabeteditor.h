@@ -90,6 +90,10 @@ public:
         bool gridsChanged = false;
     };
     PadResult padKey(unsigned char code);
+    // Where the next pad key writes, as the window names it beside the pad: "Capital", "Small"
+    // or "Codes" for a box, else the grid and its cell (a code cell and the codes box take the
+    // digits 0 to 6 only; a position cell takes nothing).
+    std::string padTarget() const;
 
     // The symbol under the pointer in a grid: true with the text to inspect, false when the
     // inspector rests (position or code cells, outside the cells).

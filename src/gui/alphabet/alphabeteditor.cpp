@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include "core/base/codepage.h"
@@ -57,16 +58,26 @@ wxFont codesFont() {
 // The user chose a box: it receives the pad's characters next.
 void boxChosen(wxTextCtrl* box) {
     SaveFocus = box;
-    if (AlphabetEditorV* editor = editorOf(box)) editor->model.boxFocused(boxView(box->GetId()));
+    if (AlphabetEditorV* editor = editorOf(box)) {
+        editor->model.boxFocused(boxView(box->GetId()));
+        editor->ShowPadTarget();
+    }
 }
 
 // A box is chosen by giving it the focus (a click, the program), by a click in it or a key
 // typed in it. A box that Tab passes on the way to another control (the codes box between the
-// small box and the pad) is no choice: the pad writes on where it wrote.
+// small box and the pad) is no choice: the pad writes on where it wrote. Enter, which does
+// nothing else in a one-line box, chooses the box and goes to the pad, past the controls
+// between them, so that a keyboard user who reached the box by Tab writes into it.
 void chooseOnUse(wxTextCtrl* box) {
     box->Bind(wxEVT_KEY_DOWN, [box](wxKeyEvent& event) {
-        event.Skip();
         const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
+            boxChosen(box);
+            if (AlphabetEditorV* editor = editorOf(box)) editor->KeyboardToPad();
+            return;
+        }
+        event.Skip();
         const bool modifier = key == WXK_SHIFT || key == WXK_CONTROL || key == WXK_RAW_CONTROL || key == WXK_ALT ||
                               key == WXK_WINDOWS_LEFT || key == WXK_WINDOWS_RIGHT;
         // Ctrl and Alt keys are the window's commands.
@@ -226,6 +237,14 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
     encodingText = new wxTextCtrl(fontPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     fontButton = new wxButton(fontPanel, ID_FONT, wxS("Font"));
     padInspector = new SymbolView(fontPanel, ID_CHAR_INSPECTOR);
+    padTargetCaption = new wxStaticText(fontPanel, wxID_ANY, wxS("Pad writes into:"));
+    // Its width is the rest of the row: a longer name moves nothing.
+    padTargetText = new wxStaticText(fontPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE);
+    padTargetText->SetFont(padTargetText->GetFont().Bold());
+    padTargetText->SetMinSize(wxSize(-1, padTargetText->GetCharHeight()));
+    for (wxWindow* w : {static_cast<wxWindow*>(padTargetCaption), static_cast<wxWindow*>(padTargetText)})
+        w->SetToolTip(wxS("Click a box or a grid cell, or press Enter in a box, to choose where the pad writes"));
 
     viewNotebook = new wxNotebook(mainPanel, wxID_ANY);
     auto* textPage = new wxPanel(viewNotebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
@@ -315,6 +334,10 @@ AlphabetEditorV::AlphabetEditorV(JexProject* parent, const wxString& title, cons
     auto* fontColumn = new wxBoxSizer(wxVERTICAL);
     fontColumn->Add(faceRow, 0, wxEXPAND);
     fontColumn->Add(encodingText, 0, wxEXPAND);
+    auto* targetRow = new wxBoxSizer(wxHORIZONTAL);
+    targetRow->Add(padTargetCaption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    targetRow->Add(padTargetText, 1, wxALIGN_CENTER_VERTICAL);
+    fontColumn->Add(targetRow, 0, wxEXPAND | wxALL, 3);
     fontColumn->Add(padNotebook, 1, wxEXPAND);
     fontPanel->SetSizer(fontColumn);
 
@@ -539,6 +562,16 @@ void AlphabetEditorV::ShowModel() {
     listGrid->EndBatch();
     shownCodePage_ = cp;
     mirroring_ = false;
+    ShowPadTarget();
+}
+
+void AlphabetEditorV::ShowPadTarget() {
+    const wxString target = Utf8ToWx(model.padTarget());
+    if (padTargetText->GetLabel() != target) padTargetText->SetLabel(target);
+}
+
+void AlphabetEditorV::KeyboardToPad() {
+    FocusPadPage(padNotebook->GetCurrentPage());
 }
 
 void AlphabetEditorV::Loadcsc(const std::string& capital, const std::string& smaller, const std::string& codings) {
@@ -605,10 +638,12 @@ void AlphabetEditorV::gGridChanged(wxGridEvent& event) {
 void AlphabetEditorV::gOnGridCellLeftClick(wxGridEvent& event) {
     // The code row becomes the pad's target without the grid's cursor moving onto it.
     if (model.clickRowGrid(event.GetRow(), event.GetCol())) event.Skip();
+    ShowPadTarget();
 }
 
 void AlphabetEditorV::gridOnGridCellLeftClick(wxGridEvent& event) {
     if (model.clickListGrid(event.GetRow(), event.GetCol())) event.Skip();
+    ShowPadTarget();
 }
 
 void AlphabetEditorV::gridMotion(wxGrid* grid, wxMouseEvent& event) {
@@ -650,6 +685,8 @@ void AlphabetEditorV::OnButtonArray(wxCommandEvent& event) {
         }
     }
     if (result.gridsChanged) ShowModel();
+    // A key its target does not take (a letter for a code) is heard, its reason named above the pad.
+    if (result.writeIntoBox ? result.text.empty() : !result.gridsChanged) wxBell();
 }
 
 void AlphabetEditorV::OnBasedOn(wxCommandEvent&) {

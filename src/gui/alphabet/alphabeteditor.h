@@ -23,7 +23,7 @@ class wxPanel;
 class wxStaticText;
 
 // The capital and small boxes: choosing one (the focus given to it, a click or a key in it)
-// makes it the pad's target.
+// makes it the pad's target; Enter in it also takes the keyboard to the pad.
 class MyTextCtrl3 : public wxTextCtrl {
 public:
     MyTextCtrl3(wxWindow* parent, int id);
@@ -92,6 +92,9 @@ public:
     wxButton* fontButton = nullptr;
     SymbolView* padInspector = nullptr;
     wxNotebook* padNotebook = nullptr;
+    // Above the pad: "Pad writes into:" and the view the next key writes into.
+    wxStaticText* padTargetCaption = nullptr;
+    wxStaticText* padTargetText = nullptr;
 
     // The project dialog that opened the editor.
     JexProject* projectDialog() const;
@@ -110,8 +113,12 @@ public:
     void Loadcsc(const std::string& capital, const std::string& smaller, const std::string& codings);
     // Loads catalogue entry n and its hint; an index that is no entry loads nothing.
     void DoOnBasedOn(int n);
-    // Shows the model in the boxes, the count labels and both grids.
+    // Shows the model in the boxes, the count labels, both grids and the pad's target.
     void ShowModel();
+    // Names the view the pad writes into next above the pad.
+    void ShowPadTarget();
+    // Takes the keyboard to the pad, on the key it was last on.
+    void KeyboardToPad();
     // Grows the window to what GTK's controls need, where its size would clip them.
     void FitToContents();
 

@@ -1,5 +1,6 @@
 #include "gui/alphabet/symbolpad.h"
 
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -132,6 +133,18 @@ void moveBetweenKeys(wxWindow* page, int index, wxKeyEvent& event) {
 }
 
 }  // namespace
+
+void FocusPadPage(wxWindow* page) {
+    if (!page) return;
+    for (wxWindow* child : page->GetChildren()) {
+        auto* key = dynamic_cast<SymbolView1*>(child);
+        GtkWidget* button = key ? key->keyButton->GetHandle() : nullptr;
+        if (button && gtk_widget_get_can_focus(button)) {
+            key->keyButton->SetFocus();
+            return;
+        }
+    }
+}
 
 void FillPadPage(wxWindow* page, int first, int panelId, const wxFont& font, int codePage,
                  SymbolView1** keys) {

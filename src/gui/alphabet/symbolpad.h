@@ -62,6 +62,9 @@ private:
 void FillPadPage(wxWindow* page, int first, int panelId, const wxFont& font, int codePage,
                  SymbolView1** keys = nullptr);
 
+// Gives the keyboard to a page built by FillPadPage: to its Tab stop, the key last moved to.
+void FocusPadPage(wxWindow* page);
+
 // The inspector that the keys of a pad report to: the first window with the pad inspector's id
 // under the pad's host (the window holding the pad's notebook).
 SymbolView* PadInspector(SymbolView1* key);

@@ -10,6 +10,7 @@
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
 #include "gui/app/myapp.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 
 namespace {
@@ -29,7 +30,7 @@ wxString Legals::FindLegalText(const wxString& startDir, const wxString& sharedD
 
 Legals::Legals(wxWindow* parent, int id)
     : wxDialog(parent, id, wxS("Copyright and Legals"), wxDefaultPosition, wxSize(500, 400)) {
-    Centre(wxBOTH);
+    CentreOnScreenWhenShown(this);
     titleLabel = new wxStaticText(this, wxID_ANY, wxS("JEX - Lumora 4.0.9"));
     legalText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 60),
                                wxTE_MULTILINE | wxTE_READONLY);

@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 #include <wx/display.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/modalhook.h>
 #include <wx/radiobox.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "close_box.h"
@@ -32,6 +34,7 @@
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui_test_support.h"
+#include "print_support.h"
 #include "real_input_support.h"
 #include "support/temp_dir.h"
 
@@ -446,6 +449,83 @@ TEST_F(UnderWindowManager, ThePadTypesIntoTheBoxChosenBeforeTabReachedIt) {
     WhileModal(d, steps);
     d->Destroy();
     PumpEvents();
+}
+
+// The key entry keeps the caret and the selection the user left in it when the keyboard comes
+// back from a window: the preview closed with Escape, the print dialog of File > Print and the
+// Page Setup dialog cancelled with Escape. The next key typed goes where the caret was, or
+// replaces only the selection.
+TEST_F(UnderWindowManager, TheKeyEntryKeepsItsCaretAndSelectionAfterEveryWindow) {
+    MyFrame* frame = FrameWithConcordance();
+    wxTextCtrl* entry = frame->frontPanel->concordancePanel->keyEntry;
+    wxUIActionSimulator sim;
+    struct Place {
+        long from, to;
+        const char* typed;  // "love" with 'z' typed
+    };
+    const Place places[] = {{2, 2, "lozve"}, {1, 3, "lze"}};
+    const std::map<std::string, std::function<void()>> windows = {
+        {"the preview",
+         [&] {
+             wxTopLevelWindow* preview = PreviewByKeys(sim, [](wxTopLevelWindow* w) { return ManagerActive(w); });
+             ASSERT_NE(preview, nullptr) << "no preview became active";
+             sim.Char(WXK_ESCAPE);
+             ASSERT_TRUE(WaitFor([preview] { return Gone(preview); })) << "Escape left the preview open";
+         }},
+        {"the print dialog",
+         [&] {
+             PrintIntoFile(frame, scratch().file("never.pdf"));
+             // The dialog runs its own loop inside the command: a timer presses its Escape.
+             struct CancelByKey : wxTimer {
+                 bool pressed = false;
+                 void Notify() override {
+                     if (!pressed && ReadyPrintDialog()) {
+                         PressKeyNow(XK_Escape);
+                         pressed = true;
+                     }
+                 }
+             } cancel;
+             cancel.Start(5);
+             sim.Char('p', wxMOD_CONTROL);
+             ASSERT_TRUE(WaitFor([&] { return cancel.pressed && !ReadyPrintDialog(); })) << "no print dialog";
+             EXPECT_FALSE(wxFileExists(Utf8ToWx(scratch().file("never.pdf"))));
+         }},
+        {"Page Setup",
+         [&] {
+             DuringNextModal<wxDialog> hook([&](wxDialog* d) {
+                 if (WaitFor([d] { return d->IsShownOnScreen(); }) && WaitFor([d] { return ManagerActive(d); }, 10))
+                     sim.Char(WXK_ESCAPE);
+                 else
+                     d->EndModal(wxID_CANCEL);
+             });
+             sim.Char('f', wxMOD_ALT);
+             Settle();
+             sim.Char('u');  // Page_Set&up
+             ASSERT_TRUE(WaitFor([&] { return hook.exited; }, 10)) << "Page Setup did not open and close";
+         }},
+    };
+    for (const auto& [name, window] : windows) {
+        for (const Place& place : places) {
+            SCOPED_TRACE(name + ", " + std::to_string(place.from) + " to " + std::to_string(place.to));
+            entry->ChangeValue(wxS("love"));
+            ASSERT_TRUE(GiveKeyboard(frame));
+            entry->SetFocus();
+            ASSERT_TRUE(WaitFor([entry] { return HasFocusWithin(entry); }));
+            entry->SetSelection(place.from, place.to);
+            window();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(WaitFor([&] { return IsActiveWindow(frame) && HasFocusWithin(entry); }, 10))
+                << "the keyboard is not back in the key entry";
+            Settle();
+            long from = -1, to = -1;
+            entry->GetSelection(&from, &to);
+            EXPECT_EQ(place.from, from);
+            EXPECT_EQ(place.to, to);
+            sim.Char('z');
+            EXPECT_TRUE(WaitFor([&] { return entry->GetValue() != wxS("love"); }, 5));
+            EXPECT_EQ(place.typed, WxToUtf8(entry->GetValue()));
+        }
+    }
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ inline void PressKeyNow(KeySym key) {
     XFlush(display);
 }
 
-// Presses the print dialog's Print button with the pointer once the dialog is ready, after
-// `choose` (what the user sets in the dialog) has run on it; then calls `whilePrinting` every
-// few milliseconds for as long as it lives (GTK draws the sheets between the calls).
+// Presses the print dialog's Print button with the pointer once the dialog is ready and keeps
+// still where it was put (a window manager may move it after it is shown), after `choose` (what
+// the user sets in the dialog) has run on it; then calls `whilePrinting` every few milliseconds
+// for as long as it lives (GTK draws the sheets between the calls). A press that missed (the
+// dialog still open a while later) is made again.
 class PrintDialogAnswer : public wxTimer {
 public:
     explicit PrintDialogAnswer(std::function<void(GtkPrintUnixDialog*)> choose = nullptr,
@@ -89,25 +91,39 @@ public:
     bool pressed = false;
 
     void Notify() override {
-        if (pressed) {
-            if (whilePrinting_) whilePrinting_();
-            return;
-        }
         GtkWidget* dialog = ReadyPrintDialog();
+        if (pressed) {
+            if (dialog && ++sincePress_ > kRetryTicks) pressed = false;
+            if (!dialog && whilePrinting_) whilePrinting_();
+            if (pressed) return;
+        }
         if (!dialog) return;
-        if (choose_) choose_(GTK_PRINT_UNIX_DIALOG(dialog));
         GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         GtkAllocation at;
         gtk_widget_get_allocation(print, &at);
         int x = 0, y = 0;
         gdk_window_get_origin(gtk_widget_get_window(print), &x, &y);
-        ClickNow(wxPoint(x + at.x + at.width / 2, y + at.y + at.height / 2));
+        const wxPoint middle(x + at.x + at.width / 2, y + at.y + at.height / 2);
+        if (middle != last_) {
+            last_ = middle;
+            still_ = 0;
+            return;
+        }
+        if (++still_ < kStillTicks) return;
+        if (choose_ && !chosen_) choose_(GTK_PRINT_UNIX_DIALOG(dialog));
+        chosen_ = true;
+        ClickNow(middle);
         pressed = true;
+        sincePress_ = 0;
     }
 
 private:
+    static constexpr int kStillTicks = 10, kRetryTicks = 200;
     std::function<void(GtkPrintUnixDialog*)> choose_;
     std::function<void()> whilePrinting_;
+    wxPoint last_ = wxDefaultPosition;
+    int still_ = 0, sincePress_ = 0;
+    bool chosen_ = false;
 };
 
 // Prints the page shown into `pdf` through File > Print and the print dialog.

@@ -14,12 +14,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
+#include <wx/button.h>
 #include <wx/display.h>
+#include <wx/gauge.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/modalhook.h>
 #include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "close_box.h"
@@ -33,6 +38,7 @@
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui_test_support.h"
+#include "print_support.h"
 #include "real_input_support.h"
 #include "support/temp_dir.h"
 
@@ -517,6 +523,188 @@ TEST_F(UnderWindowManager, EnterInABoxMakesItThePadsTargetAndGoesToThePad) {
         EXPECT_EQ(ed->codesText->GetValue(), codes);
         EXPECT_EQ(ed->smallText->GetValue(), wxString::FromUTF8("ab\xC3\xA0"));
     });
+}
+
+// A window `w` holds of type T for which `match` holds (null: none).
+template <class T>
+T* Inside(wxWindow* w, const std::function<bool(T*)>& match) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child); found && match(found)) return found;
+        if (T* deeper = Inside<T>(child, match)) return deeper;
+    }
+    return nullptr;
+}
+
+// A print from the preview's Print button, as a user prints: the print dialog's Print pressed with
+// the pointer, into a PDF file. The preview shows the sheets as they print in a line of its own,
+// beside a gauge and a Stop button, and it is the active window: Stop pressed with the pointer,
+// or Escape, ends the print there (no file is left), the preview's close box does nothing
+// meanwhile, and the preview stays open and active with the keyboard where it was; its line and
+// the page's counts say where the print stopped. A print that runs to its end leaves the file and
+// no line.
+TEST_F(UnderWindowManager, APrintFromThePreviewIsStoppedByStopAndByEscape) {
+    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "the cat sat " + std::to_string(i) + "\n";
+    ASSERT_TRUE(frame->GetJexFile(Utf8ToWx(WriteFixtureProject(scratch(), "long.jex", {{"long.txt", text}}))));
+    frame->ResetResultPages();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    page->keyEntry->ChangeValue(wxS("cat"));
+    Click(page->kwicButton);
+    PumpEvents();
+    const wxString counts = page->statusLabel->GetLabel();
+    wxUIActionSimulator sim;
+    for (const char* how : {"Stop", "Escape", "to the end"}) {
+        SCOPED_TRACE(how);
+        const bool toTheEnd = std::string(how) == "to the end";
+        const std::string pdf = scratch().file("preview.pdf");
+        PrintIntoFile(frame, pdf);  // the preview prints with the settings it opens with
+        ASSERT_TRUE(GiveKeyboard(frame));
+        wxTopLevelWindow* preview = PreviewByKeys(sim, [](wxTopLevelWindow* w) { return ManagerActive(w); });
+        ASSERT_NE(preview, nullptr) << "no preview became active";
+        wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
+        auto* stop = Inside<wxButton>(preview, [](wxButton* b) { return b->GetLabel() == wxS("Stop"); });
+        ASSERT_TRUE(print && stop);
+        auto* line = Inside<wxStaticText>(stop->GetParent(), [](wxStaticText*) { return true; });
+        auto* gauge = Inside<wxGauge>(stop->GetParent(), [](wxGauge*) { return true; });
+        ASSERT_TRUE(line && gauge);
+        EXPECT_FALSE(stop->IsShownOnScreen()) << "the progress line shows before a print";
+        ASSERT_TRUE(WaitFor([print] { return print->IsShownOnScreen(); }));
+        Settle();
+
+        std::vector<int> seen;  // the sheet numbers the line showed, the gauge with them
+        int pressedAt = 0, sheets = 0;
+        bool activeWhilePrinting = false, stayedOpen = false;
+        {
+            PrintDialogAnswer answer(nullptr, [&] {
+                int n = 0, m = 0;
+                if (std::sscanf(WxToUtf8(line->GetLabel()).c_str(), "Printing page %d of %d", &n, &m) != 2) return;
+                sheets = m;
+                EXPECT_TRUE(gauge->IsShownOnScreen() && stop->IsShownOnScreen());
+                EXPECT_EQ(n, gauge->GetValue());
+                EXPECT_EQ(m, gauge->GetRange());
+                if (seen.empty() || seen.back() != n) seen.push_back(n);
+                if (toTheEnd || pressedAt || n < 30 || !stop->IsEnabled()) return;
+                pressedAt = n;
+                activeWhilePrinting = ManagerActive(preview);
+                // The close box is refused while the print runs.
+                preview->Close();
+                stayedOpen = !Gone(preview);
+                if (std::string(how) == "Escape") PressKeyNow(XK_Escape);
+                else ClickNow(MiddleOf(stop));
+            });
+            ClickNow(MiddleOf(print));
+            ASSERT_TRUE(WaitFor([&] { return answer.pressed && !seen.empty() && !stop->IsEnabled(); }))
+                << "the print did not begin or end";
+        }
+        ASSERT_GE(seen.size(), 2u) << "the gauge did not move";
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_FALSE(Gone(preview)) << "the preview closed under the print";
+        // The preview is the active window again, with the keyboard on its Print button.
+        EXPECT_TRUE(WaitFor([&] { return ManagerActive(preview) && HasFocusWithin(print); }, 10));
+        if (toTheEnd) {
+            EXPECT_TRUE(wxFileExists(Utf8ToWx(pdf)));
+            EXPECT_FALSE(line->IsShownOnScreen()) << WxToUtf8(line->GetLabel());
+            EXPECT_EQ(counts, page->statusLabel->GetLabel());
+        } else {
+            ASSERT_GT(pressedAt, 0);
+            EXPECT_TRUE(activeWhilePrinting) << "the preview did not have the keys while it printed";
+            EXPECT_TRUE(stayedOpen) << "the close box closed the preview under the print";
+            const std::string said = WxToUtf8(line->GetLabel());
+            int stoppedAt = 0, of = 0;
+            ASSERT_EQ(2, std::sscanf(said.c_str(), " Print stopped at page %d of %d", &stoppedAt, &of)) << said;
+            EXPECT_EQ(sheets, of);
+            EXPECT_GE(stoppedAt, pressedAt);
+            EXPECT_LE(stoppedAt, pressedAt + 30);
+            EXPECT_TRUE(line->IsShownOnScreen() && !gauge->IsShown());
+            EXPECT_EQ(WxToUtf8(counts) + "; print stopped at page " + std::to_string(stoppedAt) + " of " +
+                          std::to_string(of),
+                      WxToUtf8(page->statusLabel->GetLabel()));
+            EXPECT_FALSE(wxFileExists(Utf8ToWx(pdf)));
+        }
+        // Escape closes the preview again, once the print is over.
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([preview] { return Gone(preview); })) << "Escape left the preview open";
+        EXPECT_TRUE(WaitFor([frame] { return ManagerActive(frame); }, 10));
+        Settle();
+    }
+}
+
+// The key entry keeps the caret and the selection the user left in it when the keyboard comes
+// back from a window: the preview closed with Escape, the print dialog of File > Print and the
+// Page Setup dialog cancelled with Escape. The next key typed goes where the caret was, or
+// replaces only the selection.
+TEST_F(UnderWindowManager, TheKeyEntryKeepsItsCaretAndSelectionAfterEveryWindow) {
+    MyFrame* frame = FrameWithConcordance();
+    wxTextCtrl* entry = frame->frontPanel->concordancePanel->keyEntry;
+    wxUIActionSimulator sim;
+    struct Place {
+        long from, to;
+        const char* typed;  // "love" with 'z' typed
+    };
+    const Place places[] = {{2, 2, "lozve"}, {1, 3, "lze"}};
+    const std::map<std::string, std::function<void()>> windows = {
+        {"the preview",
+         [&] {
+             wxTopLevelWindow* preview = PreviewByKeys(sim, [](wxTopLevelWindow* w) { return ManagerActive(w); });
+             ASSERT_NE(preview, nullptr) << "no preview became active";
+             sim.Char(WXK_ESCAPE);
+             ASSERT_TRUE(WaitFor([preview] { return Gone(preview); })) << "Escape left the preview open";
+         }},
+        {"the print dialog",
+         [&] {
+             PrintIntoFile(frame, scratch().file("never.pdf"));
+             // The dialog runs its own loop inside the command: a timer presses its Escape.
+             struct CancelByKey : wxTimer {
+                 bool pressed = false;
+                 void Notify() override {
+                     if (!pressed && ReadyPrintDialog()) {
+                         PressKeyNow(XK_Escape);
+                         pressed = true;
+                     }
+                 }
+             } cancel;
+             cancel.Start(5);
+             sim.Char('p', wxMOD_CONTROL);
+             ASSERT_TRUE(WaitFor([&] { return cancel.pressed && !ReadyPrintDialog(); })) << "no print dialog";
+             EXPECT_FALSE(wxFileExists(Utf8ToWx(scratch().file("never.pdf"))));
+         }},
+        {"Page Setup",
+         [&] {
+             DuringNextModal<wxDialog> hook([&](wxDialog* d) {
+                 if (WaitFor([d] { return d->IsShownOnScreen(); }) && WaitFor([d] { return ManagerActive(d); }, 10))
+                     sim.Char(WXK_ESCAPE);
+                 else
+                     d->EndModal(wxID_CANCEL);
+             });
+             sim.Char('f', wxMOD_ALT);
+             Settle();
+             sim.Char('u');  // Page_Set&up
+             ASSERT_TRUE(WaitFor([&] { return hook.exited; }, 10)) << "Page Setup did not open and close";
+         }},
+    };
+    for (const auto& [name, window] : windows) {
+        for (const Place& place : places) {
+            SCOPED_TRACE(name + ", " + std::to_string(place.from) + " to " + std::to_string(place.to));
+            entry->ChangeValue(wxS("love"));
+            ASSERT_TRUE(GiveKeyboard(frame));
+            entry->SetFocus();
+            ASSERT_TRUE(WaitFor([entry] { return HasFocusWithin(entry); }));
+            entry->SetSelection(place.from, place.to);
+            window();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(WaitFor([&] { return IsActiveWindow(frame) && HasFocusWithin(entry); }, 10))
+                << "the keyboard is not back in the key entry";
+            Settle();
+            long from = -1, to = -1;
+            entry->GetSelection(&from, &to);
+            EXPECT_EQ(place.from, from);
+            EXPECT_EQ(place.to, to);
+            sim.Char('z');
+            EXPECT_TRUE(WaitFor([&] { return entry->GetValue() != wxS("love"); }, 5));
+            EXPECT_EQ(place.typed, WxToUtf8(entry->GetValue()));
+        }
+    }
 }
 
 }  // namespace

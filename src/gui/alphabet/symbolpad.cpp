@@ -251,11 +251,6 @@ void MyFrame::OnKeyPad(wxCommandEvent&) {
     // The keyboard stays with the key entry: keys typed next go on where the pad's clicks go.
     pad->ShowWithoutActivating();
     ActivateBelow(this, pad);
-    if (FindFocus() != SaveFocus) {
-        // Taking the focus selects the whole entry; its selection is kept for the pad to replace.
-        long from = 0, to = 0;
-        SaveFocus->GetSelection(&from, &to);
-        SaveFocus->SetFocus();
-        SaveFocus->SetSelection(from, to);
-    }
+    // Its selection is kept for the pad to replace.
+    if (FindFocus() != SaveFocus) GiveFocusBack(SaveFocus);
 }

@@ -20,10 +20,11 @@ void CountsLine::Note(const wxString& note) {
 wxString CountsLine::Shown() const {
     if (note_.empty()) return counts_;
     // The counts line begins with a blank (it follows the layout's name); a line of none says
-    // only the note.
+    // only the note, as a sentence.
     wxString counts = counts_;
     counts.Trim(true);
-    return counts.Trim(false).empty() ? wxS(" ") + note_ : counts_ + wxS("; ") + note_;
+    if (counts.Trim(false).empty()) return wxS(" ") + note_.Left(1).Upper() + note_.Mid(1);
+    return counts_ + wxS("; ") + note_;
 }
 
 void CountsLine::showGauge(bool show) {

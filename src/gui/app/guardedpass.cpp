@@ -3,6 +3,7 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include "gui/app/keyboard.h"
 #include "gui/app/runguard.h"
 
 GuardedPass::GuardedPass(const PassSetup& setup) : setup_(setup), host_(setup.codePage) {
@@ -38,10 +39,11 @@ GuardedPass::~GuardedPass() {
     if (setup_.running) *setup_.running = false;
     if (setup_.dialog) setup_.dialog->Unbind(wxEVT_CLOSE_WINDOW, &GuardedPass::refuseClose, this);
     for (size_t i = 0; i < setup_.held.size(); ++i) setup_.held[i]->Enable(heldEnabled_[i]);
-    // The keyboard goes back where it was, or where the pass says.
+    // The keyboard goes back where it was (an entry's caret and selection with it), or where the
+    // pass says.
     wxWindow* back = focusBefore_.get();
     if (!back || !back->IsEnabled() || !back->IsShown()) back = setup_.focusFallback;
-    if (back && back->IsEnabled() && back->IsShown() && wxWindow::FindFocus() != back) back->SetFocus();
+    if (back && back->IsEnabled() && back->IsShown() && wxWindow::FindFocus() != back) GiveFocusBack(back);
     // The files' notes come once the window is live again, together, without the busy cursor.
     busy_.reset();
     host_.flushNotes();

@@ -134,6 +134,81 @@ GdkEventType currentEvent(guint* key = nullptr) {
 
 }  // namespace
 
+namespace {
+
+// An entry's caret and selection as the user left them, noted while it is enabled.
+struct EntryPlace {
+    gint cursor = 0;
+    gint bound = 0;
+    bool known = false;
+};
+
+const char* const kEntryPlace = "jex-entry-place";
+
+// The GTK entry of a text control or of a combo box with one; null for any other window.
+GtkWidget* entryOf(wxWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (widget && GTK_IS_COMBO_BOX(widget) && gtk_combo_box_get_has_entry(GTK_COMBO_BOX(widget)))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    return widget && GTK_IS_ENTRY(widget) ? widget : nullptr;
+}
+
+EntryPlace* placeOf(GtkWidget* entry) { return static_cast<EntryPlace*>(g_object_get_data(G_OBJECT(entry), kEntryPlace)); }
+
+EntryPlace placeNow(GtkWidget* entry) {
+    EntryPlace place;
+    g_object_get(entry, "cursor-position", &place.cursor, "selection-bound", &place.bound, nullptr);
+    place.known = true;
+    return place;
+}
+
+// The caret put at `cursor` and the selection's other end at `bound`.
+void putPlace(GtkWidget* entry, const EntryPlace& place) {
+    gtk_editable_select_region(GTK_EDITABLE(entry), place.bound, place.cursor);
+}
+
+// The place GTK moves the caret to while the entry is disabled is not the user's.
+void notePlace(GtkWidget* entry, GParamSpec*, gpointer) {
+    if (EntryPlace* place = placeOf(entry); place && gtk_widget_is_sensitive(entry)) *place = placeNow(entry);
+}
+
+void forgetPlaceOnChange(GtkEditable* entry, gpointer) {
+    if (EntryPlace* place = placeOf(GTK_WIDGET(entry)); place && !gtk_widget_is_sensitive(GTK_WIDGET(entry)))
+        place->known = false;
+}
+
+void givePlaceBack(GtkWidget* entry, GtkStateFlags before, gpointer) {
+    EntryPlace* place = placeOf(entry);
+    if (!place || !place->known || !(before & GTK_STATE_FLAG_INSENSITIVE) || !gtk_widget_is_sensitive(entry)) return;
+    putPlace(entry, *place);
+}
+
+}  // namespace
+
+void KeepSelectionWhileDisabled(wxWindow* window) {
+    GtkWidget* entry = entryOf(window);
+    if (!entry || placeOf(entry)) return;
+    auto* place = new EntryPlace(placeNow(entry));
+    g_object_set_data_full(G_OBJECT(entry), kEntryPlace, place, [](gpointer p) { delete static_cast<EntryPlace*>(p); });
+    g_signal_connect(entry, "notify::cursor-position", G_CALLBACK(notePlace), nullptr);
+    g_signal_connect(entry, "notify::selection-bound", G_CALLBACK(notePlace), nullptr);
+    g_signal_connect(entry, "changed", G_CALLBACK(forgetPlaceOnChange), nullptr);
+    g_signal_connect_after(entry, "state-flags-changed", G_CALLBACK(givePlaceBack), nullptr);
+}
+
+void GiveFocusBack(wxWindow* control) {
+    if (!control) return;
+    GtkWidget* entry = entryOf(control);
+    EntryPlace place;
+    if (entry) {
+        // While the entry is still disabled GTK's caret is not the user's: the one noted is.
+        const EntryPlace* noted = placeOf(entry);
+        place = noted && noted->known && !gtk_widget_is_sensitive(entry) ? *noted : placeNow(entry);
+    }
+    control->SetFocus();
+    if (entry) putPlace(entry, place);
+}
+
 bool ByPointer() {
     switch (currentEvent()) {
         case GDK_BUTTON_PRESS:

@@ -40,6 +40,19 @@ void TabLeavesGrid(wxGrid* grid);
 // text as before), not the window.
 void TabThroughGrid(wxGrid* grid);
 
+// GTK clears the selection of an entry as it is disabled (a modal window disables every other
+// window while it is open, a pass the controls of its page), and an entry given the focus selects
+// its whole text, which the next key typed would replace. The two helpers below keep the caret
+// and the selection a user left in an entry wherever a window or a pass gives the keyboard back.
+
+// The entry's caret and selection come back as they were when it is enabled again, unless its
+// text changed meanwhile. The application does it for every text entry as it is created.
+void KeepSelectionWhileDisabled(wxWindow* entry);
+
+// Gives `control` the keyboard focus back: a text entry keeps its caret and selection as the
+// user left them.
+void GiveFocusBack(wxWindow* control);
+
 // What brought about the event being handled now (a button's press, a control taking the
 // focus), as GTK's event under way tells: the pointer (a click or a touch), or Tab or Shift+Tab.
 // A button pressed by Space or Enter, or by the program, was not pressed by the pointer.

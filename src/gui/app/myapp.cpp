@@ -61,12 +61,15 @@ wxString MyApp::GetBundleSharedSupportDir() { return Utf8ToWx(::GetBundleSharedS
 
 MyApp::MyApp() {
     // Every top-level window, the toolkit's own included, keeps whole Tab chains past the modal
-    // windows opened over it, and comes up wholly on the screen.
+    // windows opened over it, and comes up wholly on the screen; every text entry keeps its caret
+    // and selection while a window or a pass disables it.
     Bind(wxEVT_CREATE, [](wxWindowCreateEvent& event) {
         event.Skip();
         if (auto* top = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow)) {
             KeepTabChainsWhole(top);
             KeepWhollyOnScreen(top);
+        } else if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+            KeepSelectionWhileDisabled(window);
         }
     });
 }

@@ -14,9 +14,10 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
+
+#include "gui/app/keyboard.h"
 
 namespace {
 
@@ -387,21 +388,18 @@ void HandBackKeyboard(wxTopLevelWindow* window) {
 void GiveFocusBackOnClose(wxTopLevelWindow* window, wxWindow* control) {
     if (!window || !control) return;
     wxWeakRef<wxWindow> back(control);
-    window->Bind(wxEVT_CLOSE_WINDOW, [back](wxCloseEvent& event) {
+    wxWeakRef<wxTopLevelWindow> closing(window);
+    window->Bind(wxEVT_CLOSE_WINDOW, [back, closing](wxCloseEvent& event) {
         event.Skip();
         if (!back) return;
         // Once the window has gone and the others are enabled again.
-        back->CallAfter([back] {
+        back->CallAfter([back, closing] {
+            // A close refused (a print still running) leaves the keyboard where it is.
+            if (closing && !closing->IsBeingDeleted() && closing->IsShown()) return;
             auto* top = back ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(back.get())) : nullptr;
             if (!top || top->IsBeingDeleted() || !back->IsShownOnScreen() || !back->IsEnabled()) return;
             ShowActivated(top);
-            // An entry taking the focus selects all its text, which the next key typed would
-            // replace: its caret and selection stay as they were.
-            auto* entry = dynamic_cast<wxTextEntry*>(back.get());
-            long from = 0, to = 0;
-            if (entry) entry->GetSelection(&from, &to);
-            back->SetFocus();
-            if (entry) entry->SetSelection(from, to);
+            GiveFocusBack(back.get());
         });
     });
 }

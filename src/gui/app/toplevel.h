@@ -30,8 +30,9 @@ void ShowActivated(wxTopLevelWindow* window);
 // the alphabet editor, whose Escape is its Cancel.
 void HandBackKeyboard(wxTopLevelWindow* window);
 
-// Gives the keyboard focus back to `control` once `window` has closed: a window that keeps the
-// others disabled while it is open (the print preview) leaves them with no focus at all.
+// Gives the keyboard focus back to `control` once `window` has closed (a text entry with its caret
+// and selection): a window that keeps the others disabled while it is open (the print preview)
+// leaves them with no focus at all. A close the window refuses leaves the keyboard where it is.
 void GiveFocusBackOnClose(wxTopLevelWindow* window, wxWindow* control);
 
 // Activates `window` (the keys typed next go to it) and keeps `above` stacked over it: a

@@ -1,7 +1,7 @@
 // Page Setup, Preview and Print: the result page the notebook shows on paper, through the
 // program's own printout (gui/reports/resultprintout.h), made in one place for the preview and
-// the print. While sheets go to the printer the page's counts line says which, and Stop (or
-// Escape) ends the job.
+// the print. While sheets go to the printer the page's counts line (for a print from the
+// preview, the preview's own progress line) says which, and Stop (or Escape) ends the job.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -12,10 +12,13 @@
 #include <wx/html/htmprint.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/paper.h>
 #include <wx/prntbase.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
@@ -27,6 +30,7 @@
 #include "gui/app/frontpanel.h"
 #include "gui/app/guardedpass.h"
 #include "gui/app/guihost.h"
+#include "gui/app/keyboard.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/toplevel.h"
@@ -77,29 +81,6 @@ bool TellPrintFailure(wxPrintout* printout, wxWindow* parent) {
     return true;
 }
 
-// The preview whose Print button says why a print failed, as File > Print does.
-class ResultPrintPreview : public wxPrintPreview {
-public:
-    using wxPrintPreview::wxPrintPreview;
-
-    bool Print(bool interactive) override {
-        const bool printed = wxPrintPreview::Print(interactive);
-        return !TellPrintFailure(GetPrintoutForPrinting(), GetFrame()) && printed;
-    }
-};
-
-class ResultPreviewFrame : public wxPreviewFrame {
-public:
-    using wxPreviewFrame::wxPreviewFrame;
-
-    void CreateControlBar() override {
-        long buttons = wxPREVIEW_DEFAULT;
-        if (m_printPreview->GetPrintoutForPrinting()) buttons |= wxPREVIEW_PRINT;
-        m_controlBar = new PageNumberBar(m_printPreview, buttons, this);
-        m_controlBar->CreateButtons();
-    }
-};
-
 // Point sizes of the HTML font sizes 1 to 7 on paper.
 const int kPrintFontSizes[7] = {4, 6, 8, 10, 12, 20, 24};
 
@@ -130,35 +111,49 @@ std::shared_ptr<const std::vector<PrintTable>> LetterTablesOf(const LetterTables
     return tables;
 }
 
-// The counts line of the page shown (the Concordance page's, the Word List page's; none for
-// the statistics pages), and whether the page has a Stop of its own in sight.
-struct PageCounts {
+// Where a print shows its progress and hears Stop: for File > Print the counts line of the page
+// shown (the Concordance page's, the Word List page's; none for the statistics pages) and the
+// Concordance page's Stop; for the preview's Print button the preview's own progress line and
+// Stop. A stopped print says where it stopped in its line, and in the page's counts line, which
+// the user sees when the preview has gone.
+struct PrintPlace {
     CountsLine* line = nullptr;
-    bool ownStop = false;
+    CountsLine* pageLine = nullptr;
+    bool* stop = nullptr;
+    wxWindow* stopButton = nullptr;
+    // Stop is in sight beside the line; otherwise the line says that Escape stops.
+    bool stopInSight = false;
 };
-PageCounts CountsOfPage(MyFrame* frame) {
+
+PrintPlace PlaceOfPage(MyFrame* frame) {
+    ConcordancePanel* concordance = frame->frontPanel->concordancePanel;
+    PrintPlace place;
+    place.stop = &concordance->stopRequested;
+    place.stopButton = concordance->stopButton;
     switch (frame->SelectedResultPage()) {
     case kConcordancePage:
-        return {frame->frontPanel->concordancePanel->counts.get(), true};
+        place.line = concordance->counts.get();
+        place.stopInSight = true;
+        break;
     case kWordListPage:
-        return {frame->frontPanel->wordlistPanel->counts.get(), false};
+        place.line = frame->frontPanel->wordlistPanel->counts.get();
+        break;
     default:
-        return {};
+        break;
     }
+    place.pageLine = place.line;
+    return place;
 }
 
 // The main window for a pass of a print (counting the sheets, printing them): the run guard
-// held, the Concordance page's Stop and Escape live, the progress in the page's counts line,
-// which says how to stop where the page has no Stop of its own. However the pass ends, the
-// line shows the counts again.
+// held, Stop and Escape live, the progress in the place's line, which says how to stop where no
+// Stop is in sight. However the pass ends, the line shows what it showed before again.
 class PrintPass {
 public:
-    PrintPass(MyFrame* frame, const PageCounts& page)
-        : page_(page),
-          progress_(page.line ? std::make_unique<CountsProgress>(*page.line) : nullptr) {
-        ConcordancePanel* concordance = frame->frontPanel->concordancePanel;
+    PrintPass(MyFrame* frame, const PrintPlace& place)
+        : place_(place), progress_(place.line ? std::make_unique<CountsProgress>(*place.line) : nullptr) {
         PassSetup setup(frame, frame->currentProject.codePageIndex());
-        setup.stoppedBy(&concordance->stopRequested, concordance->stopButton);
+        setup.stoppedBy(place.stop, place.stopButton);
         if (progress_) {
             setup.progressIn(progress_->Label(), progress_->Gauge());
             // The progress line reads as live, not greyed with the page's controls.
@@ -168,26 +163,25 @@ public:
     }
 
     GuiHost& host() { return pass_->host(); }
-    void status(const std::string& line) { host().status(page_.ownStop ? line : line + " (Escape stops)"); }
+    void status(const std::string& line) { host().status(place_.stopInSight ? line : line + " (Escape stops)"); }
 
 private:
-    PageCounts page_;
+    PrintPlace place_;
     std::unique_ptr<CountsProgress> progress_;
     std::unique_ptr<GuardedPass> pass_;  // ends first: the line is given back last
 };
 
-// The main window while sheets go to the printer: "Printing page N of M" in the page's counts
-// line and gauge, and Stop live. A stopped print leaves the page at which it stopped beside the
-// counts.
+// While sheets go to the printer: "Printing page N of M" in the place's line and gauge, and Stop
+// live. A stopped print leaves the page at which it stopped beside the counts.
 class PrintProgress : public PrintWatch {
 public:
-    explicit PrintProgress(MyFrame* frame) : frame_(frame), page_(CountsOfPage(frame)) {}
+    PrintProgress(MyFrame* frame, const PrintPlace& place) : frame_(frame), place_(place) {}
 
     void begin() override {
         stopped_ = {};
         shown_ = {};
-        if (page_.line) page_.line->Note(wxString());
-        pass_ = std::make_unique<PrintPass>(frame_, page_);
+        note(wxString());
+        pass_ = std::make_unique<PrintPass>(frame_, place_);
     }
 
     bool sheet(int sheet, int sheets) override {
@@ -207,27 +201,166 @@ public:
     }
 
     void end() override {
-        if (page_.line && stopped_.first > 0)
-            page_.line->Note(Utf8ToWx("print stopped at page " + std::to_string(stopped_.first) + " of " +
-                                      std::to_string(stopped_.second)));
+        if (stopped_.first > 0)
+            note(Utf8ToWx("print stopped at page " + std::to_string(stopped_.first) + " of " +
+                          std::to_string(stopped_.second)));
         pass_.reset();
     }
 
 private:
+    void note(const wxString& text) {
+        for (CountsLine* line : {place_.line, place_.pageLine != place_.line ? place_.pageLine : nullptr})
+            if (line) line->Note(text);
+    }
+
     MyFrame* frame_;
-    PageCounts page_;
+    PrintPlace place_;
     std::pair<int, int> stopped_;
     std::chrono::steady_clock::time_point shown_;
     std::unique_ptr<PrintPass> pass_;
 };
 
-// A printout's job made ready to print with `data`, its progress on the page shown.
-void ReadyToPrint(MyFrame* frame, wxPrintout& printout, const wxPrintData& data) {
+// A printout's job made ready to print with `data`, its progress shown in `place`.
+void ReadyToPrint(MyFrame* frame, wxPrintout& printout, const wxPrintData& data, const PrintPlace& place) {
     PrintJob* job = JobOf(printout);
     // The printer's settings share their GTK settings and print job with `data`'s.
     job->PrintsWith(data);
-    job->WatchedBy(std::make_shared<PrintProgress>(frame));
+    job->WatchedBy(std::make_shared<PrintProgress>(frame, place));
 }
+
+// The preview window. Its Print button prints as File > Print does, with the progress in a line
+// of the preview's own under the sheets, beside a Stop button: the preview covers the main
+// window. For the length of a print the preview's controls are held, Escape presses Stop (it
+// would close the preview), and the preview does not close; when the print ends, the preview is
+// the active window again with the keyboard where it was.
+class ResultPreviewFrame : public wxPreviewFrame {
+public:
+    ResultPreviewFrame(wxPrintPreviewBase* preview, MyFrame* main, const wxString& title)
+        : wxPreviewFrame(preview, main, title), main_(main) {}
+
+    void Initialize() override {
+        wxPreviewFrame::Initialize();
+        strip_ = new wxPanel(this);
+        label_ = new wxStaticText(strip_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+        gauge_ = new wxGauge(strip_, wxID_ANY, 100, wxDefaultPosition, wxSize(FromDIP(240), -1));
+        stop_ = new wxButton(strip_, wxID_ANY, wxS("Stop"));
+        stop_->Disable();
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(label_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(6));
+        row->Add(gauge_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+        row->Add(stop_, 0, wxALL, FromDIP(3));
+        strip_->SetSizer(row);
+        GetSizer()->Add(strip_, 0, wxEXPAND);
+        gauge_->Hide();
+        strip_->Hide();
+        // The line comes with the gauge, as a print begins: the preview takes the keys again from
+        // the print dialog's window, for Escape to reach its Stop.
+        line_ = std::make_unique<CountsLine>(label_, gauge_, [this](bool show) {
+            gauge_->Show(show);
+            if (show) {
+                strip_->Show();
+                ShowActivated(this);
+            }
+            Layout();
+        });
+        stop_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { stopRequested_ = true; });
+        Bind(wxEVT_CHAR_HOOK, &ResultPreviewFrame::OnKeyWhilePrinting, this);
+        Bind(wxEVT_CLOSE_WINDOW, &ResultPreviewFrame::OnCloseWhilePrinting, this);
+    }
+
+    void CreateControlBar() override {
+        long buttons = wxPREVIEW_DEFAULT;
+        if (m_printPreview->GetPrintoutForPrinting()) buttons |= wxPREVIEW_PRINT;
+        m_controlBar = new PageNumberBar(m_printPreview, buttons, this);
+        m_controlBar->CreateButtons();
+    }
+
+    PrintPlace Place() {
+        PrintPlace place;
+        place.line = line_.get();
+        place.pageLine = PlaceOfPage(main_).line;
+        place.stop = &stopRequested_;
+        place.stopButton = stop_;
+        place.stopInSight = true;
+        return place;
+    }
+
+    // For the length of a print from the Print button; false while one is on.
+    bool BeginPrint() {
+        if (printing_) return false;
+        printing_ = true;
+        closeWanted_ = false;
+        focusBefore_ = FindFocus();
+        m_controlBar->Disable();
+        m_previewCanvas->Disable();
+        return true;
+    }
+
+    void EndPrint() {
+        printing_ = false;
+        m_controlBar->Enable();
+        m_previewCanvas->Enable();
+        // A stopped print's line stays, saying where it stopped.
+        if (wxString(line_->Shown()).Trim().empty()) strip_->Hide();
+        Layout();
+        if (closeWanted_) {
+            // Not now: the print's caller is still on its way out of the preview.
+            wxWeakRef<wxWindow> self(this);
+            CallAfter([self] {
+                if (self) self->Close(true);
+            });
+            return;
+        }
+        ShowActivated(this);
+        wxWindow* back = focusBefore_.get();
+        GiveFocusBack(back && back->IsEnabled() ? back : m_previewCanvas);
+    }
+
+private:
+    void OnKeyWhilePrinting(wxKeyEvent& event) {
+        if (!printing_ || event.GetKeyCode() != WXK_ESCAPE) return event.Skip();
+        if (stop_->IsEnabled()) stopRequested_ = true;
+    }
+
+    void OnCloseWhilePrinting(wxCloseEvent& event) {
+        if (!printing_) return event.Skip();
+        if (event.CanVeto()) return event.Veto();
+        // A close that cannot be refused stops the print and closes the window after it.
+        stopRequested_ = true;
+        closeWanted_ = true;
+    }
+
+    MyFrame* main_;
+    wxPanel* strip_ = nullptr;
+    wxStaticText* label_ = nullptr;
+    wxGauge* gauge_ = nullptr;
+    wxButton* stop_ = nullptr;
+    std::unique_ptr<CountsLine> line_;
+    bool stopRequested_ = false;
+    bool printing_ = false;
+    bool closeWanted_ = false;
+    wxWeakRef<wxWindow> focusBefore_;
+};
+
+// The preview whose Print button prints as File > Print does, and says why a print failed.
+class ResultPrintPreview : public wxPrintPreview {
+public:
+    using wxPrintPreview::wxPrintPreview;
+
+    bool Print(bool interactive) override {
+        auto* frame = dynamic_cast<ResultPreviewFrame*>(GetFrame());
+        if (frame && !frame->BeginPrint()) return false;
+        struct Held {
+            ResultPreviewFrame* frame;
+            ~Held() {
+                if (frame) frame->EndPrint();
+            }
+        } held{frame};
+        const bool printed = wxPrintPreview::Print(interactive);
+        return !TellPrintFailure(GetPrintoutForPrinting(), GetFrame()) && printed;
+    }
+};
 
 }  // namespace
 
@@ -309,7 +442,7 @@ std::unique_ptr<ProgramPrintout> MyFrame::MakeResultPrintout() {
     const PrintGeometry geometry = printGeometry(setup, kPrintFontSizes[2]);
     std::shared_ptr<PrintedPages> pages;
     {
-        PrintPass pass(this, CountsOfPage(this));
+        PrintPass pass(this, PlaceOfPage(this));
         GuiHost& host = pass.host();
         constexpr long kRange = 10000;
         pass.status("Counting pages");
@@ -348,7 +481,7 @@ bool MyFrame::PrintResult() {
     if (!printout) return false;
     wxPrintDialogData data = PrintDialogDataFor(*printout);
     wxPrinter printing(&data);
-    ReadyToPrint(this, *printout, data.GetPrintData());
+    ReadyToPrint(this, *printout, data.GetPrintData(), PlaceOfPage(this));
     const bool printed = printing.Print(this, printout.get(), true);
     // The settings the dialog ended with stay for the next print.
     if (printed || printout->Job().Stopped()) *printer->GetPrintData() = printing.GetPrintDialogData().GetPrintData();
@@ -356,20 +489,22 @@ bool MyFrame::PrintResult() {
 }
 
 void MyFrame::PreviewResult() {
+    // Where the keyboard was, before the sheets are counted.
+    wxWindow* opener = FindFocus();
     std::unique_ptr<ProgramPrintout> shown = MakeResultPrintout();
     if (!shown) return;
     // The preview's Print button prints a copy of the sheets shown.
     std::unique_ptr<ProgramPrintout> printed = shown->Copy();
+    ProgramPrintout* printing = printed.get();
     wxPrintDialogData data = PrintDialogDataFor(*shown);
-    ReadyToPrint(this, *printed, data.GetPrintData());
     auto* preview = new ResultPrintPreview(shown.release(), printed.release(), &data);
     if (!preview->IsOk()) {
         delete preview;
         return;
     }
-    wxWindow* opener = FindFocus();
     auto* frame = new ResultPreviewFrame(preview, this, wxS("JEX results Preview"));
     frame->Initialize();
+    ReadyToPrint(this, *printing, data.GetPrintData(), frame->Place());
     // The toolkit's preview window comes up too small to read on GTK: give it most of the
     // main window.
     const wxRect area = GetScreenRect();

@@ -127,6 +127,37 @@ private:
                         layout, run, shown.drawn, shown.laidOut, shown.longestStall, secondsSince(t));
         }
 
+        // With Invert, in every order: the longest the window went without answering from the
+        // press to the list in its box, as a timer of a millisecond that only fires when the
+        // window answers sees it.
+        frame->invert->SetValue(true);
+        words->layoutCombo->SetSelection(0);
+        for (int order = 0; order < 6; ++order) {
+            frame->sortOrder->SetSelection(order);
+            Settle(frame);
+            auto last = std::chrono::steady_clock::now();
+            double longest = 0;
+            wxTimer watch;
+            watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                const auto now = std::chrono::steady_clock::now();
+                longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+            });
+            watch.Start(1);
+            t = std::chrono::steady_clock::now();
+            last = t;
+            words->DoOnWordList();
+            const double run = secondsSince(t);
+            const auto now = std::chrono::steady_clock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            watch.Stop();
+            const TextTimes shown = WatchText(words->wordListText, t);
+            std::printf("word list with Invert, order %d: run %.2f s, longest without answering %.0f ms, every line "
+                        "laid out %.2f s (longest stall %.3f s)\n",
+                        order, run, longest, shown.laidOut, shown.longestStall);
+        }
+        frame->invert->SetValue(false);
+
         StatisticsPanel* stats = frame->frontPanel->statisticsPanel;
         frame->frontPanel->notebook->SetSelection(FrontPanel::PAGE_STATISTICS);
         Settle(frame);

@@ -11,6 +11,8 @@
 
 #include "core/base/host.h"
 #include "core/base/steparrays.h"
+#include "core/concordance/engine.h"
+#include "core/concordance/run.h"
 #include "core/scanner/vocabulary.h"
 #include "core/selection/keystable.h"
 #include "support/run_fixture.h"
@@ -80,6 +82,62 @@ TEST(LongSteps, AKeysTableRunYieldsWhileItsKeysAreReadAndIndexed) {
         }
         EXPECT_GE(moved, 4) << line;
         EXPECT_FALSE(f.host.progressBeyondRange);
+    }
+}
+
+// The Indexing gauge goes once from empty to full whatever the rows hold: each index counts the
+// keys it takes (every key of Keys and anyKey rows, the first of the others), patterns and
+// empty first keys included.
+TEST(LongSteps, TheIndexingGaugeRisesToItsEndAndNoFurther) {
+    struct GaugeHost : RecordingHost {
+        std::vector<long> indexing;
+        void progress(long value, long range) override {
+            RecordingHost::progress(value, range);
+            if (!statuses.empty() && startsWith(statuses.back(), "Indexing")) indexing.push_back(value);
+        }
+    };
+    const struct {
+        const char* what;
+        std::string table;
+    } cases[] = {
+        {"three-word Phrase rows", [] {
+             std::string t = "Phrase:word\n";
+             for (int i = 0; i < 3000; ++i) t += word(i) + " " + word(i + 1) + " " + word(i + 2) + "\n";
+             return t;
+         }()},
+        {"rows of every kind, patterns among them", [] {
+             std::string t;
+             const char* kinds[] = {"Keys", "anyKey", "Phrase", "Series", "allKeys"};
+             for (const char* kind : kinds) {
+                 t += std::string(kind) + ":word\n";
+                 for (int i = 0; i < 700; ++i)
+                     t += (i % 50 == 0 ? word(i) + "*" : word(i)) + " " + word(i + 7) + " " + word(i + 9) + "\n";
+             }
+             return t;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunFixture f;
+        f.files({{"a.txt", word(5) + " " + word(6) + " " + word(7) + "\n"}});
+        ASSERT_GT(GetKeysFromText(f.s, c.table), 1000);
+        f.rs.keysTable = true;
+        GaugeHost host;
+        host.countedTime = true;
+        const RunResult r = DoOnKwic(f.engine, f.s, f.rs, host);
+        EXPECT_EQ(RunOutcome::Completed, r.outcome);
+        ASSERT_GE(host.indexing.size(), 4u);
+        EXPECT_EQ(0, host.indexing.front());
+        EXPECT_EQ(1000, host.indexing.back());
+        long rising = 0;
+        for (size_t i = 1; i < host.indexing.size(); ++i) {
+            EXPECT_GE(host.indexing[i], host.indexing[i - 1]);
+            EXPECT_LE(host.indexing[i], 1000);
+            if (host.indexing[i] > host.indexing[i - 1] && host.indexing[i] < 1000) ++rising;
+        }
+        // Full only at the end.
+        EXPECT_GE(rising, 2);
+        EXPECT_LT(host.indexing[host.indexing.size() - 2], 1000);
     }
 }
 

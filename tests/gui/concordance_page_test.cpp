@@ -580,7 +580,7 @@ TEST_F(ConcordanceRuns, TheImportsGaugeFillsAsTheTableIsRead) {
 TEST_F(ConcordanceRuns, APageWrittenInPartsByStop) {
     MyFrame* frame = Frame();
     TempDir dir;
-    // Enough citations that writing them takes several of the run's yields (50 ms apart).
+    // Enough citations that writing them takes several of the run's yields.
     std::string big;
     for (int i = 0; i < 200000; ++i) big += "a cat sat cat on cat\n";
     OpenLatinProject(frame, dir, {{{"big.txt", big}}});

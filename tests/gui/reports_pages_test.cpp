@@ -1,7 +1,7 @@
 // The Word List and Statistics pages driven through their real windows: the Word List button in
 // each layout and source, the Statistics button filling its three pages, the letter inspectors
 // following the pointer, the reference-filtered source under the run guard, and the font reset
-// clearing the pages.
+// clearing the pages, and a large list built while the window answers.
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
@@ -14,10 +14,14 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "core/base/codepage.h"
 #include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/project/projectfile.h"
+#include "core/reports/wordlist.h"
+#include "core/scanner/wordtree.h"
 #include "core/scanner/vocabulary.h"
 #include "gui/alphabet/symbolview.h"
 #include "gui/app/frontpanel.h"
@@ -313,4 +317,65 @@ TEST_F(ReportPages, SetfontClearsThePages) {
     EXPECT_EQ(26, letters->GetNumberRows());
     for (int r = 0; r < letters->GetNumberRows(); ++r)
         for (int c = 0; c < 4; ++c) EXPECT_TRUE(letters->GetCellValue(r, c).empty());
+}
+
+// A list of a hundred thousand words, with Invert, is sorted, written and put in its box while
+// the window answers: the event loop runs many times during the run, the run guard holds every
+// time (no command starts meanwhile), and the box ends with the list the core writes, the list
+// before it gone.
+TEST_F(ReportPages, ALargeWordListIsBuiltWhileTheWindowAnswers) {
+    MyFrame* frame = Frame();
+    WordlistPanel* page = WordPage();
+    project& p = frame->currentProject;
+    const project kept = p;
+    p.vocabWords.clear();
+    p.vocabFreq.clear();
+    p.vocabIndex.clear();
+    for (int i = 0; i < 100000; ++i) {
+        std::string w;
+        for (int n = i; w.empty() || n > 0; n /= 26) w.insert(w.begin(), static_cast<char>('a' + n % 26));
+        p.vocabWords.push_back("w" + w);
+        p.vocabFreq.push_back(1 + i % 7);
+        p.vocabIndex.push_back(i);
+    }
+    p.maxwordwidth = 5;
+    page->layoutCombo->SetSelection(0);
+    frame->sortOrder->SetSelection(4);
+    frame->invert->SetValue(true);
+    ClickOnItsPage(page->wordListButton);
+    const std::string first = TextFile();
+
+    long answered = 0, unguarded = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++answered;
+        if (!RunGuard::Active() || page->wordListButton->IsEnabled() ||
+            frame->frontPanel->concordancePanel->kwicButton->IsEnabled())
+            ++unguarded;
+    });
+    watch.Start(1);
+    frame->sortOrder->SetSelection(2);
+    ClickOnItsPage(page->wordListButton);
+    watch.Stop();
+    EXPECT_GE(answered, 3);
+    EXPECT_EQ(0, unguarded);
+
+    QuietClock clock;
+    WordListFormat format;
+    format.sortMode = 2;
+    format.maxwordwidth = 5;
+    std::vector<std::string> inverted;
+    std::vector<long> freqs, indices;
+    MakeInvertedArray(frame->session.scanner, p.vocabWords, p.vocabFreq, inverted, freqs, p.capitaloption,
+                      frame->session.options.let, clock);
+    for (size_t i = 0; i < inverted.size(); ++i) indices.push_back(static_cast<long>(i));
+    const std::string expected = DoWordList(inverted, freqs, indices, format, clock).text;
+    ASSERT_NE(first, expected);
+    EXPECT_EQ(expected, TextFile());
+    EXPECT_TRUE(page->wordListText->GetValue() == ToWx(expected, kDefaultCodePage));
+    EXPECT_EQ(0, page->wordListText->GetInsertionPoint());
+
+    frame->invert->SetValue(false);
+    frame->sortOrder->SetSelection(0);
+    p = kept;
 }

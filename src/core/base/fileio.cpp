@@ -1,5 +1,6 @@
 #include "core/base/fileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/base/signalcleanup.h"
 #include "core/base/tempfolder.h"
 
@@ -168,6 +170,20 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         ok = file.commit();
     }
     reason = ok ? std::string() : file.reason();
+    return ok;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host, YieldClock& clock) {
+    constexpr size_t kPiece = 1 << 20;
+    AtomicFile file;
+    bool ok = file.open(path);
+    for (size_t at = 0; ok && at < bytes.size(); at += kPiece) {
+        file.write(bytes.data() + at, std::min(kPiece, bytes.size() - at));
+        clock.breathe();
+    }
+    ok = ok && file.commit();
+    if (!ok) host.message(cannotWrite(path, file.reason()));
+    clock.breathe();
     return ok;
 }
 

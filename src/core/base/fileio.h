@@ -16,6 +16,7 @@
 #include <string>
 
 struct Host;
+class YieldClock;
 
 // A file written as it grows (a large page streamed as it is built): open, write as often as
 // needed, commit. Until the commit, and after any failure, the target keeps its old bytes; a
@@ -88,6 +89,9 @@ std::string cannotOpenFile(const std::string& path, const std::string& reason);
 bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host);
 // The same without a message: false with the reason in `reason`.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& reason);
+// The same as the first, written a megabyte at a time with the clock read between: a file of
+// tens of megabytes is written between the window's yields.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host, YieldClock& clock);
 
 // Reads a whole file; false when it cannot be opened or read (`reason`, when given, then says
 // why).

@@ -17,7 +17,8 @@ class Step;
 
 // Yields through the host at least every 50 ms while work is counted item by item: the clock is
 // read only every `every` items so hot loops stay cheap, and it yields once kInterval has passed
-// since the last yield, which leaves the items between two readings 10 ms of the 50.
+// since the last yield. That leaves 20 ms of the 50 to the items between two readings and to
+// what the system does in the work's time (faulting in fresh memory, handing back the heap).
 class YieldClock {
 public:
     explicit YieldClock(Host& host, unsigned every = 256);
@@ -45,7 +46,7 @@ public:
     void yieldNow();
     [[nodiscard]] bool stopRequested() const;
 
-    static constexpr std::chrono::milliseconds kInterval{40};
+    static constexpr std::chrono::milliseconds kInterval{30};
 
 private:
     friend class Step;

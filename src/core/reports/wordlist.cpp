@@ -78,10 +78,11 @@ WordListFiles DoWordList(std::vector<std::string> words, std::vector<long> freqs
 
     const int layout = format.layout;
     if (layout >= kColumnsLeftAligned && layout <= kOneColumn) {
-        // About one word, a count and a separator per entry.
+        // Room for the longest each entry can be, with a line end after every one: a string
+        // of tens of megabytes that has to grow copies itself whole in one stretch.
         size_t estimate = 0;
-        for (const std::string& w : words) estimate += w.size();
-        estimate += n * (separator.size() + digits + 2 + (layout == kOneColumn ? 0 : column / 2));
+        for (const std::string& w : words) estimate += std::max(w.size(), column);
+        estimate += n * (separator.size() + std::max<size_t>(digits, 2) + 2);
         out.text.reserve(estimate);
         out.page.reserve(out.page.size() + estimate + estimate / 16 + 64);
 

@@ -33,7 +33,7 @@ struct VocabularyPassResult {
 // (letters met added, 'L' set) and `others`, and fills `distribution` and `letterFlag`.
 // Progress goes to host.status ("File %d/%d %s", "BAD File %d/%d %s" for an entry with no
 // file name, kept on show for 5 seconds through host.pause) and host.progress (0..15000 per
-// file); it yields at most every 50 ms.
+// file); it lets the window answer throughout (yieldclock.h).
 VocabularyPassResult GetVocabulary(project& p, std::array<long, 256>& distribution,
                                    std::array<bool, 256>& letterFlag, Scanner& scanner,
                                    const std::string& projectFolder, Host& host);

@@ -188,13 +188,31 @@ void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
     if (!scanner.KPMload()) return;
     // Every word is an entry of its own, so nothing is looked up: the words are read, then
     // sorted once by key (16 bytes of it compared as numbers first), equal keys in input order.
+    // Half a million keys as strings of their own would cost as much to give back as to sort.
     struct Entry {
         std::uint64_t high, low;
         std::uint32_t at;
     };
-    std::vector<std::string> keys, spelt;
+    // The keys lie in pieces of a megabyte, so that making room for more never copies them.
+    constexpr size_t kPiece = 1 << 20;
+    std::vector<std::string> pieces;
+    std::vector<std::string_view> keys;
+    std::vector<std::string> spelt;
     std::vector<long> kept;
     std::vector<Entry> order;
+    keys.reserve(words.size());
+    spelt.reserve(words.size());
+    kept.reserve(words.size());
+    order.reserve(words.size());
+    const auto keep = [&](const std::string& k) {
+        if (pieces.empty() || pieces.back().size() + k.size() > pieces.back().capacity()) {
+            pieces.emplace_back();
+            pieces.back().reserve(std::max(kPiece, k.size()));
+        }
+        std::string& piece = pieces.back();
+        piece += k;
+        return std::string_view(piece).substr(piece.size() - k.size());
+    };
     std::string word, key;
     for (size_t i = 0; i < words.size(); ++i) {
         scanner.feedString(words[i]);
@@ -206,7 +224,7 @@ void MakeInvertedArray(Scanner& scanner, const std::vector<std::string>& words,
         const std::string_view k(key);
         order.push_back(Entry{keyPrefix(k), keyPrefix(k.size() > 8 ? k.substr(8) : std::string_view()),
                               static_cast<std::uint32_t>(keys.size())});
-        keys.push_back(key);
+        keys.push_back(keep(key));
         spelt.push_back(word);
         kept.push_back(i < counts.size() ? counts[i] : 0);
     }

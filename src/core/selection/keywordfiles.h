@@ -61,7 +61,7 @@ enum class KeywordImport { Replace, Add, Remove };
 // through the project's compiled scanner (not recompiled) and sets (Replace, Add) or clears
 // (Remove) the working bit of each vocabulary word it finds; Replace first empties the working
 // selection. A file that cannot be opened, or a scanner that cannot be loaded, is reported and
-// changes nothing (false). Yields through the host at most every 50 ms.
+// changes nothing (false). Lets the window answer throughout (yieldclock.h).
 bool ImportKeywords(Scanner& scanner, project& p, const std::string& path, KeywordImport how,
                     Host& host);
 

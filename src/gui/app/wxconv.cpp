@@ -4,7 +4,7 @@
 
 #include "core/base/codepage.h"
 
-wxString ToWx(const std::string& bytes, int codePageIndex) {
+wxString ToWx(std::string_view bytes, int codePageIndex) {
     const CodePage& cp = codePage(codePageIndex);
     std::wstring w;
     w.reserve(bytes.size());

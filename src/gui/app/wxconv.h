@@ -4,10 +4,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-wxString ToWx(const std::string& bytes, int codePageIndex);
+wxString ToWx(std::string_view bytes, int codePageIndex);
 std::string FromWx(const wxString& text, int codePageIndex);
 
 // File-system names and UTF-8 messages.

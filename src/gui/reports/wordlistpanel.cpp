@@ -70,6 +70,35 @@ WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
 
 WordlistPanel::~WordlistPanel() = default;
 
+namespace {
+
+// Puts a list of tens of megabytes into its box a piece at a time, the window yielding when due
+// between pieces. The box is frozen meanwhile: the toolkit takes text far faster into a buffer
+// that no view lays out, and lays it out lazily once the box shows it again.
+void ShowTextInSteps(wxTextCtrl* box, const std::string& text, const wxFont& font, int cp, YieldClock& clock) {
+    constexpr long kPiece = 1 << 16;
+    // The list before goes a piece at a time from its end: taken out at once, a long text holds
+    // the window for a stretch of its own.
+    for (long end = box->GetLastPosition(); end > 0; end = std::max(0L, end - kPiece)) {
+        box->Remove(std::max(0L, end - kPiece), end);
+        clock.breathe();
+    }
+    // The font before the text, so the text is laid out once. The toolkit takes text far faster
+    // into a box frozen (its buffer laid out by no view), and lays it out lazily once the box is
+    // thawed.
+    box->SetFont(font);
+    box->Freeze();
+    const std::string_view all(text);
+    for (size_t at = 0; at < all.size(); at += kPiece) {
+        box->AppendText(ToWx(all.substr(at, kPiece), cp));
+        clock.breathe();
+    }
+    box->Thaw();
+    clock.breathe();
+}
+
+}  // namespace
+
 MyFrame* WordlistPanel::frame() const {
     return dynamic_cast<MyFrame*>(wxGetTopLevelParent(const_cast<WordlistPanel*>(this)));
 }
@@ -99,12 +128,10 @@ void WordlistPanel::DoOnWordList() {
         ::DoOnWordList(f->session, request, clock, FilteredSourceOf(f->frontPanel->concordancePanel));
     if (result.outcome == RunOutcome::Refused || result.outcome == RunOutcome::Failed) return;
 
-    writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);
-    const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host);
-    // The font first, so the text is laid out once; the whole text in one call (a text that
-    // could not be written leaves the box empty).
-    wordListText->SetFont(*f->ProjectFont());
-    wordListText->ChangeValue(textWritten ? ToWx(result.files.text, cp) : wxString());
+    writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host, clock);
+    const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host, clock);
+    // A text that could not be written leaves the box empty.
+    ShowTextInSteps(wordListText, textWritten ? result.files.text : std::string(), *f->ProjectFont(), cp, clock);
     wordListText->SetInsertionPoint(0);
     wordListText->ShowPosition(0);
     counts->Show(Utf8ToWx(result.label));

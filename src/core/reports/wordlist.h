@@ -121,3 +121,9 @@ struct WordListResult {
 // the page's count line. `filtered` is asked for the words while filtering is on.
 WordListResult DoOnWordList(Session& session, const WordListRequest& request, Host& host,
                             const FilteredVocabularySource& filtered);
+
+// Writes a run's page and text to the program's result files. When either cannot be written it
+// is said once (the folder and the reason), both files are emptied so that neither is printed or
+// saved as this run's, the label says the page was not written, and the result is false.
+bool WriteWordListFiles(WordListResult& result, const std::string& pagePath, const std::string& textPath,
+                        Host& host);

@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/base/fileio.h"
 #include "core/reports/wordlist.h"
 #include "gui/app/countsline.h"
 #include "gui/app/frontpanel.h"
@@ -93,16 +92,16 @@ void WordlistPanel::DoOnWordList() {
     // the same guard.
     GuardedPass pass(PassSetup(f, cp));
     GuiHost& host = pass.host();
-    const WordListResult result =
+    WordListResult result =
         ::DoOnWordList(f->session, request, host, FilteredSourceOf(f->frontPanel->concordancePanel));
     if (result.outcome == RunOutcome::Refused || result.outcome == RunOutcome::Failed) return;
 
-    writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host);
-    const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host);
-    // The font first, so the text is laid out once; the whole text in one call (a text that
-    // could not be written leaves the box empty).
+    const bool written =
+        WriteWordListFiles(result, WxToUtf8(wxGetApp().tempWordlist), WxToUtf8(wxGetApp().tempText), host);
+    // The font first, so the text is laid out once; the whole text in one call (a list that
+    // could not be written leaves the box empty, as Save and Print find it).
     wordListText->SetFont(*f->ProjectFont());
-    wordListText->ChangeValue(textWritten ? ToWx(result.files.text, cp) : wxString());
+    wordListText->ChangeValue(written ? ToWx(result.files.text, cp) : wxString());
     wordListText->SetInsertionPoint(0);
     wordListText->ShowPosition(0);
     counts->Show(Utf8ToWx(result.label));

@@ -492,6 +492,10 @@ TEST(KwicRun, AFullTempFolderIsSaidOnceAndInTheCountsLine) {
             EXPECT_FALSE(r.pageWritten());
             EXPECT_EQ(old, readFileBytes(f.rs.pagePath));
             EXPECT_EQ(std::vector<std::string>{}, folderEntries(f.dir.path(), ".page.htm."));
+            // Records with a gap hold no room that a full folder needs.
+            if (std::string(c.full) == "records") {
+                EXPECT_EQ(0, fileSize(f.rs.contextPath));
+            }
         }
     }
 }

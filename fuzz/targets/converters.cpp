@@ -7,7 +7,8 @@
 //   - read back as an RTF reader reads it, the RTF of a page holds the page's text conversion
 //     and the RTF of a text the text's lines;
 //   - the text conversion of an engine's page is the page read plainly, and that of a line
-//     concordance over every keyword holds every line with a word;
+//     concordance over every keyword holds every line with a word (of a text read as UTF-8,
+//     every such line of ASCII);
 //   - the file conversions write the bytes of the string ones through the safe writer (a link
 //     stays a link to the file written, its mode is kept), across the reader's block edges; a
 //     source that cannot be read or a target that cannot be written is reported and changes
@@ -35,6 +36,7 @@
 #include "core/reports/converters.h"
 #include "core/reports/statistics.h"
 #include "core/reports/wordlist.h"
+#include "core/scanner/textencoding.h"
 #include "projects.h"
 #include "support.h"
 #include "support/recording_host.h"
@@ -269,7 +271,9 @@ std::string plainPageText(const std::string& page) {
                     continue;
                 }
             }
-            out += line[i++];
+            // DEL, the one control character the page writes as itself, as a reference's.
+            out += line[i] == '\x7F' ? ' ' : line[i];
+            ++i;
         }
     }
     return out + "\n";
@@ -323,9 +327,15 @@ void concordancePage(FuzzInput& in, Sources& out) {
     out.enginePage = true;
     if (line && rs.keywords && s.options.citRefs && !s.options.kdot)
         for (const std::string& t : texts) {
-            if (t.rfind("\xEF\xBB\xBF", 0) == 0 || t.rfind("\xFF\xFE", 0) == 0 || t.rfind("\xFE\xFF", 0) == 0) continue;
+            // A text read as UTF-8 (with its mark, or because its bytes pair up as UTF-8) is
+            // cited converted: only its lines of ASCII stand in the page as they stand in it.
+            const TextEncoding reading =
+                DetectTextEncoding(reinterpret_cast<const unsigned char*>(t.data()), t.size(), true).encoding;
+            if (reading == TextEncoding::Utf16LE || reading == TextEncoding::Utf16BE) continue;
             for (const std::string& l : plainLines(t))
-                if (l.size() < 1000 && l.find('\0') == std::string::npos && hasPlainLetter(l)) {
+                if (l.size() < 1000 && l.find('\0') == std::string::npos && hasPlainLetter(l) &&
+                    (reading == TextEncoding::Bytes ||
+                     std::all_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))) {
                     // Its control characters (a TAB) read as blanks in the text export.
                     std::string shown = l;
                     for (char& c : shown)

@@ -1,6 +1,9 @@
 // Keyword files and stop lists, over a project whose fuzzed texts the vocabulary pass has read:
 //   - Export writes exactly the working selection's words, a line feed after each, and Replace
 //     reads that file back into the same selection (with any lines after it, into a larger one);
+//     a file whose bytes happen to read as UTF-8 gives back only the words of ASCII letters for
+//     certain, and lines after the words may make it so (a valid UTF-8 pair among them and an
+//     8-bit word before them tie, and a tie goes to UTF-8);
 //   - over any file, Replace gives the words the file names (each found in the file's text),
 //     Add the selection joined with them, Remove the selection without them; committed bits
 //     never move; the word reader reads the file to its end;
@@ -19,6 +22,7 @@
 #include "core/session/session.h"
 #include "core/project/commit.h"
 #include "core/scanner/scanner.h"
+#include "core/scanner/textencoding.h"
 #include "core/selection/keywordfiles.h"
 #include "core/selection/keywords.h"
 #include "projects.h"
@@ -80,8 +84,28 @@ bool quietOrMalformed(const RecordingHost& h) {
            (m.rfind("Line ", 0) == 0 && m.find(" characters: only its first ") != std::string::npos);
 }
 
-bool startsWithMark(const std::string& f) {
-    return f.rfind("\xEF\xBB\xBF", 0) == 0 || f.rfind("\xFF\xFE", 0) == 0 || f.rfind("\xFE\xFF", 0) == 0;
+// How a file of these bytes is read: by its mark, else by the UTF-8 test on its bytes.
+TextEncoding readingOf(const std::string& f) {
+    return DetectTextEncoding(reinterpret_cast<const unsigned char*>(f.data()), f.size(), true).encoding;
+}
+
+// The words of `rows` that a file holding them, one a line, gives back when it is read as
+// `reading`: every one read as 8-bit; read as UTF-8, only those of ASCII bytes (the others are
+// converted, to another word or none); read as UTF-16 (the file happens to begin as its mark
+// does), none.
+std::set<size_t> readBack(const project& p, const std::set<size_t>& rows, TextEncoding reading) {
+    if (reading == TextEncoding::Bytes) return rows;
+    std::set<size_t> ascii;
+    if (reading != TextEncoding::Utf8) return ascii;
+    for (size_t i : rows)
+        if (std::all_of(p.vocabWords[i].begin(), p.vocabWords[i].end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            ascii.insert(i);
+    return ascii;
+}
+
+bool includes(const std::set<size_t>& all, const std::set<size_t>& some) {
+    return std::includes(all.begin(), all.end(), some.begin(), some.end());
 }
 
 // The file's bytes as a merged project compares them: capitals in small forms.
@@ -138,15 +162,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ImportKeywords(s.scanner, q, exported, KeywordImport::Replace, host) && host.messages.empty(),
                    "Replace failed");
         const std::set<size_t> back = workingSet(q);
-        FUZZ_CHECK(back == selection,
+        const TextEncoding reading = readingOf(expected);
+        FUZZ_CHECK(reading == TextEncoding::Bytes ? back == selection : includes(back, readBack(p, selection, reading)),
                    "exported " + describe(p, selection) + "read back " + describe(q, back) + "; " + where);
         FUZZ_CHECK(committedBits(q) == committed, "Replace moved a committed bit");
-        // Lines after the words cannot take one away.
-        writeScratch("longer.txt", expected + c.keywordFile);
+        // Lines after the words cannot take one away, unless they change how the file is read.
+        const std::string longer = expected + c.keywordFile;
+        writeScratch("longer.txt", longer);
         RecordingHost h;
         ImportKeywords(s.scanner, q, scratchDir() + "/longer.txt", KeywordImport::Replace, h);
         const std::set<size_t> more = workingSet(q);
-        FUZZ_CHECK(std::includes(more.begin(), more.end(), selection.begin(), selection.end()),
+        const TextEncoding longerReading = readingOf(longer);
+        FUZZ_CHECK(includes(more, longerReading == reading ? back : readBack(p, selection, longerReading)),
                    "lines after the exported words lost some: " + describe(q, more) + "; " + where);
     }
 
@@ -171,10 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const project* q : {&replaced, &added, &removed})
         FUZZ_CHECK(committedBits(*q) == committed && q->keyWords == p.keyWords, "an import moved a keyword");
     // Every word found stands in the file, unless symbols that words leave out or an end
-    // hyphen that joins lines come between its letters, or the file was converted.
+    // hyphen that joins lines come between its letters, or the file was converted (it has a
+    // mark, or its bytes read as UTF-8).
     bool ignored = false;
     for (const auto& e : c.shape.extras) ignored = ignored || e.second == 6;
-    if (!ignored && !c.shape.endhyphen && !startsWithMark(c.keywordFile)) {
+    if (!ignored && !c.shape.endhyphen && readingOf(c.keywordFile) == TextEncoding::Bytes) {
         const std::string text = c.shape.merged ? smallForms(c.keywordFile) : c.keywordFile;
         for (size_t i : found)
             FUZZ_CHECK(text.find(p.vocabWords[i]) != std::string::npos,
@@ -285,6 +313,13 @@ std::vector<FuzzSeed> fuzzSeeds() {
         }
     }
     seeds.push_back({"exported", base.write()});
+    // Every word exported, and after them a line whose UTF-8 pair ties with the 8-bit word
+    // "\xC4rger": the file is read as UTF-8.
+    Case tie = base;
+    tie.shape.extras = {{2, 0}};  // \xC4 a letter
+    tie.working = "\x01";
+    tie.keywordFile = "caf\xC3\xA9\n";
+    seeds.push_back({"exported-then-utf8", tie.write()});
     Case markers = base;
     markers.shape.references = markers.shape.comments = markers.shape.endhyphen = markers.shape.join = true;
     markers.shape.merged = false;

@@ -5,7 +5,8 @@
 //   - a document written here in UTF-8 (with or without its mark), UTF-16 in either byte order,
 //     ISO-8859-1, US-ASCII or one of the program's code pages (under any of the names a
 //     declaration may give it) reads back into the same elements, texts, attributes and lines;
-//   - the runner makes the calls of a plain runner written here, in document order; every wait
+//   - the runner makes the calls of a plain runner written here, in document order (an open
+//     that fails keeps the project there was, and a later command runs on it); every wait
 //     is longer than 0; nothing follows exit or a window that started closing; a save never
 //     names the project file, however the path spells it (a relative path, "..", a symbolic or
 //     a hard link); a command that needs a project runs only while one is open.
@@ -196,10 +197,11 @@ void plainRun(const ScriptDocument& d, const std::string& folder, Recorder& t) {
         if (name == "open") {
             const std::string path = joined(folder, e.text);
             const std::string ext = extension(path);
+            // An open that fails keeps the project the program had.
             if (ext == "jex")
-                project = t.openProject(path, e.text);
+                project = t.openProject(path, e.text) || project;
             else if (ext == "txt" || ext == "ans" || ext == "asc")
-                project = t.newProject(path);
+                project = t.newProject(path) || project;
         } else if (name == "echo") {
             t.message(e.text);
         } else if (name == "line" || name == "kwic") {

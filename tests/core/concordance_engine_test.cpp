@@ -394,14 +394,15 @@ TEST(KwicRun, TheStreamedPageIsThePageInMemory) {
         EXPECT_TRUE(f.host.messages.empty());
     }
 
-    // A page file that cannot be made is reported, and no page is left behind.
+    // A page file that cannot be made is reported by its folder, and no page is left behind.
     RunFixture f;
     f.files({{"a.txt", text}});
     f.rs.pagePath = f.dir.file("no/such/folder/page.htm");
     const RunResult r = f.kwic("cat");
-    EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath + ": No such file or directory"},
+    EXPECT_EQ(std::vector<std::string>{"The results could not be written to " + f.dir.file("no/such/folder") +
+                                       ": No such file or directory"},
               f.host.messages);
-    EXPECT_EQ(" 1 key, 300 citations", r.countsLine);
+    EXPECT_EQ(" 1 key, 300 citations; the page was not written", r.countsLine);
     EXPECT_TRUE(r.pageFailed);
     EXPECT_FALSE(r.pageWritten());
     EXPECT_TRUE(r.page.empty());
@@ -420,7 +421,8 @@ TEST(KwicRun, APageThatCannotBeWrittenKeepsItsBytes) {
         f.rs.pagePath = f.dir.write("p.htm", old);
         ASSERT_EQ(0, ::chmod(f.rs.pagePath.c_str(), 0444));
         const RunResult r = f.kwic("cat");
-        EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath + ": Permission denied"}, f.host.messages);
+        EXPECT_EQ(std::vector<std::string>{"The results could not be written to " + f.dir.path() + ": Permission denied"},
+                  f.host.messages);
         EXPECT_TRUE(r.pageFailed);
         EXPECT_EQ(old, readFileBytes(f.rs.pagePath));
         struct stat st;
@@ -443,10 +445,58 @@ TEST(KwicRun, APageThatCannotBeWrittenKeepsItsBytes) {
             FileSizeLimit limit(static_cast<rlim_t>((records + page) / 2));
             r = f.kwic("cat");
         }
-        EXPECT_EQ(std::vector<std::string>{"Cannot write " + f.rs.pagePath + ": File too large"}, f.host.messages);
+        EXPECT_EQ(std::vector<std::string>{"The results could not be written to " + f.dir.path() + ": File too large"},
+                  f.host.messages);
+        EXPECT_EQ(" 1 key, 2000 citations; the page was not written", r.countsLine);
         EXPECT_TRUE(r.pageFailed);
         EXPECT_EQ(old, readFileBytes(f.rs.pagePath));
         EXPECT_EQ(std::vector<std::string>{}, folderEntries(f.dir.path(), ".p.htm."));
+    }
+}
+
+// A temp folder that fills during a run (a file-size limit stands in for it): the records, or
+// the page made from them, cannot be written. Either way one message names the folder and the
+// reason, the counts line says the page was not written, and the page file keeps what it held.
+TEST(KwicRun, AFullTempFolderIsSaidOnceAndInTheCountsLine) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "the cat sat on the mat " + std::to_string(i) + "\n";
+    for (bool line : {false, true}) {
+        SCOPED_TRACE(line ? "line" : "kwic");
+        RunFixture f;
+        f.files({{"a.txt", text}});
+        f.rs.pagePath = f.dir.file("page.htm");
+        ASSERT_TRUE((line ? f.line("cat") : f.kwic("cat")).pageWritten());
+        const std::string old = readFileBytes(f.rs.pagePath);
+        const off_t records = fileSize(f.rs.contextPath), page = static_cast<off_t>(old.size());
+        ASSERT_LT(records, page);
+        const struct {
+            const char* full;
+            off_t limit;
+            std::string counts;
+        } cases[] = {
+            {"records", records / 2, " 1 key; the page was not written"},
+            {"page", (records + page) / 2, " 1 key, 2000 citations; the page was not written"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.full);
+            f.host.messages.clear();
+            RunResult r;
+            {
+                FileSizeLimit limit(static_cast<rlim_t>(c.limit));
+                r = line ? f.line("cat") : f.kwic("cat");
+            }
+            EXPECT_EQ(std::vector<std::string>{"The results could not be written to " + f.dir.path() +
+                                               ": File too large"},
+                      f.host.messages);
+            EXPECT_EQ(c.counts, r.countsLine);
+            EXPECT_FALSE(r.pageWritten());
+            EXPECT_EQ(old, readFileBytes(f.rs.pagePath));
+            EXPECT_EQ(std::vector<std::string>{}, folderEntries(f.dir.path(), ".page.htm."));
+            // Records with a gap hold no room that a full folder needs.
+            if (std::string(c.full) == "records") {
+                EXPECT_EQ(0, fileSize(f.rs.contextPath));
+            }
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST(PageConversion, LinesMarkupAndReferences) {
         // References and entities: &nbsp; a blank, bytes above 127 as \'XX, other names dropped,
         // a decoded RTF character escaped.
         {"x&nbsp;&#233;&#xE9;&amp;&#92;&#123;y", "x \\'E9\\'E9\\\\\\{y", "x \xE9\xE9\\{y\n"},
-        // A TAB in a context (and any control character) is one blank, as the viewer shows it.
-        {"1&nbsp;a&#9;&#9;b&nbsp;<B>k</B>&#x9;&#31;&#127;c", "1 a  b {\\b k}   c", "1 a  b k   c\n"},
+        // A TAB in a context (and any control character) is one blank, as the viewer shows it;
+        // DEL too, which the page writes as itself.
+        {"1&nbsp;a&#9;&#9;b&nbsp;<B>k</B>&#x9;&#31;&#127;\x7F" "c", "1 a  b {\\b k}    c", "1 a  b k    c\n"},
         // "~" only changes in RTF.
         {"~<B>k</B>~", "\\'7E{\\b k}\\'7E", "~k~\n"},
         // Bold marks that do not pair: an end without a start closes nothing, and the page's

@@ -26,7 +26,7 @@ TEST(RunOutcomes, EachConcordanceRunSaysHowItEnded) {
         {"completed", RunOutcome::Completed, true},
         {"refused filter", RunOutcome::Refused, false},
         {"missing first file", RunOutcome::NoFile, true},
-        {"records not written", RunOutcome::Failed, true},
+        {"records not written", RunOutcome::Failed, false},
         {"stopped", RunOutcome::Stopped, true},
         {"nothing to search", RunOutcome::Completed, false},
     };

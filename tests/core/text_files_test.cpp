@@ -193,16 +193,19 @@ TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {
         RunFixture f;
         f.files({{"a.txt", "x y x\n"}});
         f.rs.contextPath = name[0] == '/' ? name : f.dir.file(name);
-        const std::string cannot = "Cannot write " + f.rs.contextPath;
-        // The message says why; the counts line only what.
-        const std::string said = cannot + (name[0] == '/' ? ": No space left on device" : ": No such file or directory");
+        // The message names the folder and says why; the counts line only that there is no page.
+        const std::string said = "The results could not be written to " +
+                                 (name[0] == '/' ? "/dev: No space left on device"
+                                                 : f.dir.file("no/such/folder") + ": No such file or directory");
+        const std::string notWritten = " 1 key; the page was not written";
         for (bool line : {false, true}) {
             f.host.messages.clear();
             const RunResult r = line ? f.line("x") : f.kwic("x");
             EXPECT_EQ(std::vector<std::string>{said}, f.host.messages) << name;
             // Not " 1 key, 0 citations": that would read as a search that found nothing.
-            EXPECT_EQ(" " + cannot, r.countsLine) << name;
-            EXPECT_EQ("", body(r)) << name;
+            EXPECT_EQ(notWritten, r.countsLine) << name;
+            EXPECT_EQ("", r.page) << name;
+            EXPECT_FALSE(r.pageWritten());
             EXPECT_EQ(RunOutcome::Failed, r.outcome);
         }
         // A keys-table run stops at the first row it cannot record.
@@ -212,7 +215,8 @@ TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {
         f.host.messages.clear();
         const RunResult r = f.kwic("");
         EXPECT_EQ(std::vector<std::string>{said}, f.host.messages) << name;
-        EXPECT_EQ(" " + cannot, r.countsLine) << name;
+        // The typed key of the runs above is a row too.
+        EXPECT_EQ(" 3 Entries; the page was not written", r.countsLine) << name;
 
         // Once the records can be written again the counts are back.
         f.rs.contextPath = f.dir.file("context.txt");

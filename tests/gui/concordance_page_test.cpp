@@ -13,6 +13,7 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
@@ -37,6 +38,7 @@
 #include "gui/reports/wordlistpanel.h"
 #include "gui/selection/keystabledialog.h"
 #include "gui_test_support.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -274,11 +276,53 @@ TEST_F(ConcordanceRuns, KwicAndLineShowTheirPageAndCounts) {
     wxGetApp().tempConcordance = Utf8ToWx(dir.file("missing/page.htm"));
     page->keyChoiceBox->SetValue(wxS("Keys"));
     page->keyEntry->ChangeValue(wxS("cat"));
-    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(wxS("Cannot write ") + wxGetApp().tempConcordance +
-                                                     wxS(": No such file or directory")));
+    wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(Utf8ToWx("The results could not be written to " +
+                                                              dir.file("missing") + ": No such file or directory")));
     wxGetApp().tempConcordance = saved;
-    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations"));
+    EXPECT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 3 citations; the page was not written"));
     EXPECT_FALSE(page->resultView->ToText().Contains(wxS("cat"))) << page->resultView->ToText();
+}
+
+// The temp folder fills during a run (a file-size limit stands in for it), while the records or
+// while the page made from them are written: one box names the folder and the reason, the counts
+// line says the page was not written, and no page is shown or left to be saved or printed.
+TEST_F(ConcordanceRuns, AFullTempFolderIsOneBoxAndTheCountsLine) {
+    MyFrame* frame = Frame();
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "the cat sat on the mat " + std::to_string(i) + "\n";
+    OpenLatinProject(frame, dir, {{{"a.txt", text}}});
+    ConcordancePanel* page = Page();
+    SetKeysTable(frame, {});
+    page->keyChoiceBox->SetValue(wxS("Keys"));
+    page->prefixRadio->SetValue(true);
+    page->keyEntry->ChangeValue(wxS("the"));
+    Click(page->kwicButton);
+    ASSERT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 4000 citations"));
+    struct stat st;
+    ASSERT_EQ(::stat(WxToUtf8(wxGetApp().tempContext).c_str(), &st), 0);
+    const off_t records = st.st_size, pageSize = static_cast<off_t>(PageFile().size());
+    ASSERT_LT(records, pageSize);
+    const wxString said = wxS("The results could not be written to ") +
+                          wxFileName(wxGetApp().tempConcordance).GetPath() + wxS(": File too large");
+    const struct {
+        off_t limit;
+        const wxString counts;
+    } cases[] = {
+        {records / 2, wxS(" 1 key; the page was not written")},
+        {(records + pageSize) / 2, wxS(" 1 key, 4000 citations; the page was not written")},
+    };
+    for (const auto& c : cases) {
+        Click(page->kwicButton);
+        ASSERT_TRUE(frame->ResultReady(kConcordancePage));
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(c.limit));
+            wxTEST_DIALOG(Click(page->kwicButton), ExpectMessage(said));
+        }
+        EXPECT_EQ(page->statusLabel->GetLabel(), c.counts) << c.limit;
+        EXPECT_FALSE(page->resultView->ToText().Contains(wxS("cat"))) << c.limit;
+        EXPECT_FALSE(frame->ResultReady(kConcordancePage)) << c.limit;
+    }
 }
 
 // A pass over a corpus of many damaged files stops once, at its end, not at every file: the

@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -34,6 +35,7 @@
 #include "gui/reports/statisticspanel.h"
 #include "gui/reports/wordlistpanel.h"
 #include "gui_test_support.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -124,6 +126,37 @@ TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
     EXPECT_EQ("bird\n", page->wordListText->GetValue().utf8_string());
     EXPECT_EQ("Word List:  1/4 words (KeyWords)", page->wordListLabel->GetLabel().utf8_string());
     Choose(page->wordListAllRadio);
+}
+
+// A full temp folder (a file-size limit stands in for it): one box names the folder and the
+// reason, the label says the page was not written, and neither the list nor its page is left to
+// be saved or printed as this run's. A statistics page written for a preview says the same.
+TEST_F(ReportPages, ResultsThatCannotBeWrittenAreSaidOnce) {
+    MyFrame* frame = Frame();
+    WordlistPanel* page = WordPage();
+    page->layoutCombo->SetSelection(0);
+    ClickOnItsPage(page->wordListButton);
+    ASSERT_TRUE(frame->ResultReady(kWordListPage));
+    const wxString said =
+        wxS("The results could not be written to ") + wxFileName(wxGetApp().tempWordlist).GetPath() + wxS(": File too large");
+    {
+        FileSizeLimit limit(16);
+        wxTEST_DIALOG(ClickOnItsPage(page->wordListButton), ExpectMessage(said));
+    }
+    EXPECT_EQ("Word List:  4 words; the page was not written", page->wordListLabel->GetLabel().utf8_string());
+    EXPECT_EQ("", page->wordListText->GetValue().utf8_string());
+    EXPECT_EQ("", PageFile());
+    EXPECT_EQ("", TextFile());
+    EXPECT_FALSE(frame->ResultReady(kWordListPage));
+    ClickOnItsPage(page->wordListButton);
+    EXPECT_EQ("Word List:  4 words", page->wordListLabel->GetLabel().utf8_string());
+
+    ClickOnItsPage(StatsPage()->statisticsButton);
+    frame->frontPanel->notebook->SetSelection(kStatisticsPage);
+    {
+        FileSizeLimit limit(16);
+        wxTEST_DIALOG(frame->ProcessCommand(wxID_PREVIEW), ExpectMessage(said));
+    }
 }
 
 TEST_F(ReportPages, StatisticsButtonFillsTheThreePages) {

@@ -52,6 +52,17 @@ std::string cannotOpenFile(const std::string& path, const std::string& reason) {
     return "Cannot open file " + path + (reason.empty() ? "" : ": " + reason);
 }
 
+std::string resultsNotWritten(const std::string& path, const std::string& reason) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return "The results could not be written to " + folder + (reason.empty() ? "" : ": " + reason);
+}
+
+std::string pageNotWritten(const std::string& counts) {
+    const bool none = counts.find_first_not_of(' ') == std::string::npos;
+    return none ? " the page was not written" : counts + "; the page was not written";
+}
+
 AtomicFile::~AtomicFile() { abandon(); }
 
 bool AtomicFile::fail(int error) { return fail(systemReason(error ? error : EIO)); }
@@ -173,7 +184,21 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     return ok;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host, YieldClock& clock) {
+bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host) {
+    std::string reason;
+    const bool ok = writeFileAtomically(path, bytes, reason);
+    if (!ok) host.message(cannotWrite(path, reason));
+    return ok;
+}
+
+bool writeResultFile(const std::string& path, const std::string& bytes, Host& host) {
+    std::string reason;
+    const bool ok = writeFileAtomically(path, bytes, reason);
+    if (!ok) host.message(resultsNotWritten(path, reason));
+    return ok;
+}
+
+bool writeResultFile(const std::string& path, const std::string& bytes, YieldClock& clock) {
     constexpr size_t kPiece = 1 << 20;
     AtomicFile file;
     bool ok = file.open(path);
@@ -182,15 +207,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, Host
         clock.breathe();
     }
     ok = ok && file.commit();
-    if (!ok) host.message(cannotWrite(path, file.reason()));
+    if (!ok) clock.host().message(resultsNotWritten(path, file.reason()));
     clock.breathe();
-    return ok;
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host) {
-    std::string reason;
-    const bool ok = writeFileAtomically(path, bytes, reason);
-    if (!ok) host.message(cannotWrite(path, reason));
     return ok;
 }
 

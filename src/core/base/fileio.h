@@ -84,14 +84,24 @@ std::string systemReason(int error);
 std::string cannotWrite(const std::string& path, const std::string& reason);
 std::string cannotOpenFile(const std::string& path, const std::string& reason);
 
+// The program's own result files (a page, its context records, a word list's text) live in the
+// temp folder under names that mean nothing to the user: one that cannot be written is told by
+// its folder, "The results could not be written to <folder>: <reason>".
+std::string resultsNotWritten(const std::string& path, const std::string& reason);
+// A result page's counts line when the page could not be written: "<counts>; the page was not
+// written" (the note alone after a blank when there are no counts).
+std::string pageNotWritten(const std::string& counts);
+
 // Writes `bytes` to `path`. On failure reports "Cannot write <path>: <reason>" through the host
 // and returns false; the old file, if any, is untouched.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host);
 // The same without a message: false with the reason in `reason`.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& reason);
-// The same as the first, written a megabyte at a time with the clock read between: a file of
-// tens of megabytes is written between the window's yields.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, Host& host, YieldClock& clock);
+// Writes one of the program's own result files; on failure reports resultsNotWritten.
+bool writeResultFile(const std::string& path, const std::string& bytes, Host& host);
+// The same written a megabyte at a time with the clock read between, reported through the
+// clock's host: a list of tens of megabytes is written between the window's yields.
+bool writeResultFile(const std::string& path, const std::string& bytes, YieldClock& clock);
 
 // Reads a whole file; false when it cannot be opened or read (`reason`, when given, then says
 // why).

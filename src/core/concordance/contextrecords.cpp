@@ -9,6 +9,7 @@ bool ContextRecords::create(const std::string& path, int lines) {
     close();
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return false;
+    path_ = path;
     lines_ = lines;
     offset_ = 0;
     count_ = 0;
@@ -37,6 +38,10 @@ bool ContextRecords::finishWriting() {
     if (file_ && std::fclose(file_) != 0 && !failed_) {
         failed_ = true;
         error_ = errno;
+    }
+    // Records with a gap are of no use, and on a full disk they would keep it full.
+    if (file_ && failed_ && ::truncate(path_.c_str(), 0) != 0) {
+        // The records are not read back either way.
     }
     file_ = nullptr;
     return !failed_;

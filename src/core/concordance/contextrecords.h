@@ -38,7 +38,7 @@ public:
         if (buffer_.size() >= static_cast<size_t>(kBlock)) flush();
     }
     // Writes what is buffered and closes the file: false when any record was lost, with the
-    // system's error in error().
+    // system's error in error(), and the file emptied.
     bool finishWriting();
     int error() const { return error_; }
 
@@ -62,6 +62,7 @@ private:
     long readAhead(const BlockArray<long>& offsets, long l) const;
 
     std::FILE* file_ = nullptr;
+    std::string path_;
     int lines_ = 3;
     long offset_ = 0;  // bytes of the records begun, written or buffered
     long count_ = 0;

@@ -328,7 +328,7 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
     const std::string& path = settings_.contextPath;
     const bool kwicLayout = !settings_.lineEngine && !settings_.indexLayout;
     if (!records_.create(path, kwicLayout ? 3 : 2)) {
-        passHost_->message(cannotWrite(path, systemReason(errno)));
+        passHost_->message(resultsNotWritten(path, systemReason(errno)));
         return RunOutcome::Failed;
     }
     ReaderSettings rs = settings_.reader;
@@ -348,7 +348,7 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
     // their own; a Stop pressed between them ends the output.
     runClock().breathe();
     if (!records_.finishWriting()) {
-        passHost_->message(cannotWrite(path, systemReason(records_.error())));
+        passHost_->message(resultsNotWritten(path, systemReason(records_.error())));
         return RunOutcome::Failed;
     }
     runClock().breathe();

@@ -26,18 +26,20 @@ std::vector<long> countingIndices(size_t n) {
     return v;
 }
 
-std::string countsLine(const RunSettings& rs, long number, long citations, bool stopped) {
+// `cited` false: the citations were never written, and a count of none would read as a search
+// that found nothing.
+std::string countsLine(const RunSettings& rs, long number, long citations, bool stopped, bool cited = true) {
     std::string citationNoun = citations == 1 ? "citation" : "citations";
     if (stopped) citationNoun += " STOPPED";
-    const std::string cited = std::to_string(citations) + " " + citationNoun;
+    const std::string citedText = cited ? ", " + std::to_string(citations) + " " + citationNoun : std::string();
     const int kind = keyMode(rs.kind);
     if (kind == kKeys || rs.keysTable) {
         std::string noun;
         if (rs.keysTable) noun = number == 1 ? "Entry" : "Entries";
         else noun = number == 1 ? "key" : "keys";
-        return " " + std::to_string(number) + " " + noun + ", " + cited;
+        return " " + std::to_string(number) + " " + noun + citedText;
     }
-    if (kind != kNoKind) return " " + rs.kind + ", " + cited;
+    if (kind != kNoKind) return " " + rs.kind + citedText;
     return " ";
 }
 
@@ -72,13 +74,11 @@ public:
           host_(host), sink_(path_.empty() ? PageSink(r.page) : PageSink(file_)) {}
 
     PageSink& sink() { return sink_; }
-    // The page begins: its file is opened (a failure is reported) and its head written.
+    // The page begins: its file is opened and its head written. A file that cannot be opened is
+    // reported when the run ends, once for the page and its records.
     void open() {
         opened_ = true;
-        if (!path_.empty() && !file_.open(path_)) {
-            result_.pageFailed = true;
-            host_.message(cannotWrite(path_, file_.reason()));
-        }
+        if (!path_.empty() && !file_.open(path_)) result_.pageFailed = true;
         sink_ += concordancePageHead(line_, charset_);
     }
     // An opened page ends with its foot, and its file is completed.
@@ -88,10 +88,16 @@ public:
         sink_.flush();
         // A page that cannot be written leaves the file as it was, whoever runs the program: a
         // read-only page is not emptied behind its mode by root.
-        if (!path_.empty() && file_.isOpen() && !file_.commit()) {
-            result_.pageFailed = true;
-            host_.message(cannotWrite(path_, file_.reason()));
-        }
+        if (!path_.empty() && file_.isOpen() && !file_.commit()) result_.pageFailed = true;
+        if (result_.pageFailed) host_.message(resultsNotWritten(path_, file_.reason()));
+    }
+    // A page with nothing to cite (its records could not be written, which was said) is not
+    // written either: the file keeps what it held.
+    void abandon() {
+        result_.pageFailed = true;
+        result_.page.clear();
+        opened_ = false;
+        file_.abandon();
     }
 
 private:
@@ -265,13 +271,14 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
     r.citations = t.citations;
     r.keyCount = t.number;
     // Cut short by Stop in its search or its output: the counts are partial.
-    r.countsLine = countsLine(rs, t.number, t.citations, t.outcome == RunOutcome::Stopped);
-    // Counts of a run that could not keep its citations would pass for an empty result.
-    if (t.outcome == RunOutcome::Failed) r.countsLine = " Cannot write " + rs.contextPath;
+    r.countsLine = countsLine(rs, t.number, t.citations, t.outcome == RunOutcome::Stopped,
+                              t.outcome != RunOutcome::Failed);
     // Letting go of a large run's lists and index takes a stretch of its own, before the page's
     // file is completed.
     e.runClock().breathe();
-    page.close();
+    if (t.outcome == RunOutcome::Failed) page.abandon();
+    else page.close();
+    if (r.pageFailed) r.countsLine = pageNotWritten(r.countsLine);
     return r;
 }
 

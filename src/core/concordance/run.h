@@ -40,8 +40,8 @@ struct RunSettings {
 
 struct RunResult {
     // Refused: "Bad Filter" was shown and nothing else happened. Otherwise how its last pass
-    // ended: Stopped (" STOPPED" ends the counts line), NoFile, Failed (the counts line says the
-    // context records could not be written).
+    // ended: Stopped (" STOPPED" ends the counts line), NoFile, Failed (the context records could
+    // not be written: nothing was cited, and the page is not written).
     RunOutcome outcome = RunOutcome::Completed;
     std::string page;
     std::string countsLine = " ";
@@ -50,8 +50,8 @@ struct RunResult {
     bool showKeyHint = false;    // the typed key gave no word
     bool keyAdded = false;       // the typed key became a new keys-table row
 
-    // The page file could not be written (reported): the file keeps what it held before, which
-    // is not this run's page.
+    // The page could not be written (said once, and the counts line says so): the file keeps
+    // what it held before, which is not this run's page.
     bool pageFailed = false;
 
     // The run made a new page, as every run does that had something to search: `page` holds

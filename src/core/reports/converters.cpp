@@ -125,7 +125,8 @@ void walkPageLine(const char* p, const char* end, OnMarkup markup, OnByte byte) 
             else if (value >= 0) byte(static_cast<unsigned char>(value));
             continue;
         }
-        byte(static_cast<unsigned char>(*p));
+        // DEL is the one control character the pages write as itself.
+        byte(*p == '\x7F' ? ' ' : static_cast<unsigned char>(*p));
         ++p;
     }
 }

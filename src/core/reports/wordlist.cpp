@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <new>
 
 #include "core/base/codepage.h"
+#include "core/base/fileio.h"
 #include "core/base/host.h"
 #include "core/base/yieldclock.h"
 #include "core/base/settings.h"
@@ -252,4 +254,14 @@ WordListResult DoOnWordList(Session& session, const WordListRequest& request, Yi
         r.outcome = RunOutcome::Failed;
         return r;
     }
+}
+
+bool WriteWordListFiles(WordListResult& result, const std::string& pagePath, const std::string& textPath,
+                        YieldClock& clock) {
+    if (writeResultFile(pagePath, result.files.page, clock) && writeResultFile(textPath, result.files.text, clock))
+        return true;
+    for (const std::string& path : {pagePath, textPath})
+        if (std::FILE* stale = std::fopen(path.c_str(), "wb")) std::fclose(stale);
+    result.label = pageNotWritten(result.label);
+    return false;
 }

@@ -124,3 +124,10 @@ struct WordListResult {
 // the run's messages.
 WordListResult DoOnWordList(Session& session, const WordListRequest& request, YieldClock& clock,
                             const FilteredVocabularySource& filtered);
+
+// Writes a run's page and text to the program's result files. When either cannot be written it
+// is said once (the folder and the reason), both files are emptied so that neither is printed or
+// saved as this run's, the label says the page was not written, and the result is false.
+// The files go a megabyte at a time on the run's clock.
+bool WriteWordListFiles(WordListResult& result, const std::string& pagePath, const std::string& textPath,
+                        YieldClock& clock);

@@ -421,7 +421,7 @@ bool MyFrame::PrintDocument(wxString& path) {
     }
     GuiHost host(cp);
     path = app.tempStatistics;
-    return writeFileAtomically(WxToUtf8(path), bytes, host);
+    return writeResultFile(WxToUtf8(path), bytes, host);
 }
 
 std::unique_ptr<ProgramPrintout> MyFrame::MakeResultPrintout() {

@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "core/base/fileio.h"
 #include "core/base/yieldclock.h"
 #include "core/reports/wordlist.h"
 #include "gui/app/countsline.h"
@@ -124,14 +123,14 @@ void WordlistPanel::DoOnWordList() {
     GuardedPass pass(PassSetup(f, cp));
     GuiHost& host = pass.host();
     YieldClock clock(host);
-    const WordListResult result =
+    WordListResult result =
         ::DoOnWordList(f->session, request, clock, FilteredSourceOf(f->frontPanel->concordancePanel));
     if (result.outcome == RunOutcome::Refused || result.outcome == RunOutcome::Failed) return;
 
-    writeFileAtomically(WxToUtf8(wxGetApp().tempWordlist), result.files.page, host, clock);
-    const bool textWritten = writeFileAtomically(WxToUtf8(wxGetApp().tempText), result.files.text, host, clock);
-    // A text that could not be written leaves the box empty.
-    ShowTextInSteps(wordListText, textWritten ? result.files.text : std::string(), *f->ProjectFont(), cp, clock);
+    const bool written =
+        WriteWordListFiles(result, WxToUtf8(wxGetApp().tempWordlist), WxToUtf8(wxGetApp().tempText), clock);
+    // A list that could not be written leaves the box empty, as Save and Print find it.
+    ShowTextInSteps(wordListText, written ? result.files.text : std::string(), *f->ProjectFont(), cp, clock);
     wordListText->SetInsertionPoint(0);
     wordListText->ShowPosition(0);
     counts->Show(Utf8ToWx(result.label));

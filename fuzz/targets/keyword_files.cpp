@@ -28,6 +28,7 @@
 #include "projects.h"
 #include "support.h"
 #include "support/recording_host.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -212,7 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The word reader reads the file to its end.
     {
         Scanner& scanner = s.scanner;
-        FUZZ_CHECK(scanner.KPMload() && scanner.openText(file, 0) == 0, "the file does not open");
+        QuietClock clock;
+        FUZZ_CHECK(scanner.KPMload() && scanner.openText(file, clock) == 0, "the file does not open");
         KeywordFileReader reader(scanner, p.capitaloption);
         std::string word;
         long type = 0;

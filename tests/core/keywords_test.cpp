@@ -13,6 +13,7 @@
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 #include "support/temp_dir.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -318,7 +319,8 @@ TEST(KeywordFiles, TheReadersTypes) {
         SCOPED_TRACE(c.file);
         Scanned f("one two\n");
         ASSERT_TRUE(f.s.scanner.KPMload());
-        ASSERT_EQ(f.s.scanner.openText(f.dir.write("words.txt", c.file), 0), 0);
+        QuietClock clock;
+        ASSERT_EQ(f.s.scanner.openText(f.dir.write("words.txt", c.file), clock), 0);
         KeywordFileReader reader(f.s.scanner, true);
         std::string word = "stale";
         long type = 0;

@@ -6,8 +6,12 @@
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 #include "support/symbols.h"
+#include "core/base/yieldclock.h"
 
 namespace {
+
+// Files are opened on a clock; here nothing waits for a yield.
+QuietClock quiet;
 
 // Capital 'ACH', small 'ach', codes '11~', no markers: A/a and CH/ch, then the two junk symbols.
 std::string digraphProgram() {
@@ -80,7 +84,7 @@ TEST(Machine, MissingFileAnswersEndOfFile) {
     KPM k;
     k.host = &host;
     ASSERT_TRUE(k.KPMload(digraphProgram()));
-    EXPECT_EQ(k.KPMopen("/nonexistent/file.txt", 0), 1);
+    EXPECT_EQ(k.KPMopen("/nonexistent/file.txt", quiet), 1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "Cannot open file /nonexistent/file.txt: No such file or directory");
     EXPECT_EQ(k.KPMlinein(), 1);
@@ -93,7 +97,7 @@ TEST(Machine, EmptyLineAnswersEndOfLineOnly) {
     TempDir dir;
     KPM k;
     ASSERT_TRUE(k.KPMload(digraphProgram()));
-    ASSERT_EQ(k.KPMopen(dir.write("e.txt", "\nx"), 0), 0);
+    ASSERT_EQ(k.KPMopen(dir.write("e.txt", "\nx"), quiet), 0);
     ASSERT_EQ(k.KPMlinein(), 0);
     EXPECT_EQ(lineText(k), "");
     for (int i = 0; i < 3; ++i) {
@@ -111,7 +115,7 @@ std::vector<std::string> readLines(const std::string& bytes, int codePageIndex =
     k.textCodePage = codePageIndex;
     EXPECT_TRUE(k.KPMload(digraphProgram()));
     std::vector<std::string> lines;
-    if (k.KPMopen(dir.write("t.txt", bytes), 0) != 0) return lines;
+    if (k.KPMopen(dir.write("t.txt", bytes), quiet) != 0) return lines;
     while (k.KPMlinein() == 0) {
         lines.push_back(lineText(k));
         if (lines.size() > 100) break;
@@ -230,7 +234,7 @@ TEST(Machine, UnconvertibleCharacterIsOneNoSymbol) {
     KPM k;
     digraphTables(k);
     ASSERT_TRUE(k.KPMload(digraphProgram()));
-    ASSERT_EQ(k.KPMopen(dir.write("u.txt", "\xEF\xBB\xBF" "a\xC5\x81" "a"), 0), 0);
+    ASSERT_EQ(k.KPMopen(dir.write("u.txt", "\xEF\xBB\xBF" "a\xC5\x81" "a"), quiet), 0);
     ASSERT_EQ(k.KPMlinein(), 0);
     auto syms = runLine(k);
     EXPECT_EQ(syms, (std::vector<Sym>{{"a", 2, 11}, {"?", 0, 0}, {"a", 2, 11}, {Z, CODE_JUNK, 40},

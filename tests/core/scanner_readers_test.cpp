@@ -5,8 +5,12 @@
 #include "support/recording_host.h"
 #include "support/test_projects.h"
 #include "support/temp_dir.h"
+#include "core/base/yieldclock.h"
 
 namespace {
+
+// Files are opened on a clock; here nothing waits for a yield.
+QuietClock quiet;
 
 struct Word {
     std::string word;
@@ -58,7 +62,7 @@ Words readWords(Scanner& s, const project& p, const std::string& text, bool all 
     EXPECT_TRUE(Create_code_tablesKPM(s, p, host));
     EXPECT_TRUE(s.KPMload());
     TempDir dir;
-    EXPECT_EQ(s.openText(dir.write("t.txt", text), 0), 0);
+    EXPECT_EQ(s.openText(dir.write("t.txt", text), quiet), 0);
     Words out;
     std::string word, key;
     long code = 0;

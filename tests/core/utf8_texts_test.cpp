@@ -25,6 +25,9 @@
 
 namespace {
 
+// Files are opened on a clock; here nothing waits for a yield.
+QuietClock quiet;
+
 using Strings = std::vector<std::string>;
 
 std::string utf8Of(int page, const std::string& bytes) { return toUtf8(page, bytes); }
@@ -133,7 +136,7 @@ bool detectFile(const std::string& path, TextEncodingGuess& guess, int page = -1
     std::string why;
     const int fd = openRegularFile(path, why);
     if (fd < 0) return false;
-    const bool read = DetectTextEncoding(fd, guess, page);
+    const bool read = DetectTextEncoding(fd, guess, page, quiet);
     ::close(fd);
     return read;
 }

@@ -86,7 +86,7 @@ bool ConcordanceReader::startRun(Scanner& scanner, const project& p, const Refer
     showFile(0, path);
     // A first file that is there but cannot be read (a folder, no permission) ends the pass as
     // a missing one does; the machine has said why.
-    if (scanner.kpm.KPMopen(path, 0) != 0) return false;
+    if (scanner.kpm.KPMopen(path, *clock_) != 0) return false;
     fileLength = static_cast<long>(scanner.kpm.fileLength());
     gaugeScale = fileLength > 0 ? static_cast<double>(kGaugeRange) / fileLength : 0.0;
     scanner.value.clear();
@@ -162,7 +162,7 @@ void ConcordanceReader::kpmGetSymbol0(std::string& text, long& code, long& rank,
         const std::string& stored = project_->filelist[filenumber];
         const std::string path = resolveProjectFile(projectDir_, stored);
         showFile(filenumber, path);
-        if (kpm.KPMopen(path, filenumber) != 0) {
+        if (kpm.KPMopen(path, *clock_) != 0) {
             // Reported by the machine; one end-of-file symbol for it, then the next file.
             rank = 0;
             file = filenumber;

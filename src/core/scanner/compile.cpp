@@ -396,8 +396,8 @@ void Scanner::feedString(const std::string& text) {
     value.clear();
 }
 
-int Scanner::openText(const std::string& path, int fileNumber) {
-    const int result = kpm.KPMopen(path, fileNumber);
+int Scanner::openText(const std::string& path, YieldClock& clock) {
+    const int result = kpm.KPMopen(path, clock);
     codetype = 0;
     kpmrank = 0;
     value.clear();

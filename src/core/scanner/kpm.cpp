@@ -220,7 +220,7 @@ void KPM::analyseProgram() {
 
 // ---- files ----
 
-int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
+int KPM::KPMopen(const std::string& path, YieldClock& clock) {
     KPMclose();
     utf8 = false;
     path_ = path;
@@ -230,7 +230,7 @@ int KPM::KPMopen(const std::string& path, int /*fileNumber*/) {
     uint64_t size = 0;
     TextEncodingGuess guess;
     const int fd = openRegularFile(path, why, &size);
-    if (fd >= 0 && !DetectTextEncoding(fd, guess, textCodePage)) why = systemReason(errno);
+    if (fd >= 0 && !DetectTextEncoding(fd, guess, textCodePage, clock)) why = systemReason(errno);
     else if (fd >= 0 && !(fpfile_ = ::fdopen(fd, "rb"))) why = systemReason(errno);
     lineLength = 0;
     keeping = true;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class YieldClock;
+
 struct Host;
 
 enum : long {
@@ -96,7 +98,7 @@ public:
     static long programWords(const std::string& program);
 
     // Opens a text file for reading lines. 0 on success; 1 (message, eof1 set) on failure.
-    int KPMopen(const std::string& path, int fileNumber);
+    int KPMopen(const std::string& path, YieldClock& clock);
     // Reads the next line: 0 when a line was read, 1 when the file is exhausted.
     int KPMlinein();
     // Reads the next line of the text: false when the file has none left. After a file's final

@@ -7,7 +7,7 @@
 //
 //   Create_code_tablesKPM(scanner, project, host);   // once per project (open, commit, pass)
 //   scanner.KPMload();                               // before every scan
-//   scanner.openText(path, fileNumber);              // KPMopen, look-ahead reset, first line
+//   scanner.openText(path, clock);                   // KPMopen, look-ahead reset, first line
 //   std::string word, key; long code = 0;
 //   do {
 //       scanner.jexGetWord(word, code, key, project.capitaloption);
@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "core/scanner/kpm.h"
+
+class YieldClock;
 
 struct Host;
 class project;
@@ -73,7 +75,7 @@ struct Scanner : ScannerCompilation {
     void feedString(const std::string& text);
     // Opens a text file and reads its first line with the look-ahead reset: ready for
     // jexGetWord. Returns KPMopen's result (1: the file could not be opened, reported).
-    int openText(const std::string& path, int fileNumber);
+    int openText(const std::string& path, YieldClock& clock);
 
     // Index in the alphabet arrays of the symbol with this rank (rank / 10 - 1), or -1 when
     // the rank names no symbol of the compilation.

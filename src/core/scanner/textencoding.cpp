@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/base/codepage.h"
+#include "core/base/yieldclock.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ ssize_t readAt(int fd, unsigned char* to, size_t size, uint64_t offset) {
 
 }  // namespace
 
-bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage) {
+bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage, YieldClock& clock) {
     guess = {};
     constexpr size_t kBlock = 1 << 20;
     constexpr size_t kCarry = 3;  // at most the bytes of a sequence begun at a block's end
@@ -215,6 +216,7 @@ bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage) {
     // The first byte above 127, block by block: a text of ASCII only is read to its end.
     size_t high = firstHighByte(block, got);
     while (high == got && !ended) {
+        clock.breathe();
         blockStart += got;
         if ((n = readAt(fd, block, kBlock, blockStart)) < 0) return false;
         got = static_cast<size_t>(n);
@@ -231,6 +233,7 @@ bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage) {
     for (;;) {
         const size_t taken = judge.feed(piece, pieceSize, ended);
         if (judge.closed() || ended) break;
+        clock.breathe();
         const size_t carried = pieceSize - taken;
         std::memmove(block - carried, piece + taken, carried);
         blockStart += got;
@@ -252,6 +255,7 @@ bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage) {
             if (n == 0) break;
             lines.feed(block, static_cast<size_t>(n));
             at += static_cast<uint64_t>(n);
+            clock.breathe();
         }
         guess.firstMalformedLine = lines.breaks + 1;
     }

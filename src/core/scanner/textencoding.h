@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class YieldClock;
+
 enum class TextEncoding {
     Bytes,     // 8-bit text in the project's code page (plain ASCII included)
     Utf8,      // UTF-8, with its byte-order mark or without one
@@ -48,8 +50,9 @@ constexpr size_t kUtf8ProbeEvidence = 16;
 // character the project can hold (utf8Characters).
 // The text is read from the open file `fd` by position, from its start: the descriptor's own
 // offset is left where it was, for the reader that reads the text next. False (errno set) when
-// the file cannot be read.
-bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage = -1);
+// the file cannot be read. A text of ASCII only is read to its end: each megabyte read counts
+// on the clock.
+bool DetectTextEncoding(int fd, TextEncodingGuess& guess, int codePage, YieldClock& clock);
 
 // The same decision on the leading bytes of a text; `complete` says they are the whole text
 // (a sequence cut by the end of `bytes` is then malformed, not merely unfinished).

@@ -162,8 +162,8 @@ namespace {
 // Reads one file of the pass into the method's counts under its status line, the gauge moved
 // and the clock read every 200 calls of the word reader. True when Stop was pressed.
 template <class Method>
-bool readFileStopped(Scanner& scanner, Method& method, const std::string& path, int i, Host& host, YieldClock& clock) {
-    if (scanner.kpm.KPMopen(path, i) != 0) return false;
+bool readFileStopped(Scanner& scanner, Method& method, const std::string& path, Host& host, YieldClock& clock) {
+    if (scanner.kpm.KPMopen(path, clock) != 0) return false;
     host.progress(0, kGaugeRange);
     const long long length = scanner.kpm.fileLength();
     const double scale = length > 0 ? static_cast<double>(kGaugeRange) / static_cast<double>(length) : 0.0;
@@ -244,7 +244,7 @@ VocabularyPassResult vocabularyPass(project& p, std::array<long, 256>& distribut
         if (path[0] != '/' && !projectFolder.empty())
             path = projectFolder + (projectFolder.back() == '/' ? "" : "/") + path;
         host.status(format("File %d/%d ", i + 1, listed, name));
-        if (readFileStopped(scanner, gathered.method, path, i, host, clock)) return result;
+        if (readFileStopped(scanner, gathered.method, path, host, clock)) return result;
     }
 
     // The counted words are spelled, sorted and listed, and the project's arrays made, in

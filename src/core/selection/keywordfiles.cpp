@@ -93,9 +93,9 @@ namespace {
 
 // Loads the compiled program and opens the file, with the machine's messages going to the
 // host; false (reported) when either fails.
-bool openForReading(Scanner& scanner, const std::string& path) {
+bool openForReading(Scanner& scanner, const std::string& path, YieldClock& clock) {
     if (!scanner.KPMload()) return false;
-    return scanner.openText(path, 0) == 0;
+    return scanner.openText(path, clock) == 0;
 }
 
 }  // namespace
@@ -103,8 +103,8 @@ bool openForReading(Scanner& scanner, const std::string& path) {
 bool ImportKeywords(Scanner& scanner, project& p, const std::string& path, KeywordImport how,
                     Host& host) {
     KPMHostScope scope(scanner.kpm, host);
-    if (!openForReading(scanner, path)) return false;
     YieldClock clock(host);
+    if (!openForReading(scanner, path, clock)) return false;
     clock.yieldNow();
     const VocabularyLookup lookup(p);
     if (how == KeywordImport::Replace) ClearWorkingSelection(p);
@@ -130,11 +130,11 @@ StopListResult ApplyStopList(Session& session, const std::string& path, Host& ho
     if (!Create_code_tablesKPM(scanner, p, host)) return result;
     KPMHostScope scope(scanner.kpm, host);
     if (!scanner.KPMload()) return result;
-    if (scanner.openText(path, 0) != 0) {
+    YieldClock clock(host);
+    if (scanner.openText(path, clock) != 0) {
         result.outcome = RunOutcome::NoFile;
         return result;
     }
-    YieldClock clock(host);
     // The words are gathered first, so a Stop leaves every keyword as it was.
     clock.yieldNow();
     bool stopped = clock.stopRequested();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,15 +138,79 @@ void AtomicFile::write(const char* data, size_t size) {
     if (!writeOut_.wrote(file_, size)) fail(errno);
 }
 
+namespace {
+
+// The thread that passes ranges of files written on to the disk. It works on a copy of the
+// file's descriptor, so the writer may close the file meanwhile; when the disk falls far behind,
+// further ranges are left to the system, which writes them out in its own time.
+class WriteOutThread {
+public:
+    static WriteOutThread& get() {
+        static WriteOutThread thread;
+        return thread;
+    }
+    ~WriteOutThread() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        for (const Range& r : pending_) ::close(r.fd);
+    }
+    void pass(int fd, uint64_t from, uint64_t length) {
+        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (pending_.size() >= kMostPending || stop_) {
+                ::close(copy);
+                return;
+            }
+            pending_.push_back(Range{copy, from, length});
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+    }
+
+private:
+    static constexpr size_t kMostPending = 64;
+    struct Range {
+        int fd;
+        uint64_t from, length;
+    };
+    void run() {
+        for (;;) {
+            Range r{};
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+                if (stop_) return;
+                r = pending_.front();
+                pending_.pop_front();
+            }
+#ifdef __linux__
+            ::sync_file_range(r.fd, static_cast<off_t>(r.from), static_cast<off_t>(r.length), SYNC_FILE_RANGE_WRITE);
+#endif
+            ::close(r.fd);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Range> pending_;
+    std::thread thread_;
+    bool stop_ = false;
+};
+
+}  // namespace
+
 bool WriteOutSteps::wrote(std::FILE* file, size_t n) {
     constexpr uint64_t kStep = 8u << 20;
     written_ += n;
     if (written_ - sent_ < kStep) return true;
     if (std::fflush(file) != 0) return false;
-#ifdef __linux__
-    ::sync_file_range(::fileno(file), static_cast<off_t>(sent_), static_cast<off_t>(written_ - sent_),
-                      SYNC_FILE_RANGE_WRITE);
-#endif
+    WriteOutThread::get().pass(::fileno(file), sent_, written_ - sent_);
     sent_ = written_;
     return true;
 }

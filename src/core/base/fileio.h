@@ -18,14 +18,12 @@
 struct Host;
 class YieldClock;
 
-// A file written as it grows (a large page streamed as it is built): open, write as often as
-// needed, commit. Until the commit, and after any failure, the target keeps its old bytes; a
-// file destroyed without a commit is abandoned.
 // Sends a file being written to the disk in steps as it grows. Otherwise the system writes it
 // out where it must, all at once and in the writer's time: ext4 does so on a rename over
 // another file and on closing a file that was emptied and rewritten (to keep the new contents
 // on a crash), which for a page of a hundred megabytes took tens of milliseconds without a
-// yield.
+// yield. The steps are taken by a thread of their own: asking the disk to write waits while its
+// queue is full, which under a load of other writing held the window up to a tenth of a second.
 class WriteOutSteps {
 public:
     void restart() { written_ = sent_ = 0; }
@@ -37,6 +35,9 @@ private:
     uint64_t written_ = 0, sent_ = 0;
 };
 
+// A file written as it grows (a large page streamed as it is built): open, write as often as
+// needed, commit. Until the commit, and after any failure, the target keeps its old bytes; a
+// file destroyed without a commit is abandoned.
 class AtomicFile {
 public:
     AtomicFile() = default;

@@ -22,7 +22,7 @@ int usage() {
                          "  vocab [--alphabet NAME] [--codepage NAME] [--top N] [--by-key] FILE...\n"
                          "                 the project vocabulary pass over the files (--by-key: in\n"
                          "                 its plain form, each word's sort key made as it is read)\n"
-                         "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE]\n"
+                         "  kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--order N] [--out PAGE]\n"
                          "       [--rtf OUT] [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME]\n"
                          "       [--codepage NAME] FILE...\n"
                          "                 a concordance of a typed key; kinds Keys (the default), anyKey,\n"

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ double peakMegabytes() {
 
 }  // namespace
 
-// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--out PAGE] [--rtf OUT]
+// jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--order N] [--out PAGE] [--rtf OUT]
 //                [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME] [--codepage NAME] FILE...
 // jexbench kwic --keys TABLE [--row-by-row] [the same options] FILE...
 // jexbench kwic --keywords [the same options] FILE...
@@ -77,6 +78,7 @@ int benchKwic(int argc, char** argv) {
     std::string modifier = "word";
     bool line = false;
     bool index = false;
+    int order = 0;  // 0 as it occurs, 1 by left context, 2 by right context
     bool filtered = false;
     std::string filter;
     std::string format = "L";
@@ -86,6 +88,7 @@ int benchKwic(int argc, char** argv) {
         if (taken > 0) continue;
         if (std::strcmp(argv[i], "--line") == 0) line = true;
         else if (std::strcmp(argv[i], "--index") == 0) index = true;
+        else if (std::strcmp(argv[i], "--order") == 0 && i + 1 < argc) order = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
         else if (std::strcmp(argv[i], "--rtf") == 0 && i + 1 < argc) rtfOut = argv[++i];
         else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) textOut = argv[++i];
@@ -159,6 +162,7 @@ int benchKwic(int argc, char** argv) {
     rs.modifier = modifier;
     rs.typedKey = key;
     rs.indexLayout = index;
+    rs.kwicOrder = order;
     // Every line's reference is made (L by default) and, with a filter, tested.
     rs.referenceFormat = format;
     session.referenceFilters.isFiltered = filtered;

@@ -265,8 +265,7 @@ bool ConcordanceEngine::setUpListsStopped(const KeyLists& keyLists) {
     lineIndexed_ = lineLists_.size() > 1;
     if (wordIndex_.buildStopped(n, indexing) || lineIndex_.buildStopped(n, indexing)) return true;
     indexing.finish();
-    // Opening the first file and filling the ring come before the reader's first yield: the
-    // stretch before them ends here.
+    // The reader's set-up follows, a stretch of its own before it counts anything.
     runClock().breathe();
     return false;
 }

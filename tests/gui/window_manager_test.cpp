@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <vector>
 #include <wx/button.h>
 #include <wx/display.h>
@@ -37,6 +38,8 @@
 #include "gui/app/legals.h"
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
+#include "gui/project/jexproject.h"
+#include "gui/project/letterdialog.h"
 #include "gui_test_support.h"
 #include "print_support.h"
 #include "real_input_support.h"
@@ -321,30 +324,48 @@ TEST_F(UnderWindowManager, AWindowMovedPastTheEdgeWhileBeingPlacedComesBack) {
     PumpEvents();
 }
 
-// Help > Copyright and Legals comes up in the middle of the screen, title bar included, at each
-// opening, with the main window in the screen's top left corner (whose middle is far from the
-// screen's).
-TEST_F(UnderWindowManager, CopyrightAndLegalsIsCentredOnTheScreenWhereverTheMainWindowStands) {
+// Help > Copyright and Legals and the project dialog's Reference Letter Definition come up in the
+// middle of the screen, title bar included, at each opening, with the window they are opened
+// from in the screen's top left corner (whose middle is far from the screen's).
+TEST_F(UnderWindowManager, CopyrightAndTheLetterWindowAreCentredOnTheScreenWhereverTheyAreOpenedFrom) {
     MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
     const wxRect screen = WorkArea(frame);
     frame->Maximize(false);
     frame->SetSize(wxRect(screen.GetTopLeft(), wxSize(792, 560)));
     ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(frame).GetTopLeft() == screen.GetTopLeft(); }, 10));
     const wxPoint middle(screen.x + screen.width / 2, screen.y + screen.height / 2);
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
+    // Where a modal window of type T stands once the window manager has placed it.
+    const auto placedOf = [](auto* shown, const std::function<void()>& open) {
+        using Window = std::remove_pointer_t<decltype(shown)>;
         wxRect placed;
-        DuringNextModal<Legals> hook([&](Legals* d) {
+        DuringNextModal<Window> hook([&](Window* d) {
             if (WaitFor([d] { return ManagerActive(d) && !BeingPlaced(d); }, 10)) placed = FrameOnScreen(d);
             d->EndModal(wxID_CANCEL);
         });
-        ASSERT_TRUE(frame->ProcessCommand(ID_HELP_LEGALS));
-        ASSERT_TRUE(hook.ran) << "Copyright and Legals did not open";
-        ASSERT_FALSE(placed.IsEmpty()) << "Copyright and Legals was not placed";
-        const wxPoint centre(placed.x + placed.width / 2, placed.y + placed.height / 2);
-        EXPECT_LE(std::abs(centre.x - middle.x), 3) << centre.x << "," << centre.y;
-        EXPECT_LE(std::abs(centre.y - middle.y), 3) << centre.x << "," << centre.y;
-        EXPECT_TRUE(screen.Contains(placed));
+        open();
+        EXPECT_TRUE(hook.ran) << "the window did not open";
+        return placed;
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        const wxRect legals = placedOf(static_cast<Legals*>(nullptr), [&] { frame->ProcessCommand(ID_HELP_LEGALS); });
+        JexProject* project = NewProjectDialog(frame);
+        project->Move(screen.GetTopLeft());
+        project->Show();
+        ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(project).GetTopLeft() == screen.GetTopLeft(); }, 10));
+        const wxRect letters = placedOf(static_cast<LetterDialog*>(nullptr), [&] {
+            LetterDialog dialog(project, true);
+            dialog.ShowModal();
+        });
+        project->Destroy();
+        PumpEvents();
+        for (const wxRect& placed : {legals, letters}) {
+            ASSERT_FALSE(placed.IsEmpty()) << "not placed";
+            const wxPoint centre(placed.x + placed.width / 2, placed.y + placed.height / 2);
+            EXPECT_LE(std::abs(centre.x - middle.x), 3) << centre.x << "," << centre.y;
+            EXPECT_LE(std::abs(centre.y - middle.y), 3) << centre.x << "," << centre.y;
+            EXPECT_TRUE(screen.Contains(placed));
+        }
     }
 }
 

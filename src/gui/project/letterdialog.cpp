@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "gui/app/keyboard.h"
+#include "gui/app/toplevel.h"
 #include "gui/app/unheldtext.h"
 #include "gui/app/wxconv.h"
 #include "gui/project/jexproject.h"
@@ -45,7 +46,7 @@ LetterDialog::LetterDialog(JexProject* parent, bool canEdit)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(referenceGrid, 1, wxEXPAND | wxALL, 5);
     column->Add(buttons, 0, wxEXPAND);
-    Centre(wxBOTH);
+    CentreOnScreenWhenShown(this);
     SetSizer(column);
     column->SetSizeHints(this);
     SetAutoLayout(true);

@@ -5,7 +5,10 @@
 # Prints each case whose page (or word-list text) differs, then the number of cases compared.
 #   bench/compare_pages.sh BEFORE_BUILD AFTER_BUILD
 # /tmp/jex-measure-keys must hold kjv-size.txt, million.txt and kinds.txt
-# (jexbench keys --word-table kinds.txt --rows 1000000 --every-kind kjv-size.txt).
+# (jexbench keys --word-table kinds.txt --rows 1000000 --every-kind kjv-size.txt); the full
+# concordance over the large text runs when /tmp/jex-measure/corpus.txt is there (made by
+# bench/measure_kwic.sh). The AFTER build must take the options --bold, --counts, --repeated and
+# --no-references; a BEFORE build that does not takes them as files and fails those cases.
 set -euo pipefail
 before=$1
 after=$2
@@ -32,13 +35,28 @@ for key in the "the of" love; do
     cases+=("$key|--kind anyKey --modifier prefix $layout")
   done
 done
-for table in "$out/million-every-50th.txt" "$out/kinds-4000-each.txt" "$out/kinds-20000.txt"; do
-  for layout in "--order 0" "--order 2" "--line" "--index"; do
-    cases+=("--keys $table|$layout")
+# The options that change what a citation reads back: counts of the citations (with Repeated off
+# a line's repeats are counted apart), Repeated, no references, Bold.
+options=("" "--counts" "--repeated" "--counts --repeated" "--no-references --counts" "--bold")
+for key in the "the of"; do
+  for layout in "--order 0" "--order 1" "--line" "--index" "--line --index"; do
+    for option in "${options[@]}"; do
+      cases+=("$key|--kind anyKey --modifier prefix $layout $option")
+    done
   done
 done
-for layout in "--order 0" "--order 1" "--line" "--index"; do
-  cases+=("--keywords|$layout")
+for table in "$out/million-every-50th.txt" "$out/kinds-4000-each.txt" "$out/kinds-20000.txt"; do
+  for layout in "--order 0" "--order 1" "--order 2" "--line" "--index" "--line --index"; do
+    cases+=("--keys $table|$layout")
+  done
+  for option in "${options[@]:1}"; do
+    cases+=("--keys $table|--line $option" "--keys $table|--order 2 $option")
+  done
+done
+for layout in "--order 0" "--order 1" "--order 2" "--line" "--index"; do
+  for option in "" "--counts" "--repeated"; do
+    cases+=("--keywords|$layout $option")
+  done
 done
 compared=0
 differ=0
@@ -76,4 +94,22 @@ for order in 0 1 2 3 4 5; do
     done
   done
 done
+# A full concordance over the large text (every word a row of the keys table), compared by its
+# digest: its pages are gigabytes. FULL=0 leaves it out.
+corpus=/tmp/jex-measure/corpus.txt
+if [ "${FULL:-1}" != 0 ] && [ -f "$corpus" ]; then
+  "$after/bin/jexbench" keys --word-table "$out/every-word.txt" "$corpus" >/dev/null
+  for side in before after; do
+    build=${!side}
+    JEX_SHARED_DIR="$build/share/jex" "$build/bin/jexbench" kwic --keys "$out/every-word.txt" --out "$out/$side.htm" \
+      "$corpus" >/dev/null 2>&1 || echo "failed: $side full concordance"
+    sha256sum < "$out/$side.htm" > "$out/$side.sum"
+    rm -f "$out/$side.htm"
+  done
+  compared=$((compared + 1))
+  if ! cmp -s "$out/before.sum" "$out/after.sum"; then
+    differ=$((differ + 1))
+    echo "differs: full concordance of $corpus"
+  fi
+fi
 echo "compared=$compared differ=$differ"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/diskthread.h"
+
 int benchRing(int argc, char** argv);
 int benchVocab(int argc, char** argv);
 int benchCorpus(int argc, char** argv);
@@ -60,6 +62,8 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    // The files go through the disk thread, as in the program.
+    DiskThread diskThread;
     if (std::strcmp(argv[1], "ring") == 0) {
         const int rc = benchRing(argc - 2, argv + 2);
         return rc == 2 ? usage() : rc;

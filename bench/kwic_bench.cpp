@@ -51,7 +51,8 @@ double peakMegabytes() {
 }  // namespace
 
 // jexbench kwic KEY [--kind NAME] [--modifier NAME] [--line] [--index] [--order N] [--out PAGE] [--rtf OUT]
-//                [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME] [--codepage NAME] FILE...
+//                [--text OUT] [--filter TEXT] [--format REF] [--alphabet NAME] [--codepage NAME]
+//                [--bold] [--counts] [--repeated] [--no-references] FILE...
 // jexbench kwic --keys TABLE [--row-by-row] [the same options] FILE...
 // jexbench kwic --keywords [the same options] FILE...
 // --rtf and --text convert the page as File > Save does (A4 portrait, 25 mm margins, the
@@ -60,7 +61,8 @@ double peakMegabytes() {
 // with the keys-table box checked and the key entry empty; --row-by-row makes one pass over
 // the text per row instead of one reading for all rows. --keywords makes every word of the
 // vocabulary a keyword (after a vocabulary pass, not timed) and runs the concordance of the
-// keywords.
+// keywords. --bold, --counts, --repeated and --no-references tick Bold, Occurrence frequency and
+// Repeated and untick Citation references in the options (all as the options window sets them).
 int benchKwic(int argc, char** argv) {
     if (argc < 4) return 2;
     BenchProjectSpec spec;
@@ -82,6 +84,7 @@ int benchKwic(int argc, char** argv) {
     bool filtered = false;
     std::string filter;
     std::string format = "L";
+    bool bold = false, counts = false, repeated = false, noReferences = false;
     for (int i = firstOption; i < argc; ++i) {
         const int taken = takeProjectOption(argc, argv, i, spec);
         if (taken < 0) return 2;
@@ -107,6 +110,10 @@ int benchKwic(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) format = argv[++i];
         else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) ++i;
         else if (std::strcmp(argv[i], "--row-by-row") == 0) rowByRow = true;
+        else if (std::strcmp(argv[i], "--bold") == 0) bold = true;
+        else if (std::strcmp(argv[i], "--counts") == 0) counts = true;
+        else if (std::strcmp(argv[i], "--repeated") == 0) repeated = true;
+        else if (std::strcmp(argv[i], "--no-references") == 0) noReferences = true;
         else if (std::strcmp(argv[i], "--keywords") == 0) continue;
         else spec.files.push_back(argv[i]);
     }
@@ -123,6 +130,10 @@ int benchKwic(int argc, char** argv) {
     BenchHost host;
     Session session;
     if (!MakeBenchProject(session, spec, host)) return 1;
+    session.options.bold = session.options.bold || bold;
+    session.options.occFreq = session.options.occFreq || counts;
+    session.options.repeated = session.options.repeated || repeated;
+    session.options.citRefs = session.options.citRefs && !noReferences;
     if (keywords) {
         if (GetVocabulary(session, std::string(), host).outcome != RunOutcome::Completed) {
             std::fprintf(stderr, "jexbench: the vocabulary pass did not complete\n");

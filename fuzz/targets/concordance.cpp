@@ -357,10 +357,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ps.reader.projectDir = scratchDir();
     ps.contextPath = rs.contextPath;
     RecordingHost vocabularyHost;
-    engine.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, vocabularyHost, ps);
+    YieldClock vocabularyClock(vocabularyHost);
+    engine.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, vocabularyClock, ps);
     std::vector<std::string> fw;
     std::vector<long> ff, fi;
     const RunOutcome filtered = engine.VocabFiltered(fw, ff, fi, s.rankKeys);
+    engine.endPasses();
     FUZZ_CHECK(filtered == RunOutcome::Completed || filtered == RunOutcome::Stopped,
                "the filtered vocabulary found no file");
     FUZZ_CHECK(ff.size() == fw.size() && fi.size() == fw.size(), "the filtered vocabulary's arrays");

@@ -23,6 +23,19 @@ off_t fileSize(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
+// The bytes of the records a run wrote, as they stand while its citations are written (they
+// are emptied once it is over); the run must complete.
+off_t recordsSize(RunFixture& f, const std::function<RunResult()>& run) {
+    off_t size = -1;
+    f.host.onStatus = [&](const std::string& status) {
+        if (status == "Writing citations") size = fileSize(f.rs.contextPath);
+    };
+    const bool written = run().pageWritten();
+    f.host.onStatus = nullptr;
+    EXPECT_TRUE(written);
+    return size;
+}
+
 }  // namespace
 
 // The whole page of a typed-key KWIC run, byte for byte: head, heading, citations padded to
@@ -126,12 +139,23 @@ TEST(KwicRun, OrdersAndSortDigits) {
         RunResult r = f.kwic("x");
         EXPECT_EQ(c.refs, citedReferences(body(r), "x")) << c.order;
     }
-    // The record's third line: the left digits of "the cat " before "sat", t a c e h t.
+    // The record's third line: the left digits of "the cat " before "sat", t a c e h t. The
+    // records are read as the hits are sorted (they are emptied once the run is over).
+    struct RecordsReader : RecordingHost {
+        std::string path, records;
+        void status(const std::string& text) override {
+            RecordingHost::status(text);
+            if (text.rfind("Sorting", 0) == 0) records = readFileBytes(path);
+        }
+    } host;
     RunFixture f;
     f.files({{"a.txt", "the cat sat\n"}});
     f.rs.kwicOrder = 1;
-    f.kwic("sat");
-    const std::string records = readFileBytes(f.rs.contextPath);
+    host.path = f.rs.contextPath;
+    f.rs.typedKey = "sat";
+    DoOnKwic(f.engine, f.s, f.rs, static_cast<Host&>(host));
+    EXPECT_EQ(0, readFileBytes(f.rs.contextPath).size());
+    const std::string& records = host.records;
     const size_t third = records.find('\n', records.find('\n') + 1) + 1;
     EXPECT_EQ("000019000000000002000004000007000019\n", records.substr(third));
 }
@@ -384,7 +408,7 @@ TEST(KwicRun, TheStreamedPageIsThePageInMemory) {
         f.s.options.bold = c.bold;
         f.s.options.occFreq = c.occFreq;
         const RunResult memory = c.line ? f.line("cat") : f.kwic("cat");
-        ASSERT_TRUE(memory.pageWritten());
+        ASSERT_TRUE(memory.pageWritten()) << (f.host.messages.empty() ? "" : f.host.messages[0]);
         f.rs.pagePath = f.dir.file("page.htm");
         const RunResult streamed = c.line ? f.line("cat") : f.kwic("cat");
         EXPECT_TRUE(streamed.pageWritten());
@@ -435,8 +459,7 @@ TEST(KwicRun, APageThatCannotBeWrittenKeepsItsBytes) {
         RunFixture f;
         f.files({{"a.txt", text}});
         f.rs.pagePath = f.dir.file("first.htm");
-        ASSERT_TRUE(f.kwic("cat").pageWritten());
-        const off_t records = fileSize(f.rs.contextPath), page = fileSize(f.rs.pagePath);
+        const off_t records = recordsSize(f, [&f] { return f.kwic("cat"); }), page = fileSize(f.rs.pagePath);
         ASSERT_LT(records, page);
         f.rs.pagePath = f.dir.write("p.htm", old);
         f.host.messages.clear();
@@ -465,9 +488,9 @@ TEST(KwicRun, AFullTempFolderIsSaidOnceAndInTheCountsLine) {
         RunFixture f;
         f.files({{"a.txt", text}});
         f.rs.pagePath = f.dir.file("page.htm");
-        ASSERT_TRUE((line ? f.line("cat") : f.kwic("cat")).pageWritten());
+        const off_t records = recordsSize(f, [&] { return line ? f.line("cat") : f.kwic("cat"); });
         const std::string old = readFileBytes(f.rs.pagePath);
-        const off_t records = fileSize(f.rs.contextPath), page = static_cast<off_t>(old.size());
+        const off_t page = static_cast<off_t>(old.size());
         ASSERT_LT(records, page);
         const struct {
             const char* full;
@@ -675,7 +698,8 @@ TEST(FilteredVocabulary, WordsOfAcceptedPassages) {
     ps.reader.referenceFormat = "A";
     ps.reader.projectDir = f.dir.path();
     ps.contextPath = f.rs.contextPath;
-    f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &f.s.referenceFilters, f.host, ps);
+    YieldClock clock(f.host);
+    f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &f.s.referenceFilters, clock, ps);
     std::vector<std::string> words;
     std::vector<long> counts, indexes;
     ASSERT_EQ(RunOutcome::Completed, f.engine.VocabFiltered(words, counts, indexes, f.s.rankKeys));
@@ -728,7 +752,8 @@ TEST(KwicRun, AStopFilterEndsTheSearchAtTheSameWordWhateverIsPassedBy) {
         filters.stop.rows = 1;
         filters.stop.style['A'] = kStyleFormula;
         filters.stop.filter[0]['A'] = "3";
-        f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &filters, f.host, ps);
+        YieldClock clock(f.host);
+        f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &filters, clock, ps);
         std::string plain, wild;
         long plainCited = 0, wildCited = 0;
         PageSink plainPage(plain), wildPage(wild);

@@ -105,7 +105,8 @@ TEST(TextFiles, AFirstFileThatCannotBeReadEndsThePassLikeAMissingOne) {
         // The reference-filtered vocabulary too.
         PassSettings ps;
         ps.reader.projectDir = f.dir.path();
-        f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &f.s.referenceFilters, f.host, ps);
+        YieldClock clock(f.host);
+        f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &f.s.referenceFilters, clock, ps);
         std::vector<std::string> words{"kept"};
         std::vector<long> counts, indexes;
         f.host.messages.clear();
@@ -188,14 +189,15 @@ TEST(TextFiles, EachReaderOpensATextOnce) {
 TEST(ContextRecords, AConcordanceWhoseRecordsCannotBeWrittenSaysSo) {
     std::vector<std::string> paths = {"no/such/folder/context.txt"};
     struct stat st;
-    if (::stat("/dev/full", &st) == 0) paths.push_back("/dev/full");  // opens, but every write fails
+    // Something other than a file of the program's own at the records' name is not written to.
+    if (::stat("/dev/full", &st) == 0) paths.push_back("/dev/full");
     for (const std::string& name : paths) {
         RunFixture f;
         f.files({{"a.txt", "x y x\n"}});
         f.rs.contextPath = name[0] == '/' ? name : f.dir.file(name);
         // The message names the folder and says why; the counts line only that there is no page.
         const std::string said = "The results could not be written to " +
-                                 (name[0] == '/' ? "/dev: No space left on device"
+                                 (name[0] == '/' ? "/dev: File exists"
                                                  : f.dir.file("no/such/folder") + ": No such file or directory");
         const std::string notWritten = " 1 key; the page was not written";
         for (bool line : {false, true}) {

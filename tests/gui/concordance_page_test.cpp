@@ -299,10 +299,10 @@ TEST_F(ConcordanceRuns, AFullTempFolderIsOneBoxAndTheCountsLine) {
     page->keyEntry->ChangeValue(wxS("the"));
     Click(page->kwicButton);
     ASSERT_EQ(page->statusLabel->GetLabel(), wxS(" 1 key, 4000 citations"));
-    struct stat st;
-    ASSERT_EQ(::stat(WxToUtf8(wxGetApp().tempContext).c_str(), &st), 0);
-    const off_t records = st.st_size, pageSize = static_cast<off_t>(PageFile().size());
-    ASSERT_LT(records, pageSize);
+    // The records are emptied once a run is over. Each citation of the page holds its record's
+    // reference and context and more (padding, a line break of 10 bytes for the record's 3):
+    // the records take less than the page less a byte a citation.
+    const off_t pageSize = static_cast<off_t>(PageFile().size()), records = pageSize - 4000;
     const wxString said = wxS("The results could not be written to ") +
                           wxFileName(wxGetApp().tempConcordance).GetPath() + wxS(": File too large");
     const struct {
@@ -310,7 +310,7 @@ TEST_F(ConcordanceRuns, AFullTempFolderIsOneBoxAndTheCountsLine) {
         const wxString counts;
     } cases[] = {
         {records / 2, wxS(" 1 key; the page was not written")},
-        {(records + pageSize) / 2, wxS(" 1 key, 4000 citations; the page was not written")},
+        {records, wxS(" 1 key, 4000 citations; the page was not written")},
     };
     for (const auto& c : cases) {
         Click(page->kwicButton);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,13 @@ struct RecordingHost : Host {
     mutable bool stop = false;
 
     void message(const std::string& text) override { messages.push_back(text); }
-    void status(const std::string& text) override { statuses.push_back(text); }
+    // Called with each status line as it is shown (a test looks at what a run has made so far).
+    std::function<void(const std::string&)> onStatus;
+
+    void status(const std::string& text) override {
+        statuses.push_back(text);
+        if (onStatus) onStatus(text);
+    }
     void progress(long value, long range) override {
         ++progressCalls;
         if (value > range || value < 0) progressBeyondRange = true;

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,13 +73,16 @@ bool AtomicFile::fail(const std::string& why) {
     return false;
 }
 
-bool AtomicFile::open(const std::string& path) {
+bool AtomicFile::open(const std::string& path, Kind kind) {
     abandon();
     reason_.clear();
-    target_ = writeTarget(path);
+    const bool result = kind == Kind::ResultFile;
+    // A reserved result file is written at its own name: a link placed there is replaced.
+    target_ = result ? path : writeTarget(path);
     if (target_.empty()) return fail(ELOOP);
     struct stat st;
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    const bool exists = (result ? ::lstat(target_.c_str(), &st) : ::stat(target_.c_str(), &st)) == 0 &&
+                        !(result && S_ISLNK(st.st_mode));
     if (exists) {
         // Never replace what may not be written: a read-only file stays as it is even when its
         // folder would let a rename through, and even for root, whom access() lets through.
@@ -91,9 +90,9 @@ bool AtomicFile::open(const std::string& path) {
         if (!S_ISREG(st.st_mode)) return fail("not a regular file");
         if ((st.st_mode & 0222) == 0) return fail(EACCES);
         if (::access(target_.c_str(), W_OK) != 0) return fail(errno);
-        mode_ = st.st_mode & 07777;
-    } else if (errno == ENOENT) {
-        mode_ = 0666 & ~currentUmask();
+        mode_ = result ? 0600 : st.st_mode & 07777;
+    } else if (result || errno == ENOENT) {
+        mode_ = result ? 0600 : 0666 & ~currentUmask();
     } else {
         return fail(errno);
     }
@@ -105,7 +104,7 @@ bool AtomicFile::open(const std::string& path) {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     // Created exclusively, private to its owner until it takes the target's place.
-    const int fd = ::mkstemp(buf.data());
+    const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
     temp_ = buf.data();
     // A signal that ends the program takes the temporary file with it; a kill that cannot be
@@ -113,132 +112,106 @@ bool AtomicFile::open(const std::string& path) {
     signalSlot_ = RegisterTempFile(temp_);
     NoteWriterTemporary(fd, temp_);
     // The old owner too, where the system allows it (it does for the owner's own groups).
-    if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    if (exists && !result && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Kept as ours: the permission bits still follow the old file.
     }
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        const int error = errno;
-        ::close(fd);
-        abandon();
-        return fail(error);
-    }
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
-    writeOut_.restart();
+    fd_ = fd;
+    queued_.attach(fd_);
+    queued_.clearError();
+    buffer_.clear();
+    handed_ = 0;
     failed_ = false;
     return true;
 }
 
-void AtomicFile::write(const char* data, size_t size) {
-    if (!file_ || failed_ || size == 0) return;
-    if (std::fwrite(data, 1, size, file_) != size) {
-        fail(errno);
-        return;
-    }
-    if (!writeOut_.wrote(file_, size)) fail(errno);
+void AtomicFile::handOver() {
+    if (buffer_.empty()) return;
+    const size_t n = buffer_.size();
+    queued_.write(handed_, std::move(buffer_), true);
+    handed_ += n;
+    buffer_.clear();
 }
 
-namespace {
+void AtomicFile::write(const char* data, size_t size) {
+    if (fd_ < 0 || failed_ || size == 0) return;
+    // Gathered in a block of its own size: a block that would outgrow it goes first.
+    if (!buffer_.empty() && buffer_.size() + size > kBlock) handOver();
+    if (buffer_.capacity() < kBlock) buffer_.reserve(kBlock);
+    buffer_.append(data, size);
+    if (buffer_.size() >= kBlock) handOver();
+}
 
-// The thread that passes ranges of files written on to the disk. It works on a copy of the
-// file's descriptor, so the writer may close the file meanwhile; when the disk falls far behind,
-// further ranges are left to the system, which writes them out in its own time.
-class WriteOutThread {
-public:
-    static WriteOutThread& get() {
-        static WriteOutThread thread;
-        return thread;
-    }
-    ~WriteOutThread() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        if (thread_.joinable()) thread_.join();
-        for (const Range& r : pending_) ::close(r.fd);
-    }
-    void pass(int fd, uint64_t from, uint64_t length) {
-        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (copy < 0) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (pending_.size() >= kMostPending || stop_) {
-                ::close(copy);
-                return;
-            }
-            pending_.push_back(Range{copy, from, length});
-            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-        }
-        wake_.notify_one();
-    }
-
-private:
-    static constexpr size_t kMostPending = 64;
-    struct Range {
-        int fd;
-        uint64_t from, length;
-    };
-    void run() {
-        for (;;) {
-            Range r{};
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
-                if (stop_) return;
-                r = pending_.front();
-                pending_.pop_front();
-            }
-#ifdef __linux__
-            ::sync_file_range(r.fd, static_cast<off_t>(r.from), static_cast<off_t>(r.length), SYNC_FILE_RANGE_WRITE);
-#endif
-            ::close(r.fd);
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Range> pending_;
-    std::thread thread_;
-    bool stop_ = false;
-};
-
-}  // namespace
-
-bool WriteOutSteps::wrote(std::FILE* file, size_t n) {
-    constexpr uint64_t kStep = 8u << 20;
-    written_ += n;
-    if (written_ - sent_ < kStep) return true;
-    if (std::fflush(file) != 0) return false;
-    WriteOutThread::get().pass(::fileno(file), sent_, written_ - sent_);
-    sent_ = written_;
-    return true;
+void AtomicFile::write(std::string&& block) {
+    if (fd_ < 0 || failed_ || block.empty()) return;
+    if (!buffer_.empty()) handOver();
+    buffer_.swap(block);
+    handOver();
 }
 
 bool AtomicFile::commit() {
-    if (!file_) return fail(EBADF);
+    if (fd_ < 0) return fail(EBADF);
     bool ok = !failed_;
-    if (ok && std::fflush(file_) != 0) ok = fail(errno);
-    if (ok && ::fchmod(::fileno(file_), static_cast<mode_t>(mode_)) != 0) ok = fail(errno);
-    if (std::fclose(file_) != 0 && ok) ok = fail(errno);
-    file_ = nullptr;
+    if (ok) handOver();
+    if (!queued_.drain() && ok) ok = fail(queued_.error());
+    if (ok && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) ok = fail(errno);
+    if (::close(fd_) != 0 && ok) ok = fail(errno);
+    fd_ = -1;
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = fail(errno);
     if (!ok) ::unlink(temp_.c_str());
     ReleaseTempFile(signalSlot_);
     signalSlot_ = -1;
     temp_.clear();
+    std::string().swap(buffer_);
     failed_ = !ok;
     return ok;
 }
 
 void AtomicFile::abandon() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) {
+        // Nothing may still be writing to the descriptor once it is closed.
+        queued_.drain();
+        ::close(fd_);
+    }
+    fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     ReleaseTempFile(signalSlot_);
     signalSlot_ = -1;
     temp_.clear();
+    std::string().swap(buffer_);
     failed_ = true;
+}
+
+void emptyResultFile(const std::string& path) {
+    const int fd = openResultFile(path);
+    if (fd < 0) return;
+    if (::ftruncate(fd, 0) != 0) {
+        // Not ours to empty: nothing older can be shown from it by this program either.
+    }
+    ::close(fd);
+}
+
+int openResultFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        // A link where the program's own file stood is taken away, never written through.
+        if (::unlink(path.c_str()) != 0) return -1;
+        errno = ENOENT;
+    }
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) error = errno;
+    else if (S_ISDIR(st.st_mode)) error = EISDIR;
+    else if (!S_ISREG(st.st_mode)) error = EEXIST;  // something else stands at its name
+    else if (st.st_uid != ::geteuid()) error = EPERM;
+    if (error) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& reason) {
@@ -260,16 +233,21 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, Host
 }
 
 bool writeResultFile(const std::string& path, const std::string& bytes, Host& host) {
-    std::string reason;
-    const bool ok = writeFileAtomically(path, bytes, reason);
-    if (!ok) host.message(resultsNotWritten(path, reason));
+    AtomicFile file;
+    bool ok = file.open(path, AtomicFile::Kind::ResultFile);
+    if (ok) {
+        file.write(bytes);
+        ok = file.commit();
+    }
+    if (!ok) host.message(resultsNotWritten(path, file.reason()));
     return ok;
 }
 
 bool writeResultFile(const std::string& path, const std::string& bytes, YieldClock& clock) {
-    constexpr size_t kPiece = 1 << 20;
+    constexpr size_t kPiece = AtomicFile::kBlock;
     AtomicFile file;
-    bool ok = file.open(path);
+    file.waitWith(&clock);
+    bool ok = file.open(path, AtomicFile::Kind::ResultFile);
     for (size_t at = 0; ok && at < bytes.size(); at += kPiece) {
         file.write(bytes.data() + at, std::min(kPiece, bytes.size() - at));
         clock.breathe();

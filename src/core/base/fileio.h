@@ -15,42 +15,38 @@
 #include <functional>
 #include <string>
 
+#include "core/base/diskthread.h"
+
 struct Host;
 class YieldClock;
 
-// Sends a file being written to the disk in steps as it grows. Otherwise the system writes it
-// out where it must, all at once and in the writer's time: ext4 does so on a rename over
-// another file and on closing a file that was emptied and rewritten (to keep the new contents
-// on a crash), which for a page of a hundred megabytes took tens of milliseconds without a
-// yield. The steps are taken by a thread of their own: asking the disk to write waits while its
-// queue is full, which under a load of other writing held the window up to a tenth of a second.
-class WriteOutSteps {
-public:
-    void restart() { written_ = sent_ = 0; }
-    // `n` more bytes were written to `file`; false when they could not be passed on to the
-    // system (errno says why).
-    bool wrote(std::FILE* file, size_t n);
-
-private:
-    uint64_t written_ = 0, sent_ = 0;
-};
-
 // A file written as it grows (a large page streamed as it is built): open, write as often as
 // needed, commit. Until the commit, and after any failure, the target keeps its old bytes; a
-// file destroyed without a commit is abandoned.
+// file destroyed without a commit is abandoned. The bytes go to the disk through the disk thread
+// (diskthread.h) a megabyte at a time, and are sent on to the disk as they go.
 class AtomicFile {
 public:
+    // A user's file, or one of the program's own reserved result files in the temp folder,
+    // which is private to its owner (0600) whatever was at its name, and never written through
+    // a link someone placed there (the link itself is replaced).
+    enum class Kind { UserFile, ResultFile };
+
     AtomicFile() = default;
     ~AtomicFile();  // abandons a file that was not committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Creates the temporary file; false when the target is refused or the file cannot be made.
-    bool open(const std::string& path);
-    bool isOpen() const { return file_ != nullptr; }
+    bool open(const std::string& path, Kind kind = Kind::UserFile);
+    bool isOpen() const { return fd_ >= 0; }
+    // The clock that lets the window breathe while a write waits for the disk thread.
+    void waitWith(YieldClock* clock) { queued_.waitWith(clock); }
     void write(const char* data, size_t size);
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
-    // True once a write has failed (or the file never opened).
+    // A block made for the file, taken as it is (`block` is left empty).
+    void write(std::string&& block);
+    // True once a failure is known (or the file never opened): a write that fails in the disk
+    // thread is known by the commit.
     bool failed() const { return failed_; }
     // Why the file could not be opened, written or committed ("No space left on device"); empty
     // while nothing failed.
@@ -64,16 +60,22 @@ public:
     // The file really written: the final target of a symbolic link, else the path itself.
     const std::string& target() const { return target_; }
 
+    // Bytes gathered before they are handed to the disk thread.
+    static constexpr size_t kBlock = 1u << 20;
+
 private:
     bool fail(int error);
     bool fail(const std::string& why);
+    void handOver();
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    QueuedFile queued_;
+    std::string buffer_;
+    uint64_t handed_ = 0;  // bytes handed to the disk thread
     std::string target_;
     std::string temp_;
     int signalSlot_ = -1;
     unsigned mode_ = 0;
-    WriteOutSteps writeOut_;
     bool failed_ = true;
     std::string reason_;
 };
@@ -103,6 +105,16 @@ bool writeResultFile(const std::string& path, const std::string& bytes, Host& ho
 // The same written a megabyte at a time with the clock read between, reported through the
 // clock's host: a list of tens of megabytes is written between the window's yields.
 bool writeResultFile(const std::string& path, const std::string& bytes, YieldClock& clock);
+
+// Empties one of the program's reserved result files (nothing older may be shown or saved from
+// it), making it anew, private, when it is gone; a link or anything else placed at its name is
+// taken away rather than written through.
+void emptyResultFile(const std::string& path);
+
+// Opens one of the program's reserved result files for reading and writing without following a
+// link, making it anew (exclusively, 0600) when it is gone: -1 with errno when that fails or
+// what stands at the name is not a regular file of this user's.
+int openResultFile(const std::string& path);
 
 // Reads a whole file; false when it cannot be opened or read (`reason`, when given, then says
 // why).

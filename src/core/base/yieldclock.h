@@ -106,6 +106,7 @@ public:
     // The work the step has, where it is known only once the step has begun (the lines of a
     // file it reads first).
     void expect(uint64_t work) { work_ = work; }
+    uint64_t work() const { return work_; }
     // All the work is done: the gauge shows it full at once.
     void finish();
 

@@ -133,17 +133,24 @@ ConcordanceEngine::ConcordanceEngine() = default;
 ConcordanceEngine::~ConcordanceEngine() = default;
 
 void ConcordanceEngine::setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters,
-                                    Host& host, const PassSettings& settings) {
+                                    YieldClock& clock, const PassSettings& settings) {
     passScanner_ = &scanner;
     passProject_ = &p;
     passFilters_ = filters;
-    passHost_ = &host;
-    passClock_.emplace(host);
+    passHost_ = &clock.host();
+    clock_ = &clock;
     settings_ = settings;
     totalReferenceLength = 0;
     stopFilterMet = false;
     // Typed keys are spelt as the search will compare words.
     setSpelling(settings.reader.exact, settings.reader.let);
+}
+
+void ConcordanceEngine::endPasses() {
+    records_.endRun();
+    endRun();
+    passHost_ = nullptr;
+    clock_ = nullptr;
 }
 
 bool ConcordanceEngine::pollStop() {
@@ -199,8 +206,10 @@ RunOutcome ConcordanceEngine::concordances(const KeyLists& keyLists, long& citat
         if (outcome == RunOutcome::Completed && searchStopped) outcome = RunOutcome::Stopped;
         stopSeen_ = stopSeen_ || searchStopped;
     }
-    records_.close();
     releaseLists();
+    // The records are of no more use, however the run went: a page that could not be written
+    // must not leave hundreds of megabytes in a folder just found full.
+    records_.endRun();
     return outcome;
 }
 
@@ -221,6 +230,10 @@ void ConcordanceEngine::releaseLists() {
     giveBack(lineLists_, c);
     lineStates_.clear();
     highlighters_.clear();
+    reading_.reset();
+    countingAhead_.reset();
+    cited_.clear();
+    citedOrder_.release(c);
     c.breathe();
 }
 
@@ -326,7 +339,7 @@ void ConcordanceEngine::indexKeys(uint32_t list, Step& indexing) {
 RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
     const std::string& path = settings_.contextPath;
     const bool kwicLayout = !settings_.lineEngine && !settings_.indexLayout;
-    if (!records_.create(path, kwicLayout ? 3 : 2)) {
+    if (!records_.create(path, kwicLayout ? 3 : 2, &runClock())) {
         passHost_->message(resultsNotWritten(path, systemReason(errno)));
         return RunOutcome::Failed;
     }
@@ -337,7 +350,7 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
         // letters stay apart, in small forms where they are merged.
         rs.exact = !passProject_->capitaloption;
     }
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passClock_, rs)) return RunOutcome::NoFile;
+    if (!startRun(*passScanner_, *passProject_, passFilters_, runClock(), rs)) return RunOutcome::NoFile;
     if (lineLists_.empty()) walkWords();
     else walkLines();
 
@@ -356,30 +369,50 @@ RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
 
 RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
                                             const std::function<void(size_t)>& beforeSection) {
-    if (hits_.count() > 0 && !records_.openForReading(settings_.contextPath)) {
-        passHost_->message(cannotOpenFile(settings_.contextPath, systemReason(errno)));
-        return RunOutcome::Failed;
-    }
     if (hitList_.size() >= UINT32_MAX) throw std::bad_alloc();
-    return lists_->size() == 1 ? writeSection(citations, page) : writeTableSections(citations, page, beforeSection);
+    const size_t lists = lists_->size();
+    const size_t n = static_cast<size_t>(hits_.count());
+    std::vector<uint32_t> ends;
+    std::unique_ptr<Step> writing;
+    if (lists == 1) {
+        // The one list's hits are hits_ as they stand, taken whole.
+        if (n == 0) return RunOutcome::Completed;
+        if (orderListStopped()) return RunOutcome::Stopped;
+        ends.assign(1, static_cast<uint32_t>(n));
+        writing = std::make_unique<Step>(runClock(), "Writing citations", n, kOutputRange);
+    } else {
+        writing = n > 0 ? std::make_unique<Step>(runClock(), "Writing citations", n, kOutputRange)
+                        : std::make_unique<Step>(runClock());
+        if (orderTableStopped(ends)) return RunOutcome::Stopped;
+    }
+    const RunOutcome arranged = arrangeRecords(*writing);
+    if (arranged != RunOutcome::Completed) return arranged;
+    for (size_t i = 0; i < lists; ++i) {
+        if (lists > 1 && i > 0 && beforeSection) beforeSection(i);
+        // The passes before this one wrote their records first.
+        totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[i]));
+        if (!output(static_cast<uint32_t>(i), i == 0 ? 0 : ends[i - 1], ends[i], citations, page, *writing))
+            return RunOutcome::Failed;
+        if (stopSeen_) return RunOutcome::Stopped;
+        // A table of many rows without hits still lets the window breathe.
+        runClock().tick();
+    }
+    writing->finish();
+    giveBack(ends, runClock());
+    return RunOutcome::Completed;
 }
 
-RunOutcome ConcordanceEngine::writeSection(long& citations, PageSink& page) {
-    // The one list's hits are hits_ as they stand, taken whole.
-    totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[0]));
+bool ConcordanceEngine::orderListStopped() {
     const long n = hits_.count();
-    if (n == 0) return RunOutcome::Completed;
-    {
-        Step sorting(runClock(), "Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"), HitList::sortWork(n),
-                     kOutputRange);
-        if (sortStopped(hits_, sorting)) return RunOutcome::Stopped;
-        sorting.finish();
+    Step sorting(runClock(), "Sorting " + std::to_string(n) + (n == 1 ? " hit" : " hits"), HitList::sortWork(n),
+                 kOutputRange);
+    const bool byKeys = !settings_.indexLayout && !settings_.lineEngine;
+    if (hits_.citationOrderStopped(byKeys, sorting, citedOrder_)) {
+        stopSeen_ = true;
+        return true;
     }
-    Step writing(runClock(), "Writing citations", static_cast<uint64_t>(n), kOutputRange);
-    if (!output(0, hits_, citations, page, writing)) return RunOutcome::Failed;
-    if (stopSeen_) return RunOutcome::Stopped;
-    writing.finish();
-    return RunOutcome::Completed;
+    sorting.finish();
+    return false;
 }
 
 void ConcordanceEngine::groupByList(std::vector<uint32_t>& ends, BlockArray<uint32_t>& places) {
@@ -407,39 +440,44 @@ void ConcordanceEngine::groupByList(std::vector<uint32_t>& ends, BlockArray<uint
     hitList_.release(c);
 }
 
-RunOutcome ConcordanceEngine::writeTableSections(long& citations, PageSink& page,
-                                                 const std::function<void(size_t)>& beforeSection) {
-    const size_t lists = lists_->size();
-    const size_t n = hitList_.size();
-    std::vector<uint32_t> ends;
-    BlockArray<uint32_t> places;
-    Step writing(runClock(), n > 0 ? "Writing citations" : "", n, kOutputRange);
-    groupByList(ends, places);
-    const bool digits = !hits_.hitDigits.empty();
-    HitList hits;
-    for (size_t i = 0; i < lists; ++i) {
-        if (i > 0 && beforeSection) beforeSection(i);
-        // The passes before this one wrote their records first.
-        totalReferenceLength = std::max(totalReferenceLength, static_cast<long>(longestReference_[i]));
-        hits.clear();
-        for (uint32_t m = i == 0 ? 0 : ends[i - 1]; m < ends[i]; ++m) {
-            const uint32_t h = places[m];
-            hits.hitKeyIndex.push_back(hits_.hitKeyIndex[h]);
-            hits.hitOffset.push_back(hits_.hitOffset[h]);
-            if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
-            runClock().tick();
-        }
+bool ConcordanceEngine::orderTableStopped(std::vector<uint32_t>& ends) {
+    groupByList(ends, citedOrder_);
+    const bool byKeys = !settings_.indexLayout && !settings_.lineEngine;
+    for (size_t i = 0; i < ends.size(); ++i) {
         Step sorting(runClock());
-        if (sortStopped(hits, sorting)) return RunOutcome::Stopped;
-        if (!output(static_cast<uint32_t>(i), hits, citations, page, writing)) return RunOutcome::Failed;
-        if (stopSeen_) return RunOutcome::Stopped;
-        // A table of many rows without hits still lets the window breathe.
+        if (hits_.sortPlacesStopped(byKeys, citedOrder_, i == 0 ? 0 : ends[i - 1], ends[i], sorting)) {
+            stopSeen_ = true;
+            return true;
+        }
         runClock().tick();
     }
-    writing.finish();
-    places.release(runClock());
-    giveBack(ends, runClock());
+    return false;
+}
+
+RunOutcome ConcordanceEngine::arrangeRecords(Step& writing) {
+    const CommandOptions& o = settings_.options;
+    const bool once = settings_.lineEngine && !o.repeated;
+    citation_ = CitationOrder();
+    citation_.offsets = &hits_.hitOffset;
+    citation_.keys = &hits_.hitKeyIndex;
+    citation_.order = &citedOrder_;
+    citation_.count = static_cast<size_t>(hits_.count());
+    // Without references cited, only a count of the citations with Repeated off reads them.
+    citation_.readsRecords = o.citRefs || (o.occFreq && once);
+    citation_.skipRepeats = once;
+    switch (cited_.arrange(records_, citation_, writing)) {
+    case CitedRecords::Outcome::Done: break;
+    case CitedRecords::Outcome::Stopped: stopSeen_ = true; return RunOutcome::Stopped;
+    case CitedRecords::Outcome::Failed: recordsLost(); return RunOutcome::Failed;
+    }
+    reading_ = std::make_unique<CitedRecords::Cursor>(cited_, &runClock());
+    countingAhead_.reset();
     return RunOutcome::Completed;
+}
+
+bool ConcordanceEngine::recordsLost() {
+    passHost_->message(resultsNotWritten(settings_.contextPath, systemReason(cited_.error())));
+    return false;
 }
 
 // A word of the text, for the lists matched word by word, during a line walk.
@@ -600,15 +638,6 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
                                                       : allKeys(keys, words, type, first);
         if (found) writeHit(i, -1, starts[static_cast<size_t>(first)], everyKey(i));
     }
-}
-
-bool ConcordanceEngine::sortStopped(HitList& hits, Step& step) {
-    const bool byKeys = !settings_.indexLayout && !settings_.lineEngine;
-    if (hits.sortStopped(byKeys, step)) {
-        stopSeen_ = true;
-        return true;
-    }
-    return false;
 }
 
 void ConcordanceEngine::writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
@@ -847,20 +876,21 @@ long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::s
 
 // ---- output ----
 
-long ConcordanceEngine::occurrences(const HitList& hits, long l, long key, bool once) {
-    const long n = hits.count();
+long ConcordanceEngine::occurrences(size_t pos, size_t to, long key, bool once) {
+    const CitationOrder& c = citation_;
     long count = 0;
     std::string_view reference, context;
     std::string previousReference;
-    for (long m = l; m < n && hits.hitKeyIndex[m] == key; ++m) {
+    if (once && !countingAhead_) countingAhead_ = std::make_unique<CitedRecords::Cursor>(cited_, &runClock());
+    for (size_t m = pos; m < to && c.keyAt(m) == key; ++m) {
         ++count;
         if (once) {
             // A hit sharing the record before it has its reference too.
-            if (m > l && hits.hitOffset[m] == hits.hitOffset[m - 1]) {
+            if (m > pos && c.repeatAt(m)) {
                 --count;
                 continue;
             }
-            records_.read(hits.hitOffset, m, reference, context);
+            if (!countingAhead_->at(m, reference, context)) return -1;
             if (reference == previousReference) --count;
             previousReference.assign(reference.data(), reference.size());
         }
@@ -868,14 +898,18 @@ long ConcordanceEngine::occurrences(const HitList& hits, long l, long key, bool 
     return count;
 }
 
-void ConcordanceEngine::writeHeading(uint32_t list, const HitList& hits, long l, long key, PageSink& page) {
+bool ConcordanceEngine::writeHeading(uint32_t list, size_t pos, size_t to, long key, bool first, PageSink& page) {
     const CommandOptions& o = settings_.options;
     const KeyLists& k = *lists_;
-    if (l > 0) {
+    if (!first) {
         page += kBreak;
         if (settings_.indexLayout) page += kBreak;
     }
-    if (o.occFreq) page += std::to_string(occurrences(hits, l, key, settings_.lineEngine && !o.repeated)) + "&nbsp;";
+    if (o.occFreq) {
+        const long count = occurrences(pos, to, key, settings_.lineEngine && !o.repeated);
+        if (count < 0) return false;
+        page += std::to_string(count) + "&nbsp;";
+    }
     if (o.bold) page += "<B>";
     if (k.mode(list) == kKeys) {
         if (key >= 0 && static_cast<size_t>(key) < k.keyCount(list)) {
@@ -892,13 +926,15 @@ void ConcordanceEngine::writeHeading(uint32_t list, const HitList& hits, long l,
     }
     if (o.bold) page += "</B>";
     if (o.citRefs) page += kBreak;
+    return true;
 }
 
-bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citations, PageSink& page, Step& writing) {
+bool ConcordanceEngine::output(uint32_t list, size_t from, size_t to, long& citations, PageSink& page,
+                               Step& writing) {
     const CommandOptions& o = settings_.options;
+    const CitationOrder& c = citation_;
     const bool indexLayout = settings_.indexLayout;
-    const long n = hits.count();
-    if (n == 0) return true;
+    if (from >= to) return true;
     const std::string separator = o.refSep.empty() ? std::string() : StringToXMLwithNBSP(o.refSep);
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     const size_t width = static_cast<size_t>(totalReferenceLength + 1);
@@ -908,24 +944,24 @@ bool ConcordanceEngine::output(uint32_t list, const HitList& hits, long& citatio
     long wrap = 0;
     std::string_view reference, context;
     std::string previousCitation, citation;
-    for (long l = 0; l < n; ++l) {
+    for (size_t l = from; l < to; ++l) {
         writing.count();
         if (pollStop()) break;
         ++citations;
-        const long key = hits.hitKeyIndex[l];
+        const long key = c.keyAt(l);
         if (key != previousKey) {
-            writeHeading(list, hits, l, key, page);
+            if (!writeHeading(list, l, to, key, l == from, page)) return recordsLost();
             previousKey = key;
             previousCitation.clear();
             wrap = 0;
         }
         if (!o.citRefs) continue;
-        if (once && l > 0 && hits.hitKeyIndex[l - 1] == key && hits.hitOffset[l - 1] == hits.hitOffset[l]) {
+        if (once && l > from && c.repeatAt(l)) {
             // The record of the hit before: a repeat, known without reading it again.
             --citations;
             continue;
         }
-        records_.read(hits.hitOffset, l, reference, context);
+        if (!reading_->at(l, reference, context)) return recordsLost();
         if (once) {
             // The citation as listed; one equal to the one before under this heading is a repeat.
             citation.assign(reference.data(), reference.size());
@@ -994,7 +1030,7 @@ RunOutcome ConcordanceEngine::VocabFiltered(std::vector<std::string>& words, std
     if (!passScanner_ || !passProject_ || !passHost_) return RunOutcome::Refused;
     ReaderSettings rs = settings_.reader;
     rs.projectStartValues = false;
-    if (!startRun(*passScanner_, *passProject_, passFilters_, *passClock_, rs)) return RunOutcome::NoFile;
+    if (!startRun(*passScanner_, *passProject_, passFilters_, runClock(), rs)) return RunOutcome::NoFile;
     WordTree tree;
     long pos = readIndex();
     for (;;) {

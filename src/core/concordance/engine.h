@@ -9,7 +9,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +16,7 @@
 
 #include "core/base/options.h"
 #include "core/base/outcome.h"
+#include "core/concordance/citedrecords.h"
 #include "core/concordance/contextrecords.h"
 #include "core/concordance/listindex.h"
 #include "core/concordance/pagesink.h"
@@ -137,16 +137,17 @@ public:
     ~ConcordanceEngine();
 
     // Starts a run: the project, scanner, filters and settings that the following passes use
-    // (the objects must outlive them), a new yield clock for the run's passes and steps, the
-    // longest reference of the run's records 0, and the typed key's spelling (GetWord) set from
-    // the settings.
-    void setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, Host& host,
+    // (the objects must outlive them), the run's yield clock, the longest reference of the run's
+    // records 0, and the typed key's spelling (GetWord) set from the settings. The clock is the
+    // run's, made where the run begins: every step of the run counts on it, those before the
+    // text is read (a keys table's keys read and indexed) and after it (the page shown)
+    // included. endPasses() ends the run; nothing of it is kept past that.
+    void setUpPasses(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, YieldClock& clock,
                      const PassSettings& settings);
+    void endPasses();
     const PassSettings& passSettings() const { return settings_; }
-    // The yield clock of the run set up last: every step of the run counts on it, those before
-    // the text is read (a keys table's keys read and indexed) and after it (the page shown)
-    // included.
-    YieldClock& runClock() { return *passClock_; }
+    // The clock of the run set up (only between setUpPasses and endPasses).
+    YieldClock& runClock() { return *clock_; }
 
     // The passes of the key lists (one typed key, the keywords, or the rows of a keys table),
     // KWIC or line passes as the settings say, made in one reading of the text: the section of
@@ -243,15 +244,22 @@ private:
     KeyHighlight everyKey(uint32_t list);
     const std::vector<std::string>& keysOfList(uint32_t list);
     void writeHit(uint32_t list, long keyIndex, long h, const KeyHighlight& keys);
-    // The output phase: each list's hits sorted and its section written. One list shows its
-    // sort and its citations; the lists of a keys table, mostly of few hits each, one step for
-    // all, the gauge going by the hits written.
+    // The output phase: the hits put in the order they are cited (each list's sorted, list after
+    // list), their records laid out for reading in that order, then each list's section
+    // written. One list shows its sort and its citations; the lists of a keys table, mostly of
+    // few hits each, one step for all, the gauge going by the hits written.
     RunOutcome writeSections(long& citations, PageSink& page, const std::function<void(size_t)>& beforeSection);
-    RunOutcome writeSection(long& citations, PageSink& page);
-    RunOutcome writeTableSections(long& citations, PageSink& page, const std::function<void(size_t)>& beforeSection);
+    // The order of the one list's hits, "Sorting" shown: true when Stop ended the sort.
+    [[nodiscard]] bool orderListStopped();
+    // The order of a table's hits, each list's positions ending at ends[i]: true when Stop
+    // ended it.
+    [[nodiscard]] bool orderTableStopped(std::vector<uint32_t>& ends);
     // The hits list by list, each list's in text order, as places in hits_; list i's places end
     // at ends[i] (and begin where list i - 1's end).
     void groupByList(std::vector<uint32_t>& ends, BlockArray<uint32_t>& places);
+    // Lays the records out for reading in the order cited: the outcome that leaves nothing to
+    // cite, or Completed.
+    RunOutcome arrangeRecords(Step& writing);
     // Everything of the lists given back once their sections are written.
     void releaseLists();
     // ---- records (the hit's first slot is h) ----
@@ -262,15 +270,17 @@ private:
     // A record of the list's hit begins; the buffer to append it to (end it with records_.end()).
     std::string& beginRecord(uint32_t list, long keyIndex, long offset);
     void noteReference(uint32_t list, size_t length);
-    // Sorts a list's hits into output order, counted on `step`; true when Stop ended the sort.
-    [[nodiscard]] bool sortStopped(HitList& hits, Step& step);
-    // Writes a list's citations, each counted on `writing`: false (the host told) when the
-    // records cannot be read back.
-    bool output(uint32_t list, const HitList& hits, long& citations, PageSink& page, Step& writing);
-    // The heading of a list's hits of key index `key` (the first is hit l).
-    void writeHeading(uint32_t list, const HitList& hits, long l, long key, PageSink& page);
-    // The number of citations under a heading whose first hit is l.
-    long occurrences(const HitList& hits, long l, long key, bool once);
+    // Writes the citations of list `list` at positions from..to of the order, each counted on
+    // `writing`: false (the host told) when the records cannot be read back.
+    bool output(uint32_t list, size_t from, size_t to, long& citations, PageSink& page, Step& writing);
+    // The heading of the list's citations of key index `key`, the first at position `pos`
+    // (`first`: the list's first heading); false when a record cannot be read back.
+    bool writeHeading(uint32_t list, size_t pos, size_t to, long key, bool first, PageSink& page);
+    // The number of citations under a heading whose first is at `pos`; -1 when a record cannot
+    // be read back.
+    long occurrences(size_t pos, size_t to, long key, bool once);
+    // A record could not be read back: said once, as a record that could not be written is.
+    bool recordsLost();
     // True when the pass must end: Stop (noted in stopSeen_) or a stop filter.
     [[nodiscard]] bool pollStop();
     void clearStop();
@@ -279,8 +289,8 @@ private:
     const project* passProject_ = nullptr;
     const ReferenceFilterSets* passFilters_ = nullptr;
     Host* passHost_ = nullptr;
-    // The run's clock, made anew by each setUpPasses: never one of an earlier run's host.
-    std::optional<YieldClock> passClock_;
+    // The run's clock, from setUpPasses to endPasses.
+    YieldClock* clock_ = nullptr;
     PassSettings settings_;
     bool stopSeen_ = false;  // Stop was pressed during the pass
 
@@ -314,6 +324,13 @@ private:
     uint32_t listKeysOf_ = UINT32_MAX;
 
     ContextRecords records_;
+    // The order the hits are cited in (the hit at each position; empty: as they stand), and
+    // the records read back in it, by the writer of citations and by a heading's count ahead
+    // of it.
+    BlockArray<uint32_t> citedOrder_;
+    CitationOrder citation_;
+    CitedRecords cited_;
+    std::unique_ptr<CitedRecords::Cursor> reading_, countingAhead_;
     // Scratch of the record writers, kept to spare allocations per hit.
     std::string left_, right_;
     mutable std::string compared_, exact_;

@@ -1,6 +1,7 @@
 #include "core/concordance/filteredvocab.h"
 
 #include "core/base/host.h"
+#include "core/base/yieldclock.h"
 #include "core/concordance/engine.h"
 #include "core/session/session.h"
 
@@ -15,6 +16,14 @@ RunOutcome FilteredVocabulary(ConcordanceEngine& engine, Session& session, const
     ps.reader.projectDir = settings.projectDir;
     ps.options = session.options;
     host.clearStop();
-    engine.setUpPasses(session.scanner, session.currentProject, &session.referenceFilters, host, ps);
-    return engine.VocabFiltered(words, freqs, indices, session.rankKeys);
+    YieldClock clock(host);
+    engine.setUpPasses(session.scanner, session.currentProject, &session.referenceFilters, clock, ps);
+    try {
+        const RunOutcome outcome = engine.VocabFiltered(words, freqs, indices, session.rankKeys);
+        engine.endPasses();
+        return outcome;
+    } catch (...) {
+        engine.endPasses();
+        throw;
+    }
 }

@@ -171,39 +171,101 @@ uint64_t HitList::sortWork(long n) {
     return static_cast<uint64_t>(n) * static_cast<uint64_t>(4 + passes + (passes > 0 ? 1 : 0));
 }
 
+namespace {
+
+// Calls `f` with the order of the hits' places that the page cites them in: with `byKeys` by
+// key index, sort digits (or sort-key texts) and record offset, otherwise by key index and
+// offset. Each hit has its own place in these orders (each sort key ends with the offset), but
+// for a hit of a line cited once, which shares the record of the hit before it: text order
+// (the places themselves) puts the one that wrote the record first.
+template <class F>
+void withCitationOrder(const HitList& h, bool byKeys, F f) {
+    if (byKeys && !h.hitDigits.empty()) {
+        f([&h](size_t i, size_t j) {
+            if (h.hitKeyIndex[i] != h.hitKeyIndex[j]) return h.hitKeyIndex[i] < h.hitKeyIndex[j];
+            if (!(h.hitDigits[i] == h.hitDigits[j])) return h.hitDigits[i] < h.hitDigits[j];
+            if (h.hitOffset[i] != h.hitOffset[j]) return h.hitOffset[i] < h.hitOffset[j];
+            return i < j;
+        });
+    } else if (byKeys) {
+        f([&h](size_t i, size_t j) { return h.hitSortKey[i] < h.hitSortKey[j]; });
+    } else {
+        f([&h](size_t i, size_t j) {
+            if (h.hitKeyIndex[i] != h.hitKeyIndex[j]) return h.hitKeyIndex[i] < h.hitKeyIndex[j];
+            if (h.hitOffset[i] != h.hitOffset[j]) return h.hitOffset[i] < h.hitOffset[j];
+            return i < j;
+        });
+    }
+}
+
+}  // namespace
+
+bool HitList::sortsByKeys(bool byKeys) const {
+    const long n = count();
+    if (byKeys && hitDigits.empty() && hitSortKey.empty()) return false;
+    if (byKeys && !hitDigits.empty()) return static_cast<long>(hitDigits.size()) == n;
+    if (byKeys) return static_cast<long>(hitSortKey.size()) == n;
+    return false;
+}
+
 bool HitList::sortStopped(bool byKeys, Step& step) {
     const long n = count();
     if (n < 2) return false;
     if (n > static_cast<long>(UINT32_MAX)) throw std::bad_alloc();
-    if (byKeys && hitDigits.empty() && hitSortKey.empty()) byKeys = false;
-    if (byKeys && !hitDigits.empty() && static_cast<long>(hitDigits.size()) != n) return false;
-    if (byKeys && hitDigits.empty() && static_cast<long>(hitSortKey.size()) != n) return false;
+    // Sort keys that do not cover every hit leave the lists as they are.
+    if (byKeys && !sortsByKeys(true) && !(hitDigits.empty() && hitSortKey.empty())) return false;
+    byKeys = sortsByKeys(byKeys);
     SortCount work(step, n);
     Places order;
-    bool stopped;
-    if (byKeys && !hitDigits.empty()) {
-        auto less = [this](long a, long b) {
-            const size_t i = static_cast<size_t>(a), j = static_cast<size_t>(b);
-            if (hitKeyIndex[i] != hitKeyIndex[j]) return hitKeyIndex[i] < hitKeyIndex[j];
-            if (!(hitDigits[i] == hitDigits[j])) return hitDigits[i] < hitDigits[j];
-            return hitOffset[i] < hitOffset[j];
-        };
-        stopped = sortOrderStopped(n, less, work, order);
-    } else if (byKeys) {
-        auto less = [this](long a, long b) {
-            return hitSortKey[static_cast<size_t>(a)] < hitSortKey[static_cast<size_t>(b)];
-        };
-        stopped = sortOrderStopped(n, less, work, order);
-    } else {
-        auto less = [this](long a, long b) {
-            const size_t i = static_cast<size_t>(a), j = static_cast<size_t>(b);
-            return hitKeyIndex[i] < hitKeyIndex[j] || (hitKeyIndex[i] == hitKeyIndex[j] && hitOffset[i] < hitOffset[j]);
-        };
-        stopped = sortOrderStopped(n, less, work, order);
-    }
+    bool stopped = false;
+    withCitationOrder(*this, byKeys, [&](const auto& less) {
+        stopped = sortOrderStopped(n, [&less](long a, long b) { return less(static_cast<size_t>(a), static_cast<size_t>(b)); },
+                                   work, order);
+    });
     if (stopped) return true;
     if (!order.empty()) permute(order, *this, byKeys, work);
     order.release(step.clock());
+    return false;
+}
+
+bool HitList::citationOrderStopped(bool byKeys, Step& step, BlockArray<uint32_t>& order) const {
+    order.clear();
+    const long n = count();
+    if (n < 2) return false;
+    if (n > static_cast<long>(UINT32_MAX)) throw std::bad_alloc();
+    byKeys = sortsByKeys(byKeys);
+    SortCount work(step, n);
+    bool stopped = false;
+    withCitationOrder(*this, byKeys, [&](const auto& less) {
+        stopped = sortOrderStopped(n, [&less](long a, long b) { return less(static_cast<size_t>(a), static_cast<size_t>(b)); },
+                                   work, order);
+    });
+    // The work of putting the hits in their places is not done: the order is read as it stands.
+    if (!stopped) work.count(n);
+    return stopped;
+}
+
+bool HitList::sortPlacesStopped(bool byKeys, BlockArray<uint32_t>& places, size_t begin, size_t end,
+                                Step& step) const {
+    const long n = static_cast<long>(end - begin);
+    if (n < 2) return false;
+    byKeys = sortsByKeys(byKeys);
+    SortCount work(step, n);
+    Places order;
+    bool stopped = false;
+    withCitationOrder(*this, byKeys, [&](const auto& less) {
+        const auto at = [&places, begin](long i) { return places[begin + static_cast<size_t>(i)]; };
+        stopped = sortOrderStopped(n, [&](long a, long b) { return less(at(a), at(b)); }, work, order);
+    });
+    if (stopped) return true;
+    if (!order.empty()) {
+        // The places in their order: those of the list copied aside, then put back in order.
+        std::vector<uint32_t> from(static_cast<size_t>(n));
+        for (long i = 0; i < n; ++i) from[static_cast<size_t>(i)] = places[begin + static_cast<size_t>(i)];
+        for (long i = 0; i < n; ++i) places[begin + static_cast<size_t>(i)] = from[order[static_cast<size_t>(i)]];
+        order.release(step.clock());
+    }
+    work.count(n);
     return false;
 }
 

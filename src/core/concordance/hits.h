@@ -65,8 +65,19 @@ struct HitList {
     // one step looks for Stop between them: true when Stop ended the sort, which leaves the
     // lists as they were.
     [[nodiscard]] bool sortStopped(bool byKeys, Step& step);
+    // The same order without moving the hits: `order` gets the place of the hit that comes at
+    // each position, or stays empty when the hits are in that order already.
+    [[nodiscard]] bool citationOrderStopped(bool byKeys, Step& step, BlockArray<uint32_t>& order) const;
+    // Sorts the places places[begin..end) of hits in this list into that order, counted on
+    // `step`: true when Stop ended it, leaving them as they were.
+    [[nodiscard]] bool sortPlacesStopped(bool byKeys, BlockArray<uint32_t>& places, size_t begin, size_t end,
+                                         Step& step) const;
     // The units of work sortStopped counts for n hits.
     static uint64_t sortWork(long n);
+
+private:
+    // Whether a sort by keys can go by keys: the digits or sort-key texts cover every hit.
+    bool sortsByKeys(bool byKeys) const;
 };
 
 // True when the keys match words of the line in key order, each by a later word than the one

@@ -11,7 +11,7 @@
 class PageSink {
 public:
     explicit PageSink(std::string& text) : text_(&text), out_(&text), start_(text.size()) {}
-    explicit PageSink(AtomicFile& file) : file_(&file), out_(&buffer_) {}
+    explicit PageSink(AtomicFile& file) : file_(&file), out_(&buffer_) { buffer_.reserve(kBlock + (kBlock >> 3)); }
     PageSink(const PageSink&) = delete;
     PageSink& operator=(const PageSink&) = delete;
     ~PageSink() { flush(); }
@@ -33,16 +33,19 @@ public:
     // Hands what is buffered to the file (before the file is completed).
     void flush() {
         if (!file_ || buffer_.empty()) return;
-        file_->write(buffer_);
         flushed_ += buffer_.size();
+        file_->write(std::move(buffer_));
         buffer_.clear();
+        // Room for a block and the citation that ends it.
+        buffer_.reserve(kBlock + (kBlock >> 3));
     }
 
     // Bytes written through this sink.
     size_t written() const { return text_ ? text_->size() - start_ : flushed_ + buffer_.size(); }
 
 private:
-    static constexpr size_t kBlock = 1 << 18;
+    // The page goes to its file in blocks of this much (the file's own block).
+    static constexpr size_t kBlock = AtomicFile::kBlock;
     std::string* text_ = nullptr;
     AtomicFile* file_ = nullptr;
     std::string buffer_;

@@ -142,6 +142,11 @@ public:
     // run and must outlive the pass: the reader keeps no clock of its own from run to run.
     bool startRun(Scanner& scanner, const project& p, const ReferenceFilterSets* filters, YieldClock& clock,
                   const ReaderSettings& settings);
+    // The run is over: its clock and host are forgotten.
+    void endRun() {
+        clock_ = nullptr;
+        host_ = nullptr;
+    }
 
     // Progress (host.progress, range 15,000 per file) is shown every 100 lines read and at each
     // file end; the clock is read at those points and when a file is opened, and the walkers

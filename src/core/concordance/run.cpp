@@ -69,16 +69,18 @@ PassSettings passSettingsFor(bool line, const Session& s, const RunSettings& rs)
 // The page of a run: written into the result, or streamed into its file as the passes write it.
 class RunPage {
 public:
-    RunPage(bool line, const Session& s, const RunSettings& rs, RunResult& r, Host& host)
+    RunPage(bool line, const Session& s, const RunSettings& rs, RunResult& r, YieldClock& clock)
         : line_(line), charset_(array[s.currentProject.codePageIndex()]), path_(rs.pagePath), result_(r),
-          host_(host), sink_(path_.empty() ? PageSink(r.page) : PageSink(file_)) {}
+          host_(clock.host()), sink_(path_.empty() ? PageSink(r.page) : PageSink(file_)) {
+        file_.waitWith(&clock);
+    }
 
     PageSink& sink() { return sink_; }
     // The page begins: its file is opened and its head written. A file that cannot be opened is
     // reported when the run ends, once for the page and its records.
     void open() {
         opened_ = true;
-        if (!path_.empty() && !file_.open(path_)) result_.pageFailed = true;
+        if (!path_.empty() && !file_.open(path_, AtomicFile::Kind::ResultFile)) result_.pageFailed = true;
         sink_ += concordancePageHead(line_, charset_);
     }
     // An opened page ends with its foot, and its file is completed.
@@ -248,14 +250,29 @@ std::string typedKeyOf(const RunSettings& rs, Host& host) {
     return typed;
 }
 
-RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunSettings& rs, Host& host) {
+// The engine's run, from its set-up to its end however the run ends: nothing of it is kept.
+class EngineRun {
+public:
+    EngineRun(ConcordanceEngine& e, Session& s, YieldClock& clock, const PassSettings& settings) : e_(e) {
+        e.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, clock, settings);
+    }
+    ~EngineRun() { e_.endPasses(); }
+    EngineRun(const EngineRun&) = delete;
+    EngineRun& operator=(const EngineRun&) = delete;
+
+private:
+    ConcordanceEngine& e_;
+};
+
+RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunSettings& rs, YieldClock& clock) {
     RunResult r;
+    Host& host = clock.host();
     r.outcome = InstallRunFilter(s.referenceFilters, rs.filterText, host);
     if (r.outcome == RunOutcome::Refused) return r;
     host.clearStop();
-    e.setUpPasses(s.scanner, s.currentProject, &s.referenceFilters, host, passSettingsFor(line, s, rs));
+    EngineRun run(e, s, clock, passSettingsFor(line, s, rs));
 
-    RunPage page(line, s, rs, r, host);
+    RunPage page(line, s, rs, r, clock);
     Tally t;
     if (rs.keywords) {
         keywordRun(e, s, rs, page, t);
@@ -309,12 +326,22 @@ void scanLoadedKeyText(ConcordanceEngine& e, Session& s, const std::string& text
 
 }  // namespace
 
+RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSettings& settings, YieldClock& clock) {
+    return runConcordance(false, engine, session, settings, clock);
+}
+
+RunResult DoOnLine(ConcordanceEngine& engine, Session& session, const RunSettings& settings, YieldClock& clock) {
+    return runConcordance(true, engine, session, settings, clock);
+}
+
 RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host) {
-    return runConcordance(false, engine, session, settings, host);
+    YieldClock clock(host);
+    return DoOnKwic(engine, session, settings, clock);
 }
 
 RunResult DoOnLine(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host) {
-    return runConcordance(true, engine, session, settings, host);
+    YieldClock clock(host);
+    return DoOnLine(engine, session, settings, clock);
 }
 
 std::string concordancePageHead(bool line, const std::string& charsetName) {

@@ -12,6 +12,7 @@
 
 struct Host;
 struct Session;
+class YieldClock;
 class ConcordanceEngine;
 
 // The page's controls, read once when the run starts.
@@ -62,6 +63,11 @@ struct RunResult {
 // Typed keys longer than this are cut (with a message) before they are scanned.
 constexpr size_t kMaxTypedKey = 25000;
 
+// A run on the clock of whoever runs it (the window shows the page on the same clock, so the
+// time between two yields runs on from the run into the showing).
+RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSettings& settings, YieldClock& clock);
+RunResult DoOnLine(ConcordanceEngine& engine, Session& session, const RunSettings& settings, YieldClock& clock);
+// The same on a clock of the run's own.
 RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host);
 RunResult DoOnLine(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host);
 

@@ -260,8 +260,7 @@ bool WriteWordListFiles(WordListResult& result, const std::string& pagePath, con
                         YieldClock& clock) {
     if (writeResultFile(pagePath, result.files.page, clock) && writeResultFile(textPath, result.files.text, clock))
         return true;
-    for (const std::string& path : {pagePath, textPath})
-        if (std::FILE* stale = std::fopen(path.c_str(), "wb")) std::fclose(stale);
+    for (const std::string& path : {pagePath, textPath}) emptyResultFile(path);
     result.label = pageNotWritten(result.label);
     return false;
 }

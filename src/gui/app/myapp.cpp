@@ -74,7 +74,15 @@ MyApp::MyApp() {
     });
 }
 
-MyApp::~MyApp() { RemoveTempFiles(); }
+MyApp::~MyApp() {
+    diskThread.reset();
+    RemoveTempFiles();
+}
+
+int MyApp::OnExit() {
+    diskThread.reset();
+    return wxApp::OnExit();
+}
 
 bool MyApp::OnInit() {
     // The base initialisation is not called: the program takes no command-line arguments.
@@ -116,6 +124,9 @@ bool MyApp::StartUp() {
     // them (a page may be hundreds of megabytes); what an instance killed outright left is
     // swept here.
     RemoveTempFiles();
+    // One thread for the program's disk work, ended in order at exit; when the system will not
+    // make it, the files are written by the window's thread.
+    if (!diskThread) diskThread = std::make_unique<DiskThread>();
     const std::string tempDir = WxToUtf8(wxFileName::GetTempDir());
     const std::array<wxString*, 5> paths = TempPaths();
     if (tempInstance.start(tempDir, static_cast<int>(paths.size()), ".htm")) {

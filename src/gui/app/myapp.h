@@ -4,6 +4,9 @@
 #include <wx/app.h>
 #include <wx/string.h>
 
+#include <memory>
+
+#include "core/base/diskthread.h"
 #include "core/base/tempfolder.h"
 
 class MyFrame;
@@ -19,6 +22,8 @@ public:
     MyApp();
     ~MyApp() override;
     bool OnInit() override;
+    // Ends the disk thread once what it holds is written.
+    int OnExit() override;
     // Exhausted memory abandons the command that ran out, with a message; the program goes on
     // with what it had before (commands apply their results only when they are complete).
     bool OnExceptionInMainLoop() override;
@@ -46,6 +51,8 @@ public:
     }
     // The lock and the reserved files of this instance in the temp folder.
     TempFolderInstance tempInstance;
+    // The thread that the result files go to the disk through (core/base/diskthread.h).
+    std::unique_ptr<DiskThread> diskThread;
     wxFont* defaultFont = nullptr;
     MyFrame* frame = nullptr;
     // The working directory the program started in.

@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/base/fileio.h"
+#include "core/base/yieldclock.h"
 #include "core/concordance/engine.h"
 #include "core/concordance/run.h"
 #include "core/selection/keykinds.h"
@@ -372,12 +374,14 @@ void ConcordancePanel::run(bool line) {
                              .marks(&running_)
                              .focusAfter(keyEntry->IsEnabled() ? static_cast<wxWindow*>(keyEntry) : kwicButton));
         const auto started = std::chrono::steady_clock::now();
-        result = line ? ::DoOnLine(*engine_, f->session, settings, pass.host())
-                      : ::DoOnKwic(*engine_, f->session, settings, pass.host());
+        // The run's clock: the page is shown on it too.
+        YieldClock clock(pass.host());
+        result = line ? ::DoOnLine(*engine_, f->session, settings, clock)
+                      : ::DoOnKwic(*engine_, f->session, settings, clock);
         lastEngineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         // The page is complete: showing it cannot be stopped, but it yields, so the guard holds.
         pass.endStoppable();
-        if (result.pageWritten()) showPage();
+        if (result.pageWritten()) showPage(clock);
         else if (result.pageFailed) forgetPage();
     }
     // Refused: nothing ran, and the page stays as it was.
@@ -387,8 +391,7 @@ void ConcordancePanel::run(bool line) {
         // page, nor may Save or Print take that page for this run's.
         resultView->SetPage(wxEmptyString);
         const wxString path = wxGetApp().tempConcordance;
-        if (!path.empty())
-            if (std::FILE* stale = std::fopen(PathFromWx(path).c_str(), "wb")) std::fclose(stale);
+        if (!path.empty()) emptyResultFile(PathFromWx(path));
     }
     showResult(result);
 }
@@ -397,13 +400,11 @@ void ConcordancePanel::forgetPage() {
     // The reserved page is the program's own: emptied, it is never shown or saved as this
     // run's page (a user's file is never touched this way).
     const std::string path = WxToUtf8(wxGetApp().tempConcordance);
-    if (!path.empty() && ::truncate(path.c_str(), 0) != 0) {
-        // Gone or not ours: nothing older can be shown from it either.
-    }
+    if (!path.empty()) emptyResultFile(path);
     resultView->SetPage(wxEmptyString);
 }
 
-void ConcordancePanel::showPage() {
+void ConcordancePanel::showPage(YieldClock& clock) {
     MyFrame* f = frame();
     const wxString path = wxGetApp().tempConcordance;
     const wxString face = f->ProjectFont()->GetFaceName();
@@ -414,7 +415,7 @@ void ConcordancePanel::showPage() {
         return;
     }
     // The run's last step, on the run's clock.
-    Step showing(engine_->runClock(), "Showing the page", kShowRange, kShowRange);
+    Step showing(clock, "Showing the page", kShowRange, kShowRange);
     resultView->LoadPage(path, [&showing](uint64_t done, uint64_t total) {
         showing.reach(total > 0 ? static_cast<uint64_t>(static_cast<double>(done) / total * kShowRange) : kShowRange);
     });

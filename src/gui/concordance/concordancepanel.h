@@ -12,6 +12,7 @@
 #include "gui/concordance/textcontrols.h"
 
 class ConcordanceEngine;
+class YieldClock;
 class CountsLine;
 class HtmlWindow;
 struct Host;
@@ -113,7 +114,7 @@ private:
     RunSettings readSettings() const;
     // Shows the run's page file in the result view, the run's last step, with the gauge moving
     // as it is read.
-    void showPage();
+    void showPage(YieldClock& clock);
     // After a page that could not be written: neither the view nor the page file shows an older run.
     void forgetPage();
     void showResult(const RunResult& result);

@@ -49,7 +49,7 @@ void MyFrame::ForgetResultFiles() {
     MyApp& app = wxGetApp();
     for (const wxString* path : {&app.tempConcordance, &app.tempWordlist, &app.tempText}) {
         if (path->empty()) continue;
-        if (std::FILE* f = std::fopen(pathOf(*path).c_str(), "wb")) std::fclose(f);
+        emptyResultFile(pathOf(*path));
     }
 }
 

@@ -50,6 +50,15 @@ void BenchHost::notePause() {
 
 void BenchHost::yield() { notePause(); }
 
+void BenchHost::status(const std::string& text) {
+    static const bool steps = std::getenv("JEXBENCH_STEPS") != nullptr;
+    // Per file of a pass the status changes every few lines: only a new kind of step is told.
+    if (steps && text.compare(0, 5, status_, 0, 5) != 0)
+        std::fprintf(stderr, "%8.3f s  %s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - made_).count(), text.c_str());
+    status_ = text;
+}
+
 void BenchHost::startPauses() {
     lastYield_ = std::chrono::steady_clock::now();
     cpuAtYield_ = threadCpuMs();

@@ -15,7 +15,9 @@ struct Session;
 struct BenchHost : Host {
     void message(const std::string& text) override;
     void pause(long) override {}  // messages go to stderr: nothing to wait for
-    void status(const std::string& text) override { status_ = text; }
+    // JEXBENCH_STEPS=1 prints each status line as it is shown, with the seconds since the
+    // host was made: where a run's time goes, step by step.
+    void status(const std::string& text) override;
     void yield() override;
 
     // Starts timing the stretches between yields afresh, from now.
@@ -33,6 +35,7 @@ private:
     void notePause();
     std::string status_, longestStatus_, longestCpuStatus_, statusAtYield_;
     std::chrono::steady_clock::time_point lastYield_ = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
     double longestMs_ = 0, cpuAtYield_ = 0, longestCpuMs_ = 0;
 };
 

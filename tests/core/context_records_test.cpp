@@ -51,6 +51,16 @@ Written writeRecords(ContextRecords& records, int lines, size_t hits, bool repea
     return w;
 }
 
+// The marks of the positions of `order` (their keys, and which repeat the one before).
+BlockArray<uint32_t> marksOf(const Written& w, const CitationOrder& c) {
+    BlockArray<uint32_t> marks;
+    for (size_t pos = 0; pos < c.count; ++pos) {
+        const size_t h = c.hitAt(pos), before = pos > 0 ? c.hitAt(pos - 1) : 0;
+        marks.push_back(CitationOrder::markCitation(w.keys[h], w.offsets[h], pos == 0, w.keys[before], w.offsets[before]));
+    }
+    return marks;
+}
+
 // Reads every position that reads a record with `cursor`, checking it against what was written.
 void expectCited(const Written& w, const CitationOrder& order, CitedRecords::Cursor& cursor, size_t from, size_t to) {
     for (size_t pos = from; pos < to; ++pos) {
@@ -95,11 +105,12 @@ TEST(CitedRecords, EveryRecordReadsBackInTheOrderCited) {
                     if (repeats && o == &shuffled) continue;
                     CitationOrder c;
                     c.offsets = &w.offsets;
-                    c.keys = &w.keys;
                     BlockArray<uint32_t> none;
                     c.order = o == &inOrder ? &none : o;
                     c.count = n;
                     c.skipRepeats = repeats;
+                    const BlockArray<uint32_t> marks = marksOf(w, c);
+                    c.marks = &marks;
                     CitedRecords cited;
                     QuietClock clock;
                     Step step(clock);
@@ -149,9 +160,10 @@ TEST(CitedRecords, FailuresAreToldNotHidden) {
         for (size_t i = 0; i < 3000; ++i) order.push_back(static_cast<uint32_t>(inOrder ? i : 2999 - i));
         CitationOrder c;
         c.offsets = &w.offsets;
-        c.keys = &w.keys;
         c.order = &order;
         c.count = 3000;
+        const BlockArray<uint32_t> marks = marksOf(w, c);
+        c.marks = &marks;
         CitedRecords cited;
         QuietClock clock;
         Step step(clock);
@@ -198,9 +210,9 @@ TEST(ContextRecords, AFileGoneOrReplacedComesBackPrivate) {
     EXPECT_EQ(14, st.st_size);
     // Kept by its descriptor: the name taken away meanwhile, the records still read back.
     ASSERT_EQ(0, ::unlink(path.c_str()));
-    BlockArray<long> offsets{0}, keys{0};
-    BlockArray<uint32_t> none;
-    CitationOrder c{&offsets, &keys, &none, 1};
+    BlockArray<long> offsets{0};
+    BlockArray<uint32_t> none, marks{1};
+    CitationOrder c{&offsets, &none, &marks, 1};
     CitedRecords cited;
     QuietClock clock;
     Step step(clock);

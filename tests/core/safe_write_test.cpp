@@ -5,6 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "core/base/diskthread.h"
 #include "core/base/fileio.h"
 #include "core/base/paths.h"
 #include "support/folder_entries.h"
@@ -152,21 +157,65 @@ TEST(SafeFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"kept.txt", "loop.jex"}));
 }
 
+// A large file written in pieces keeps every byte in its order: by the writer itself, through
+// the disk thread, and where the system would not make that thread (the writer then writes).
 TEST(SafeFileWrite, AStreamedWriteCommitsAllItsPieces) {
-    TempDir dir;
-    const std::string path = dir.write("page.htm", "old");
-    AtomicFile file;
-    ASSERT_TRUE(file.open(path));
-    std::string expected;
-    // Beyond the file's buffer, and past the steps in which a large file is sent to the disk.
-    for (int i = 0; i < 1000000; ++i) {
-        const std::string piece = "line " + std::to_string(i) + "\n";
-        expected += piece;
-        file.write(piece);
+    const DiskThread::Starter refused = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        std::unique_ptr<DiskThread> disk;
+        if (way == 1) disk = std::make_unique<DiskThread>();
+        if (way == 2) disk = std::make_unique<DiskThread>(refused);
+        if (disk) {
+            EXPECT_EQ(way == 1, disk->running());
+        }
+        TempDir dir;
+        const std::string path = dir.write("page.htm", "old");
+        AtomicFile file;
+        ASSERT_TRUE(file.open(path));
+        std::string expected;
+        // Beyond the file's blocks and the disk thread's room, and past the steps in which a
+        // large file is sent to the disk; pieces of every size, a block made whole among them.
+        for (int i = 0; i < 1000000; ++i) {
+            std::string piece = "line " + std::to_string(i) + "\n";
+            if (i % 100000 == 5) piece = std::string(AtomicFile::kBlock + i % 7, static_cast<char>('a' + i % 26));
+            expected += piece;
+            if (i % 3 == 0) file.write(std::move(piece));
+            else file.write(piece);
+        }
+        EXPECT_FALSE(file.failed());
+        EXPECT_EQ(readFileBytes(path), "old");  // nothing shows before the commit
+        EXPECT_TRUE(file.commit());
+        EXPECT_BYTES_EQ(expected, readFileBytes(path));
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"page.htm"}));
     }
-    EXPECT_FALSE(file.failed());
-    EXPECT_EQ(readFileBytes(path), "old");  // nothing shows before the commit
-    EXPECT_TRUE(file.commit());
-    EXPECT_BYTES_EQ(expected, readFileBytes(path));
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"page.htm"}));
+}
+
+// The program's own result files in the temp folder: one that went missing comes back private,
+// not with the usual bits, and a link someone put at its name is replaced, never written
+// through; so when it is emptied.
+TEST(SafeFileWrite, AReservedResultFileGoneOrLinkedComesBackPrivate) {
+    TempDir dir;
+    const std::string page = dir.file("jex-page.htm"), elsewhere = dir.write("elsewhere.txt", "theirs");
+    const mode_t mask = ::umask(022);
+    RecordingHost host;
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        for (int empties = 0; empties < 2; ++empties) {
+            ::unlink(page.c_str());
+            if (linked) {
+                ASSERT_EQ(0, ::symlink(elsewhere.c_str(), page.c_str()));
+            }
+            if (empties) emptyResultFile(page);
+            else EXPECT_TRUE(writeResultFile(page, "<HTML>page</HTML>", host));
+            EXPECT_FALSE(isLink(page));
+            EXPECT_EQ(0600u, modeOf(page));
+            EXPECT_EQ(empties ? "" : "<HTML>page</HTML>", readFileBytes(page));
+            EXPECT_EQ("theirs", readFileBytes(elsewhere));
+        }
+    }
+    ::umask(mask);
+    EXPECT_TRUE(host.messages.empty());
 }

@@ -7,7 +7,9 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 #include "core/base/yieldclock.h"
@@ -17,6 +19,9 @@ namespace {
 // Bytes the thread may hold to be written: enough to keep it busy while the window's thread
 // makes more, few enough to be no memory worth naming.
 constexpr size_t kMostQueued = 8u << 20;
+// Blocks written are kept for the next ones to be gathered in, up to this much: fresh memory
+// costs a fault a page, and memory given back is told to every processor of the program.
+constexpr size_t kMostSpare = 4u << 20;
 // A file written with write-out is sent on to the disk this much at a time.
 constexpr uint64_t kWriteOutStep = 8u << 20;
 // How often a wait with a clock lets the window breathe.
@@ -83,6 +88,8 @@ struct DiskThread::Queue {
     std::condition_variable work, done;
     std::deque<Job> jobs;
     size_t queuedBytes = 0;
+    std::vector<std::string> spares;
+    size_t spareBytes = 0;
     bool running = false, stopping = false;
     std::thread thread;
 
@@ -132,7 +139,14 @@ struct DiskThread::Queue {
     }
 
     void finished(Job& job) {
-        if (job.kind == Job::Write) queuedBytes -= job.bytes.size();
+        if (job.kind == Job::Write) {
+            queuedBytes -= job.bytes.size();
+            if (spareBytes + job.bytes.capacity() <= kMostSpare) {
+                spareBytes += job.bytes.capacity();
+                job.bytes.clear();
+                spares.push_back(std::move(job.bytes));
+            }
+        }
         if (job.read) job.read->done = true;
         --job.file->pending;
         done.notify_all();
@@ -150,6 +164,24 @@ struct DiskThread::Queue {
         if (job.kind == Job::Write) queuedBytes += job.bytes.size();
         jobs.push_back(std::move(job));
         work.notify_one();
+    }
+
+    // An empty block of at least `capacity` bytes: a spare one when there is one.
+    std::string spare(size_t capacity) {
+        std::string block;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (size_t i = spares.size(); i-- > 0;) {
+                if (spares[i].capacity() < capacity) continue;
+                block.swap(spares[i]);
+                spares[i].swap(spares.back());
+                spares.pop_back();
+                spareBytes -= block.capacity();
+                break;
+            }
+        }
+        if (block.capacity() < capacity) block.reserve(capacity);
+        return block;
     }
 
     // Waits until `ready` holds, the window breathing on `clock` meanwhile.
@@ -172,7 +204,13 @@ struct DiskThread::Queue {
 DiskThread::DiskThread(const Starter& start) : queue_(std::make_shared<Queue>()) {
     std::shared_ptr<Queue> q = queue_;
     try {
-        const std::function<void()> body = [q] { q->run(); };
+        const std::function<void()> body = [q] {
+#ifdef __linux__
+            // Told apart from the window's thread in the system's tools.
+            ::pthread_setname_np(::pthread_self(), "jex-disk");
+#endif
+            q->run();
+        };
         q->thread = start ? start(body) : std::thread(body);
         q->running = q->thread.joinable();
     } catch (const std::system_error&) {
@@ -233,6 +271,15 @@ void QueuedFile::write(uint64_t offset, std::string&& bytes, bool writeOut) {
     job.bytes = std::move(bytes);
     job.writeOut = writeOut;
     queue_->submit(std::move(job));
+}
+
+std::string QueuedFile::block(size_t capacity) {
+    if (!queue_) {
+        std::string b;
+        b.reserve(capacity);
+        return b;
+    }
+    return queue_->spare(capacity);
 }
 
 void QueuedFile::truncate(uint64_t size) {

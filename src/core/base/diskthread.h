@@ -63,6 +63,9 @@ public:
     // system never has much of the file to write at once (ext4 writes a file out whole, in the
     // writer's time, when it is renamed over another or closed after being emptied).
     void write(uint64_t offset, std::string&& bytes, bool writeOut = false);
+    // An empty block of at least `capacity` bytes to gather what is written next, one handed
+    // over before where there is one.
+    std::string block(size_t capacity);
     // Cuts the file to `size` bytes.
     void truncate(uint64_t size);
 

@@ -136,10 +136,12 @@ void AtomicFile::write(const char* data, size_t size) {
     if (fd_ < 0 || failed_ || size == 0) return;
     // Gathered in a block of its own size: a block that would outgrow it goes first.
     if (!buffer_.empty() && buffer_.size() + size > kBlock) handOver();
-    if (buffer_.capacity() < kBlock) buffer_.reserve(kBlock);
+    if (buffer_.capacity() < kBlock) buffer_ = queued_.block(kBlock);
     buffer_.append(data, size);
     if (buffer_.size() >= kBlock) handOver();
 }
+
+std::string AtomicFile::block(size_t capacity) { return fd_ >= 0 ? queued_.block(capacity) : std::string(); }
 
 void AtomicFile::write(std::string&& block) {
     if (fd_ < 0 || failed_ || block.empty()) return;

@@ -45,6 +45,8 @@ public:
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
     // A block made for the file, taken as it is (`block` is left empty).
     void write(std::string&& block);
+    // An empty block of at least `capacity` bytes to make the next one in.
+    std::string block(size_t capacity);
     // True once a failure is known (or the file never opened): a write that fails in the disk
     // thread is known by the commit.
     bool failed() const { return failed_; }

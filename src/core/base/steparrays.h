@@ -101,11 +101,13 @@ public:
         }
         size_ = n;
     }
-    // Gives every block back, each counted on the clock.
+    // Gives every block back, the clock read after each: handing a block back to the system
+    // takes it a while (more so while another thread of the program runs, whose processors are
+    // told of each).
     void release(YieldClock& clock) {
         while (!blocks_.empty()) {
             blocks_.pop_back();
-            clock.tick();
+            clock.breathe();
         }
         std::vector<std::unique_ptr<T, Unmap>>().swap(blocks_);
         size_ = 0;

@@ -203,6 +203,9 @@ CitedRecords::Outcome CitedRecords::copyIntoBuckets(ContextRecords& records, con
         written[k] += n;
         gathered[k] = std::string();
     };
+    const auto room = [&](std::string& g) {
+        if (g.capacity() < gather) g = file.block(gather);
+    };
     std::unique_ptr<char[]> data(new char[largestChunk]), ahead(new char[largestChunk]);
     QueuedFile::Read reading;
     const auto chunkSize = [&](size_t k) { return static_cast<size_t>(chunks[k + 1] - chunks[k]); };
@@ -222,7 +225,7 @@ CitedRecords::Outcome CitedRecords::copyIntoBuckets(ContextRecords& records, con
                 const size_t bucket = cellBucket[pos >> kCellShift];
                 std::string& g = gathered[bucket];
                 if (!g.empty() && g.size() + kHeader + w.length() > g.capacity()) handOver(bucket);
-                if (g.capacity() < gather) g.reserve(gather);
+                room(g);
                 putWord(g, pos);
                 putWord(g, static_cast<uint32_t>(w.length()));
                 g.append(data.get() + (w.offset() - chunks[k]), static_cast<size_t>(w.length()));

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -23,20 +24,30 @@
 // Which hit is cited at each position of the page, and which positions read their record.
 struct CitationOrder {
     const BlockArray<long>* offsets = nullptr;    // each hit's record, the hits in text order
-    const BlockArray<long>* keys = nullptr;       // each hit's key index
     const BlockArray<uint32_t>* order = nullptr;  // the hit at each position; empty: text order
+    // Of each position: its key index plus one, and kRepeat when it is a repeat of the position
+    // before (markCitation makes it).
+    const BlockArray<uint32_t>* marks = nullptr;
     size_t count = 0;                             // positions
     bool readsRecords = true;                     // false: no position reads its record
     // With Repeated off, a hit with the key and the record of the position before is a repeat
-    // of it, whose record is not read again.
+    // of it, whose record is not read again. (A repeat is only ever cited right after the hit
+    // whose record it shares.)
     bool skipRepeats = false;
+
+    static constexpr uint32_t kRepeat = 1u << 31;
+    // The mark of a position whose hit has `key`, the one before it `keyBefore` (a position
+    // with none: `first`), each with its record's offset.
+    static uint32_t markCitation(long key, long offset, bool first, long keyBefore, long offsetBefore) {
+        if (key + 1 < 0 || key + 1 >= static_cast<long>(kRepeat)) throw std::bad_alloc();
+        const bool repeat = !first && key == keyBefore && offset == offsetBefore;
+        return static_cast<uint32_t>(key + 1) | (repeat ? kRepeat : 0);
+    }
 
     size_t hitAt(size_t pos) const { return order->empty() ? pos : (*order)[pos]; }
     long offsetAt(size_t pos) const { return (*offsets)[hitAt(pos)]; }
-    long keyAt(size_t pos) const { return (*keys)[hitAt(pos)]; }
-    bool repeatAt(size_t pos) const {
-        return skipRepeats && pos > 0 && keyAt(pos) == keyAt(pos - 1) && offsetAt(pos) == offsetAt(pos - 1);
-    }
+    long keyAt(size_t pos) const { return static_cast<long>((*marks)[pos] & ~kRepeat) - 1; }
+    bool repeatAt(size_t pos) const { return skipRepeats && ((*marks)[pos] & kRepeat) != 0; }
     bool readAt(size_t pos) const { return readsRecords && !repeatAt(pos); }
 };
 

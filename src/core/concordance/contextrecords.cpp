@@ -32,8 +32,8 @@ void ContextRecords::handOver() {
     const size_t n = buffer_.size();
     file_.write(handed_, std::move(buffer_));
     handed_ += n;
-    buffer_.clear();
-    buffer_.reserve(kBlock + (kBlock >> 2));
+    // Room for a block and the record that ends it.
+    buffer_ = file_.block(kBlock + (kBlock >> 2));
     mark_ = 0;
 }
 

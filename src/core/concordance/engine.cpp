@@ -15,6 +15,7 @@
 namespace {
 
 const char* const kBreak = "<BR></BR>\n";
+constexpr std::string_view kNbsp = "&nbsp;";
 // The gauge's range while the hits are sorted and the citations written.
 constexpr long kOutputRange = 15000;
 
@@ -234,6 +235,7 @@ void ConcordanceEngine::releaseLists() {
     countingAhead_.reset();
     cited_.clear();
     citedOrder_.release(c);
+    citedMarks_.release(c);
     c.breathe();
 }
 
@@ -459,9 +461,10 @@ RunOutcome ConcordanceEngine::arrangeRecords(Step& writing) {
     const bool once = settings_.lineEngine && !o.repeated;
     citation_ = CitationOrder();
     citation_.offsets = &hits_.hitOffset;
-    citation_.keys = &hits_.hitKeyIndex;
     citation_.order = &citedOrder_;
+    citation_.marks = &citedMarks_;
     citation_.count = static_cast<size_t>(hits_.count());
+    markCitations();
     // Without references cited, only a count of the citations with Repeated off reads them.
     citation_.readsRecords = o.citRefs || (o.occFreq && once);
     citation_.skipRepeats = once;
@@ -473,6 +476,26 @@ RunOutcome ConcordanceEngine::arrangeRecords(Step& writing) {
     reading_ = std::make_unique<CitedRecords::Cursor>(cited_, &runClock());
     countingAhead_.reset();
     return RunOutcome::Completed;
+}
+
+void ConcordanceEngine::markCitations() {
+    // Each position's key and whether it repeats the one before, gathered in one pass: the
+    // writing of the citations then reads them in order, not scattered over the hits.
+    YieldClock& c = runClock();
+    const CitationOrder& o = citation_;
+    citedMarks_.resize(o.count, c);
+    long keyBefore = 0, offsetBefore = 0;
+    for (size_t pos = 0; pos < o.count; ++pos) {
+        const size_t h = o.hitAt(pos);
+        const long key = hits_.hitKeyIndex[h], offset = hits_.hitOffset[h];
+        citedMarks_[pos] = CitationOrder::markCitation(key, offset, pos == 0, keyBefore, offsetBefore);
+        keyBefore = key;
+        offsetBefore = offset;
+        c.tick();
+    }
+    // The sort's keys are of no more use.
+    hits_.hitKeyIndex.release(c);
+    hits_.hitDigits.release(c);
 }
 
 bool ConcordanceEngine::recordsLost() {
@@ -939,6 +962,9 @@ bool ConcordanceEngine::output(uint32_t list, size_t from, size_t to, long& cita
     const long wrapWidth = wrapWidthOf(o.wordlistWidth);
     const size_t width = static_cast<size_t>(totalReferenceLength + 1);
     const bool once = settings_.lineEngine && !o.repeated;
+    std::string padding;
+    if (!indexLayout)
+        for (size_t b = 0; b < width; ++b) padding += kNbsp;
 
     long previousKey = -2;
     long wrap = 0;
@@ -986,7 +1012,7 @@ bool ConcordanceEngine::output(uint32_t list, size_t from, size_t to, long& cita
         } else {
             // The reference widened with blanks to the longest one, then the context as written.
             AppendXMLwithNBSP(out, reference.data(), reference.size());
-            for (size_t b = reference.size(); b < width; ++b) out += "&nbsp;";
+            if (reference.size() < width) out.append(padding, 0, (width - reference.size()) * kNbsp.size());
             out.append(context.data(), context.size());
             out += kBreak;
         }

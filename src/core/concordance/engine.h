@@ -260,6 +260,8 @@ private:
     // Lays the records out for reading in the order cited: the outcome that leaves nothing to
     // cite, or Completed.
     RunOutcome arrangeRecords(Step& writing);
+    // The key of each position cited and whether it repeats the one before (citedMarks_).
+    void markCitations();
     // Everything of the lists given back once their sections are written.
     void releaseLists();
     // ---- records (the hit's first slot is h) ----
@@ -327,7 +329,7 @@ private:
     // The order the hits are cited in (the hit at each position; empty: as they stand), and
     // the records read back in it, by the writer of citations and by a heading's count ahead
     // of it.
-    BlockArray<uint32_t> citedOrder_;
+    BlockArray<uint32_t> citedOrder_, citedMarks_;
     CitationOrder citation_;
     CitedRecords cited_;
     std::unique_ptr<CitedRecords::Cursor> reading_, countingAhead_;

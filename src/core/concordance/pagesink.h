@@ -11,7 +11,7 @@
 class PageSink {
 public:
     explicit PageSink(std::string& text) : text_(&text), out_(&text), start_(text.size()) {}
-    explicit PageSink(AtomicFile& file) : file_(&file), out_(&buffer_) { buffer_.reserve(kBlock + (kBlock >> 3)); }
+    explicit PageSink(AtomicFile& file) : file_(&file), out_(&buffer_) { buffer_.reserve(kRoom); }
     PageSink(const PageSink&) = delete;
     PageSink& operator=(const PageSink&) = delete;
     ~PageSink() { flush(); }
@@ -35,9 +35,7 @@ public:
         if (!file_ || buffer_.empty()) return;
         flushed_ += buffer_.size();
         file_->write(std::move(buffer_));
-        buffer_.clear();
-        // Room for a block and the citation that ends it.
-        buffer_.reserve(kBlock + (kBlock >> 3));
+        buffer_ = file_->block(kRoom);
     }
 
     // Bytes written through this sink.
@@ -46,6 +44,8 @@ public:
 private:
     // The page goes to its file in blocks of this much (the file's own block).
     static constexpr size_t kBlock = AtomicFile::kBlock;
+    // Room for a block and the citation that ends it.
+    static constexpr size_t kRoom = kBlock + (kBlock >> 3);
     std::string* text_ = nullptr;
     AtomicFile* file_ = nullptr;
     std::string buffer_;

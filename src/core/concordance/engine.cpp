@@ -242,8 +242,9 @@ bool ConcordanceEngine::setUpListsStopped(const KeyLists& keyLists) {
     // they are added, then as the index places them.
     const size_t keys = keyLists.indexedKeys();
     constexpr long kIndexRange = 1000;
-    Step indexing(runClock(), settings_.showKeySteps ? "Indexing " + std::to_string(keys) + " keys" : "", 2 * keys,
-                  kIndexRange);
+    Step indexing = settings_.showKeySteps
+                        ? Step(runClock(), "Indexing " + std::to_string(keys) + " keys", 2 * keys, kIndexRange)
+                        : Step::silent(runClock());
     assignInSteps(wildBegin_, n + 1, 0u, runClock());
     assignInSteps(longestReference_, n, 0u, runClock());
     // Every list is tested at words or at line ends; one tested at line ends has one key indexed.
@@ -413,7 +414,7 @@ RunOutcome ConcordanceEngine::writeTableSections(long& citations, PageSink& page
     const size_t n = hitList_.size();
     std::vector<uint32_t> ends;
     BlockArray<uint32_t> places;
-    Step writing(runClock(), n > 0 ? "Writing citations" : "", n, kOutputRange);
+    Step writing = n > 0 ? Step(runClock(), "Writing citations", n, kOutputRange) : Step::silent(runClock());
     groupByList(ends, places);
     const bool digits = !hits_.hitDigits.empty();
     HitList hits;
@@ -429,7 +430,7 @@ RunOutcome ConcordanceEngine::writeTableSections(long& citations, PageSink& page
             if (digits) hits.hitDigits.push_back(hits_.hitDigits[h]);
             runClock().tick();
         }
-        Step sorting(runClock());
+        Step sorting = Step::silent(runClock());
         if (sortStopped(hits, sorting)) return RunOutcome::Stopped;
         if (!output(static_cast<uint32_t>(i), hits, citations, page, writing)) return RunOutcome::Failed;
         if (stopSeen_) return RunOutcome::Stopped;

@@ -113,7 +113,7 @@ TEST(CitedRecords, EveryRecordReadsBackInTheOrderCited) {
                     c.marks = &marks;
                     CitedRecords cited;
                     QuietClock clock;
-                    Step step(clock);
+                    Step step = Step::silent(clock);
                     ASSERT_EQ(CitedRecords::Outcome::Done, cited.arrange(records, c, step));
                     CitedRecords::Cursor reading(cited, &clock), ahead(cited, &clock);
                     for (size_t at = 0; at < n; at += 7000) {
@@ -166,7 +166,7 @@ TEST(CitedRecords, FailuresAreToldNotHidden) {
         c.marks = &marks;
         CitedRecords cited;
         QuietClock clock;
-        Step step(clock);
+        Step step = Step::silent(clock);
         const CitedRecords::Outcome arranged = cited.arrange(records, c, step);
         bool read = arranged == CitedRecords::Outcome::Done;
         CitedRecords::Cursor cursor(cited, &clock);
@@ -215,7 +215,7 @@ TEST(ContextRecords, AFileGoneOrReplacedComesBackPrivate) {
     CitationOrder c{&offsets, &none, &marks, 1};
     CitedRecords cited;
     QuietClock clock;
-    Step step(clock);
+    Step step = Step::silent(clock);
     ASSERT_EQ(CitedRecords::Outcome::Done, cited.arrange(records, c, step));
     CitedRecords::Cursor cursor(cited, &clock);
     std::string_view reference, context;

@@ -237,7 +237,7 @@ TEST(HitSorts, DigitsOrderAsTheirTexts) {
         texts.hitSortKey.push_back(buf);
     }
     QuietClock clock;
-    Step sorting(clock);
+    Step sorting = Step::silent(clock);
     ASSERT_FALSE(digits.sortStopped(true, sorting));
     ASSERT_FALSE(texts.sortStopped(true, sorting));
     EXPECT_TRUE(texts.hitOffset == digits.hitOffset);

@@ -15,7 +15,7 @@ namespace {
 QuietClock quiet;
 
 void build(ListIndex& index, size_t lists) {
-    Step building(quiet);
+    Step building = Step::silent(quiet);
     ASSERT_FALSE(index.buildStopped(lists, building));
 }
 

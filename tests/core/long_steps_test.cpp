@@ -279,4 +279,34 @@ TEST(LongSteps, ABlockArrayKeepsItsElementsAndGivesItsBlocksBackInSteps) {
     EXPECT_GE(host.clockReadings - before, 6);
 }
 
+// An array moved from is empty and takes new elements; one moved onto holds what was moved
+// and nothing of its own.
+TEST(LongSteps, ABlockArrayMovedFromIsEmptyAndUsable) {
+    const size_t n = 5 * BlockArray<long>::kBlock + 7;
+    BlockArray<long> a;
+    for (size_t i = 0; i < n; ++i) a.push_back(static_cast<long>(i));
+    BlockArray<long> b(std::move(a));
+    ASSERT_EQ(n, b.size());
+    EXPECT_EQ(static_cast<long>(n - 1), b[n - 1]);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(0u, a.size());
+    a.push_back(42);
+    ASSERT_EQ(1u, a.size());
+    EXPECT_EQ(42, a[0]);
+
+    BlockArray<long> c{7, 8, 9};
+    c = std::move(b);
+    ASSERT_EQ(n, c.size());
+    EXPECT_EQ(0, c[0]);
+    EXPECT_EQ(static_cast<long>(n - 1), c[n - 1]);
+    EXPECT_TRUE(b.empty());
+    for (long i = 0; i < 3; ++i) b.push_back(-i);
+    EXPECT_TRUE(b == (BlockArray<long>{0, -1, -2}));
+    // Moved onto itself it keeps what it holds.
+    BlockArray<long>& same = c;
+    c = std::move(same);
+    EXPECT_EQ(n, c.size());
+    EXPECT_EQ(static_cast<long>(n - 1), c[n - 1]);
+}
+
 }  // namespace

@@ -154,7 +154,7 @@ TEST(PrintedPages, PageFileReadInBlocks) {
             EXPECT_EQ(page.size(), total);
             lastDone = done;
             ++calls;
-            return true;
+            return false;
         });
     ASSERT_TRUE(pages);
     EXPECT_EQ(page.size(), lastDone);
@@ -177,8 +177,9 @@ TEST(PrintedPages, PageFileReadInBlocks) {
     ASSERT_NE(expected.end(), at);
     EXPECT_EQ("ds", *(at + 1));
 
+    // Stop said after the second block ends the pass there.
     int stops = 0;
-    EXPECT_FALSE(PrintedPages::fromFile(path, cp1251, g, [&](uint64_t, uint64_t) { return ++stops < 2; }));
+    EXPECT_FALSE(PrintedPages::fromFile(path, cp1251, g, [&](uint64_t, uint64_t) { return ++stops == 2; }));
     EXPECT_EQ(2, stops);
     EXPECT_FALSE(PrintedPages::fromFile(dir.file("missing.htm"), cp1251, g));
 

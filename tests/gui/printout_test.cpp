@@ -12,6 +12,7 @@
 #include <wx/gauge.h>
 #include <wx/button.h>
 #include <wx/cmndata.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/html/htmprint.h>
 #include <wx/notebook.h>
@@ -548,6 +549,44 @@ TEST_F(Printout, StopWhilePrintingEndsTheJob) {
     PrintThroughDialog(frame, dir.file("whole.pdf"));
     EXPECT_EQ(sheets, PdfPages(dir.file("whole.pdf")));
     EXPECT_EQ(counts, page->statusLabel->GetLabel());
+}
+
+// A print whose watch says Stop at sheet 4 ends there: sheets 1 to 3 are drawn, sheet 4 and
+// none after it, the watch is asked of no later sheet, and it hears the job's end.
+TEST_F(Printout, AWatchThatSaysStopEndsThePrintAtItsSheet) {
+    struct StopAt : PrintWatch {
+        std::vector<int> asked;
+        bool ended = false;
+        void begin() override {}
+        bool sheetStopped(int sheet, int sheets) override {
+            EXPECT_EQ(8, sheets);
+            asked.push_back(sheet);
+            return sheet >= 4;
+        }
+        void end() override { ended = true; }
+    };
+    std::string page = "<HTML><BODY>";
+    for (int i = 0; i < 400; ++i) page += "line " + std::to_string(i) + "<BR></BR>\n";
+    page += "</BODY></HTML>";
+    ResultPrintout printout(PrintedPages::fromBytes(page, kDefaultCodePage, {40, 50}), wxS("Liberation Mono"), 8,
+                            PageSettings(), wxS("JEX results"));
+    ASSERT_EQ(8u, printout.SheetCount());
+    const auto watch = std::make_shared<StopAt>();
+    printout.Job().WatchedBy(watch);
+    wxBitmap paper(595, 842);
+    wxMemoryDC dc(paper);
+    ASSERT_TRUE(printout.SetUp(dc));
+    printout.OnBeginPrinting();
+    ASSERT_TRUE(printout.OnBeginDocument(1, 8));
+    std::vector<int> drawn;
+    for (int sheet = 1; sheet <= 8; ++sheet)
+        if (printout.OnPrintPage(sheet)) drawn.push_back(sheet);
+    printout.OnEndDocument();
+    printout.OnEndPrinting();
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), drawn);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), watch->asked);
+    EXPECT_TRUE(printout.Job().Stopped());
+    EXPECT_TRUE(watch->ended);
 }
 
 // A print of the Word List page says on the page how to stop it; Escape stops it, and the

@@ -70,8 +70,13 @@ public:
     BlockArray(std::initializer_list<T> values) {
         for (const T& v : values) push_back(v);
     }
-    BlockArray(BlockArray&&) noexcept = default;
-    BlockArray& operator=(BlockArray&&) noexcept = default;
+    // A moved-from array is empty and usable: its blocks go with the move, and so does its size.
+    BlockArray(BlockArray&& o) noexcept : blocks_(std::move(o.blocks_)), size_(std::exchange(o.size_, 0)) {}
+    // The blocks this array held are given back.
+    BlockArray& operator=(BlockArray&& o) noexcept {
+        BlockArray(std::move(o)).swap(*this);
+        return *this;
+    }
     BlockArray(const BlockArray& o) { *this = o; }
     BlockArray& operator=(const BlockArray& o) {
         if (this == &o) return *this;
@@ -129,10 +134,13 @@ private:
         void operator()(T* block) const { unmapBlock(block, kBlock * sizeof(T)); }
     };
     void addBlock() {
-        T* block = static_cast<T*>(mapBlock(kBlock * sizeof(T)));
+        // Owned before anything else can throw: a failed construction or a failed growth of
+        // `blocks_` gives the block back.
+        std::unique_ptr<T, Unmap> block(static_cast<T*>(mapBlock(kBlock * sizeof(T))));
         // Mapped memory reads as zeros, which is what a value of most element types starts as.
-        if constexpr (!std::is_trivially_default_constructible_v<T>) std::uninitialized_value_construct_n(block, kBlock);
-        blocks_.emplace_back(block);
+        if constexpr (!std::is_trivially_default_constructible_v<T>)
+            std::uninitialized_value_construct_n(block.get(), kBlock);
+        blocks_.push_back(std::move(block));
     }
 
     std::vector<std::unique_ptr<T, Unmap>> blocks_;

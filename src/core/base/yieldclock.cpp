@@ -20,8 +20,7 @@ void YieldClock::yieldNow() {
 bool YieldClock::stopRequested() const { return host_.stopRequested(); }
 
 Step::Step(YieldClock& clock, const std::string& status, uint64_t work, long range)
-    : clock_(clock), shown_(!status.empty()), outer_(clock.shown_), work_(work), range_(std::max(range, 1L)) {
-    if (!shown_) return;
+    : clock_(clock), shown_(true), outer_(clock.shown_), work_(work), range_(std::max(range, 1L)) {
     clock_.shown_ = this;
     Host& host = clock_.host();
     host.status(status);

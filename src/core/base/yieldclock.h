@@ -67,17 +67,18 @@ private:
     Step* shown_ = nullptr;  // the step whose gauge a yield brings up to date
 };
 
-// A phase of a run. A step with a status shows it and an empty gauge when it begins, and the
-// window yields then; the work it counts moves the gauge, which is redrawn when the window
-// yields, so the phase never reports more often than the window can show. A step without a
-// status (a sort within the writing of a keys table's citations) counts on the clock and shows
-// nothing: the gauge stays that of the step around it. Steps follow one another or nest; a
-// step's gauge goes from 0 to `work` once.
+// A phase of a run. A step shows its status and an empty gauge when it begins, and the window
+// yields then; the work it counts moves the gauge, which is redrawn when the window yields, so
+// the phase never reports more often than the window can show. A silent step (a sort within
+// the writing of a keys table's citations) counts on the clock and shows nothing: the gauge
+// stays that of the step around it. Steps follow one another or nest; a step's gauge goes from
+// 0 to `work` once.
 class Step {
 public:
-    // A step that shows `status` (none when it is empty) and a gauge of `range` over `work`.
+    // A step that shows `status` and a gauge of `range` over `work`.
     Step(YieldClock& clock, const std::string& status, uint64_t work, long range);
-    explicit Step(YieldClock& clock) : clock_(clock) {}
+    // A step that shows nothing.
+    static Step silent(YieldClock& clock) { return Step(clock); }
     ~Step();
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
@@ -99,10 +100,6 @@ public:
         done_ = done;
         clock_.breathe();
     }
-    [[nodiscard]] bool reachStopped(uint64_t done) {
-        reach(done);
-        return clock_.stopRequested();
-    }
     // The work the step has, where it is known only once the step has begun (the lines of a
     // file it reads first).
     void expect(uint64_t work) { work_ = work; }
@@ -112,6 +109,7 @@ public:
 
 private:
     friend class YieldClock;
+    explicit Step(YieldClock& clock) : clock_(clock) {}
     void showGauge();
 
     YieldClock& clock_;

@@ -257,8 +257,9 @@ bool ConcordanceEngine::setUpListsStopped(const KeyLists& keyLists) {
     // they are added, then as the index places them.
     const size_t keys = keyLists.indexedKeys();
     constexpr long kIndexRange = 1000;
-    Step indexing(runClock(), settings_.showKeySteps ? "Indexing " + std::to_string(keys) + " keys" : "", 2 * keys,
-                  kIndexRange);
+    Step indexing = settings_.showKeySteps
+                        ? Step(runClock(), "Indexing " + std::to_string(keys) + " keys", 2 * keys, kIndexRange)
+                        : Step::silent(runClock());
     assignInSteps(wildBegin_, n + 1, 0u, runClock());
     assignInSteps(longestReference_, n, 0u, runClock());
     // Every list is tested at words or at line ends; one tested at line ends has one key indexed.
@@ -384,7 +385,7 @@ RunOutcome ConcordanceEngine::writeSections(long& citations, PageSink& page,
         writing = std::make_unique<Step>(runClock(), "Writing citations", n, kOutputRange);
     } else {
         writing = n > 0 ? std::make_unique<Step>(runClock(), "Writing citations", n, kOutputRange)
-                        : std::make_unique<Step>(runClock());
+                        : std::unique_ptr<Step>(new Step(Step::silent(runClock())));
         if (orderTableStopped(ends)) return RunOutcome::Stopped;
     }
     const RunOutcome arranged = arrangeRecords(*writing);
@@ -446,7 +447,7 @@ bool ConcordanceEngine::orderTableStopped(std::vector<uint32_t>& ends) {
     groupByList(ends, citedOrder_);
     const bool byKeys = !settings_.indexLayout && !settings_.lineEngine;
     for (size_t i = 0; i < ends.size(); ++i) {
-        Step sorting(runClock());
+        Step sorting = Step::silent(runClock());
         if (hits_.sortPlacesStopped(byKeys, citedOrder_, i == 0 ? 0 : ends[i - 1], ends[i], sorting)) {
             stopSeen_ = true;
             return true;

@@ -40,7 +40,7 @@ class SortCount {
 public:
     SortCount(Step& step, long n) : step_(step), asks_(n > kSortStep) {}
     Step& step() const { return step_; }
-    [[nodiscard]] bool stopped(long work) {
+    [[nodiscard]] bool countStopped(long work) {
         if (!asks_) {
             step_.count(static_cast<uint64_t>(work));
             return false;
@@ -56,12 +56,12 @@ private:
 
 // Makes `v` 0, 1 ... n - 1 a step at a time: fresh memory of many megabytes takes a while to
 // fault in.
-bool countingStopped(Places& v, long n, SortCount& work) {
+[[nodiscard]] bool countingStopped(Places& v, long n, SortCount& work) {
     v.resize(static_cast<size_t>(n), work.step().clock());
     for (long start = 0; start < n;) {
         const long end = std::min(start + kSortStep, n);
         for (long i = start; i < end; ++i) v[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
-        if (work.stopped(end - start)) return true;
+        if (work.countStopped(end - start)) return true;
         start = end;
     }
     return false;
@@ -70,14 +70,14 @@ bool countingStopped(Places& v, long n, SortCount& work) {
 // Puts the places of the hits in `less` order into `order`, or leaves it empty when they are in
 // that order already (hits of one key as they occur). True when Stop ended the sort.
 template <class Less>
-bool sortOrderStopped(long n, const Less& less, SortCount& work, Places& order) {
+[[nodiscard]] bool sortOrderStopped(long n, const Less& less, SortCount& work, Places& order) {
     YieldClock& clock = work.step().clock();
     bool inOrder = true;
     long start = 1;
     while (start < n && inOrder) {
         const long end = std::min(start + kSortStep, n);
         for (long i = start; i < end && inOrder; ++i) inOrder = !less(i, i - 1);
-        if (work.stopped(end - start)) return true;
+        if (work.countStopped(end - start)) return true;
         start = end;
     }
     if (inOrder) {
@@ -93,7 +93,7 @@ bool sortOrderStopped(long n, const Less& less, SortCount& work, Places& order) 
         const long end = std::min(start + kSortStep, n);
         uint32_t* const first = &order[static_cast<size_t>(start)];
         std::sort(first, first + (end - start), lessAt);
-        if (work.stopped(end - start)) return true;
+        if (work.countStopped(end - start)) return true;
     }
     Places merged;
     if (n > kSortStep && countingStopped(merged, n, work)) return true;
@@ -112,7 +112,7 @@ bool sortOrderStopped(long n, const Less& less, SortCount& work, Places& order) 
                     if (b >= bEnd || (a < aEnd && !lessAt(order[b], order[a]))) merged[out++] = order[a++];
                     else merged[out++] = order[b++];
                 }
-                if (work.stopped(static_cast<long>(out - from))) return true;
+                if (work.countStopped(static_cast<long>(out - from))) return true;
             }
         }
         order.swap(merged);

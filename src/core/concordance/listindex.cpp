@@ -108,12 +108,6 @@ void ListIndex::addAlways(uint32_t list) {
     if (always_.empty() || always_.back() != list) always_.push_back(list);
 }
 
-size_t ListIndex::keyCount() const {
-    size_t keys = 0;
-    for (const ByType& t : types_) keys += t.entries.size();
-    return keys;
-}
-
 bool ListIndex::buildStopped(size_t lists, Step& step) {
     YieldClock& clock = step.clock();
     // An index without keys names no list: it needs no room for every list.

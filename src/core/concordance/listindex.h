@@ -51,8 +51,6 @@ public:
     // is one unit of `step`'s work, the pages of the index's arrays count on its clock. True
     // when Stop ended the build: the index is then not ready.
     [[nodiscard]] bool buildStopped(size_t lists, Step& step);
-    // The keys the build places: every key added.
-    size_t keyCount() const;
 
     // The lists that may match `word`, each once, in ascending order, with their keys.
     void candidates(std::string_view word, std::vector<Candidate>& out);

@@ -172,10 +172,11 @@ void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage
 // The key lists of a table's rows, each row's words as the key scan gives them (the scan uses
 // the machine that reads the text, so all rows are read first). Rows without words make no
 // list. `firstRow` gets the row of the first list; true when Stop was pressed meanwhile.
-bool tableListsStopped(ConcordanceEngine& e, Session& s, long rows, KeyLists& lists, long& firstRow) {
+[[nodiscard]] bool tableListsStopped(ConcordanceEngine& e, Session& s, long rows, KeyLists& lists, long& firstRow) {
     YieldClock& clock = e.runClock();
-    Step reading(clock, e.passSettings().showKeySteps ? "Reading the keys of " + std::to_string(rows) + " rows" : "",
-                 static_cast<uint64_t>(rows), kKeysRange);
+    Step reading = e.passSettings().showKeySteps ? Step(clock, "Reading the keys of " + std::to_string(rows) + " rows",
+                                                        static_cast<uint64_t>(rows), kKeysRange)
+                                                 : Step::silent(clock);
     size_t bytes = 0;
     for (long j = 0; j < rows; ++j) {
         bytes += s.keyTexts[static_cast<size_t>(j)].size();

@@ -90,9 +90,10 @@ bool PageLines::index(const Progress& progress) {
     sink.starts = &starts_;
     sink.states = &states_;
     uint64_t size = 0;
+    // The viewer's reading is never stopped.
     const auto tell = [&](uint64_t done, uint64_t total) {
         if (progress) progress(done, total);
-        return true;
+        return false;
     };
     if (!feedWholePage(parser, fd_, memory_, sink, tell, size)) return false;
     maxColumns_ = std::max(sink.widest, sink.columns);

@@ -339,11 +339,12 @@ inline int openPageFile(const std::string& path) {
 }
 
 // One pass over a whole page: held in `memory` when `fd` is negative, else read from the file a
-// block at a time, `progress(done, total)` told after each block (false stops the pass). The
-// page's size in `size`; false when the file could not be read or the pass was stopped.
-template <class Sink, class Progress>
-bool feedWholePage(PageParser& parser, int fd, const std::string& memory, Sink& sink, Progress progress,
-                   uint64_t& size) {
+// block at a time, `progressStopped(done, total)` told after each block (true once Stop was
+// pressed: the pass ends there). The page's size in `size`; true when the whole page was fed,
+// false when the file could not be read or the pass was stopped.
+template <class Sink, class ProgressStopped>
+[[nodiscard]] bool feedWholePage(PageParser& parser, int fd, const std::string& memory, Sink& sink,
+                                 ProgressStopped progressStopped, uint64_t& size) {
     size = 0;
     if (fd < 0) {
         parser.feed(memory.data(), memory.size(), 0, sink);
@@ -359,7 +360,7 @@ bool feedWholePage(PageParser& parser, int fd, const std::string& memory, Sink& 
             if (got == 0) break;
             parser.feed(block.data(), static_cast<size_t>(got), size, sink);
             size += static_cast<uint64_t>(got);
-            if (!progress(size, std::max(size, total))) return false;
+            if (progressStopped(size, std::max(size, total))) return false;
         }
     }
     parser.finish(sink);

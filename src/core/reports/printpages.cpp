@@ -155,14 +155,14 @@ PrintGeometry printGeometry(const PageSettings& setup, double points) {
 }
 
 std::shared_ptr<PrintedPages> PrintedPages::fromFile(const std::string& path, int codePage, PrintGeometry geometry,
-                                                     const Progress& progress) {
+                                                     const ProgressStopped& progressStopped) {
     std::shared_ptr<PrintedPages> pages(new PrintedPages);
     pages->path_ = path;
     pages->codePage_ = codePage;
     pages->geometry_ = geometry;
     pages->fd_ = openPageFile(path);
     if (pages->fd_ < 0) return nullptr;
-    if (!pages->paginate(progress)) return nullptr;
+    if (!pages->paginate(progressStopped)) return nullptr;
     return pages;
 }
 
@@ -171,7 +171,8 @@ std::shared_ptr<PrintedPages> PrintedPages::fromBytes(std::string bytes, int cod
     pages->codePage_ = codePage;
     pages->geometry_ = geometry;
     pages->memory_ = std::move(bytes);
-    pages->paginate(nullptr);
+    // A page in memory is read whole: nothing can stop its pass.
+    (void)pages->paginate(nullptr);
     return pages;
 }
 
@@ -184,7 +185,7 @@ std::shared_ptr<PrintedPages> PrintedPages::relaidOut(PrintGeometry geometry) co
     return fromFile(path_, codePage_, geometry);
 }
 
-bool PrintedPages::paginate(const Progress& progress) {
+bool PrintedPages::paginate(const ProgressStopped& progressStopped) {
     geometry_.columns = std::max<size_t>(1, geometry_.columns);
     geometry_.linesPerPage = std::max<size_t>(1, geometry_.linesPerPage);
     PageParser parser(codePage_, 0);
@@ -193,8 +194,8 @@ bool PrintedPages::paginate(const Progress& progress) {
     sink.columns = geometry_.columns;
     sink.perPage = geometry_.linesPerPage;
     uint64_t size = 0;
-    const auto tell = [&](uint64_t done, uint64_t total) { return !progress || progress(done, total); };
-    if (!feedWholePage(parser, fd_, memory_, sink, tell, size)) return false;
+    const auto stopped = [&](uint64_t done, uint64_t total) { return progressStopped && progressStopped(done, total); };
+    if (!feedWholePage(parser, fd_, memory_, sink, stopped, size)) return false;
     sink.endLine();
     lines_ = sink.contentEnd;
     // Empty lines at the end print nothing; an empty page is one empty sheet.

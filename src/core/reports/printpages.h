@@ -34,13 +34,14 @@ PrintGeometry printGeometry(const PageSettings& setup, double points);
 
 class PrintedPages {
 public:
-    // Called now and then during the pass with the bytes read so far; false stops the pass.
-    using Progress = std::function<bool(uint64_t done, uint64_t total)>;
+    // Called now and then during the pass with the bytes read so far; true once Stop was
+    // pressed, which ends the pass there.
+    using ProgressStopped = std::function<bool(uint64_t done, uint64_t total)>;
 
     // A page file (read as its pages are drawn), written in `codePage` (kUtf8Page for UTF-8).
     // Null when the file cannot be read or the pass was stopped.
     static std::shared_ptr<PrintedPages> fromFile(const std::string& path, int codePage, PrintGeometry geometry,
-                                                  const Progress& progress = nullptr);
+                                                  const ProgressStopped& progressStopped = nullptr);
     // A page held in memory.
     static std::shared_ptr<PrintedPages> fromBytes(std::string bytes, int codePage, PrintGeometry geometry);
     ~PrintedPages();
@@ -69,7 +70,8 @@ private:
     };
 
     PrintedPages() = default;
-    bool paginate(const Progress& progress);
+    // False when the page could not be read or Stop ended the pass.
+    [[nodiscard]] bool paginate(const ProgressStopped& progressStopped);
 
     std::string path_;
     int codePage_ = 0;

@@ -3,7 +3,7 @@
 SpellingReader::SpellingReader(Scanner& scanner, std::array<long, 256>& distribution,
                                std::array<bool, 256>& letterFlag, std::array<int, 256>& refsused, bool merged,
                                YieldClock& clock)
-    : s_(scanner), k_(scanner.kpm), distribution_(distribution), letterFlag_(letterFlag), merged_(merged),
+    : s_(scanner), k_(scanner.kpm), distribution_(distribution), letterFlag_(letterFlag),
       counting_{refsused}, table_(clock) {
     for (int b = 0; b < 256; ++b) {
         spelt_[static_cast<size_t>(b)] = static_cast<unsigned char>(b);

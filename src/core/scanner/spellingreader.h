@@ -122,7 +122,6 @@ private:
     KPM& k_;
     std::array<long, 256>& distribution_;
     std::array<bool, 256>& letterFlag_;
-    bool merged_;
     Counting counting_;
     bool pending_ = false;
     // The look-ahead is still unread at the read position, where it is a word break or a

@@ -162,7 +162,8 @@ namespace {
 // Reads one file of the pass into the method's counts under its status line, the gauge moved
 // and the clock read every 200 calls of the word reader. True when Stop was pressed.
 template <class Method>
-bool readFileStopped(Scanner& scanner, Method& method, const std::string& path, Host& host, YieldClock& clock) {
+[[nodiscard]] bool readFileStopped(Scanner& scanner, Method& method, const std::string& path, Host& host,
+                                   YieldClock& clock) {
     if (scanner.kpm.KPMopen(path, clock) != 0) return false;
     host.progress(0, kGaugeRange);
     const long long length = scanner.kpm.fileLength();

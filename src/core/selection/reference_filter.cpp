@@ -179,7 +179,8 @@ bool evalP(long v, const std::string& piece) {
         if (!starOrNumber(piece, star, n)) return false;
         return star || v == n;
     }
-    long low, high;
+    // `high` stays unread after a star, which the optimizer cannot always see.
+    long low = 0, high = 0;
     if (!wholeNumber(piece.substr(0, dash), low)) return false;
     if (!starOrNumber(piece.substr(dash + 1), star, high)) return false;
     return low <= v && (star || v <= high);

@@ -184,11 +184,11 @@ public:
         pass_ = std::make_unique<PrintPass>(frame_, place_);
     }
 
-    bool sheet(int sheet, int sheets) override {
+    bool sheetStopped(int sheet, int sheets) override {
         GuiHost& host = pass_->host();
         if (host.stopRequested()) {
             stopped_ = {sheet, sheets};
-            return false;
+            return true;
         }
         // Shown a few times a second: the label is laid out anew each time.
         const auto now = std::chrono::steady_clock::now();
@@ -197,7 +197,7 @@ public:
             pass_->status("Printing page " + std::to_string(sheet) + " of " + std::to_string(sheets));
             host.progress(sheet, sheets);
         }
-        return true;
+        return false;
     }
 
     void end() override {
@@ -456,7 +456,7 @@ std::unique_ptr<ProgramPrintout> MyFrame::MakeResultPrintout() {
             if (first) clock.yieldNow();
             else clock.breathe();
             first = false;
-            return !clock.stopRequested();
+            return clock.stopRequested();
         });
         if (!pages && !host.stopRequested()) host.message("Cannot open file " + WxToUtf8(path));
     }

@@ -65,7 +65,7 @@ bool ProgramPrintout::OnBeginDocument(int startPage, int endPage) {
 
 bool ProgramPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
-    if (!dc || !HasPage(page) || !job_.Sheet(*this, page)) return false;
+    if (!dc || !HasPage(page) || job_.SheetStopped(*this, page)) return false;
     const SheetSize sheet = sheetSize(setup_);
     FitThisSizeToPaper(wxSize(static_cast<int>(std::lround(sheet.width * kUnitsPerMillimetre)),
                               static_cast<int>(std::lround(sheet.height * kUnitsPerMillimetre))));
@@ -424,13 +424,13 @@ void PrintJob::BeginDocument(int from, int to) {
     to_ = std::max(from, to);
 }
 
-bool PrintJob::Sheet(wxPrintout& printout, int page) {
-    if (printout.IsPreview() || !watching_) return true;
-    if (stopped_) return false;
-    if (watch_->sheet(page - from_ + 1, to_ - from_ + 1)) return true;
+bool PrintJob::SheetStopped(wxPrintout& printout, int page) {
+    if (printout.IsPreview() || !watching_) return false;
+    if (stopped_) return true;
+    if (!watch_->sheetStopped(page - from_ + 1, to_ - from_ + 1)) return false;
     stopped_ = true;
     if (GtkPrintOperation* operation = operationOf(printData_.get())) gtk_print_operation_cancel(operation);
-    return false;
+    return true;
 }
 
 void PrintJob::End(wxPrintout&) {

@@ -20,9 +20,9 @@ public:
     virtual ~PrintWatch() = default;
     // The print dialog has been answered and sheets are about to be drawn.
     virtual void begin() = 0;
-    // Sheet `sheet` of the `sheets` this job prints is about to be drawn; false once the user
-    // has stopped the print.
-    virtual bool sheet(int sheet, int sheets) = 0;
+    // Sheet `sheet` of the `sheets` this job prints is about to be drawn; true once the user
+    // has stopped the print (the sheet is not drawn).
+    [[nodiscard]] virtual bool sheetStopped(int sheet, int sheets) = 0;
     // The job has ended: printed, stopped or failed.
     virtual void end() = 0;
 };
@@ -46,8 +46,8 @@ public:
     // Called by the printout as the toolkit calls it.
     void Begin(wxPrintout& printout, int sheets);
     void BeginDocument(int from, int to);
-    // False when the sheet is not to be drawn: the job has been cancelled.
-    bool Sheet(wxPrintout& printout, int page);
+    // True when the sheet is not to be drawn: the print was stopped and the job cancelled.
+    [[nodiscard]] bool SheetStopped(wxPrintout& printout, int page);
     void End(wxPrintout& printout);
 
     // The sheet's origin put at the paper's corner in either orientation, after the printout

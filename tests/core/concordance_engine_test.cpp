@@ -6,6 +6,7 @@
 
 #include "core/base/paths.h"
 #include "core/concordance/engine.h"
+#include "core/concordance/filteredvocab.h"
 #include "core/concordance/run.h"
 #include "core/selection/keystable.h"
 #include "core/session/session.h"
@@ -158,6 +159,45 @@ TEST(KwicRun, OrdersAndSortDigits) {
     const std::string& records = host.records;
     const size_t third = records.find('\n', records.find('\n') + 1) + 1;
     EXPECT_EQ("000019000000000002000004000007000019\n", records.substr(third));
+}
+
+// The clock a run is handed is the run's: the engine keeps none once the run is over, however it
+// ended (completed, stopped, refused, without a file, or cut short by exhausted memory).
+TEST(KwicRun, TheEngineKeepsNoClockPastItsRun) {
+    struct ThrowingHost : RecordingHost {
+        bool throwing = false;
+        void yield() override {
+            RecordingHost::yield();
+            if (throwing) throw std::bad_alloc();
+        }
+    };
+    RunFixture f;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "the cat sat on the mat\n";
+    f.files({{"a.txt", text}});
+    EXPECT_EQ(RunOutcome::Completed, f.kwic("cat").outcome);
+    EXPECT_FALSE(f.engine.inRun());
+    f.host.stopAfterYields = f.host.yields + 2;
+    EXPECT_EQ(RunOutcome::Stopped, f.line("cat").outcome);
+    EXPECT_FALSE(f.engine.inRun());
+    f.rs.filterText = "not a filter";
+    f.s.referenceFilters.isFiltered = true;
+    EXPECT_EQ(RunOutcome::Refused, f.kwic("cat").outcome);
+    EXPECT_FALSE(f.engine.inRun());
+    f.s.referenceFilters.isFiltered = false;
+    std::vector<std::string> words;
+    std::vector<long> counts, indexes;
+    EXPECT_EQ(RunOutcome::Completed, FilteredVocabulary(f.engine, f.s, {"", false, f.dir.path()}, f.host, words,
+                                                        counts, indexes));
+    EXPECT_FALSE(f.engine.inRun());
+    ThrowingHost throwing;
+    throwing.throwing = true;
+    f.rs.typedKey = "cat";
+    EXPECT_THROW(DoOnKwic(f.engine, f.s, f.rs, static_cast<Host&>(throwing)), std::bad_alloc);
+    EXPECT_FALSE(f.engine.inRun());
+    f.s.currentProject.filelist[0] = "gone.txt";
+    EXPECT_EQ(RunOutcome::NoFile, f.kwic("cat").outcome);
+    EXPECT_FALSE(f.engine.inRun());
 }
 
 TEST(KwicRun, KeyKindsHeadingsAndHitStarts) {

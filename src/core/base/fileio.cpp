@@ -144,7 +144,12 @@ void AtomicFile::write(const char* data, size_t size) {
 std::string AtomicFile::block(size_t capacity) { return fd_ >= 0 ? queued_.block(capacity) : std::string(); }
 
 void AtomicFile::write(std::string&& block) {
-    if (fd_ < 0 || failed_ || block.empty()) return;
+    // A small piece is gathered with the others; a block of its own is taken as it is.
+    if (block.size() < kBlock / 2) {
+        write(block.data(), block.size());
+        return;
+    }
+    if (fd_ < 0 || failed_) return;
     if (!buffer_.empty()) handOver();
     buffer_.swap(block);
     handOver();

@@ -43,7 +43,7 @@ public:
     void waitWith(YieldClock* clock) { queued_.waitWith(clock); }
     void write(const char* data, size_t size);
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
-    // A block made for the file, taken as it is (`block` is left empty).
+    // A block made for the file, taken as it is when it is large (`block` is left empty).
     void write(std::string&& block);
     // An empty block of at least `capacity` bytes to make the next one in.
     std::string block(size_t capacity);

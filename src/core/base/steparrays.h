@@ -106,13 +106,13 @@ public:
         }
         size_ = n;
     }
-    // Gives every block back, the clock read after each: handing a block back to the system
-    // takes it a while (more so while another thread of the program runs, whose processors are
-    // told of each).
+    // Gives every block back, each counted on the clock as the pages it holds: handing a block
+    // back to the system takes it a while (more so while another thread of the program runs,
+    // whose processors are told of each), so the clock is read every few blocks.
     void release(YieldClock& clock) {
         while (!blocks_.empty()) {
             blocks_.pop_back();
-            clock.breathe();
+            clock.tick(kBlock * sizeof(T) / 4096);
         }
         std::vector<std::unique_ptr<T, Unmap>>().swap(blocks_);
         size_ = 0;

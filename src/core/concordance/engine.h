@@ -148,6 +148,7 @@ public:
     const PassSettings& passSettings() const { return settings_; }
     // The clock of the run set up (only between setUpPasses and endPasses).
     YieldClock& runClock() { return *clock_; }
+    bool inRun() const { return clock_ != nullptr; }
 
     // The passes of the key lists (one typed key, the keywords, or the rows of a keys table),
     // KWIC or line passes as the settings say, made in one reading of the text: the section of

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <mutex>
 #include <pthread.h>
 #include <system_error>
@@ -73,11 +74,12 @@ struct QueuedFile::Read::State {
 
 struct DiskThread::Queue {
     struct Job {
-        enum Kind { Write, Truncate, Read } kind = Write;
+        enum Kind { Write, Truncate, Read, Complete } kind = Write;
         std::shared_ptr<QueuedFile::State> file;
         int fd = -1;
         uint64_t offset = 0;
         std::string bytes;
+        std::string target;
         bool writeOut = false;
         char* into = nullptr;
         size_t size = 0;
@@ -114,6 +116,12 @@ struct DiskThread::Queue {
         case Job::Truncate:
             if (::ftruncate(job.fd, static_cast<off_t>(job.offset)) != 0 && !f.error) f.error = errno;
             f.outFrom = f.outTo = 0;
+            return;
+        case Job::Complete:
+            // The file's mode, its close and its rename into place: each may wait on the disk.
+            if (!f.error && ::fchmod(job.fd, static_cast<mode_t>(job.offset)) != 0) f.error = errno;
+            if (::close(job.fd) != 0 && !f.error) f.error = errno;
+            if (!f.error && ::rename(job.bytes.c_str(), job.target.c_str()) != 0) f.error = errno;
             return;
         case Job::Read: {
             const long got = readAll(job.fd, job.into, job.size, job.offset);
@@ -280,6 +288,20 @@ std::string QueuedFile::block(size_t capacity) {
         return b;
     }
     return queue_->spare(capacity);
+}
+
+bool QueuedFile::complete(unsigned mode, const std::string& temporary, const std::string& target) {
+    if (!queue_) return false;
+    DiskThread::Queue::Job job;
+    job.kind = DiskThread::Queue::Job::Complete;
+    job.file = state_;
+    job.fd = fd_;
+    job.offset = mode;
+    job.bytes = temporary;
+    job.target = target;
+    queue_->submit(std::move(job));
+    fd_ = -1;
+    return drain();
 }
 
 void QueuedFile::truncate(uint64_t size) {

@@ -66,6 +66,10 @@ public:
     // An empty block of at least `capacity` bytes to gather what is written next, one handed
     // over before where there is one.
     std::string block(size_t capacity);
+    // Gives the file `mode`, closes it and renames it from `temporary` to `target`, once all
+    // before is done, and waits: false when any of the file's work failed (error() says why).
+    // The descriptor is closed either way.
+    bool complete(unsigned mode, const std::string& temporary, const std::string& target);
     // Cuts the file to `size` bytes.
     void truncate(uint64_t size);
 

@@ -158,12 +158,15 @@ void AtomicFile::write(std::string&& block) {
 bool AtomicFile::commit() {
     if (fd_ < 0) return fail(EBADF);
     bool ok = !failed_;
-    if (ok) handOver();
-    if (!queued_.drain() && ok) ok = fail(queued_.error());
-    if (ok && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) ok = fail(errno);
-    if (::close(fd_) != 0 && ok) ok = fail(errno);
+    if (ok) {
+        handOver();
+        // The mode, the close and the rename wait on a busy disk too: the disk thread does them.
+        if (!queued_.complete(mode_, temp_, target_)) ok = fail(queued_.error());
+    } else {
+        queued_.drain();
+        ::close(fd_);
+    }
     fd_ = -1;
-    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = fail(errno);
     if (!ok) ::unlink(temp_.c_str());
     ReleaseTempFile(signalSlot_);
     signalSlot_ = -1;

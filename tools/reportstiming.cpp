@@ -4,7 +4,7 @@
 // part of the build: after building,
 //   g++ -std=c++17 -O2 -DwxNO_IMPLICIT_WXSTRING_ENCODING -Isrc tools/reportstiming.cpp \
 //       build/libjexgui.a build/libjexcore.a $(wx-config --cxxflags --libs std,html,adv,xml) \
-//       $(pkg-config --cflags --libs gtk+-3.0) -o /tmp/reportstiming
+//       $(pkg-config --cflags --libs gtk+-3.0 x11 expat) -o /tmp/reportstiming
 // and run it under a display: JEX_SPLASH_SECONDS=0 /tmp/reportstiming FILE...
 #include <wx/wx.h>
 #include <wx/combobox.h>
@@ -25,6 +25,7 @@
 #include "gui/app/frontpanel.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/textview.h"
 #include "gui/reports/statisticspanel.h"
 #include "gui/reports/wordlistpanel.h"
 
@@ -48,13 +49,13 @@ gboolean OnDraw(GtkWidget*, cairo_t*, gpointer) {
     return FALSE;
 }
 
-// Runs the event loop one dispatch at a time after a text box was given its text: when the box
-// is first drawn, when the toolkit has laid out every line, and the longest single dispatch
-// meanwhile (how long the window may not answer).
+// Runs the event loop one dispatch at a time after a view was given its text: when the view is
+// first drawn, when the toolkit has nothing left to do, and the longest single dispatch meanwhile
+// (how long the window may not answer).
 struct TextTimes {
     double drawn = 0, laidOut = 0, longestStall = 0;
 };
-TextTimes WatchText(wxTextCtrl* box, std::chrono::steady_clock::time_point start) {
+TextTimes WatchText(wxWindow* box, std::chrono::steady_clock::time_point start) {
     GtkWidget* view = gtk_bin_get_child(GTK_BIN(box->GetHandle()));
     g_drawn = false;
     const gulong id = g_signal_connect_after(view, "draw", G_CALLBACK(OnDraw), nullptr);
@@ -118,11 +119,10 @@ private:
             const double run = secondsSince(t);
             const TextTimes shown = WatchText(words->wordListText, t);
             t = std::chrono::steady_clock::now();
-            // Dragged to the end of its scroll bar, as a reader of the whole list would.
-            GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(words->wordListText->GetHandle()));
-            gtk_adjustment_set_value(v, gtk_adjustment_get_upper(v) - gtk_adjustment_get_page_size(v));
+            // Scrolled to its end, as a reader of the whole list would.
+            words->wordListText->Scroll(0, static_cast<int>(words->wordListText->GetLineCount()));
             Settle(words);
-            std::printf("word list layout %d: run and text set %.2f s, first drawn %.2f s, every line laid out "
+            std::printf("word list layout %d: run and text set %.2f s, first drawn %.2f s, nothing left to do "
                         "%.2f s (longest stall %.3f s); then scrolled to its end in %.2f s\n",
                         layout, run, shown.drawn, shown.laidOut, shown.longestStall, secondsSince(t));
         }
@@ -152,8 +152,8 @@ private:
             longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
             watch.Stop();
             const TextTimes shown = WatchText(words->wordListText, t);
-            std::printf("word list with Invert, order %d: run %.2f s, longest without answering %.0f ms, every line "
-                        "laid out %.2f s (longest stall %.3f s)\n",
+            std::printf("word list with Invert, order %d: run %.2f s, longest without answering %.0f ms, nothing "
+                        "left to do %.2f s (longest stall %.3f s)\n",
                         order, run, longest, shown.laidOut, shown.longestStall);
         }
         frame->invert->SetValue(false);

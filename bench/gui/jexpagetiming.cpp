@@ -15,6 +15,14 @@
 // Print, its print dialog answered with the printer "Print to File" writing the PDF file OUT,
 // and ends with
 //   printed_pages=N print_seconds=S peak_mb=M
+// With --after-word-list it times the key pressed at once after the Word List with Invert
+// instead: round by round, Kwic (or Line) alone, the Word List button on the Word List page (its
+// list drawn), then the Concordance page turned to and the button pressed at once, each line
+//   alone_seconds=S word_list_seconds=S after_list_seconds=S ratio=R
+// and at the end the totals of the rounds (--rounds N, 1 by default; a run before the first
+// round warms the caches)
+//   rounds=N alone_total=S after_list_total=S ratio=R peak_mb=M
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +33,8 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
 #include <wx/gtk/print.h>
 #include <wx/prntbase.h>
 #include <wx/radiobut.h>
@@ -39,8 +49,10 @@
 #include "gui/app/htmlwindow.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/textview.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
+#include "gui/reports/wordlistpanel.h"
 #include "gui/reports/resultprintout.h"
 
 namespace {
@@ -52,6 +64,8 @@ struct Request {
     bool bold = false;
     long context = 60;
     bool preview = false;
+    bool afterWordList = false;
+    int rounds = 1;
     std::string pdf;
     BenchProjectSpec spec;
 };
@@ -69,6 +83,8 @@ bool parse(int argc, char** argv, Request& r) {
         else if (std::strcmp(argv[i], "--context") == 0 && i + 1 < argc) r.context = std::atol(argv[++i]);
         else if (std::strcmp(argv[i], "--preview") == 0) r.preview = true;
         else if (std::strcmp(argv[i], "--print-pdf") == 0 && i + 1 < argc) r.pdf = argv[++i];
+        else if (std::strcmp(argv[i], "--after-word-list") == 0) r.afterWordList = true;
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) r.rounds = std::max(1, std::atoi(argv[++i]));
         else if (argv[i][0] == '-') return false;
         else r.spec.files.push_back(argv[i]);
     }
@@ -100,7 +116,7 @@ public:
 private:
     int measure() override {
         BenchHost host;
-        if (!openBenchProject(request_.spec, host)) return 1;
+        if (!openBenchProject(request_.spec, host, request_.afterWordList)) return 1;
         frame->context = request_.context;
         frame->bold = request_.bold;
 
@@ -111,16 +127,9 @@ private:
         send(request_.index ? page->indexRadio : page->concordanceRadio, wxEVT_RADIOBUTTON);
         page->keyEntry->ChangeValue(wxString::FromUTF8(request_.key.c_str()));
         wxTheApp->Yield(true);
+        if (request_.afterWordList) return afterWordListTimes();
 
-        wxButton* button = request_.line ? page->lineButton : page->kwicButton;
-        const auto t0 = std::chrono::steady_clock::now();
-        send(button, wxEVT_BUTTON);
-        HtmlWindow* view = page->resultView;
-        view->Update();
-        view->Scroll(0, static_cast<int>(view->GetLineCount()));
-        view->Update();
-        const double total = secondsSince(t0);
-
+        const double total = pressAndShow();
         // The counts line ends in ", N citations".
         const std::string counts = WxToUtf8(page->statusLabel->GetLabel());
         const size_t comma = counts.rfind(", ");
@@ -131,6 +140,50 @@ private:
         std::fflush(stdout);
         if (request_.preview) return previewTimes();
         if (!request_.pdf.empty()) return printTimes();
+        return 0;
+    }
+
+    // Kwic (or Line) pressed; the seconds until its page is drawn scrolled to its end.
+    double pressAndShow() {
+        ConcordancePanel* page = frame->frontPanel->concordancePanel;
+        wxButton* button = request_.line ? page->lineButton : page->kwicButton;
+        const auto t0 = std::chrono::steady_clock::now();
+        send(button, wxEVT_BUTTON);
+        HtmlWindow* view = page->resultView;
+        view->Update();
+        view->Scroll(0, static_cast<int>(view->GetLineCount()));
+        view->Update();
+        return secondsSince(t0);
+    }
+
+    // The key alone and pressed at once after a Word List with Invert, round by round.
+    int afterWordListTimes() {
+        wxNotebook* pages = frame->frontPanel->notebook;
+        WordlistPanel* words = frame->frontPanel->wordlistPanel;
+        frame->invert->SetValue(true);
+        pressAndShow();  // the caches warmed
+        double alone = 0, after = 0;
+        for (int round = 0; round < request_.rounds; ++round) {
+            const double a = pressAndShow();
+            pages->SetSelection(FrontPanel::PAGE_WORDLIST);
+            const auto t0 = std::chrono::steady_clock::now();
+            send(words->wordListButton, wxEVT_BUTTON);
+            words->Update();
+            words->wordListText->Update();
+            const double list = secondsSince(t0);
+            pages->SetSelection(FrontPanel::PAGE_CONCORDANCE);
+            const double b = pressAndShow();
+            std::printf("alone_seconds=%.3f word_list_seconds=%.3f after_list_seconds=%.3f ratio=%.2f\n", a, list, b,
+                        b / a);
+            std::fflush(stdout);
+            alone += a;
+            after += b;
+        }
+        std::fprintf(stderr, "%s\n%s\n", WxToUtf8(words->wordListLabel->GetLabel()).c_str(),
+                     WxToUtf8(frame->frontPanel->concordancePanel->statusLabel->GetLabel()).c_str());
+        std::printf("rounds=%d alone_total=%.3f after_list_total=%.3f ratio=%.2f peak_mb=%.0f\n", request_.rounds, alone,
+                    after, after / alone, peakMegabytes());
+        std::fflush(stdout);
         return 0;
     }
 
@@ -227,7 +280,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, request)) {
         std::fprintf(stderr,
                      "usage: jexpagetiming KEY [--line] [--index] [--context N] [--bold] [--alphabet NAME] "
-                     "[--codepage NAME] [--preview | --print-pdf OUT] FILE...\n");
+                     "[--codepage NAME] [--preview | --print-pdf OUT | --after-word-list [--rounds N]] FILE...\n");
         return 2;
     }
     return RunTimingApp("jexpagetiming", argc, argv,

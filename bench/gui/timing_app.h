@@ -11,6 +11,7 @@
 #include "bench/bench_project.h"
 #include "core/base/paths.h"
 #include "core/project/projectfile.h"
+#include "core/scanner/vocabulary.h"
 #include "core/session/session.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
@@ -35,9 +36,9 @@ protected:
     // The measurement; its result is the process's exit code.
     virtual int measure() = 0;
 
-    // The project of `spec`'s files, made as jexbench makes it, saved and opened as File > Open
-    // opens it. False when any step failed.
-    bool openBenchProject(BenchProjectSpec& spec, Host& host) {
+    // The project of `spec`'s files, made as jexbench makes it (its vocabulary read when
+    // `vocabulary`), saved and opened as File > Open opens it. False when any step failed.
+    bool openBenchProject(BenchProjectSpec& spec, Host& host, bool vocabulary = false) {
         for (std::string& f : spec.files) {
             if (char* full = ::realpath(f.c_str(), nullptr)) {
                 f = full;
@@ -46,6 +47,7 @@ protected:
         }
         Session made;
         if (!MakeBenchProject(made, spec, host)) return false;
+        if (vocabulary && GetVocabulary(made, std::string(), host).outcome != RunOutcome::Completed) return false;
         const std::string jex = joinPath(scratch_, "timing.jex");
         if (!SaveProject(jex, made.currentProject, made.distribution, SaveStampNow("Linux"), host)) return false;
         if (!frame->GetJexFile(Utf8ToWx(jex))) return false;

@@ -2,6 +2,8 @@
 // from memory or from a file in blocks, and the plain text of any stretch of the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/codepage.h"
 #include "core/reports/pagelines.h"
 #include "support/marked_lines.h"
@@ -120,4 +122,50 @@ TEST(PageLines, TextOfAStretch) {
     EXPECT_EQ("", page->text(2, 0, 1, 0));
     EXPECT_EQ("ij", page->text(3, 0, 99, 99));
     EXPECT_EQ("", page->text(9, 0, 9, 9));
+}
+
+// A plain text (the word list) is nothing but its bytes: '<' and '&' are characters, each byte
+// is its code page's character, a line ends at each LF and nowhere else, and the text joined
+// again is the text. From a file read in blocks it is what it is from memory.
+TEST(PageLines, PlainTextIsItsBytesInLines) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int codePage;
+        Lines lines;
+    };
+    const int cp1251 = codePageIndexForShortName("CP1251");
+    const int cp1253 = codePageIndexForShortName("CP1253");
+    const Case cases[] = {
+        {"a word list in columns", " 2 a      1 bird   \n12 <b>    3 &amp; \n", cp1252, {" 2 a      1 bird   ", "12 <b>    3 &amp; ", ""}},
+        {"tags, blanks and breaks are text", "<BR>x  <B>y</B>&nbsp;<P>", cp1252, {"<BR>x  <B>y</B>&nbsp;<P>"}},
+        {"Russian", "\xE4\xE0, \xC6\xE5\xED\xE0, \n", cp1251, {"да, Жена, ", ""}},
+        {"Greek", "\xE1\xE2\xE3\n\xC1\n", cp1253, {"αβγ", "Α", ""}},
+        {"empty lines stay; control bytes show as blanks", "a\n\n\tb\r\n", cp1252, {"a", "", " b ", ""}},
+        {"an empty text has one empty line", "", cp1252, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto text = PageLines::fromBytes(c.text, c.codePage, PageLines::Kind::Text);
+        EXPECT_EQ(c.lines, markedLines(*text));
+        size_t widest = 0;
+        for (const std::string& l : c.lines) widest = std::max(widest, utf8ToU32(l).size());
+        EXPECT_EQ(widest, text->maxColumns());
+        if (c.text.find_first_of("\t\r") == std::string::npos) {
+            EXPECT_EQ(toUtf8(c.codePage, c.text), text->text());
+        }
+    }
+
+    std::string list;
+    for (int i = 0; list.size() < 2500000; ++i)
+        list += std::to_string(i % 97) + " w\xE9<&" + std::string(static_cast<size_t>(i % 41), 'x') + (i % 3 ? " " : "\n");
+    TempDir dir;
+    const std::string path = dir.write("list.txt", list);
+    auto file = PageLines::fromFile(path, cp1252, nullptr, PageLines::Kind::Text);
+    auto memory = PageLines::fromBytes(list, cp1252, PageLines::Kind::Text);
+    ASSERT_TRUE(file && memory);
+    EXPECT_EQ(static_cast<size_t>(std::count(list.begin(), list.end(), '\n')) + 1, file->lineCount());
+    EXPECT_EQ(memory->maxColumns(), file->maxColumns());
+    EXPECT_EQ(markedLines(*memory), markedLines(*file));
+    EXPECT_EQ(toUtf8(cp1252, list), file->text());
 }

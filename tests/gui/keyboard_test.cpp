@@ -36,6 +36,7 @@
 #include "gui/app/ids.h"
 #include "gui/app/keyboard.h"
 #include "gui/app/optionswindow.h"
+#include "gui/app/textview.h"
 #include "gui/app/toplevel.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/project/jexproject.h"

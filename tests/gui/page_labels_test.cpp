@@ -13,6 +13,7 @@
 #include "gui/app/htmlwindow.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/textview.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/project/jexproject.h"

@@ -29,6 +29,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
+#include "gui/app/textview.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/concordance/textcontrols.h"
@@ -98,7 +99,7 @@ TEST_F(ReportPages, WordListButtonFillsTheTextAndLabelInEachLayout) {
         ClickOnItsPage(page->wordListButton);
         EXPECT_EQ(c.text, page->wordListText->GetValue().utf8_string()) << c.layout;
         EXPECT_EQ(c.text, TextFile());
-        EXPECT_EQ(0, page->wordListText->GetInsertionPoint());
+        EXPECT_EQ(0u, page->wordListText->GetTopLine());
         EXPECT_EQ("Word List:  4 words", page->wordListLabel->GetLabel().utf8_string());
         const std::string html = PageFile();
         EXPECT_EQ(0u, html.find("<HTML><HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
@@ -377,6 +378,9 @@ TEST_F(ReportPages, ALargeWordListIsBuiltWhileTheWindowAnswers) {
     frame->invert->SetValue(true);
     ClickOnItsPage(page->wordListButton);
     const std::string first = TextFile();
+    // The list before was read on: the next one is shown from its start.
+    page->wordListText->Scroll(3, 1000);
+    ASSERT_EQ(1000u, page->wordListText->GetTopLine());
 
     long answered = 0, unguarded = 0;
     wxTimer watch;
@@ -406,7 +410,8 @@ TEST_F(ReportPages, ALargeWordListIsBuiltWhileTheWindowAnswers) {
     ASSERT_NE(first, expected);
     EXPECT_EQ(expected, TextFile());
     EXPECT_TRUE(page->wordListText->GetValue() == ToWx(expected, kDefaultCodePage));
-    EXPECT_EQ(0, page->wordListText->GetInsertionPoint());
+    EXPECT_EQ(0u, page->wordListText->GetTopLine());
+    EXPECT_EQ(0, page->wordListText->GetFirstColumn());
 
     frame->invert->SetValue(false);
     frame->sortOrder->SetSelection(0);

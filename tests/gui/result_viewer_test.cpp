@@ -1,6 +1,7 @@
 // The result viewer on its own: a golden page's lines and bold runs as drawn, long citations
 // unwrapped, the mouse selection and Copy, Select All and Copy of a hundred thousand lines,
-// characters of two code pages, and scrolling to the last citation.
+// characters of two code pages, scrolling to the last citation, selecting by keys, and the plain
+// text view of the word list.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -16,6 +17,7 @@
 #include "core/base/codepage.h"
 #include "gui/app/htmlwindow.h"
 #include "gui/app/ids.h"
+#include "gui/app/textview.h"
 #include "gui/app/wxconv.h"
 #include "gui_test_support.h"
 #include "real_input_support.h"
@@ -46,10 +48,11 @@ struct ResultViewer : testing::Test {
         event.SetShiftDown(shift);
         view->GetEventHandler()->ProcessEvent(event);
     }
-    void Key(int code, bool control = false) {
+    void Key(int code, bool control = false, bool shift = false) {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.m_keyCode = code;
         event.SetControlDown(control);
+        event.SetShiftDown(shift);
         event.SetEventObject(view);
         view->GetEventHandler()->ProcessEvent(event);
     }
@@ -276,6 +279,100 @@ TEST_F(ResultViewer, ScrollsToTheLastCitation) {
     view->SetPage(wxS("<P>short</P>"));
     EXPECT_EQ(view->GetTopLine(), 0u);
     EXPECT_EQ(view->GetLineCount(), 1u);
+}
+
+// Shift with the keys that move takes the selection's moving end that way, from where the mouse
+// last put it (or the first line shown), and scrolls the page after it; Tab still goes on.
+TEST_F(ResultViewer, ShiftAndTheMovingKeysSelect) {
+    std::string page = kHead;
+    for (int i = 0; i < 300; ++i) page += "line&nbsp;" + std::to_string(i) + "&nbsp;of&nbsp;words<BR></BR>\n";
+    view->ShowResultPage(page + kFoot, kDefaultCodePage);
+    PumpEvents();
+    const int rows = view->VisibleLines();
+    ASSERT_GT(rows, 3);
+    struct Step {
+        int key;
+        bool control;
+        const char* selected;
+    };
+    // From a click between "line 2" and " of".
+    const Step steps[] = {
+        {WXK_RIGHT, false, " "},
+        {WXK_RIGHT, true, " of"},
+        {WXK_DOWN, false, " of words\nline 3 of"},
+        {WXK_END, false, " of words\nline 3 of words"},
+        {WXK_RIGHT, false, " of words\nline 3 of words\n"},
+        {WXK_LEFT, false, " of words\nline 3 of words"},
+        {WXK_LEFT, true, " of words\nline 3 of "},
+        {WXK_UP, false, " of "},
+        {WXK_UP, false, "words\nline 2"},
+        {WXK_HOME, false, "line 1 of words\nline 2"},
+        {WXK_HOME, true, "line 0 of words\nline 1 of words\nline 2"},
+    };
+    Mouse(wxEVT_LEFT_DOWN, At(2, 6));
+    Mouse(wxEVT_LEFT_UP, At(2, 6));
+    for (const Step& s : steps) {
+        Key(s.key, s.control, true);
+        EXPECT_EQ(view->SelectionToText().utf8_string(), s.selected) << s.key << (s.control ? " with Ctrl" : "");
+    }
+    // Down a page and to the end: the page follows the moving end.
+    Key(WXK_PAGEDOWN, false, true);
+    EXPECT_TRUE(view->SelectionToText().EndsWith(wxString::Format(wxS("\nline %d of words\n"), rows - 2)));
+    Key(WXK_END, true, true);
+    EXPECT_EQ(view->GetTopLine(), view->GetLineCount() - static_cast<size_t>(rows));
+    EXPECT_TRUE(view->SelectionToText().EndsWith(wxS("line 299 of words\n")));
+    // Nothing selected and the click scrolled away: from the first line shown.
+    Mouse(wxEVT_LEFT_DOWN, At(view->GetTopLine() + 1, 0));
+    Mouse(wxEVT_LEFT_UP, At(view->GetTopLine() + 1, 0));
+    Key(WXK_HOME, true);
+    Key(WXK_PAGEDOWN);
+    const size_t top = view->GetTopLine();
+    Key(WXK_DOWN, false, true);
+    EXPECT_EQ(view->SelectionToText(), wxString::Format(wxS("line %zu of words\n"), top));
+}
+
+// The word list's view: a plain text in the project's code page and face, each byte one
+// character ('<' and '&' as they stand), shown, selected and copied as the result viewer shows
+// its pages.
+TEST_F(ResultViewer, ThePlainTextViewShowsTheBytesOfAText) {
+    auto* text = new TextView(window, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(text, 1, wxEXPAND);
+    view->Hide();
+    window->SetSizer(sizer);
+    window->Layout();
+    struct Case {
+        const char* page;
+        std::string bytes;
+        const char* shown;  // UTF-8
+    };
+    const Case cases[] = {
+        {"CP1252", " 2 <b>&amp;   1 caf\xE9\n 3 x&nbsp;\n", " 2 <b>&amp;   1 café\n 3 x&nbsp;\n"},
+        {"CP1251", "12 \xE4\xE0, 3 \xC6\xE5\xED\xE0, \n", "12 да, 3 Жена, \n"},
+        {"CP1253", "\xE1\xE2\xE3\n\n\xC1\n", "αβγ\n\nΑ\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const std::string path = dir.write("list.txt", c.bytes);
+        ASSERT_TRUE(text->LoadText(Utf8ToWx(path), codePageIndexForShortName(c.page)));
+        EXPECT_EQ(text->GetValue().utf8_string(), c.shown);
+        text->SelectAll();
+        wxCommandEvent copy(wxEVT_MENU, ID_HTML_COPY);
+        text->GetEventHandler()->ProcessEvent(copy);
+        EXPECT_EQ(ClipboardText().utf8_string(), c.shown);
+        EXPECT_FALSE(text->IsEmpty());
+    }
+    text->SetFont(wxFont(wxFontInfo(14).FaceName(wxS("Liberation Serif"))));
+    EXPECT_EQ(text->GetFont().GetFaceName(), wxS("Liberation Serif"));
+    EXPECT_FALSE(text->IsFixedPitch());
+    text->SetFont(wxFont(wxFontInfo(14).FaceName(wxS("Liberation Mono"))));
+    EXPECT_TRUE(text->IsFixedPitch());
+    text->Clear();
+    EXPECT_TRUE(text->IsEmpty());
+    EXPECT_EQ(text->GetLineCount(), 1u);
+    EXPECT_FALSE(text->LoadText(Utf8ToWx(dir.file("missing.txt")), kDefaultCodePage));
+    EXPECT_TRUE(text->IsEmpty());
 }
 
 // A keyboard user who reaches the page with Tab sees where the keys go: a frame in the highlight

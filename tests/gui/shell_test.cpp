@@ -37,6 +37,7 @@
 #include "gui/app/optionswindow.h"
 #include "core/base/settingsstore.h"
 #include "gui/app/settingspaths.h"
+#include "gui/app/textview.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
 #include "gui/reports/statisticspanel.h"
@@ -325,7 +326,7 @@ TEST(ShellMainFrame, SetfontClearsTheViewsAndKeepsTheKeywordSummary) {
 
     conc->resultView->SetPage(wxS("<HTML><BODY>old results</BODY></HTML>"));
     conc->keyEntry->ChangeValue(wxS("lond*"));
-    front->wordlistPanel->wordListText->ChangeValue(wxS("apple, banana"));
+    front->wordlistPanel->wordListText->ShowText("apple, banana", kDefaultCodePage);
     stats->wordProfile->profileText->ChangeValue(wxS("1 120"));
     stats->wordProfile->profileLabel->SetLabel(wxS("Profile of 120 words"));
     stats->projectStatistics->reportText->ChangeValue(wxS("Tokens 4711"));

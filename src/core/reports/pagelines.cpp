@@ -12,8 +12,9 @@ namespace {
 using namespace pageparse;
 
 // Cutting a page into lines: where each starts, its starting state, the widest.
+template <class Parser>
 struct IndexSink {
-    const PageParser* parser = nullptr;
+    const Parser* parser = nullptr;
     std::vector<uint64_t>* starts = nullptr;
     std::vector<uint8_t>* states = nullptr;
     size_t columns = 0;
@@ -53,6 +54,34 @@ struct LineSink {
     }
 };
 
+template <class Parser>
+bool indexLines(Parser& parser, int fd, const std::string& memory, const PageLines::Progress& progress,
+                std::vector<uint64_t>& starts, std::vector<uint8_t>& states, size_t& widest) {
+    IndexSink<Parser> sink;
+    sink.parser = &parser;
+    sink.starts = &starts;
+    sink.states = &states;
+    uint64_t size = 0;
+    // The viewer's reading is never stopped.
+    const auto tell = [&](uint64_t done, uint64_t total) {
+        if (progress) progress(done, total);
+        return false;
+    };
+    if (!feedWholePage(parser, fd, memory, sink, tell, size)) return false;
+    widest = std::max(sink.widest, sink.columns);
+    starts.push_back(size);
+    return true;
+}
+
+template <class Parser>
+void decodeLine(Parser& parser, const char* data, size_t size, PageLine& line) {
+    LineSink sink;
+    sink.line = &line;
+    if (parser.bold()) sink.bold(true);
+    if (parser.feed(data, size, 0, sink)) parser.finish(sink);
+    sink.finish();
+}
+
 void appendColumns(std::string& out, const std::u32string& text, size_t from, size_t to) {
     to = std::min(to, text.size());
     for (size_t c = from; c < to; ++c) appendUtf8(out, text[c]);
@@ -60,17 +89,20 @@ void appendColumns(std::string& out, const std::u32string& text, size_t from, si
 
 }  // namespace
 
-std::shared_ptr<PageLines> PageLines::fromBytes(std::string bytes, int codePage) {
+std::shared_ptr<PageLines> PageLines::fromBytes(std::string bytes, int codePage, Kind kind) {
     std::shared_ptr<PageLines> page(new PageLines);
     page->codePage_ = codePage;
+    page->kind_ = kind;
     page->memory_ = std::move(bytes);
     page->index(nullptr);
     return page;
 }
 
-std::shared_ptr<PageLines> PageLines::fromFile(const std::string& path, int codePage, const Progress& progress) {
+std::shared_ptr<PageLines> PageLines::fromFile(const std::string& path, int codePage, const Progress& progress,
+                                               Kind kind) {
     std::shared_ptr<PageLines> page(new PageLines);
     page->codePage_ = codePage;
+    page->kind_ = kind;
     page->fd_ = openPageFile(path);
     if (page->fd_ < 0) return nullptr;
     if (!page->index(progress)) return nullptr;
@@ -84,21 +116,12 @@ PageLines::~PageLines() {
 bool PageLines::index(const Progress& progress) {
     starts_.assign(1, 0);
     states_.assign(1, 0);
+    if (kind_ == Kind::Text) {
+        PlainTextParser parser(codePage_);
+        return indexLines(parser, fd_, memory_, progress, starts_, states_, maxColumns_);
+    }
     PageParser parser(codePage_, 0);
-    IndexSink sink;
-    sink.parser = &parser;
-    sink.starts = &starts_;
-    sink.states = &states_;
-    uint64_t size = 0;
-    // The viewer's reading is never stopped.
-    const auto tell = [&](uint64_t done, uint64_t total) {
-        if (progress) progress(done, total);
-        return false;
-    };
-    if (!feedWholePage(parser, fd_, memory_, sink, tell, size)) return false;
-    maxColumns_ = std::max(sink.widest, sink.columns);
-    starts_.push_back(size);
-    return true;
+    return indexLines(parser, fd_, memory_, progress, starts_, states_, maxColumns_);
 }
 
 const char* PageLines::bytes(uint64_t from, uint64_t to, std::string& buffer) const {
@@ -118,12 +141,13 @@ const char* PageLines::bytes(uint64_t from, uint64_t to, std::string& buffer) co
 void PageLines::decode(const char* data, size_t size, uint8_t state, PageLine& line) const {
     line.text.clear();
     line.bold.clear();
-    PageParser parser(codePage_, state);
-    LineSink sink;
-    sink.line = &line;
-    if (parser.bold()) sink.bold(true);
-    if (parser.feed(data, size, 0, sink)) parser.finish(sink);
-    sink.finish();
+    if (kind_ == Kind::Text) {
+        PlainTextParser parser(codePage_);
+        decodeLine(parser, data, size, line);
+    } else {
+        PageParser parser(codePage_, state);
+        decodeLine(parser, data, size, line);
+    }
 }
 
 std::vector<PageLine> PageLines::lines(size_t first, size_t count) const {

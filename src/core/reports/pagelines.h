@@ -4,7 +4,8 @@
 // ("&#228;" is byte 228 of the page's code page, as the page was written). A page is cut into
 // its lines once, keeping for each line only where it starts and the bold state it starts in;
 // a line is decoded when it is shown or copied, so a page of a million citations costs a few
-// bytes a line.
+// bytes a line. A plain text in a code page (the word list) is cut and shown the same way, each
+// of its bytes a character and its lines ending at LF.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,14 @@ class PageLines {
 public:
     // Called while a page file is cut into lines, with the bytes read so far.
     using Progress = std::function<void(uint64_t done, uint64_t total)>;
+    // What the bytes are: a result page, or plain text in a code page.
+    enum class Kind { Page, Text };
 
-    // A page held in memory, written in `codePage` (a code-page index, or kUtf8Page).
-    static std::shared_ptr<PageLines> fromBytes(std::string bytes, int codePage);
+    // A page held in memory, written in `codePage` (a code-page index, or kUtf8Page for a page).
+    static std::shared_ptr<PageLines> fromBytes(std::string bytes, int codePage, Kind kind = Kind::Page);
     // A page file, read as its lines are needed. Null when the file cannot be read.
     static std::shared_ptr<PageLines> fromFile(const std::string& path, int codePage,
-                                               const Progress& progress = nullptr);
+                                               const Progress& progress = nullptr, Kind kind = Kind::Page);
     ~PageLines();
     PageLines(const PageLines&) = delete;
     PageLines& operator=(const PageLines&) = delete;
@@ -60,6 +63,7 @@ private:
     void decode(const char* data, size_t size, uint8_t state, PageLine& line) const;
 
     int codePage_ = 0;
+    Kind kind_ = Kind::Page;
     int fd_ = -1;
     std::string memory_;
     std::vector<uint64_t> starts_;  // where each line starts, and the page's end

@@ -1,6 +1,6 @@
 // How the result viewer and the printout read a result page: a walk over its bytes that tells a
-// sink what is shown (characters, bold on and off, line breaks), and the pass over a whole page
-// file. Shared by pagelines.cpp and printpages.cpp only.
+// sink what is shown (characters, bold on and off, line breaks), the same walk over a plain text,
+// and the pass over a whole page file. Shared by pagelines.cpp and printpages.cpp only.
 #pragma once
 
 #include <algorithm>
@@ -326,6 +326,36 @@ private:
     int utf8Needed_ = 0;
 };
 
+// Walks a plain text in a code page (the word list) as PageParser walks a page: every byte shows
+// as one character and a line ends at each LF; nothing is markup.
+class PlainTextParser {
+public:
+    explicit PlainTextParser(int codePage) : page_(&::codePage(codePage)) {}
+
+    bool bold() const { return false; }
+    uint8_t state() const { return 0; }
+
+    template <class Sink>
+    bool feed(const char* data, size_t size, uint64_t base, Sink& sink) {
+        const char* p = data;
+        const char* const end = data + size;
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            const char* stop = lf ? lf : end;
+            if (stop > p) sink.characters(reinterpret_cast<const unsigned char*>(p), static_cast<size_t>(stop - p), page_);
+            if (!lf) break;
+            p = lf + 1;
+            if (!sink.lineBreak(base + static_cast<uint64_t>(p - data))) return false;
+        }
+        return true;
+    }
+    template <class Sink>
+    void finish(Sink&) {}
+
+private:
+    const CodePage* page_;
+};
+
 // A page file opened for reading, or -1 when it cannot be opened or is no regular file.
 inline int openPageFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -342,8 +372,8 @@ inline int openPageFile(const std::string& path) {
 // block at a time, `progressStopped(done, total)` told after each block (true once Stop was
 // pressed: the pass ends there). The page's size in `size`; true when the whole page was fed,
 // false when the file could not be read or the pass was stopped.
-template <class Sink, class ProgressStopped>
-[[nodiscard]] bool feedWholePage(PageParser& parser, int fd, const std::string& memory, Sink& sink,
+template <class Parser, class Sink, class ProgressStopped>
+[[nodiscard]] bool feedWholePage(Parser& parser, int fd, const std::string& memory, Sink& sink,
                                  ProgressStopped progressStopped, uint64_t& size) {
     size = 0;
     if (fd < 0) {

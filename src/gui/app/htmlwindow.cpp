@@ -144,7 +144,11 @@ void HtmlWindow::SetFonts(const wxString&, const wxString& fixedFace, const int*
     wxFontInfo info(points > 0 ? points : 12);
     info.Family(wxFONTFAMILY_TELETYPE);
     if (!fixedFace.empty()) info.FaceName(fixedFace);
-    font_ = wxFont(info);
+    setViewFont(wxFont(info));
+}
+
+void HtmlWindow::setViewFont(const wxFont& font) {
+    font_ = font;
     boldFont_ = font_.Bold();
     measureFont();
     cache_.clear();
@@ -397,10 +401,79 @@ void HtmlWindow::OnWheel(wxMouseEvent& event) {
     }
 }
 
+// Shift with a key that moves: the selection's moving end goes that way (from the first line
+// shown when nothing is selected and the last place clicked is off the screen), and the page
+// follows it. False for other keys.
+bool HtmlWindow::extendSelection(int key, bool control) {
+    if (!page_) return false;
+    const size_t n = page_->lineCount();
+    const size_t page = static_cast<size_t>(std::max(1, VisibleLines() - 1));
+    const auto length = [this](size_t line) { return shown(line).line.text.size(); };
+    if (!HasSelection() && (caret_.line < top_ || caret_.line >= top_ + static_cast<size_t>(VisibleLines())))
+        anchor_ = caret_ = Place{top_, 0};
+    Place c = caret_;
+    // A column past its line's end (Select All's end, a line left upwards) is its end.
+    c.column = std::min(c.column, length(c.line));
+    const std::u32string& text = shown(c.line).line.text;
+    switch (key) {
+    case WXK_LEFT: case WXK_NUMPAD_LEFT:
+        if (c.column == 0) {
+            if (c.line > 0) c = Place{c.line - 1, length(c.line - 1)};
+        } else if (control) {
+            while (c.column > 0 && !isWordChar(text[c.column - 1])) --c.column;
+            while (c.column > 0 && isWordChar(text[c.column - 1])) --c.column;
+        } else {
+            --c.column;
+        }
+        break;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT:
+        if (c.column == text.size()) {
+            if (c.line + 1 < n) c = Place{c.line + 1, 0};
+        } else if (control) {
+            while (c.column < text.size() && !isWordChar(text[c.column])) ++c.column;
+            while (c.column < text.size() && isWordChar(text[c.column])) ++c.column;
+        } else {
+            ++c.column;
+        }
+        break;
+    case WXK_UP: case WXK_NUMPAD_UP: c.line -= std::min<size_t>(c.line, 1); break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: c.line = std::min(n - 1, c.line + 1); break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: c.line -= std::min(c.line, page); break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: c.line = std::min(n - 1, c.line + page); break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: c = Place{control ? 0 : c.line, 0}; break;
+    case WXK_END: case WXK_NUMPAD_END:
+        c.line = control ? n - 1 : c.line;
+        c.column = length(c.line);
+        break;
+    default:
+        return false;
+    }
+    caret_ = c;
+    scrollToPlace(caret_);
+    Refresh();
+    if (HasSelection()) copyTo(true);
+    return true;
+}
+
+// Scrolls as little as brings `place` on screen.
+void HtmlWindow::scrollToPlace(const Place& place) {
+    const long rows = VisibleLines(), columns = VisibleColumns();
+    long line = static_cast<long>(top_), column = left_;
+    const long l = static_cast<long>(place.line);
+    if (l < line) line = l;
+    else if (l >= line + rows) line = l - rows + 1;
+    const Shown& s = shown(place.line);
+    const long c = (columnX(s, place.column) - kMarginX) / charWidth_ + left_;
+    if (c < column) column = c;
+    else if (c >= column + columns) column = c - columns + 1;
+    scrollTo(column, line);
+}
+
 void HtmlWindow::OnKeyDown(wxKeyEvent& event) {
     const long line = static_cast<long>(top_);
     const long page = std::max(1, VisibleLines() - 1);
     const bool control = event.ControlDown();
+    if (event.ShiftDown() && extendSelection(event.GetKeyCode(), control)) return;
     switch (event.GetKeyCode()) {
     case WXK_UP: case WXK_NUMPAD_UP: scrollTo(left_, line - 1); return;
     case WXK_DOWN: case WXK_NUMPAD_DOWN: scrollTo(left_, line + 1); return;

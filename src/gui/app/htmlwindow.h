@@ -71,6 +71,11 @@ public:
 protected:
     // Pops the viewer menu up at a point of the viewer's client area.
     virtual void ShowViewerMenu(const wxPoint& where);
+    // Shows `page` from its start, nothing selected.
+    void showPage(std::shared_ptr<PageLines> page);
+    // Shows the page in `font` (bold runs in its bold).
+    void setViewFont(const wxFont& font);
+    const PageLines* page() const { return page_.get(); }
 
 private:
     struct Place {
@@ -88,7 +93,6 @@ private:
         std::vector<int> x;  // x[c]: column c's offset from the line's start; empty when fixed
     };
 
-    void showPage(std::shared_ptr<PageLines> page);
     void measureFont();
     const Shown& shown(size_t line);
     void cacheLines(size_t first, size_t count);
@@ -97,6 +101,8 @@ private:
     void updateScrollbars();
     void scrollTo(long column, long line);
     Place hitTest(const wxPoint& point);
+    bool extendSelection(int key, bool control);
+    void scrollToPlace(const Place& place);
     Place selectionStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
     Place selectionEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
     void copyTo(bool primary);

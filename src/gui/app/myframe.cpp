@@ -37,6 +37,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/optionswindow.h"
 #include "gui/app/settingspaths.h"
+#include "gui/app/textview.h"
 #include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
@@ -282,8 +283,9 @@ void MyFrame::Setfont() {
 
     concordance->resultView->SetPageCodePage(currentProject.codePageIndex());
     concordance->resultView->SetPage(wxEmptyString);
+    // The views first: the word list's reads the file that is emptied here.
+    wordlist->wordListText->Clear();
     ForgetResultFiles();
-    wordlist->wordListText->ChangeValue(wxEmptyString);
     concordance->keyEntry->ChangeValue(wxEmptyString);
     statistics->wordProfile->profileText->ChangeValue(wxEmptyString);
     statistics->projectStatistics->reportText->ChangeValue(wxEmptyString);

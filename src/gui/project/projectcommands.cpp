@@ -16,6 +16,7 @@
 #include "gui/app/guihost.h"
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
+#include "gui/app/textview.h"
 #include "gui/app/toplevel.h"
 #include "gui/app/wxconv.h"
 #include "gui/concordance/concordancepanel.h"
@@ -62,7 +63,7 @@ bool MyFrame::GetJexFile(const wxString& path) {
 
 void MyFrame::ResetResultPages() {
     WordlistPanel* wordlist = frontPanel->wordlistPanel;
-    wordlist->wordListText->ChangeValue(wxEmptyString);
+    wordlist->wordListText->Clear();
     wordlist->wordListAllRadio->SetValue(true);
     wordlist->layoutCombo->SetSelection(0);
     wordlist->frequenciesCheck->SetValue(true);

@@ -9,8 +9,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
+#include "core/base/codepage.h"
 #include "core/base/yieldclock.h"
 #include "core/reports/wordlist.h"
 #include "gui/app/countsline.h"
@@ -21,6 +21,7 @@
 #include "gui/app/myapp.h"
 #include "gui/app/myframe.h"
 #include "gui/app/runguard.h"
+#include "gui/app/textview.h"
 #include "gui/app/wxconv.h"
 #include "gui/reports/filteredsource.h"
 
@@ -47,9 +48,8 @@ WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
     wordListButton->MoveAfterInTabOrder(wordListKeyWordsRadio);
     wordListLabel = new wxStaticText(this, wxID_ANY, wxS("Word List:"));
     counts = std::make_unique<CountsLine>(wordListLabel);
-    wordListText = new wxTextCtrl(this, wxID_ANY, wxS(" "), wxDefaultPosition, wxDefaultSize,
-                                  wxTE_MULTILINE | wxHSCROLL | wxVSCROLL | wxTE_DONTWRAP |
-                                      wxTE_RICH2 | wxTE_READONLY);
+    wordListText = new TextView(this, wxID_ANY);
+    wordListText->ShowText(" ", kDefaultCodePage);
 
     layoutBox->Add(layoutCombo, 0, wxALIGN_CENTER_VERTICAL);
     layoutBox->Add(frequenciesCheck, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
@@ -68,35 +68,6 @@ WordlistPanel::WordlistPanel(wxWindow* parent, int id) : wxPanel(parent, id) {
 }
 
 WordlistPanel::~WordlistPanel() = default;
-
-namespace {
-
-// Puts a list of tens of megabytes into its box a piece at a time, the window yielding when due
-// between pieces. The box is frozen meanwhile: the toolkit takes text far faster into a buffer
-// that no view lays out, and lays it out lazily once the box shows it again.
-void ShowTextInSteps(wxTextCtrl* box, const std::string& text, const wxFont& font, int cp, YieldClock& clock) {
-    constexpr long kPiece = 1 << 16;
-    // The list before goes a piece at a time from its end: taken out at once, a long text holds
-    // the window for a stretch of its own.
-    for (long end = box->GetLastPosition(); end > 0; end = std::max(0L, end - kPiece)) {
-        box->Remove(std::max(0L, end - kPiece), end);
-        clock.breathe();
-    }
-    // The font before the text, so the text is laid out once. The toolkit takes text far faster
-    // into a box frozen (its buffer laid out by no view), and lays it out lazily once the box is
-    // thawed.
-    box->SetFont(font);
-    box->Freeze();
-    const std::string_view all(text);
-    for (size_t at = 0; at < all.size(); at += kPiece) {
-        box->AppendText(ToWx(all.substr(at, kPiece), cp));
-        clock.breathe();
-    }
-    box->Thaw();
-    clock.breathe();
-}
-
-}  // namespace
 
 MyFrame* WordlistPanel::frame() const {
     return dynamic_cast<MyFrame*>(wxGetTopLevelParent(const_cast<WordlistPanel*>(this)));
@@ -129,10 +100,11 @@ void WordlistPanel::DoOnWordList() {
 
     const bool written =
         WriteWordListFiles(result, WxToUtf8(wxGetApp().tempWordlist), WxToUtf8(wxGetApp().tempText), clock);
-    // A list that could not be written leaves the box empty, as Save and Print find it.
-    ShowTextInSteps(wordListText, written ? result.files.text : std::string(), *f->ProjectFont(), cp, clock);
-    wordListText->SetInsertionPoint(0);
-    wordListText->ShowPosition(0);
+    // The box shows the text file that Save reads, cut into lines as it is read; a list that
+    // could not be written leaves it empty, as Save and Print find it.
+    wordListText->SetFont(*f->ProjectFont());
+    if (written) wordListText->LoadText(wxGetApp().tempText, cp, [&clock](uint64_t, uint64_t) { clock.breathe(); });
+    else wordListText->Clear();
     counts->Show(Utf8ToWx(result.label));
     Layout();
 }

@@ -11,7 +11,7 @@ class wxCheckBox;
 class wxComboBox;
 class wxRadioButton;
 class wxStaticText;
-class wxTextCtrl;
+class TextView;
 
 class WordlistPanel : public wxPanel {
 public:
@@ -24,7 +24,7 @@ public:
     wxRadioButton* wordListAllRadio = nullptr;
     wxRadioButton* wordListKeyWordsRadio = nullptr;
     wxStaticText* wordListLabel = nullptr;  // "Word List:", then the counts of the last run
-    wxTextCtrl* wordListText = nullptr;     // the word list, read-only
+    TextView* wordListText = nullptr;       // the word list, read-only
     // The owner of wordListLabel: the last run's counts, lent to prints of the page.
     std::unique_ptr<CountsLine> counts;
 

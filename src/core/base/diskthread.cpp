@@ -19,10 +19,10 @@ namespace {
 
 // Bytes the thread may hold to be written: enough to keep it busy while the window's thread
 // makes more, few enough to be no memory worth naming.
-constexpr size_t kMostQueued = 8u << 20;
+constexpr size_t kMostQueued = 4u << 20;
 // Blocks written are kept for the next ones to be gathered in, up to this much: fresh memory
 // costs a fault a page, and memory given back is told to every processor of the program.
-constexpr size_t kMostSpare = 4u << 20;
+constexpr size_t kMostSpare = 2u << 20;
 // A file written with write-out is sent on to the disk this much at a time.
 constexpr uint64_t kWriteOutStep = 8u << 20;
 // How often a wait with a clock lets the window breathe.

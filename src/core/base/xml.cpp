@@ -117,6 +117,8 @@ const XmlNbspTable& xmlNbspTable() {
             std::string e;
             if (c == 32) e = "&nbsp;";
             else if (c < 32 || c == 34 || c == 38 || c == 39 || c == 60 || c == 62 || c >= 128) appendNumber(e, c);
+            t.escaped[c] = !e.empty();
+            if (e.empty()) e = std::string(1, static_cast<char>(c));
             t.size[c] = static_cast<unsigned char>(e.size());
             std::memcpy(t.text[c], e.data(), e.size());
         }
@@ -132,7 +134,7 @@ void AppendXMLwithNBSP(std::string& out, const char* data, size_t size) {
     while (p < end) {
         // A run of bytes that stand for themselves goes in at once.
         const unsigned char* run = p;
-        while (p < end && t.size[*p] == 0) ++p;
+        while (p < end && !t.escaped[*p]) ++p;
         if (p > run) out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
         if (p < end) {
             out.append(t.text[*p], t.size[*p]);

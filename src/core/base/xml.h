@@ -13,11 +13,13 @@ void AppendXMLwithNBSP(std::string& out, const char* data, size_t size);
 inline void AppendXMLwithNBSP(std::string& out, const std::string& text) {
     AppendXMLwithNBSP(out, text.data(), text.size());
 }
-// What each byte becomes there: nothing in `size` for a byte that stands for itself, else the
-// `size` bytes of `text`.
+// What each byte becomes there: the `size` bytes of `text` (the byte itself, or its reference
+// when `escaped`). Every row is 8 bytes, so a byte is put in a page by copying its row whole
+// and going on by its size.
 struct XmlNbspTable {
     char text[256][8];
     unsigned char size[256];
+    bool escaped[256];
 };
 const XmlNbspTable& xmlNbspTable();
 std::string XMLToTextString(const std::string& text);

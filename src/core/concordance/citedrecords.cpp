@@ -12,7 +12,7 @@ constexpr uint64_t kBucketBytes = 4u << 20;
 constexpr uint64_t kChunkBytes = 1u << 20;
 // What the buckets' gathering buffers take together, and the least and most each one holds
 // before it goes to the disk thread.
-constexpr size_t kGatherMemory = 8u << 20;
+constexpr size_t kGatherMemory = 4u << 20;
 constexpr size_t kLeastGather = 32u << 10, kMostGather = 1u << 20;
 // Positions are sized up for the buckets so many at a time.
 constexpr size_t kCellShift = 8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/fileio.h"
 #include "core/base/xml.h"
@@ -341,6 +342,8 @@ void ConcordanceEngine::indexKeys(uint32_t list, Step& indexing) {
 
 RunOutcome ConcordanceEngine::searchText(bool fromKeywords) {
     const std::string& path = settings_.contextPath;
+    // Slots are counted from each pass's start: nothing escaped before holds for this one.
+    escaped_ = EscapedStretch();
     const bool kwicLayout = !settings_.lineEngine && !settings_.indexLayout;
     if (!records_.create(path, kwicLayout ? 3 : 2, &runClock())) {
         passHost_->message(resultsNotWritten(path, systemReason(errno)));
@@ -740,7 +743,12 @@ void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, co
     record += reference;
     record += '\n';
     // The hit column lines up: the left part is at least leftContext + 5 characters wide.
-    for (long d = visible; d <= settings_.leftContext + 4; ++d) record += "&nbsp;";
+    if (visible <= settings_.leftContext + 4) {
+        const size_t blanks = static_cast<size_t>(settings_.leftContext + 5 - visible);
+        if (padding_.size() < blanks * kNbsp.size())
+            for (size_t b = padding_.size() / kNbsp.size(); b < blanks; ++b) padding_ += kNbsp;
+        record.append(padding_, 0, blanks * kNbsp.size());
+    }
     record += left;
     record += right;
     record += '\n';
@@ -813,26 +821,54 @@ void ConcordanceEngine::WriteLineContextXML(uint32_t list, long keyIndex, long h
     records_.end();
 }
 
+long ConcordanceEngine::appendEscaped(long start, long end, std::string& html) const {
+    EscapedStretch& e = escaped_;
+    const unsigned long long from = absoluteSlot(start);
+    const unsigned long long to = from + static_cast<unsigned long long>((end - start + kRingUsed) % kRingUsed);
+    // Before the stretch, or after it by more than is asked for now: it begins anew here. Slots
+    // between its end and here are escaped on the way (the next hit's left context takes them),
+    // so a run of hits far apart does no more than twice the work of escaping each context.
+    const unsigned long long oldest = absoluteSlot(oldestSlot());
+    if (e.starts.empty() || from < e.first || e.end < oldest ||
+        (from > e.end && from - e.end > to - from))
+        e.restart(from);
+    // On to the end of this stretch, each slot escaped once.
+    const XmlNbspTable& table = xmlNbspTable();
+    for (long p = ringIndexOf(e.end); e.end < to; ++e.end, p = ringNext(p)) {
+        const std::string& t = textAt(p);
+        if (t.size() == 1) {
+            const unsigned char c = static_cast<unsigned char>(t[0]);
+            e.bytes.append(table.text[c], table.size[c]);
+        } else {
+            AppendXMLwithNBSP(e.bytes, t.data(), t.size());
+        }
+        e.starts.push_back(e.bytes.size());
+        e.visible.push_back(e.visible.back() + t.size());
+    }
+    // Slots the ring has written anew are never asked for again: given up, and now and then
+    // taken out.
+    if (oldest > e.first && oldest <= from) {
+        e.dropped += static_cast<size_t>(oldest - e.first);
+        e.first = oldest;
+    }
+    if (e.dropped > 4096 && e.dropped > e.starts.size() / 2) {
+        const size_t cut = e.starts[e.dropped];
+        e.bytes.erase(0, cut);
+        e.starts.erase(e.starts.begin(), e.starts.begin() + static_cast<long>(e.dropped));
+        for (size_t& s : e.starts) s -= cut;
+        e.visible.erase(e.visible.begin(), e.visible.begin() + static_cast<long>(e.dropped));
+        e.dropped = 0;
+    }
+    const size_t a = e.dropped + static_cast<size_t>(from - e.first), b = a + static_cast<size_t>(to - from);
+    html.append(e.bytes, e.starts[a], e.starts[b] - e.starts[a]);
+    return static_cast<long>(e.visible[b] - e.visible[a]);
+}
+
 long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
                                                     int type) const {
     html.clear();
     const CommandOptions& o = settings_.options;
-    if (!o.bold && !o.kdot) {
-        const XmlNbspTable& escaped = xmlNbspTable();
-        long visible = 0;
-        for (long p = start; p != end; p = ringNext(p)) {
-            const std::string& t = textAt(p);
-            if (t.size() == 1) {
-                const unsigned char c = static_cast<unsigned char>(t[0]);
-                if (escaped.size[c] == 0) html.push_back(static_cast<char>(c));
-                else html.append(escaped.text[c], escaped.size[c]);
-            } else {
-                AppendXMLwithNBSP(html, t.data(), t.size());
-            }
-            visible += static_cast<long>(t.size());
-        }
-        return visible;
-    }
+    if (!o.bold && !o.kdot) return appendEscaped(start, end, html);
     long visible = 0;
     std::string& compared = compared_;
     std::string& e = exact_;

@@ -336,6 +336,38 @@ private:
     std::unique_ptr<CitedRecords::Cursor> reading_, countingAhead_;
     // Scratch of the record writers, kept to spare allocations per hit.
     std::string left_, right_;
+    std::string padding_;  // "&nbsp;" as many times as a record's left part has needed
     mutable std::string compared_, exact_;
+    // The escaped text of a stretch of the ring, slot after slot, as the contexts of the last
+    // hits made it: in a run of many hits their contexts overlap, and a slot is escaped once
+    // while the stretch moves on with the hits. Slots are counted from the run's start
+    // (absoluteSlot), so a slot the ring has written anew is never taken for an old one.
+    struct EscapedStretch {
+        unsigned long long first = 0, end = 0;  // the slots held
+        size_t dropped = 0;                     // entries of `starts` and `visible` before `first`
+        std::string bytes;                      // their escaped text, from bytes[starts[dropped]]
+        std::vector<size_t> starts;             // where each slot's text begins, and one past
+        std::vector<unsigned long long> visible;  // the text lengths of the slots before each
+        void restart(unsigned long long at) {
+            first = end = at;
+            dropped = 0;
+            bytes.clear();
+            starts.assign(1, 0);
+            visible.assign(1, 0);
+        }
+    };
+    mutable EscapedStretch escaped_;
+    // A slot counted from the pass's start: the ring's steps are counted from its first fill,
+    // so the count begins a ring's length on.
+    unsigned long long absoluteSlot(long slot) const {
+        return stepsTaken() + kRingUsed - static_cast<unsigned long long>((writeIndex() - slot + kRingUsed) % kRingUsed);
+    }
+    long ringIndexOf(unsigned long long absolute) const {
+        const unsigned long long behind = stepsTaken() + kRingUsed - absolute;
+        return (writeIndex() + kRingUsed - static_cast<long>(behind % kRingUsed)) % kRingUsed;
+    }
+    // The escaped text of slots start..end (end excluded) appended to `html`; returns its
+    // visible length.
+    long appendEscaped(long start, long end, std::string& html) const;
     std::string primaryKeys_, secondaryKeys_;  // of the word PickoutWordSortkey reads
 };

@@ -724,21 +724,17 @@ void ConcordanceEngine::sortDigits(long start, long end, bool backward, SortDigi
 void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
     const int order = settings_.kwicOrder;
     const bool whole = settings_.options.whole;
-    const int type = lists_->type(list);
     const std::string& reference = referenceAt(h);
     noteReference(list, reference.size());
 
     SortDigits digits;
     const long end = contextEnd(h, settings_.rightContext, whole);
     if (order == 2) sortDigits(h, end, false, digits);
-    std::string& right = right_;
-    ConstructXMLContextWithNBSP(h, end, right, keys, type);
-
     const long start = contextStart(h, settings_.leftContext, whole);
     if (order == 1) sortDigits(start, h, true, digits);
-    std::string& left = left_;
-    const long visible = ConstructXMLContextWithNBSP(start, h, left, keys, type);
 
+    std::string_view left, right;
+    const long visible = contextHtml(list, keys, start, h, end, left, right);
     std::string& record = beginRecord(list, keyIndex, records_.offset());
     record += reference;
     record += '\n';
@@ -760,6 +756,24 @@ void ConcordanceEngine::WriteContextXML(uint32_t list, long keyIndex, long h, co
     }
     record += '\n';
     records_.end();
+}
+
+long ConcordanceEngine::contextHtml(uint32_t list, const KeyHighlight& keys, long start, long h, long end,
+                                    std::string_view& left, std::string_view& right) {
+    const CommandOptions& o = settings_.options;
+    if (!o.bold && !o.kdot) {
+        // Nothing to highlight: the two parts are one stretch of the ring's escaped text.
+        const EscapedView v = escapedStretch(start, h, end);
+        left = v.text.substr(0, v.splitAt);
+        right = v.text.substr(v.splitAt);
+        return v.visibleBeforeSplit;
+    }
+    const int type = lists_->type(list);
+    ConstructXMLContextWithNBSP(h, end, right_, keys, type);
+    const long visible = ConstructXMLContextWithNBSP(start, h, left_, keys, type);
+    left = left_;
+    right = right_;
+    return visible;
 }
 
 long ConcordanceEngine::lineEndOf(long h) const {
@@ -804,27 +818,26 @@ long ConcordanceEngine::lineStartOf(long h) const {
 }
 
 void ConcordanceEngine::WriteLineContextXML(uint32_t list, long keyIndex, long h, const KeyHighlight& keys) {
-    const int type = lists_->type(list);
     const std::string& reference = referenceAt(h);
     noteReference(list, reference.size());
     long start = 0, end = 0;
     lineAround(lineStates_[list].line, h, start, end);
-    ConstructXMLContextWithNBSP(h, end, right_, keys, type);
-    ConstructXMLContextWithNBSP(start, h, left_, keys, type);
+    std::string_view left, right;
+    contextHtml(list, keys, start, h, end, left, right);
 
     std::string& record = beginRecord(list, keyIndex, records_.offset());
     record += reference;
     record += '\n';
-    record += left_;
-    record += right_;
+    record += left;
+    record += right;
     record += '\n';
     records_.end();
 }
 
-long ConcordanceEngine::appendEscaped(long start, long end, std::string& html) const {
+ConcordanceEngine::EscapedView ConcordanceEngine::escapedStretch(long start, long split, long end) const {
     EscapedStretch& e = escaped_;
     const unsigned long long from = absoluteSlot(start);
-    const unsigned long long to = from + static_cast<unsigned long long>((end - start + kRingUsed) % kRingUsed);
+    const unsigned long long to = from + static_cast<unsigned long long>(ringDistance(start, end));
     // Before the stretch, or after it by more than is asked for now: it begins anew here. Slots
     // between its end and here are escaped on the way (the next hit's left context takes them),
     // so a run of hits far apart does no more than twice the work of escaping each context.
@@ -860,15 +873,24 @@ long ConcordanceEngine::appendEscaped(long start, long end, std::string& html) c
         e.dropped = 0;
     }
     const size_t a = e.dropped + static_cast<size_t>(from - e.first), b = a + static_cast<size_t>(to - from);
-    html.append(e.bytes, e.starts[a], e.starts[b] - e.starts[a]);
-    return static_cast<long>(e.visible[b] - e.visible[a]);
+    const size_t m = a + static_cast<size_t>(ringDistance(start, split));
+    EscapedView v;
+    v.text = std::string_view(e.bytes).substr(e.starts[a], e.starts[b] - e.starts[a]);
+    v.splitAt = e.starts[m] - e.starts[a];
+    v.visible = static_cast<long>(e.visible[b] - e.visible[a]);
+    v.visibleBeforeSplit = static_cast<long>(e.visible[m] - e.visible[a]);
+    return v;
 }
 
 long ConcordanceEngine::ConstructXMLContextWithNBSP(long start, long end, std::string& html, const KeyHighlight& keys,
                                                     int type) const {
     html.clear();
     const CommandOptions& o = settings_.options;
-    if (!o.bold && !o.kdot) return appendEscaped(start, end, html);
+    if (!o.bold && !o.kdot) {
+        const EscapedView v = escapedStretch(start, start, end);
+        html.append(v.text);
+        return v.visible;
+    }
     long visible = 0;
     std::string& compared = compared_;
     std::string& e = exact_;

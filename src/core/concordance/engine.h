@@ -359,15 +359,28 @@ private:
     mutable EscapedStretch escaped_;
     // A slot counted from the pass's start: the ring's steps are counted from its first fill,
     // so the count begins a ring's length on.
+    // (Slots are positions of the ring, 0 <= slot < kRingUsed: no division is needed.)
     unsigned long long absoluteSlot(long slot) const {
-        return stepsTaken() + kRingUsed - static_cast<unsigned long long>((writeIndex() - slot + kRingUsed) % kRingUsed);
+        return stepsTaken() + kRingUsed - static_cast<unsigned long long>(ringDistance(slot, writeIndex()));
     }
     long ringIndexOf(unsigned long long absolute) const {
-        const unsigned long long behind = stepsTaken() + kRingUsed - absolute;
-        return (writeIndex() + kRingUsed - static_cast<long>(behind % kRingUsed)) % kRingUsed;
+        const long behind = static_cast<long>((stepsTaken() + kRingUsed - absolute) % kRingUsed);
+        return ringDistance(behind, writeIndex());
     }
-    // The escaped text of slots start..end (end excluded) appended to `html`; returns its
-    // visible length.
-    long appendEscaped(long start, long end, std::string& html) const;
+    // The steps from slot `from` on to slot `to`.
+    static long ringDistance(long from, long to) { return to >= from ? to - from : to - from + kRingUsed; }
+    // The escaped text of slots start..end (end excluded), valid until it is asked for again,
+    // with its visible length; `split`, a slot between, gets its place in the text and the
+    // visible length before it.
+    struct EscapedView {
+        std::string_view text;
+        size_t splitAt = 0;
+        long visible = 0, visibleBeforeSplit = 0;
+    };
+    EscapedView escapedStretch(long start, long split, long end) const;
+    // The HTML of a record's context, the part before the hit (slots start..h) and the part from
+    // it (h..end), valid until the next record's: the visible length of the part before.
+    long contextHtml(uint32_t list, const KeyHighlight& keys, long start, long h, long end, std::string_view& left,
+                     std::string_view& right);
     std::string primaryKeys_, secondaryKeys_;  // of the word PickoutWordSortkey reads
 };

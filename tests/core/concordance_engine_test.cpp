@@ -200,6 +200,31 @@ TEST(KwicRun, TheEngineKeepsNoClockPastItsRun) {
     EXPECT_FALSE(f.engine.inRun());
 }
 
+// The records are kept by their file's descriptor: their name taken away while the text is read
+// (a temp-folder cleaner) changes nothing of the page, and nothing comes back at the name.
+TEST(KwicRun, RecordsRemovedByNameDuringARunStillReadBack) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "the cat sat on the mat " + std::to_string(i % 9) + "\n";
+    for (bool line : {false, true}) {
+        SCOPED_TRACE(line);
+        RunFixture f;
+        f.files({{"a.txt", text}});
+        f.s.options.occFreq = true;
+        const RunResult before = line ? f.line("cat") : f.kwic("cat");
+        ASSERT_TRUE(before.pageWritten());
+        f.host.onStatus = [&](const std::string& status) {
+            if (status.rfind("File 1/1", 0) == 0) ::unlink(f.rs.contextPath.c_str());
+        };
+        const RunResult after = line ? f.line("cat") : f.kwic("cat");
+        f.host.onStatus = nullptr;
+        EXPECT_TRUE(f.host.messages.empty());
+        EXPECT_EQ(before.countsLine, after.countsLine);
+        EXPECT_BYTES_EQ(before.page, after.page);
+        struct stat st;
+        EXPECT_NE(0, ::stat(f.rs.contextPath.c_str(), &st));
+    }
+}
+
 TEST(KwicRun, KeyKindsHeadingsAndHitStarts) {
     struct Case {
         const char* kind;

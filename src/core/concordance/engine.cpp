@@ -519,9 +519,23 @@ void ConcordanceEngine::walkWords() {
     // but read the text all the same.
     std::string word;
     long j = readIndex();
+    // Where nearly every word may match (a concordance of every word) the sieve's question is
+    // work for nothing: after a run of words it did not rule out, the walk takes the next words
+    // up at once for a while. The sieve only ever saves steps; what is found is the same.
+    constexpr int kRunNotRuledOut = 32, kUnsieved = 256;
+    int notRuledOut = 0, unsieved = 0;
     for (;;) {
-        long passed = 0, passedEnd = 0;
-        const long span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
+        long passed = 0, passedEnd = 0, span = 0;
+        if (unsieved > 0) {
+            --unsieved;
+        } else {
+            span = passableSpan(j, kWalkReach, wordIndex_, passed, passedEnd);
+            notRuledOut = passed > 0 ? 0 : notRuledOut + 1;
+            if (notRuledOut == kRunNotRuledOut) {
+                notRuledOut = 0;
+                unsieved = kUnsieved;
+            }
+        }
         if (passed > 0) {
             // Stop is looked at after the last word passed, as the walk looks after each word: a
             // stop filter met in the separators that follow ends the search after the word that
@@ -842,21 +856,23 @@ ConcordanceEngine::EscapedView ConcordanceEngine::escapedStretch(long start, lon
     // between its end and here are escaped on the way (the next hit's left context takes them),
     // so a run of hits far apart does no more than twice the work of escaping each context.
     const unsigned long long oldest = absoluteSlot(oldestSlot());
-    if (e.starts.empty() || from < e.first || e.end < oldest ||
-        (from > e.end && from - e.end > to - from))
+    if (e.marks.empty() || from < e.first || e.end < oldest || (from > e.end && from - e.end > to - from))
         e.restart(from);
-    // On to the end of this stretch, each slot escaped once.
+    // On to the end of this stretch, each slot escaped once, a one-byte symbol as its table row
+    // copied whole.
     const XmlNbspTable& table = xmlNbspTable();
+    uint64_t visible = e.marks.back().visible;
     for (long p = ringIndexOf(e.end); e.end < to; ++e.end, p = ringNext(p)) {
         const std::string& t = textAt(p);
-        if (t.size() == 1) {
-            const unsigned char c = static_cast<unsigned char>(t[0]);
-            e.bytes.append(table.text[c], table.size[c]);
-        } else {
-            AppendXMLwithNBSP(e.bytes, t.data(), t.size());
+        char* out = e.roomFor(sizeof table.text[0] * std::max<size_t>(t.size(), 1));
+        for (const char ch : t) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            std::memcpy(out, table.text[c], sizeof table.text[c]);
+            out += table.size[c];
         }
-        e.starts.push_back(e.bytes.size());
-        e.visible.push_back(e.visible.back() + t.size());
+        e.used = static_cast<size_t>(out - e.bytes.get());
+        visible += t.size();
+        e.marks.push_back(EscapedStretch::Mark{e.used, visible});
     }
     // Slots the ring has written anew are never asked for again: given up, and now and then
     // taken out.
@@ -864,21 +880,22 @@ ConcordanceEngine::EscapedView ConcordanceEngine::escapedStretch(long start, lon
         e.dropped += static_cast<size_t>(oldest - e.first);
         e.first = oldest;
     }
-    if (e.dropped > 4096 && e.dropped > e.starts.size() / 2) {
-        const size_t cut = e.starts[e.dropped];
-        e.bytes.erase(0, cut);
-        e.starts.erase(e.starts.begin(), e.starts.begin() + static_cast<long>(e.dropped));
-        for (size_t& s : e.starts) s -= cut;
-        e.visible.erase(e.visible.begin(), e.visible.begin() + static_cast<long>(e.dropped));
+    if (e.dropped > 4096 && e.dropped > e.marks.size() / 2) {
+        const EscapedStretch::Mark cut = e.marks[e.dropped];
+        std::memmove(e.bytes.get(), e.bytes.get() + cut.start, e.used - cut.start);
+        e.used -= cut.start;
+        e.marks.erase(e.marks.begin(), e.marks.begin() + static_cast<long>(e.dropped));
+        for (EscapedStretch::Mark& m : e.marks) m.start -= cut.start;
         e.dropped = 0;
     }
     const size_t a = e.dropped + static_cast<size_t>(from - e.first), b = a + static_cast<size_t>(to - from);
     const size_t m = a + static_cast<size_t>(ringDistance(start, split));
+    const EscapedStretch::Mark& first = e.marks[a];
     EscapedView v;
-    v.text = std::string_view(e.bytes).substr(e.starts[a], e.starts[b] - e.starts[a]);
-    v.splitAt = e.starts[m] - e.starts[a];
-    v.visible = static_cast<long>(e.visible[b] - e.visible[a]);
-    v.visibleBeforeSplit = static_cast<long>(e.visible[m] - e.visible[a]);
+    v.text = std::string_view(e.bytes.get() + first.start, e.marks[b].start - first.start);
+    v.splitAt = e.marks[m].start - first.start;
+    v.visible = static_cast<long>(e.marks[b].visible - first.visible);
+    v.visibleBeforeSplit = static_cast<long>(e.marks[m].visible - first.visible);
     return v;
 }
 

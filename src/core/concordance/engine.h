@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -344,16 +345,31 @@ private:
     // (absoluteSlot), so a slot the ring has written anew is never taken for an old one.
     struct EscapedStretch {
         unsigned long long first = 0, end = 0;  // the slots held
-        size_t dropped = 0;                     // entries of `starts` and `visible` before `first`
-        std::string bytes;                      // their escaped text, from bytes[starts[dropped]]
-        std::vector<size_t> starts;             // where each slot's text begins, and one past
-        std::vector<unsigned long long> visible;  // the text lengths of the slots before each
+        size_t dropped = 0;                     // marks before `first`
+        // Their escaped text (`used` bytes in a buffer of `room`), and for each slot where its
+        // text begins and the text lengths of the slots before it, then the same past the last.
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0, room = 0;
+        struct Mark {
+            uint64_t start, visible;
+        };
+        std::vector<Mark> marks;
         void restart(unsigned long long at) {
             first = end = at;
             dropped = 0;
-            bytes.clear();
-            starts.assign(1, 0);
-            visible.assign(1, 0);
+            used = 0;
+            marks.assign(1, Mark{0, 0});
+        }
+        // Room for `more` bytes.
+        char* roomFor(size_t more) {
+            if (used + more > room) {
+                const size_t grown = std::max(2 * room, used + more + 4096);
+                std::unique_ptr<char[]> b(new char[grown]);
+                if (used) std::memcpy(b.get(), bytes.get(), used);
+                bytes.swap(b);
+                room = grown;
+            }
+            return bytes.get() + used;
         }
     };
     mutable EscapedStretch escaped_;

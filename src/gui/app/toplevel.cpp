@@ -152,6 +152,7 @@ struct Placing {
     enum class Centre { none, onScreen, onParent };
     wxTopLevelWindow* window = nullptr;
     Centre centre = Centre::none;
+    bool shownUnmapped = false;  // shown by the program, not yet mapped by the server
     int movesLeft = 0;  // 0: placed. Few, so that a window manager that insists is not fought for ever.
     gint64 giveUpAt = 0;
     guint stillTimer = 0;
@@ -178,14 +179,21 @@ bool windowManagerRuns(GdkDisplay* display) {
                 .empty();
 }
 
-// The window manager has taken the window on (given it its state), or none runs.
+// The window manager has taken the window on (given it its state and, if it tells frame sizes at
+// all, told the size of this one's frame), or none runs. Until the frame's size is told, GTK takes
+// the window's own area for its frame, and a window centred by that stands half a title bar too
+// low.
 bool takenOnByWindowManager(GdkWindow* window) {
     GdkDisplay* display = gdk_window_get_display(window);
     if (!GDK_IS_X11_DISPLAY(display) || !windowManagerRuns(display)) return true;
+    const Window xid = GDK_WINDOW_XID(window);
     const std::vector<unsigned long> state =
-        windowProperty(display, GDK_WINDOW_XID(window), "WM_STATE", gdk_x11_get_xatom_by_name("WM_STATE"), 2);
+        windowProperty(display, xid, "WM_STATE", gdk_x11_get_xatom_by_name("WM_STATE"), 2);
     // The state's first word: 1, shown as a normal window.
-    return !state.empty() && state[0] == 1;
+    if (state.empty() || state[0] != 1) return false;
+    return !gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),
+                                                gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) ||
+           !windowProperty(display, xid, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4).empty();
 }
 
 // The window with its frame on the screen.
@@ -260,7 +268,18 @@ void startPlacing(GtkWidget* widget) {
     restartStillTimer(widget, *placing);
 }
 
+// From the program's showing of the window to the server's mapping of it (which the window
+// manager may already have made active), the window counts as being placed.
+void noteShown(GtkWidget* widget, gpointer) {
+    if (Placing* placing = placingOf(widget)) placing->shownUnmapped = true;
+}
+
+void noteHidden(GtkWidget* widget, gpointer) {
+    if (Placing* placing = placingOf(widget)) placing->shownUnmapped = false;
+}
+
 gboolean placeOnMap(GtkWidget* widget, GdkEvent*, gpointer) {
+    if (Placing* placing = placingOf(widget)) placing->shownUnmapped = false;
     startPlacing(widget);
     return FALSE;
 }
@@ -311,6 +330,8 @@ void KeepWhollyOnScreen(wxTopLevelWindow* window) {
     auto* placing = new Placing;
     placing->window = window;
     g_object_set_data_full(G_OBJECT(widget), kPlacing, placing, forgetPlacing);
+    g_signal_connect(widget, "map", G_CALLBACK(noteShown), nullptr);
+    g_signal_connect(widget, "unmap", G_CALLBACK(noteHidden), nullptr);
     g_signal_connect(widget, "map-event", G_CALLBACK(placeOnMap), nullptr);
     g_signal_connect(widget, "configure-event", G_CALLBACK(placeOnConfigure), nullptr);
     g_signal_connect(widget, "destroy", G_CALLBACK(forgetPlacingOnDestroy), nullptr);
@@ -320,7 +341,7 @@ void KeepWhollyOnScreen(wxTopLevelWindow* window) {
 bool BeingPlaced(wxTopLevelWindow* window) {
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
     const Placing* placing = widget && GTK_IS_WINDOW(widget) ? placingOf(widget) : nullptr;
-    return placing && placing->movesLeft > 0;
+    return placing && (placing->shownUnmapped || placing->movesLeft > 0);
 }
 
 void UseOwnWindowGroup(wxTopLevelWindow* window) {

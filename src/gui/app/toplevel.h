@@ -63,7 +63,7 @@ void KeepAbove(wxTopLevelWindow* window, wxTopLevelWindow* over);
 // user puts it. The application does it for every top-level window as it is created.
 void KeepWhollyOnScreen(wxTopLevelWindow* window);
 
-// True while the window is being placed as above.
+// True from the window's showing until it is placed as above.
 bool BeingPlaced(wxTopLevelWindow* window);
 
 // Puts a window that stays open beside the main window on the window manager's list, where Alt+Tab

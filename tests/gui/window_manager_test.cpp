@@ -2,7 +2,7 @@
 // user's desktop does: the alphabet editor kept above the project dialog whatever is clicked, and
 // Alt+Tab between them; the print preview on the screen wherever the main window stands, and the
 // focus back where it was when it closes; the pads keeping the keyboard once Alt+Tab and Tab have
-// reached them; the windows centred on the screen as they open. CTest runs
+// reached them; the windows centred on the screen or on the main window as they open. CTest runs
 // this suite on its own under openbox (under_window_manager.sh); without a window manager it is
 // skipped.
 #include <gtest/gtest.h>
@@ -24,10 +24,14 @@
 #include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/generic/prntdlgg.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include "close_box.h"
@@ -437,6 +441,87 @@ TEST_F(UnderWindowManager, CopyrightAndTheLetterWindowAreCentredOnTheScreenWhere
     }
     project->Destroy();
     PumpEvents();
+}
+
+// Help > Contents, by the keyboard menu from the key entry, with the main window maximised, at the
+// screen's bottom right corner and at its top left corner: the help window comes up centred on the
+// main window as far as the screen allows, wholly on it, its text pane large enough to read a topic
+// in, its contents opened out with every title in sight and the keyboard on them. Escape, or the
+// close box, closes it alone and gives the keyboard back to the key entry.
+TEST_F(UnderWindowManager, HelpOpensCentredOnTheMainWindowWithItsContentsOpen) {
+    MyFrame* frame = FrameWithConcordance();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    const wxRect screen = WorkArea(frame);
+    wxUIActionSimulator sim;
+    const wxRect mainPlaces[] = {screen, wxRect(screen.GetRight() + 1 - 1000, screen.GetBottom() + 1 - 800, 1000, 800),
+                                 wxRect(screen.GetTopLeft(), wxSize(792, 560))};
+    for (int opening = 0; opening < 6; ++opening) {
+        const wxRect& main = mainPlaces[opening / 2];
+        const bool escape = opening % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "opening " << opening << ", the main window at " << main.x << "," << main.y
+                                        << " " << main.width << "x" << main.height << (escape ? ", Escape" : ", close box"));
+        if (main == screen) {
+            frame->Maximize(true);
+        } else {
+            frame->Maximize(false);
+            frame->SetSize(main);
+        }
+        // Where it lands: there, give or take the window manager's frame.
+        ASSERT_TRUE(WaitFor([&] {
+            const wxRect stands = FrameOnScreen(frame);
+            return std::abs(stands.x - main.x) <= 30 && std::abs(stands.y - main.y) <= 30 && !BeingPlaced(frame);
+        }, 10)) << FrameOnScreen(frame).x << "," << FrameOnScreen(frame).y;
+        ASSERT_TRUE(GiveKeyboard(frame));
+        page->keyEntry->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return HasFocusWithin(page->keyEntry); }));
+        sim.Char('h', wxMOD_ALT);
+        Settle();
+        sim.Char('c');  // &Contents
+        wxHtmlHelpFrame* help = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (help = frame->help.GetFrame()) && ManagerActive(help) && !BeingPlaced(help); }, 10))
+            << "the help window did not open";
+
+        // Centred on the main window, and moved onto the screen where that reaches past its edge.
+        const wxRect placed = FrameOnScreen(help);
+        wxRect centred = wxRect(placed.GetSize()).CentreIn(FrameOnScreen(frame));
+        centred.x = std::max(screen.x, std::min(centred.x, screen.GetRight() + 1 - placed.width));
+        centred.y = std::max(screen.y, std::min(centred.y, screen.GetBottom() + 1 - placed.height));
+        EXPECT_TRUE(screen.Contains(placed) && std::abs(placed.x - centred.x) <= 3 && std::abs(placed.y - centred.y) <= 3)
+            << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height << ", centred "
+            << centred.x << "," << centred.y;
+        // A topic's text in lines of 70 characters, 30 lines of it.
+        wxHtmlWindow* text = frame->help.GetHelpWindow()->GetHtmlWindow();
+        EXPECT_GE(text->GetClientSize().x, 70 * text->GetCharWidth());
+        EXPECT_GE(text->GetClientSize().y, 30 * text->GetCharHeight());
+        // The contents opened out, no title cut off by the text pane, and the keyboard on them.
+        wxTreeCtrl* contents = frame->help.GetHelpWindow()->GetTreeCtrl();
+        std::vector<std::string> closed, cut;
+        std::vector<wxTreeItemId> items{contents->GetRootItem()};
+        while (!items.empty()) {
+            const wxTreeItemId item = items.back();
+            items.pop_back();
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = contents->GetFirstChild(item, cookie); child.IsOk();
+                 child = contents->GetNextChild(item, cookie))
+                items.push_back(child);
+            if (item == contents->GetRootItem()) continue;
+            const std::string title = WxToUtf8(contents->GetItemText(item));
+            if (contents->ItemHasChildren(item) && !contents->IsExpanded(item)) closed.push_back(title);
+            wxRect at;
+            if (!contents->GetBoundingRect(item, at, true) || at.GetRight() >= contents->GetClientSize().x)
+                cut.push_back(title);
+        }
+        EXPECT_EQ(closed, std::vector<std::string>{}) << "closed in the contents";
+        EXPECT_EQ(cut, std::vector<std::string>{}) << "cut off in the contents";
+        EXPECT_TRUE(HasFocusWithin(contents)) << WhereTheKeyboardIs();
+
+        if (escape) sim.Char(WXK_ESCAPE);
+        else PressCloseBox(help);
+        EXPECT_TRUE(WaitFor([&] { return !frame->help.GetFrame(); }, 10)) << "the help window stayed open";
+        EXPECT_TRUE(WaitFor([&] { return ManagerActive(frame) && HasFocusWithin(page->keyEntry); }, 10))
+            << "the keyboard is not back in the key entry; " << WhereTheKeyboardIs();
+        EXPECT_TRUE(frame->IsShown());
+    }
 }
 
 // Closing the preview gives the focus back to the control that had it when File > Preview was

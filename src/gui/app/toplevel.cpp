@@ -149,9 +149,10 @@ void forgetKeptWindow(GtkWidget* widget, gpointer) {
 // included, where it belongs (centred, when asked) and wholly on the screen; after that it stays
 // where the user puts it.
 struct Placing {
-    enum class Centre { none, onScreen, onParent };
+    enum class Centre { none, onScreen, onWindow };
     wxTopLevelWindow* window = nullptr;
     Centre centre = Centre::none;
+    wxWeakRef<wxWindow> over;  // the window it is centred on (onWindow), while that is shown
     bool shownUnmapped = false;  // shown by the program, not yet mapped by the server
     int movesLeft = 0;  // 0: placed. Few, so that a window manager that insists is not fought for ever.
     gint64 giveUpAt = 0;
@@ -215,9 +216,9 @@ bool placeWindow(GtkWidget* widget, Placing& placing) {
     int x = frame.x, y = frame.y;
     GdkRectangle area = screen;
     bool centred = placing.centre != Placing::Centre::none;
-    if (placing.centre == Placing::Centre::onParent) {
-        wxWindow* parent = placing.window->GetParent() ? wxGetTopLevelParent(placing.window->GetParent()) : nullptr;
-        if (parent && parent->IsShown() && parent->GetHandle()) area = frameOf(parent->GetHandle());
+    if (placing.centre == Placing::Centre::onWindow) {
+        wxWindow* over = placing.over.get();
+        if (over && over->IsShown() && over->GetHandle()) area = frameOf(over->GetHandle());
     }
     if (centred) {
         x = area.x + (area.width - frame.width) / 2;
@@ -433,24 +434,37 @@ void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above) {
 
 namespace {
 
-// Centres now, and again while the window is being placed (see Placing).
-void centreWhenShown(wxTopLevelWindow* window, bool onParent) {
+// Centres now, on `over` (on the screen when there is none), and again while the window is being
+// placed (see Placing).
+void centreWhenShown(wxTopLevelWindow* window, wxWindow* over) {
     if (!window) return;
-    if (onParent) window->CentreOnParent(wxBOTH);
-    else window->CentreOnScreen(wxBOTH);
+    if (over && over->IsShown()) {
+        const wxRect screen = wxDisplay(over).GetClientArea();
+        wxRect placed = wxRect(window->GetSize()).CentreIn(over->GetRect());
+        placed.x = std::max(screen.x, std::min(placed.x, screen.GetRight() + 1 - placed.width));
+        placed.y = std::max(screen.y, std::min(placed.y, screen.GetBottom() + 1 - placed.height));
+        window->Move(placed.GetPosition());
+    } else {
+        window->CentreOnScreen(wxBOTH);
+    }
     KeepWhollyOnScreen(window);
     GtkWidget* widget = window->GetHandle();
     if (Placing* placing = widget && GTK_IS_WINDOW(widget) ? placingOf(widget) : nullptr) {
-        placing->centre = onParent ? Placing::Centre::onParent : Placing::Centre::onScreen;
+        placing->centre = over ? Placing::Centre::onWindow : Placing::Centre::onScreen;
+        placing->over = over;
         if (gtk_widget_get_mapped(widget)) startPlacing(widget);
     }
 }
 
 }  // namespace
 
-void CentreOnScreenWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, false); }
+void CentreOnScreenWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, nullptr); }
 
-void CentreOnParentWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, true); }
+void CentreOnParentWhenShown(wxTopLevelWindow* window) {
+    if (window) centreWhenShown(window, window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr);
+}
+
+void CentreOnWindowWhenShown(wxTopLevelWindow* window, wxWindow* over) { centreWhenShown(window, over); }
 
 void GrowToFit(wxTopLevelWindow* window) {
     wxSizer* sizer = window ? window->GetSizer() : nullptr;

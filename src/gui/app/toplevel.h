@@ -46,6 +46,9 @@ void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above);
 void CentreOnScreenWhenShown(wxTopLevelWindow* window);
 // The same, centred on the window's parent.
 void CentreOnParentWhenShown(wxTopLevelWindow* window);
+// The same, centred on `over` (a window it does not belong to, such as the main window for the
+// help window).
+void CentreOnWindowWhenShown(wxTopLevelWindow* window, wxWindow* over);
 
 // Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
 // smaller than that. Grown past the screen's edge, it is placed onto the screen again.

@@ -2,8 +2,9 @@
 // user's desktop does: the alphabet editor kept above the project dialog whatever is clicked, and
 // Alt+Tab between them; the print preview on the screen wherever the main window stands, and the
 // focus back where it was when it closes; the pads keeping the keyboard once Alt+Tab and Tab have
-// reached them. CTest runs this suite on its own under openbox (under_window_manager.sh); without
-// a window manager it is skipped.
+// reached them; the windows centred on the screen or on the main window as they open. CTest runs
+// this suite on its own under openbox (under_window_manager.sh); without a window manager it is
+// skipped.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -16,16 +17,21 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <type_traits>
 #include <vector>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/generic/prntdlgg.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include "close_box.h"
@@ -81,6 +87,22 @@ Window XidOf(wxWindow* w) { return GDK_WINDOW_XID(gtk_widget_get_window(w->GetHa
 bool ManagerActive(wxWindow* w) {
     const std::vector<Window> active = RootWindows("_NET_ACTIVE_WINDOW");
     return !active.empty() && active.front() == XidOf(w);
+}
+
+// Where the keys typed now would go, for a failure's message: the window the window manager has
+// made active, the windows GTK takes for active, and the kind of widget that has the keyboard in
+// the first of those.
+std::string WhereTheKeyboardIs() {
+    const std::vector<Window> active = RootWindows("_NET_ACTIVE_WINDOW");
+    std::string manager, gtk;
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (!top->IsShown() || !top->GetHandle() || !gtk_widget_get_window(top->GetHandle())) continue;
+        const std::string title = "\"" + WxToUtf8(top->GetLabel()) + "\"";
+        if (!active.empty() && XidOf(top) == active.front()) manager += title;
+        if (IsActiveWindow(top)) gtk += (gtk.empty() ? "" : ", ") + title;
+    }
+    GtkWidget* focus = KeyboardFocus();
+    return "active: " + manager + " (for GTK: " + gtk + "), keyboard in: " + (focus ? G_OBJECT_TYPE_NAME(focus) : "nothing");
 }
 
 // Asks the window manager to make the window active, as a click on its title bar would, and waits
@@ -324,48 +346,181 @@ TEST_F(UnderWindowManager, AWindowMovedPastTheEdgeWhileBeingPlacedComesBack) {
     PumpEvents();
 }
 
-// Help > Copyright and Legals and the project dialog's Reference Letter Definition come up in the
-// middle of the screen, title bar included, at each opening, with the window they are opened
-// from in the screen's top left corner (whose middle is far from the screen's).
+// Help > Copyright and Legals, opened by the keyboard menu from the key entry, and the project
+// dialog's Reference Letter Definition, opened by Space on its Letter button, with the window
+// they are opened from in each corner of the screen (the main window also reaching past its
+// edges), twenty openings each: each comes up wholly on the screen with its middle at the screen's;
+// Escape, or the close box, closes it alone (the Letter window's close box being its Cancel);
+// the keyboard comes back to the control that opened it.
 TEST_F(UnderWindowManager, CopyrightAndTheLetterWindowAreCentredOnTheScreenWhereverTheyAreOpenedFrom) {
-    MyFrame* frame = StartedFrame(scratch().file("settings.ini"));
+    MyFrame* frame = FrameWithConcordance();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
     const wxRect screen = WorkArea(frame);
-    frame->Maximize(false);
-    frame->SetSize(wxRect(screen.GetTopLeft(), wxSize(792, 560)));
-    ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(frame).GetTopLeft() == screen.GetTopLeft(); }, 10));
     const wxPoint middle(screen.x + screen.width / 2, screen.y + screen.height / 2);
-    // Where a modal window of type T stands once the window manager has placed it.
-    const auto placedOf = [](auto* shown, const std::function<void()>& open) {
+    wxUIActionSimulator sim;
+    // Where the window opened from stands for an opening: a corner, reaching past the edges every
+    // other round when it may (the program keeps its dialogs wholly on the screen).
+    const auto cornerFor = [&](int opening, wxSize size, bool mayReachPast) {
+        const bool right = opening % 2, bottom = opening / 2 % 2;
+        const int past = mayReachPast && opening / 4 % 2 ? 150 : 0;
+        return wxPoint(right ? screen.GetRight() + 1 - size.x + past : screen.x - past,
+                       bottom ? screen.GetBottom() + 1 - size.y + past : screen.y - past);
+    };
+    // The modal window of type T that `open` brings up, where it stands once placed; closed by
+    // Escape or by its close box (`escape`). Returns the empty rectangle when it never came.
+    const auto placedOf = [&](auto* shown, bool escape, const std::function<void()>& open,
+                              const std::function<void(decltype(shown))>& meanwhile) {
         using Window = std::remove_pointer_t<decltype(shown)>;
         wxRect placed;
         DuringNextModal<Window> hook([&](Window* d) {
-            if (WaitFor([d] { return ManagerActive(d) && !BeingPlaced(d); }, 10)) placed = FrameOnScreen(d);
-            d->EndModal(wxID_CANCEL);
+            if (!WaitFor([d] { return ManagerActive(d) && !BeingPlaced(d); }, 10)) return d->EndModal(wxID_CANCEL);
+            placed = FrameOnScreen(d);
+            meanwhile(d);
+            if (escape) sim.Char(WXK_ESCAPE);
+            else PressCloseBox(d);
+            if (!WaitFor([d] { return !d->IsModal(); }, 10)) d->EndModal(wxID_CANCEL);
         });
         open();
-        EXPECT_TRUE(hook.ran) << "the window did not open";
+        EXPECT_TRUE(WaitFor([&] { return hook.ran; }, 10)) << "the window did not open";
         return placed;
     };
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
-        const wxRect legals = placedOf(static_cast<Legals*>(nullptr), [&] { frame->ProcessCommand(ID_HELP_LEGALS); });
-        JexProject* project = NewProjectDialog(frame);
-        project->Move(screen.GetTopLeft());
-        project->Show();
-        ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(project).GetTopLeft() == screen.GetTopLeft(); }, 10));
-        const wxRect letters = placedOf(static_cast<LetterDialog*>(nullptr), [&] {
-            LetterDialog dialog(project, true);
-            dialog.ShowModal();
-        });
-        project->Destroy();
-        PumpEvents();
-        for (const wxRect& placed : {legals, letters}) {
-            ASSERT_FALSE(placed.IsEmpty()) << "not placed";
-            const wxPoint centre(placed.x + placed.width / 2, placed.y + placed.height / 2);
-            EXPECT_LE(std::abs(centre.x - middle.x), 3) << centre.x << "," << centre.y;
-            EXPECT_LE(std::abs(centre.y - middle.y), 3) << centre.x << "," << centre.y;
-            EXPECT_TRUE(screen.Contains(placed));
+    const auto centred = [&](const wxRect& placed) {
+        const wxPoint centre(placed.x + placed.width / 2, placed.y + placed.height / 2);
+        return !placed.IsEmpty() && screen.Contains(placed) && std::abs(centre.x - middle.x) <= 3 &&
+               std::abs(centre.y - middle.y) <= 3;
+    };
+
+    frame->Maximize(false);
+    for (int opening = 0; opening < 20; ++opening) {
+        const bool escape = opening % 3 != 2;
+        const wxPoint at = cornerFor(opening, wxSize(792, 560), true);
+        SCOPED_TRACE(testing::Message() << "Copyright, opening " << opening << " from " << at.x << "," << at.y);
+        frame->SetSize(wxRect(at, wxSize(792, 560)));
+        ASSERT_TRUE(WaitFor([&] { return FrameOnScreen(frame).GetTopLeft() == at; }, 10));
+        ASSERT_TRUE(GiveKeyboard(frame));
+        page->keyEntry->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return HasFocusWithin(page->keyEntry); }));
+        const wxRect placed = placedOf(
+            static_cast<Legals*>(nullptr), escape,
+            [&] {
+                sim.Char('h', wxMOD_ALT);
+                Settle();
+                sim.Char('l');  // Copyright and &Legals
+            },
+            [](Legals*) {});
+        EXPECT_TRUE(centred(placed)) << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height;
+        EXPECT_TRUE(WaitFor([&] { return ManagerActive(frame) && HasFocusWithin(page->keyEntry); }, 10))
+            << "the keyboard is not back in the key entry; " << WhereTheKeyboardIs();
+    }
+
+    JexProject* project = NewProjectDialog(frame);
+    Choose(project->refType1Radio);
+    // Placed first by the program (centred on the main window), then moved about.
+    ASSERT_TRUE(WaitFor([project] { return ManagerActive(project) && !BeingPlaced(project); }, 10));
+    for (int opening = 0; opening < 20; ++opening) {
+        const bool escape = opening % 3 != 2;
+        const wxPoint at = cornerFor(opening, FrameOnScreen(project).GetSize(), false);
+        SCOPED_TRACE(testing::Message() << "Letter window, opening " << opening << " from " << at.x << "," << at.y);
+        project->Move(at);
+        // Where it lands: at the corner, give or take the window manager's frame.
+        ASSERT_TRUE(WaitFor([&] {
+            const wxRect stands = FrameOnScreen(project);
+            return std::abs(stands.x - at.x) <= 30 && std::abs(stands.y - at.y) <= 30;
+        }, 10)) << FrameOnScreen(project).x << "," << FrameOnScreen(project).y;
+        ASSERT_TRUE(GiveKeyboard(project));
+        ASSERT_TRUE(FocusOn(sim, project->letterButton));
+        const wxRect placed = placedOf(
+            static_cast<LetterDialog*>(nullptr), escape, [&] { sim.Char(' '); },
+            // A value typed in and then dropped with the window.
+            [](LetterDialog* l) { l->referenceGrid->SetCellValue(0, 0, wxS("dropped")); });
+        EXPECT_TRUE(centred(placed)) << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height;
+        EXPECT_TRUE(WaitFor([&] { return ManagerActive(project) && HasFocusWithin(project->letterButton); }, 10))
+            << "the keyboard is not back on Letter; " << WhereTheKeyboardIs();
+        EXPECT_TRUE(project->IsShown());
+        EXPECT_TRUE(project->letters.value[0].empty());
+    }
+    project->Destroy();
+    PumpEvents();
+}
+
+// Help > Contents, by the keyboard menu from the key entry, with the main window maximised, at the
+// screen's bottom right corner and at its top left corner: the help window comes up centred on the
+// main window as far as the screen allows, wholly on it, its text pane large enough to read a topic
+// in, its contents opened out with every title in sight and the keyboard on them. Escape, or the
+// close box, closes it alone and gives the keyboard back to the key entry.
+TEST_F(UnderWindowManager, HelpOpensCentredOnTheMainWindowWithItsContentsOpen) {
+    MyFrame* frame = FrameWithConcordance();
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    const wxRect screen = WorkArea(frame);
+    wxUIActionSimulator sim;
+    const wxRect mainPlaces[] = {screen, wxRect(screen.GetRight() + 1 - 1000, screen.GetBottom() + 1 - 800, 1000, 800),
+                                 wxRect(screen.GetTopLeft(), wxSize(792, 560))};
+    for (int opening = 0; opening < 6; ++opening) {
+        const wxRect& main = mainPlaces[opening / 2];
+        const bool escape = opening % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "opening " << opening << ", the main window at " << main.x << "," << main.y
+                                        << " " << main.width << "x" << main.height << (escape ? ", Escape" : ", close box"));
+        if (main == screen) {
+            frame->Maximize(true);
+        } else {
+            frame->Maximize(false);
+            frame->SetSize(main);
         }
+        // Where it lands: there, give or take the window manager's frame.
+        ASSERT_TRUE(WaitFor([&] {
+            const wxRect stands = FrameOnScreen(frame);
+            return std::abs(stands.x - main.x) <= 30 && std::abs(stands.y - main.y) <= 30 && !BeingPlaced(frame);
+        }, 10)) << FrameOnScreen(frame).x << "," << FrameOnScreen(frame).y;
+        ASSERT_TRUE(GiveKeyboard(frame));
+        page->keyEntry->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return HasFocusWithin(page->keyEntry); }));
+        sim.Char('h', wxMOD_ALT);
+        Settle();
+        sim.Char('c');  // &Contents
+        wxHtmlHelpFrame* help = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (help = frame->help.GetFrame()) && ManagerActive(help) && !BeingPlaced(help); }, 10))
+            << "the help window did not open";
+
+        // Centred on the main window, and moved onto the screen where that reaches past its edge.
+        const wxRect placed = FrameOnScreen(help);
+        wxRect centred = wxRect(placed.GetSize()).CentreIn(FrameOnScreen(frame));
+        centred.x = std::max(screen.x, std::min(centred.x, screen.GetRight() + 1 - placed.width));
+        centred.y = std::max(screen.y, std::min(centred.y, screen.GetBottom() + 1 - placed.height));
+        EXPECT_TRUE(screen.Contains(placed) && std::abs(placed.x - centred.x) <= 3 && std::abs(placed.y - centred.y) <= 3)
+            << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height << ", centred "
+            << centred.x << "," << centred.y;
+        // A topic's text in lines of 70 characters, 30 lines of it.
+        wxHtmlWindow* text = frame->help.GetHelpWindow()->GetHtmlWindow();
+        EXPECT_GE(text->GetClientSize().x, 70 * text->GetCharWidth());
+        EXPECT_GE(text->GetClientSize().y, 30 * text->GetCharHeight());
+        // The contents opened out, no title cut off by the text pane, and the keyboard on them.
+        wxTreeCtrl* contents = frame->help.GetHelpWindow()->GetTreeCtrl();
+        std::vector<std::string> closed, cut;
+        std::vector<wxTreeItemId> items{contents->GetRootItem()};
+        while (!items.empty()) {
+            const wxTreeItemId item = items.back();
+            items.pop_back();
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = contents->GetFirstChild(item, cookie); child.IsOk();
+                 child = contents->GetNextChild(item, cookie))
+                items.push_back(child);
+            if (item == contents->GetRootItem()) continue;
+            const std::string title = WxToUtf8(contents->GetItemText(item));
+            if (contents->ItemHasChildren(item) && !contents->IsExpanded(item)) closed.push_back(title);
+            wxRect at;
+            if (!contents->GetBoundingRect(item, at, true) || at.GetRight() >= contents->GetClientSize().x)
+                cut.push_back(title);
+        }
+        EXPECT_EQ(closed, std::vector<std::string>{}) << "closed in the contents";
+        EXPECT_EQ(cut, std::vector<std::string>{}) << "cut off in the contents";
+        EXPECT_TRUE(HasFocusWithin(contents)) << WhereTheKeyboardIs();
+
+        if (escape) sim.Char(WXK_ESCAPE);
+        else PressCloseBox(help);
+        EXPECT_TRUE(WaitFor([&] { return !frame->help.GetFrame(); }, 10)) << "the help window stayed open";
+        EXPECT_TRUE(WaitFor([&] { return ManagerActive(frame) && HasFocusWithin(page->keyEntry); }, 10))
+            << "the keyboard is not back in the key entry; " << WhereTheKeyboardIs();
+        EXPECT_TRUE(frame->IsShown());
     }
 }
 
@@ -715,7 +870,7 @@ TEST_F(UnderWindowManager, TheKeyEntryKeepsItsCaretAndSelectionAfterEveryWindow)
             window();
             if (HasFatalFailure()) return;
             ASSERT_TRUE(WaitFor([&] { return IsActiveWindow(frame) && HasFocusWithin(entry); }, 10))
-                << "the keyboard is not back in the key entry";
+                << "the keyboard is not back in the key entry; " << WhereTheKeyboardIs();
             Settle();
             long from = -1, to = -1;
             entry->GetSelection(&from, &to);

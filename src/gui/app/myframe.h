@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 #include <wx/frame.h>
-#include <wx/html/helpctrl.h>
 
 #include "core/base/settingsstore.h"
 #include "core/session/session.h"
+#include "gui/app/helpbook.h"
 
 class FrontPanel;
 class wxButton;
@@ -111,8 +111,8 @@ public:
 
     FrontPanel* frontPanel = nullptr;
     wxHtmlEasyPrinting* printer = nullptr;
-    wxHtmlHelpController help;
-    wxHtmlHelpController help2;  // never given a book
+    HelpBook help;
+    HelpBook help2;  // never given a book
 
     // Switches every control, menu item and tool that needs a project on or off.
     void MyEnable(bool enable);

@@ -149,9 +149,11 @@ void forgetKeptWindow(GtkWidget* widget, gpointer) {
 // included, where it belongs (centred, when asked) and wholly on the screen; after that it stays
 // where the user puts it.
 struct Placing {
-    enum class Centre { none, onScreen, onParent };
+    enum class Centre { none, onScreen, onWindow };
     wxTopLevelWindow* window = nullptr;
     Centre centre = Centre::none;
+    wxWeakRef<wxWindow> over;  // the window it is centred on (onWindow), while that is shown
+    bool shownUnmapped = false;  // shown by the program, not yet mapped by the server
     int movesLeft = 0;  // 0: placed. Few, so that a window manager that insists is not fought for ever.
     gint64 giveUpAt = 0;
     guint stillTimer = 0;
@@ -178,14 +180,21 @@ bool windowManagerRuns(GdkDisplay* display) {
                 .empty();
 }
 
-// The window manager has taken the window on (given it its state), or none runs.
+// The window manager has taken the window on (given it its state and, if it tells frame sizes at
+// all, told the size of this one's frame), or none runs. Until the frame's size is told, GTK takes
+// the window's own area for its frame, and a window centred by that stands half a title bar too
+// low.
 bool takenOnByWindowManager(GdkWindow* window) {
     GdkDisplay* display = gdk_window_get_display(window);
     if (!GDK_IS_X11_DISPLAY(display) || !windowManagerRuns(display)) return true;
+    const Window xid = GDK_WINDOW_XID(window);
     const std::vector<unsigned long> state =
-        windowProperty(display, GDK_WINDOW_XID(window), "WM_STATE", gdk_x11_get_xatom_by_name("WM_STATE"), 2);
+        windowProperty(display, xid, "WM_STATE", gdk_x11_get_xatom_by_name("WM_STATE"), 2);
     // The state's first word: 1, shown as a normal window.
-    return !state.empty() && state[0] == 1;
+    if (state.empty() || state[0] != 1) return false;
+    return !gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),
+                                                gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) ||
+           !windowProperty(display, xid, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4).empty();
 }
 
 // The window with its frame on the screen.
@@ -207,9 +216,9 @@ bool placeWindow(GtkWidget* widget, Placing& placing) {
     int x = frame.x, y = frame.y;
     GdkRectangle area = screen;
     bool centred = placing.centre != Placing::Centre::none;
-    if (placing.centre == Placing::Centre::onParent) {
-        wxWindow* parent = placing.window->GetParent() ? wxGetTopLevelParent(placing.window->GetParent()) : nullptr;
-        if (parent && parent->IsShown() && parent->GetHandle()) area = frameOf(parent->GetHandle());
+    if (placing.centre == Placing::Centre::onWindow) {
+        wxWindow* over = placing.over.get();
+        if (over && over->IsShown() && over->GetHandle()) area = frameOf(over->GetHandle());
     }
     if (centred) {
         x = area.x + (area.width - frame.width) / 2;
@@ -260,7 +269,18 @@ void startPlacing(GtkWidget* widget) {
     restartStillTimer(widget, *placing);
 }
 
+// From the program's showing of the window to the server's mapping of it (which the window
+// manager may already have made active), the window counts as being placed.
+void noteShown(GtkWidget* widget, gpointer) {
+    if (Placing* placing = placingOf(widget)) placing->shownUnmapped = true;
+}
+
+void noteHidden(GtkWidget* widget, gpointer) {
+    if (Placing* placing = placingOf(widget)) placing->shownUnmapped = false;
+}
+
 gboolean placeOnMap(GtkWidget* widget, GdkEvent*, gpointer) {
+    if (Placing* placing = placingOf(widget)) placing->shownUnmapped = false;
     startPlacing(widget);
     return FALSE;
 }
@@ -311,6 +331,8 @@ void KeepWhollyOnScreen(wxTopLevelWindow* window) {
     auto* placing = new Placing;
     placing->window = window;
     g_object_set_data_full(G_OBJECT(widget), kPlacing, placing, forgetPlacing);
+    g_signal_connect(widget, "map", G_CALLBACK(noteShown), nullptr);
+    g_signal_connect(widget, "unmap", G_CALLBACK(noteHidden), nullptr);
     g_signal_connect(widget, "map-event", G_CALLBACK(placeOnMap), nullptr);
     g_signal_connect(widget, "configure-event", G_CALLBACK(placeOnConfigure), nullptr);
     g_signal_connect(widget, "destroy", G_CALLBACK(forgetPlacingOnDestroy), nullptr);
@@ -320,7 +342,7 @@ void KeepWhollyOnScreen(wxTopLevelWindow* window) {
 bool BeingPlaced(wxTopLevelWindow* window) {
     GtkWidget* widget = window ? window->GetHandle() : nullptr;
     const Placing* placing = widget && GTK_IS_WINDOW(widget) ? placingOf(widget) : nullptr;
-    return placing && placing->movesLeft > 0;
+    return placing && (placing->shownUnmapped || placing->movesLeft > 0);
 }
 
 void UseOwnWindowGroup(wxTopLevelWindow* window) {
@@ -412,24 +434,37 @@ void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above) {
 
 namespace {
 
-// Centres now, and again while the window is being placed (see Placing).
-void centreWhenShown(wxTopLevelWindow* window, bool onParent) {
+// Centres now, on `over` (on the screen when there is none), and again while the window is being
+// placed (see Placing).
+void centreWhenShown(wxTopLevelWindow* window, wxWindow* over) {
     if (!window) return;
-    if (onParent) window->CentreOnParent(wxBOTH);
-    else window->CentreOnScreen(wxBOTH);
+    if (over && over->IsShown()) {
+        const wxRect screen = wxDisplay(over).GetClientArea();
+        wxRect placed = wxRect(window->GetSize()).CentreIn(over->GetRect());
+        placed.x = std::max(screen.x, std::min(placed.x, screen.GetRight() + 1 - placed.width));
+        placed.y = std::max(screen.y, std::min(placed.y, screen.GetBottom() + 1 - placed.height));
+        window->Move(placed.GetPosition());
+    } else {
+        window->CentreOnScreen(wxBOTH);
+    }
     KeepWhollyOnScreen(window);
     GtkWidget* widget = window->GetHandle();
     if (Placing* placing = widget && GTK_IS_WINDOW(widget) ? placingOf(widget) : nullptr) {
-        placing->centre = onParent ? Placing::Centre::onParent : Placing::Centre::onScreen;
+        placing->centre = over ? Placing::Centre::onWindow : Placing::Centre::onScreen;
+        placing->over = over;
         if (gtk_widget_get_mapped(widget)) startPlacing(widget);
     }
 }
 
 }  // namespace
 
-void CentreOnScreenWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, false); }
+void CentreOnScreenWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, nullptr); }
 
-void CentreOnParentWhenShown(wxTopLevelWindow* window) { centreWhenShown(window, true); }
+void CentreOnParentWhenShown(wxTopLevelWindow* window) {
+    if (window) centreWhenShown(window, window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr);
+}
+
+void CentreOnWindowWhenShown(wxTopLevelWindow* window, wxWindow* over) { centreWhenShown(window, over); }
 
 void GrowToFit(wxTopLevelWindow* window) {
     wxSizer* sizer = window ? window->GetSizer() : nullptr;

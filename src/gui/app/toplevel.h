@@ -46,6 +46,9 @@ void ActivateBelow(wxTopLevelWindow* window, wxTopLevelWindow* above);
 void CentreOnScreenWhenShown(wxTopLevelWindow* window);
 // The same, centred on the window's parent.
 void CentreOnParentWhenShown(wxTopLevelWindow* window);
+// The same, centred on `over` (a window it does not belong to, such as the main window for the
+// help window).
+void CentreOnWindowWhenShown(wxTopLevelWindow* window, wxWindow* over);
 
 // Grows a window whose client area is smaller than its sizer needs, and keeps it from being made
 // smaller than that. Grown past the screen's edge, it is placed onto the screen again.
@@ -63,7 +66,7 @@ void KeepAbove(wxTopLevelWindow* window, wxTopLevelWindow* over);
 // user puts it. The application does it for every top-level window as it is created.
 void KeepWhollyOnScreen(wxTopLevelWindow* window);
 
-// True while the window is being placed as above.
+// True from the window's showing until it is placed as above.
 bool BeingPlaced(wxTopLevelWindow* window);
 
 // Puts a window that stays open beside the main window on the window manager's list, where Alt+Tab

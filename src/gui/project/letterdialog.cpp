@@ -46,11 +46,12 @@ LetterDialog::LetterDialog(JexProject* parent, bool canEdit)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(referenceGrid, 1, wxEXPAND | wxALL, 5);
     column->Add(buttons, 0, wxEXPAND);
-    CentreOnScreenWhenShown(this);
     SetSizer(column);
     column->SetSizeHints(this);
     SetAutoLayout(true);
     Layout();
+    // Centred at the size the layout gave it, and again once the window manager has framed it.
+    CentreOnScreenWhenShown(this);
 }
 
 void LetterDialog::OnOk(wxCommandEvent&) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,31 @@ TEST(LongSteps, AnImportOfHugeLinesYieldsBetweenThem) {
     long partWay = 0;
     for (const auto& seen : f.host.yieldsSeen) partWay += seen.second > 0 && seen.second < 1000;
     EXPECT_GE(partWay, 3);
+}
+
+// Memory that runs out while an import adds its rows abandons it (thrown here from a yield, as
+// any allocation of the import may throw): the window is not let run while the exception
+// unwinds, whatever the import holds is given back without a yield.
+TEST(LongSteps, AnImportAbandonedByAnExceptionDoesNotYieldAsItUnwinds) {
+    struct RunningOut : RecordingHost {
+        bool thrown = false;
+        long yieldsAfter = 0;
+        void yield() override {
+            if (thrown) ++yieldsAfter;
+            RecordingHost::yield();
+            if (!thrown && lastProgress > 0) {
+                thrown = true;
+                throw std::bad_alloc();
+            }
+        }
+    } host;
+    host.countedTime = true;
+    TempDir dir;
+    Session s;
+    const std::string path = dir.write("keys.txt", wordTable(100000));
+    EXPECT_THROW(GetKeys(s, path, host), std::bad_alloc);
+    ASSERT_TRUE(host.thrown);
+    EXPECT_EQ(0, host.yieldsAfter);
 }
 
 // The keywords of a run are sorted into the key bar's order and made into the run's list

@@ -44,7 +44,6 @@ public:
         grow(rowCount(s) + more);
         placeRows();
     }
-    ~KeyRows() { giveBack(slots_, clock_); }
     // Appends the row unless the rule refuses it; true when it was appended.
     bool add(Session& s, const std::string& kind, const std::string& modifier, std::string_view key) {
         if (key.empty()) return false;
@@ -58,6 +57,9 @@ public:
         }
         return true;
     }
+    // Gives the index's memory back on the clock, once the rows are added. (The destructor,
+    // which may run while an exception unwinds, frees it without a yield.)
+    void release() { giveBack(slots_, clock_); }
 
 private:
     void placeRows() {
@@ -254,6 +256,7 @@ int addKeysOf(Session& s, const std::string& bytes, Step& importing) {
         importing.count();
         importing.clock().tick(itemsOfBytes(line.size()));
     }
+    rows.release();
     importing.finish();
     return added;
 }

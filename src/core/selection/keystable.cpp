@@ -172,7 +172,7 @@ std::string ExportKeysText(const Session& s, const std::string& typedKey, const 
             ownHeader || !any || header != lastHeader || readKind != kind || readModifier != mod;
         std::string k = readKind, m = readModifier;
         if (withHeader) readKeyLine(header, k, m);
-        const bool fits = !key.empty() && key.find_first_of("\r\n") == std::string::npos &&
+        const bool fits = !key.empty() && key.find_first_of(std::string("\r\n\0", 3)) == std::string::npos &&
                           !readKeyLine(key, k, m) && k == kind && m == mod;
         if (!fits) {
             if (notWritten) notWritten->push_back(key);
@@ -219,10 +219,28 @@ namespace {
 // The gauge of an import: thousandths of the file.
 constexpr long kImportRange = 1000;
 
+// NUL bytes of a keys-table file: no key holds one (the key scan never reads it as a letter of
+// a word: it cuts the key short, or its word in two), so the file is read as though they were
+// not there, and the user is told once.
+struct NulBytes {
+    long count = 0;
+    long firstLine = 0;
+};
+
+void reportNulBytes(const NulBytes& nul, const std::string& path, Host& host) {
+    if (nul.count == 0) return;
+    std::string text = "Line " + std::to_string(nul.firstLine) + " of the keys-table file" +
+                       (path.empty() ? std::string() : " " + path) +
+                       " holds a NUL byte, which no key can hold: ";
+    text += nul.count == 1 ? std::string("it was left out.")
+                           : "the file's " + std::to_string(nul.count) + " NUL bytes were left out.";
+    host.fileNote(Host::kUnexpectedBytes, text);
+}
+
 // Adds the keys of a keys-table file's bytes, the import's gauge going by the part of the file
 // read and the window repainting meanwhile (the import is not stopped halfway). A table of a
 // million rows takes about a second.
-int addKeysOf(Session& s, const std::string& bytes, Step& importing) {
+int addKeysOf(Session& s, const std::string& bytes, Step& importing, NulBytes& nul) {
     std::string kind = kKeyKindNames[0];
     std::string modifier = kModifierNames[0];
     int added = 0;
@@ -243,7 +261,8 @@ int addKeysOf(Session& s, const std::string& bytes, Step& importing) {
     s.keyTexts.reserve(room);
     size_t i = 0;
     const size_t n = bytes.size();
-    while (i < n) {
+    std::string withoutNul;
+    for (long number = 1; i < n; ++number) {
         size_t end = i;
         while (end < n && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         // The line is read where it stands: a copy of a line of a megabyte is work of its own.
@@ -251,6 +270,13 @@ int addKeysOf(Session& s, const std::string& bytes, Step& importing) {
         if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') end += 2;
         else if (end < n) ++end;
         i = end;
+        if (const long zeros = static_cast<long>(std::count(line.begin(), line.end(), '\0'))) {
+            if (nul.count == 0) nul.firstLine = number;
+            nul.count += zeros;
+            withoutNul.assign(line);
+            withoutNul.erase(std::remove(withoutNul.begin(), withoutNul.end(), '\0'), withoutNul.end());
+            line = withoutNul;
+        }
         if (!line.empty() && !readKeyLine(line, kind, modifier) && rows.add(s, kind, modifier, line)) ++added;
         // One line on the gauge; its bytes, read, hashed and copied, on the clock as well.
         importing.count();
@@ -271,7 +297,10 @@ int GetKeysFromText(Session& s, const std::string& bytes, Host* host) {
     NullHost none;
     YieldClock clock(host ? *host : none, kLinesPerReading);
     Step importing(clock, kImporting, 0, kImportRange);
-    return addKeysOf(s, bytes, importing);
+    NulBytes nul;
+    const int added = addKeysOf(s, bytes, importing, nul);
+    reportNulBytes(nul, "", clock.host());
+    return added;
 }
 
 int GetKeys(Session& s, const std::string& path, Host& host) {
@@ -285,7 +314,9 @@ int GetKeys(Session& s, const std::string& path, Host& host) {
         host.message(refusal);
         return -1;
     }
-    const int added = addKeysOf(s, bytes, importing);
+    NulBytes nul;
+    const int added = addKeysOf(s, bytes, importing, nul);
     giveBack(bytes, clock);
+    reportNulBytes(nul, path, host);
     return added;
 }

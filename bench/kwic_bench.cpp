@@ -167,6 +167,9 @@ int benchKwic(int argc, char** argv) {
                     peakMegabytes(), heldMegabytes());
         rs.keysTable = true;
         rs.tableRowByRow = rowByRow;
+        // The window's event loop runs between the import and the run: the import's last
+        // stretch ends here, and the run's first begins afresh.
+        host.yield();
     }
     rs.keywords = keywords;
     rs.kind = kind;

@@ -301,7 +301,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool plain = plainText && !c.filtered && !c.exact && !c.options.let;
     const bool everyHitListed = (!c.line || c.options.repeated) && !stopPressed;
     // A Phrase of one word is matched as Keys are, but as a wildcard pattern.
-    const std::vector<std::string> typedKeys = scanKeyText(engine, s, c.key);
+    QuietClock quiet;
+    const std::vector<std::string> typedKeys = scanKeyText(engine, s, c.key, quiet);
     const bool oneWordPhrase = c.kind == 2 && typedKeys.size() == 1;
     if (plain && everyHitListed && c.source != 2 && (c.source == 1 || c.kind <= 1 || oneWordPhrase)) {
         const std::vector<std::string>& keys = c.source == 1 ? p.keyWords : typedKeys;
@@ -325,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(r.citations == expected, "cited " + detail + ", the vocabulary has " + std::to_string(expected));
     }
     if (plain && everyHitListed && lineKinds && c.endhyphen.empty() && p.eol == " ") {
-        const std::vector<std::string> keys = scanKeyText(engine, s, c.key);
+        const std::vector<std::string> keys = scanKeyText(engine, s, c.key, quiet);
         Scanner& scanner = s.scanner;
         scanner.KPMload();
         const int type = positionTypeOf(modifierName(c.modifier));

@@ -1,7 +1,8 @@
 // Keys-table files: an import adds exactly the rows a plain reader written from the format's
 // description adds (headers, the modifier taken from every line of two fields, line ends LF,
-// CR or CR LF), every row well formed and none twice; what the writer writes of a table (and of
-// the key typed on the Concordance page) reads back into the same rows.
+// CR or CR LF, NUL bytes left out), every row well formed and none twice; what the writer
+// writes of a table (and of the key typed on the Concordance page) reads back into the same
+// rows.
 //
 // Input: up to three typed rows (kind, modifier, key), the typed key with its kind box text and
 // modifier, then the file.
@@ -52,7 +53,9 @@ std::vector<Row> plainImport(const std::vector<Row>& table, const std::string& f
     std::vector<Row> rows = table;
     std::set<Row> have(rows.begin(), rows.end());
     std::string kind = "Keys", modifier = "prefix";
-    for (const std::string& line : textLines(file)) {
+    std::string withoutNul = file;
+    withoutNul.erase(std::remove(withoutNul.begin(), withoutNul.end(), '\0'), withoutNul.end());
+    for (const std::string& line : textLines(withoutNul)) {
         if (line.empty()) continue;
         std::vector<std::string> fields;
         std::string field;
@@ -116,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::set<Row> distinct;
     for (const Row& r : imported) {
         const auto& [kind, mod, key] = r;
-        FUZZ_CHECK(!key.empty() && key.find_first_of("\r\n") == std::string::npos, "key " + shown(key));
+        FUZZ_CHECK(!key.empty() && key.find_first_of(std::string("\r\n\0", 3)) == std::string::npos, "key " + shown(key));
         FUZZ_CHECK(keyMode(kind) != kNoKind, "kind " + shown(kind));
         FUZZ_CHECK(std::find(kModifierNames.begin(), kModifierNames.end(), mod) != kModifierNames.end(),
                    "modifier " + shown(mod));
@@ -146,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetKeysFromText(back, written);
     const std::vector<Row> read = rowsOf(back);
     // The rows read back are the table's in order, but for the keys the writer says it could
-    // not write; only a key holding ':' can be one of those.
+    // not write; only a key holding ':' or a NUL byte can be one of those.
     const std::string detail = "rows\n" + describe(expected) + "written as\n" + shown(written, 2000) +
                                "\nread back as\n" + describe(read);
     size_t r = 0, left = 0;
@@ -157,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const std::string& key = std::get<2>(row);
         FUZZ_CHECK(left < notWritten.size() && notWritten[left] == key, "a row lost without a word: " + detail);
-        FUZZ_CHECK(key.find(':') != std::string::npos, "a key without ':' not written: " + detail);
+        FUZZ_CHECK(key.find_first_of(std::string(":\0", 2)) != std::string::npos,
+                   "a key without ':' or NUL not written: " + detail);
         ++left;
     }
     FUZZ_CHECK(r == read.size() && left == notWritten.size(), "rows read back that were not written: " + detail);
@@ -165,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<FuzzSeed> fuzzSeeds() {
+    using namespace std::string_literals;
     std::vector<FuzzSeed> seeds;
     Session s;
     AddKey(s, "Keys", "prefix", "love");
@@ -173,6 +178,16 @@ std::vector<FuzzSeed> fuzzSeeds() {
     AddKey(s, "allKeys", "anywhere", "l?ght* dark");
     const std::string table = ExportKeysText(s, "dream", "Keys", "word");
     seeds.push_back({"table", FuzzOutput().choice(0, 4).choice(0, 5).choice(2, 4).text("").rest(table).bytes()});
+    seeds.push_back({"nul", FuzzOutput()
+                                .choice(1, 4)
+                                .choice(0, 5)
+                                .choice(2, 4)
+                                .text("c\0d"s)
+                                .choice(0, 5)
+                                .choice(2, 4)
+                                .text("")
+                                .rest("Keys:word\nx\n\0\0\0\nPhr\0ase:word\nlo\0rd\n"s)
+                                .bytes()});
     seeds.push_back({"typed", FuzzOutput()
                                   .choice(2, 4)
                                   .choice(3, 5)

@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "support/bytes_read.h"
 #include "support/recording_host.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -217,6 +218,44 @@ TEST(KeysTable, ALargeImportAddsEachNewRowOnceAndShowsItsProgress) {
     EXPECT_FALSE(host.progressBackwards);
     EXPECT_FALSE(host.progressBeyondRange);
     EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// No key holds a NUL byte (the key scan cuts the key short there, or its word in two): a
+// keys-table file is read as though its NUL bytes were not there, and that is said once for the file. A key keeps its other
+// bytes and is searched as shown, a line of nothing else adds no row, so the run counts the rows
+// whose sections it writes. A row that holds one is not written to a file, which would not read
+// it back.
+TEST(KeysTable, NulBytesAreLeftOutAndSaidOnce) {
+    RunFixture f;
+    f.files({{"a.txt", "x lord y lo rd\n"}});
+    using namespace std::string_literals;
+    const std::string path = f.dir.write("nul.txt", "Keys:word\nx\n\0\0\0\nPhr\0ase:word\nlo\0rd\n\0y\0\n"s);
+    EXPECT_EQ(3, GetKeys(f.s, path, f.host));
+    EXPECT_EQ((std::vector<Row>{{"Keys", "word", "x"}, {"Phrase", "word", "lord"}, {"Phrase", "word", "y"}}),
+              rows(f.s));
+    EXPECT_EQ(std::vector<std::string>{"Line 3 of the keys-table file " + path +
+                                       " holds a NUL byte, which no key can hold: the file's 7 NUL bytes were left out."},
+              f.host.messages);
+    f.rs.keysTable = true;
+    f.rs.indexLayout = true;
+    const RunResult r = f.kwic("");
+    EXPECT_EQ(" 3 Entries, 3 citations", r.countsLine);
+    EXPECT_EQ("x<BR></BR>\n1,<BR></BR>\n<BR></BR>\nlord&nbsp;<BR></BR>\n1,<BR></BR>\n<BR></BR>\ny&nbsp;<BR></BR>\n1,", body(r));
+
+    RecordingHost host;
+    Session s;
+    EXPECT_EQ(1, GetKeysFromText(s, "a\0b\n"s, &host));
+    EXPECT_EQ((std::vector<Row>{{"Keys", "prefix", "ab"}}), rows(s));
+    EXPECT_EQ(std::vector<std::string>{"Line 1 of the keys-table file holds a NUL byte, which no key can hold: it was left out."},
+              host.messages);
+    ASSERT_TRUE(AddKey(s, "Keys", "prefix", "c\0d"s));
+    std::vector<std::string> notWritten;
+    EXPECT_EQ("Keys:prefix\nab\n", ExportKeysText(s, "", "Keys", "prefix", &notWritten));
+    EXPECT_EQ(std::vector<std::string>{"c\0d"s}, notWritten);
 }
 
 }  // namespace

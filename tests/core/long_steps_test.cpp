@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,104 @@ TEST(LongSteps, AnImportYieldsAsItsGaugeFills) {
     EXPECT_GE(beforeRows, 4);
     EXPECT_EQ(1000, f.host.lastProgress);
     EXPECT_FALSE(f.host.progressBackwards);
+}
+
+// Yields of a run before its text was read.
+long yieldsBeforeTheText(const RecordingHost& host) {
+    const EarlyYields y = earlyYields(host);
+    EXPECT_TRUE(y.textRead);
+    return y.readingKeys + y.indexing + y.other;
+}
+
+// One huge row is work of its own: its words, or the letters of its one long word, are counted
+// as the row is read into the run's list, and the window yields meanwhile.
+TEST(LongSteps, OneHugeRowYieldsWhileItIsRead) {
+    std::string phrase;
+    for (int i = 0; i < 100000; ++i) phrase += "ab ";
+    const struct {
+        const char* kind;
+        std::string row;
+    } cases[] = {
+        {"Phrase", phrase},                      // 100,000 words
+        {"Keys", std::string(400000, 'a')},      // one word of 400,000 letters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RunFixture f;
+        f.files({{"a.txt", "ab ab\n"}});
+        ASSERT_TRUE(AddKey(f.s, c.kind, "word", c.row));
+        f.rs.keysTable = true;
+        f.host.countedTime = true;
+        const RunResult r = f.kwic("");
+        EXPECT_EQ(RunOutcome::Completed, r.outcome);
+        EXPECT_EQ(" 1 Entry, 0 citations", r.countsLine);
+        // A reading of the clock every few hundred symbols, a yield every few readings.
+        EXPECT_GE(yieldsBeforeTheText(f.host), 100);
+    }
+}
+
+// The keys of a run are indexed, and a list's keys made its highlights' index, by their bytes:
+// a few keys of tens of thousands of letters are work of their own.
+TEST(LongSteps, LongKeysYieldWhileTheyAreIndexed) {
+    RunFixture f;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40; ++i) keys.push_back(word(i) + std::string(20000, 'x'));
+    f.files({{"a.txt", keys[7] + "\n"}});
+    PassSettings ps;
+    ps.reader.projectDir = f.dir.path();
+    ps.contextPath = f.rs.contextPath;
+    ps.options.bold = true;  // the highlights of a list of many keys are looked up in an index
+    f.host.countedTime = true;
+    YieldClock clock(f.host);
+    f.engine.setUpPasses(f.s.scanner, f.s.currentProject, &f.s.referenceFilters, clock, ps);
+    std::string page;
+    PageSink sink(page);
+    long cited = 0;
+    ASSERT_EQ(RunOutcome::Completed, f.engine.concordances({RunKeyList{"anyKey", "word", keys}}, cited, sink));
+    EXPECT_EQ(1, cited);
+    EXPECT_GE(yieldsBeforeTheText(f.host), 4);
+    // The highlights' index is made at the first hit, while the text is read.
+    long whileRead = 0;
+    for (const auto& seen : f.host.yieldsSeen) whileRead += startsWith(seen.first, "File ");
+    EXPECT_GE(whileRead, 3);
+}
+
+// An import of a few lines of a quarter of a megabyte each yields between them: a line's bytes
+// count, not the line alone.
+TEST(LongSteps, AnImportOfHugeLinesYieldsBetweenThem) {
+    RunFixture f;
+    std::string file = "Phrase:word\n";
+    for (int i = 0; i < 16; ++i) file += word(i) + std::string(256 << 10, 'x') + "\n";
+    f.host.countedTime = true;
+    EXPECT_EQ(16, GetKeys(f.s, f.dir.write("huge.txt", file), f.host));
+    long partWay = 0;
+    for (const auto& seen : f.host.yieldsSeen) partWay += seen.second > 0 && seen.second < 1000;
+    EXPECT_GE(partWay, 3);
+}
+
+// Memory that runs out while an import adds its rows abandons it (thrown here from a yield, as
+// any allocation of the import may throw): the window is not let run while the exception
+// unwinds, whatever the import holds is given back without a yield.
+TEST(LongSteps, AnImportAbandonedByAnExceptionDoesNotYieldAsItUnwinds) {
+    struct RunningOut : RecordingHost {
+        bool thrown = false;
+        long yieldsAfter = 0;
+        void yield() override {
+            if (thrown) ++yieldsAfter;
+            RecordingHost::yield();
+            if (!thrown && lastProgress > 0) {
+                thrown = true;
+                throw std::bad_alloc();
+            }
+        }
+    } host;
+    host.countedTime = true;
+    TempDir dir;
+    Session s;
+    const std::string path = dir.write("keys.txt", wordTable(100000));
+    EXPECT_THROW(GetKeys(s, path, host), std::bad_alloc);
+    ASSERT_TRUE(host.thrown);
+    EXPECT_EQ(0, host.yieldsAfter);
 }
 
 // The keywords of a run are sorted into the key bar's order and made into the run's list

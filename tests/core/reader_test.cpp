@@ -789,9 +789,10 @@ TEST(Ring, TypedKeyWords) {
         f.scanner.codetype = 0;
         std::vector<std::string> got;
         long code = 0;
+        QuietClock clock;
         for (int guard = 0; guard < 50 && f.scanner.codetype != CODE_ACTUAL_EOL; ++guard) {
             std::string w;
-            f.reader.GetWord(f.scanner, w, code);
+            f.reader.GetWord(f.scanner, w, code, clock);
             if (code == CODE_ALPHA) got.push_back(w);
         }
         EXPECT_EQ(c.words, got) << c.key;
@@ -812,7 +813,8 @@ TEST(Ring, TypedKeyWordsSayTheEndOfTheText) {
     f.scanner.kpm.eof1 = true;  // as after the last line of a file
     std::string word = "stale";
     long code = CODE_ALPHA;
-    f.reader.GetWord(f.scanner, word, code);
+    QuietClock clock;
+    f.reader.GetWord(f.scanner, word, code, clock);
     EXPECT_EQ(CODE_ACTUAL_EOF, code);
     EXPECT_EQ("", word);
 }

@@ -21,7 +21,8 @@ TEST(WildcardKeys, TheKeyScanKeepsThemInsideWords) {
     for (const Case& c : cases) {
         RunFixture f;
         f.files({{"a.txt", "x\n"}});
-        EXPECT_EQ(c.words, scanKeyText(f.engine, f.s, c.key)) << c.key;
+        QuietClock clock;
+        EXPECT_EQ(c.words, scanKeyText(f.engine, f.s, c.key, clock)) << c.key;
     }
 }
 

@@ -843,6 +843,25 @@ TEST_F(KeysTableDialog, OkRefusesAKeyTheCodePageCannotHold) {
     EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("2"));
 }
 
+// The NUL bytes of an imported file are left out and said in one box, after the import; the
+// count shows the rows that were added.
+TEST_F(KeysTableDialog, AnImportSaysItsNulBytesOnce) {
+    MyFrame* frame = Frame();
+    frame->MyEnable(true);
+    ConcordancePanel* page = frame->frontPanel->concordancePanel;
+    SetKeysTable(frame, {});
+    TempDir dir;
+    using namespace std::string_literals;
+    const std::string file = dir.write("KeysTable.txt", "Keys:word\nx\n\0\0\0\nlo\0rd\n"s);
+    wxTEST_DIALOG(frame->ProcessCommand(ID_TOOLS_IMPORT_KEYS), ExpectFile(file),
+                  ExpectMessage(wxString::FromUTF8("Line 3 of the keys-table file " + file +
+                                                   " holds a NUL byte, which no key can hold: the file's 4 NUL "
+                                                   "bytes were left out.")));
+    EXPECT_EQ(KeysTableRows(frame), (std::vector<std::vector<std::string>>{{"Keys", "word", "x"}, {"Keys", "word", "lord"}}));
+    EXPECT_EQ(page->keysCountLabel->GetLabel(), wxS("2"));
+    SetKeysTable(frame, {});
+}
+
 TEST_F(KeysTableDialog, ToolsExportClearAndImportRoundTrip) {
     MyFrame* frame = Frame();
     frame->MyEnable(true);

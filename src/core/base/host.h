@@ -19,7 +19,7 @@ struct Host {
     // its file has.
     enum NoteKind : unsigned {
         kCannotOpen = 1,       // the file could not be opened
-        kUnexpectedBytes = 2,  // read as UTF-8, it holds malformed sequences
+        kUnexpectedBytes = 2,  // malformed UTF-8 sequences; NUL bytes in a keys table
         kReadAs8Bit = 4,       // read as 8-bit although it holds UTF-8 characters
         kLinesCut = 8,         // lines longer than the machine keeps
     };

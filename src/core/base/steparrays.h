@@ -17,16 +17,23 @@
 template <class T>
 constexpr size_t kPageOf = 4096 / sizeof(T) > 0 ? 4096 / sizeof(T) : 1;
 
-// Makes `v` `n` copies of `value` a page at a time, each page counted on the clock.
+// Grows `v` to `n` elements, the new ones copies of `value`, a page at a time, each page counted
+// on the clock; what it holds stays.
 template <class T>
-void assignInSteps(std::vector<T>& v, size_t n, const T& value, YieldClock& clock) {
+void growInSteps(std::vector<T>& v, size_t n, const T& value, YieldClock& clock) {
     constexpr size_t kPage = kPageOf<T>;
-    v.clear();
     v.reserve(n);
     while (v.size() < n) {
         v.resize(std::min(n, v.size() + kPage), value);
         clock.tick();
     }
+}
+
+// Makes `v` `n` copies of `value` a page at a time, each page counted on the clock.
+template <class T>
+void assignInSteps(std::vector<T>& v, size_t n, const T& value, YieldClock& clock) {
+    v.clear();
+    growInSteps(v, n, value, clock);
 }
 
 // Hands the pages of `bytes` bytes at `data` back to the system a few megabytes at a time,

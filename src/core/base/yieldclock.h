@@ -8,12 +8,19 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/base/host.h"
 
 class Step;
+
+// The items of work in `bytes` bytes of a long text read, hashed or copied (fresh memory faulted
+// in with them): one for every kBytesPerItem, so a key of a megabyte counts as the thousands of
+// short keys of its size would.
+constexpr size_t kBytesPerItem = 256;
+constexpr unsigned long itemsOfBytes(size_t bytes) { return bytes / kBytesPerItem; }
 
 // Yields through the host at least every 50 ms while work is counted item by item: the clock is
 // read only every `every` items so hot loops stay cheap, and it yields once kInterval has passed

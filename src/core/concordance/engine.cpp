@@ -87,7 +87,7 @@ void KeyLists::add(const std::string& kind, const std::string& modifier, const s
 
 void KeyLists::release(YieldClock& clock) {
     giveBack(lists_, clock);
-    giveBack(keyEnds_, clock);
+    keyEnds_.release(clock);
     giveBack(chars_, clock);
     clock.breathe();
     *this = KeyLists();
@@ -105,10 +105,13 @@ size_t KeyLists::indexedKeys() const {
     return keys;
 }
 
-void KeyLists::keysOf(size_t list, std::vector<std::string>& out) const {
+void KeyLists::keysOf(size_t list, std::vector<std::string>& out, YieldClock& clock) const {
     const size_t n = keyCount(list);
     out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i].assign(key(list, i));
+    for (size_t i = 0; i < n; ++i) {
+        out[i].assign(key(list, i));
+        clock.tick(1 + itemsOfBytes(out[i].size()));
+    }
 }
 
 bool KeyHighlight::match(const std::string& word, int type, std::string_view& key) const {
@@ -308,6 +311,8 @@ void ConcordanceEngine::indexList(uint32_t i, Step& indexing) {
         index.addKey(i, first, type);
         indexing.count();
     }
+    // A key's bytes are searched and copied: a key of a megabyte is work of its own.
+    runClock().tick(itemsOfBytes(first.size()));
 }
 
 void ConcordanceEngine::indexKeys(uint32_t list, Step& indexing) {
@@ -319,6 +324,7 @@ void ConcordanceEngine::indexKeys(uint32_t list, Step& indexing) {
     std::vector<uint32_t> plainKeys;
     for (size_t n = 0; n < k.keyCount(list); ++n) {
         const std::string_view key = k.key(list, n);
+        runClock().tick();
         if (!k.fromKeywords(list) && key.find_first_of("*?") != std::string_view::npos) {
             wordIndex_.addAlways(list);
             const std::string pattern = widenedPattern(key, type);
@@ -327,6 +333,7 @@ void ConcordanceEngine::indexKeys(uint32_t list, Step& indexing) {
                                  static_cast<uint32_t>(pattern.size())});
             wildChars_ += pattern;
             indexing.count(2);
+            runClock().tick(itemsOfBytes(pattern.size()));
         } else {
             plain.push_back(key);
             plainKeys.push_back(static_cast<uint32_t>(n));
@@ -337,6 +344,7 @@ void ConcordanceEngine::indexKeys(uint32_t list, Step& indexing) {
     for (size_t m = 0; m < plain.size(); ++m) {
         wordIndex_.addKey(list, plain[m], type, plainKeys[m], rank[m]);
         indexing.count();
+        runClock().tick(itemsOfBytes(plain[m].size()));
     }
 }
 
@@ -590,7 +598,7 @@ bool ConcordanceEngine::keyFits(uint32_t list, size_t n, std::string_view word) 
 
 const std::vector<std::string>& ConcordanceEngine::keysOfList(uint32_t list) {
     if (listKeysOf_ != list) {
-        lists_->keysOf(list, listKeys_);
+        lists_->keysOf(list, listKeys_, runClock());
         listKeysOf_ = list;
     }
     return listKeys_;
@@ -603,7 +611,7 @@ KeyHighlight ConcordanceEngine::everyKey(uint32_t list) {
     // an index of its own, made at its first hit.
     if ((settings_.options.bold || settings_.options.kdot) && k.keyCount(list) > kFewKeys) {
         std::unique_ptr<PatternMatcher>& matcher = highlighters_[list];
-        if (!matcher) matcher = std::make_unique<PatternMatcher>(keysOfList(list), k.type(list));
+        if (!matcher) matcher = std::make_unique<PatternMatcher>(keysOfList(list), k.type(list), &runClock());
         keys.all = matcher.get();
     }
     return keys;
@@ -672,6 +680,9 @@ void ConcordanceEngine::testLine(const std::vector<std::string>& words, const st
     }
     for (uint32_t i : lineCandidates_) {
         runClock().tick();
+        // Every key of a Series or allKeys list needs a word of its own: a list of more keys
+        // than the line has words (a row of thousands) is passed by before its keys are taken.
+        if (lists_->keyCount(i) > words.size()) continue;
         const std::vector<std::string>& keys = keysOfList(i);
         const int type = lists_->type(i);
         int first = 0;

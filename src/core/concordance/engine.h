@@ -83,14 +83,15 @@ public:
         const size_t k = lists_[list].firstKey + n;
         return std::string_view(chars_).substr(keyEnd(k - 1), keyEnds_[k] - keyEnd(k - 1));
     }
-    // The list's keys as strings, into `out`.
-    void keysOf(size_t list, std::vector<std::string>& out) const;
+    // The list's keys as strings, into `out`, each counted on the clock.
+    void keysOf(size_t list, std::vector<std::string>& out, YieldClock& clock) const;
     // Gives the lists' memory back, an array at a time on the clock.
     void release(YieldClock& clock);
-    // Room for so many more lists, keys and bytes of keys.
-    void reserve(size_t lists, size_t keys, size_t bytes) {
+    // Room for so many more lists and bytes of keys. (The keys are not known before a row's
+    // words are read: their ends are kept in blocks, which a row of a quarter of a million
+    // words fills without ever copying them.)
+    void reserve(size_t lists, size_t bytes) {
         lists_.reserve(lists_.size() + lists);
-        keyEnds_.reserve(keyEnds_.size() + keys);
         chars_.reserve(chars_.size() + bytes);
     }
     // The bytes of every key of every list.
@@ -116,7 +117,7 @@ private:
         bool fromKeywords;
     };
     std::vector<Entry> lists_;
-    std::vector<uint64_t> keyEnds_;  // where each key of every list ends in chars_
+    BlockArray<uint64_t> keyEnds_;  // where each key of every list ends in chars_
     std::string chars_;
     size_t wordKeys_[4] = {0, 0, 0, 0}, lineKeys_[4] = {0, 0, 0, 0};
     size_t withKeys_ = 0;  // lists with a key

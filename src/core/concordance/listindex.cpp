@@ -136,6 +136,8 @@ bool ListIndex::buildStopped(size_t lists, Step& step) {
         for (size_t k = t.entries.size(); k-- > 0;) {
             if (step.countStopped()) return true;
             Entry& e = t.entries[k];
+            // The key's bytes are hashed: a key of a megabyte is work of its own.
+            clock.tick(itemsOfBytes(e.length));
             e.next = kEnd;
             if (e.length == 0) continue;
             const std::string_view text = textOf(e);

@@ -611,7 +611,7 @@ long ConcordanceReader::contextStart(long h, long width, bool whole) const {
 
 // ---- typed keys ----
 
-void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code) {
+void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code, YieldClock& clock) {
     scanner_ = &scanner;
     KPM& kpm = scanner.kpm;
     long& type = scanner.codetype;
@@ -619,6 +619,7 @@ void ConcordanceReader::GetWord(Scanner& scanner, std::string& word, long& code)
     auto read = [&] {
         kpm.KPMsymbol(value, &scanRank, &type);
         scanner.kpmrank = scanRank;
+        clock.tick();
     };
 
     // '*' and '?' are no alphabet's symbols, yet a key's wildcards: they stay in its words.

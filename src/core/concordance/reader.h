@@ -262,8 +262,9 @@ public:
     // The next word of the line placed in the machine (KPMstringin) after the caller loaded
     // the program, emptied scanner.value and set scanner.codetype to 0. `code` is 2 for a
     // word, 18 at the end of the line, 19 or 20 (word empty) when the machine holds no more
-    // text. Uses runLet and exactCheck.
-    void GetWord(Scanner& scanner, std::string& word, long& code);
+    // text. Uses runLet and exactCheck. Each symbol read counts on the clock: a key's word may
+    // be a megabyte long.
+    void GetWord(Scanner& scanner, std::string& word, long& code, YieldClock& clock);
 
     // The compared spelling of a symbol: its text when exactCheck is set, else the small form
     // of its rank (mapped to the base letter when runLet is set).

@@ -113,8 +113,22 @@ private:
     bool opened_ = false;
 };
 
-// The words of a key text as scanKeyText gives them, the program already in the machine.
-void scanLoadedKeyText(ConcordanceEngine& e, Session& s, const std::string& text, std::vector<std::string>& words);
+// Hands each word of a key text, as scanKeyText gives them, to `take`, the program already in
+// the machine. A row may be a megabyte: its bytes are placed, and its symbols read, on the
+// clock.
+template <class Take>
+void eachKeyWord(ConcordanceEngine& e, Session& s, const std::string& text, YieldClock& clock, Take take) {
+    Scanner& scanner = s.scanner;
+    scanner.feedString(text, clock);
+    std::string word;
+    long code = 0;
+    // Every call takes at least one symbol of the line, so the line bounds the loop.
+    for (size_t guard = 0; guard <= text.size() + 1; ++guard) {
+        e.GetWord(scanner, word, code, clock);
+        if (code >= CODE_ACTUAL_EOL) break;
+        if (!word.empty()) take(word);
+    }
+}
 
 // What a run's passes come to.
 struct Tally {
@@ -129,7 +143,7 @@ void onePass(ConcordanceEngine& e, const std::string& kind, const std::string& m
     KeyLists lists;
     size_t bytes = 0;
     for (const std::string& k : keys) bytes += k.size();
-    lists.reserve(1, keys.size(), bytes);
+    lists.reserve(1, bytes);
     lists.begin(kind, modifier, fromKeywords);
     for (const std::string& k : keys) {
         lists.addKey(k);
@@ -182,16 +196,21 @@ void keywordRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage
         bytes += s.keyTexts[static_cast<size_t>(j)].size();
         clock.tick();
     }
-    lists.reserve(static_cast<size_t>(rows), static_cast<size_t>(rows), bytes);
+    lists.reserve(static_cast<size_t>(rows), bytes);
     s.scanner.KPMload();
-    std::vector<std::string> keys;
     for (long j = 0; j < rows; ++j) {
         if (reading.countStopped()) return true;
         const size_t row = static_cast<size_t>(j);
-        scanLoadedKeyText(e, s, s.keyTexts[row], keys);
-        if (keys.empty()) continue;
-        lists.add(s.keyChoices[row], s.keyModifiers[row], keys);
-        if (firstRow < 0) firstRow = j;
+        // The words go straight into the row's list, begun at its first word: a row of a
+        // quarter of a million words is never copied whole.
+        bool listed = false;
+        eachKeyWord(e, s, s.keyTexts[row], clock, [&](const std::string& word) {
+            if (!listed) lists.begin(s.keyChoices[row], s.keyModifiers[row]);
+            listed = true;
+            lists.addKey(word);
+            clock.tick(itemsOfBytes(word.size()));
+        });
+        if (listed && firstRow < 0) firstRow = j;
     }
     reading.finish();
     return false;
@@ -210,7 +229,7 @@ void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& 
     };
     if (rs.tableRowByRow) {
         for (long j = 0; j < rows; ++j) {
-            std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j]);
+            std::vector<std::string> keys = scanKeyText(e, s, s.keyTexts[j], e.runClock());
             if (keys.empty()) continue;
             separate(j);
             onePass(e, s.keyChoices[j], s.keyModifiers[j], keys, false, page, t);
@@ -230,7 +249,7 @@ void tableRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, RunPage& 
 
 void typedKeyRun(ConcordanceEngine& e, Session& s, const RunSettings& rs, const std::string& typed, RunPage& page,
                  Tally& t, RunResult& r) {
-    std::vector<std::string> keys = scanKeyText(e, s, typed);
+    std::vector<std::string> keys = scanKeyText(e, s, typed, e.runClock());
     t.number = static_cast<long>(keys.size());
     if (keys.empty()) {
         r.showKeyHint = true;
@@ -302,30 +321,12 @@ RunResult runConcordance(bool line, ConcordanceEngine& e, Session& s, const RunS
 
 }  // namespace
 
-std::vector<std::string> scanKeyText(ConcordanceEngine& e, Session& s, const std::string& text) {
+std::vector<std::string> scanKeyText(ConcordanceEngine& e, Session& s, const std::string& text, YieldClock& clock) {
     std::vector<std::string> words;
     s.scanner.KPMload();
-    scanLoadedKeyText(e, s, text, words);
+    eachKeyWord(e, s, text, clock, [&](const std::string& word) { words.push_back(word); });
     return words;
 }
-
-namespace {
-
-void scanLoadedKeyText(ConcordanceEngine& e, Session& s, const std::string& text, std::vector<std::string>& words) {
-    words.clear();
-    Scanner& scanner = s.scanner;
-    scanner.feedString(text);
-    std::string word;
-    long code = 0;
-    // Every call takes at least one symbol of the line, so the line bounds the loop.
-    for (size_t guard = 0; guard <= text.size() + 1; ++guard) {
-        e.GetWord(scanner, word, code);
-        if (code >= CODE_ACTUAL_EOL) break;
-        if (!word.empty()) words.push_back(word);
-    }
-}
-
-}  // namespace
 
 RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSettings& settings, YieldClock& clock) {
     return runConcordance(false, engine, session, settings, clock);

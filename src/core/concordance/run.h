@@ -14,6 +14,7 @@ struct Host;
 struct Session;
 class YieldClock;
 class ConcordanceEngine;
+class YieldClock;
 
 // The page's controls, read once when the run starts.
 struct RunSettings {
@@ -72,8 +73,10 @@ RunResult DoOnKwic(ConcordanceEngine& engine, Session& session, const RunSetting
 RunResult DoOnLine(ConcordanceEngine& engine, Session& session, const RunSettings& settings, Host& host);
 
 // The words of a key text in the spelling the search compares words in (the engine's exact
-// and let settings must be set). Loads the scanner program.
-std::vector<std::string> scanKeyText(ConcordanceEngine& engine, Session& session, const std::string& text);
+// and let settings must be set), each symbol read counted on the clock. Loads the scanner
+// program.
+std::vector<std::string> scanKeyText(ConcordanceEngine& engine, Session& session, const std::string& text,
+                                     YieldClock& clock);
 
 // Head and foot of a result page; `charsetName` goes into its META line.
 std::string concordancePageHead(bool line, const std::string& charsetName);

@@ -389,18 +389,25 @@ bool Scanner::KPMload() {
     return kpm.KPMload(kpmprog);
 }
 
-void Scanner::feedString(const std::string& text) {
-    kpm.KPMstringin(text);
+void Scanner::resetLookAhead() {
     codetype = 0;
     kpmrank = 0;
     value.clear();
 }
 
+void Scanner::feedString(const std::string& text) {
+    kpm.KPMstringin(text);
+    resetLookAhead();
+}
+
+void Scanner::feedString(const std::string& text, YieldClock& clock) {
+    kpm.KPMstringin(text, clock);
+    resetLookAhead();
+}
+
 int Scanner::openText(const std::string& path, YieldClock& clock) {
     const int result = kpm.KPMopen(path, clock);
-    codetype = 0;
-    kpmrank = 0;
-    value.clear();
+    resetLookAhead();
     kpm.KPMlinein();
     return result;
 }

@@ -14,6 +14,7 @@
 #include "core/base/fileio.h"
 #include "core/base/host.h"
 #include "core/base/paths.h"
+#include "core/base/steparrays.h"
 #include "core/scanner/textencoding.h"
 
 namespace {
@@ -506,6 +507,29 @@ void KPM::KPMstringin(const std::string& text) {
     lineEnd = programEnd;
     ensureMemory(static_cast<size_t>(programEnd) + text.size() + 8);
     for (unsigned char c : text) memory[lineEnd++] = c;
+    endString();
+}
+
+void KPM::KPMstringin(const std::string& text, YieldClock& clock) {
+    const size_t words = static_cast<size_t>(programEnd) + text.size() + 8;
+    if (memory.size() < words) {
+        // Fresh room costs a page fault a page: a megabyte's is a stretch of its own. Only the
+        // program is kept; what stood after it is no longer the machine's.
+        const size_t room = std::max(words, memory.size() * 2);
+        memory.resize(static_cast<size_t>(programEnd));
+        growInSteps(memory, room, 0, clock);
+    }
+    lineEnd = programEnd;
+    constexpr size_t kPage = kPageOf<int>;
+    for (size_t at = 0; at < text.size(); at += kPage) {
+        const size_t end = std::min(text.size(), at + kPage);
+        for (size_t i = at; i < end; ++i) memory[lineEnd++] = static_cast<unsigned char>(text[i]);
+        clock.tick();
+    }
+    endString();
+}
+
+void KPM::endString() {
     memory[lineEnd++] = 0;
     endLine();
     addedZero_ = true;

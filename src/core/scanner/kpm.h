@@ -113,6 +113,9 @@ public:
     }
     // Makes a string (and a terminating 0) the current line.
     void KPMstringin(const std::string& text);
+    // The same for a string of any length (a keys-table row of a megabyte): the machine's room
+    // is made and the string placed a page at a time, each page counted on the clock.
+    void KPMstringin(const std::string& text, YieldClock& clock);
     // Runs the program once and returns the next symbol. Always returns 0.
     int KPMsymbol(std::string& text, long* rank, long* code) {
         // Most of a text is one-character symbols: answered here without a run.
@@ -233,6 +236,8 @@ private:
     int readChar(bool& hitEnd);
     int mapCodePoint(unsigned long cp) const;
     void ensureMemory(size_t words);
+    // The string placed from programEnd up to lineEnd ends the current line.
+    void endString();
     // The line ends at lineEnd: the word after it holds 0 (lineAhead).
     void endLine() { memory[static_cast<size_t>(lineEnd)] = 0; }
     // Tells, once per file, that it is read as 8-bit though it holds UTF-8, of its malformed

@@ -65,6 +65,8 @@ struct Scanner : ScannerCompilation {
     std::string value;
     // Scratch of the word readers (kept to spare an allocation per word).
     std::string primaryKeys, secondaryKeys;
+    // The look-ahead as a new line or string begins.
+    void resetLookAhead();
 
     // Loads kpmprog and the one-character tables into the machine and sets the code page that
     // file text is converted into. Cannot fail for a program that Create_code_tablesKPM made.
@@ -73,6 +75,8 @@ struct Scanner : ScannerCompilation {
     void KPMstringin(const std::string& text) { kpm.KPMstringin(text); }
     // KPMstringin with the look-ahead reset: the string is ready for jexGetWord.
     void feedString(const std::string& text);
+    // The same for a string of any length, placed on the clock.
+    void feedString(const std::string& text, YieldClock& clock);
     // Opens a text file and reads its first line with the look-ahead reset: ready for
     // jexGetWord. Returns KPMopen's result (1: the file could not be opened, reported).
     int openText(const std::string& path, YieldClock& clock);

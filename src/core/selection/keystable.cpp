@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "core/base/codepage.h"
 #include "core/base/fileio.h"
@@ -16,20 +17,20 @@ namespace {
 
 size_t rowCount(const Session& s) { return std::min({s.keyChoices.size(), s.keyModifiers.size(), s.keyTexts.size()}); }
 
-bool isRow(const Session& s, size_t r, const std::string& kind, const std::string& modifier, const std::string& key) {
+bool isRow(const Session& s, size_t r, const std::string& kind, const std::string& modifier, std::string_view key) {
     return s.keyTexts[r] == key && s.keyModifiers[r] == modifier && s.keyChoices[r] == kind;
 }
 
 // Appends a row to each of the three lists; lists of unequal length are cut to their rows
 // first, as the table is read, so the new row's kind, modifier and key stand on one row.
-void appendRow(Session& s, const std::string& kind, const std::string& modifier, const std::string& key) {
+void appendRow(Session& s, const std::string& kind, const std::string& modifier, std::string_view key) {
     const size_t n = rowCount(s);
     s.keyChoices.resize(n);
     s.keyModifiers.resize(n);
     s.keyTexts.resize(n);
     s.keyChoices.push_back(kind);
     s.keyModifiers.push_back(modifier);
-    s.keyTexts.push_back(key);
+    s.keyTexts.emplace_back(key);
 }
 
 // The rows of a session's keys table, indexed while many rows are added (an import), and the
@@ -40,17 +41,11 @@ class KeyRows {
 public:
     // The clock counts the rows indexed, so a table of millions keeps the window live.
     KeyRows(const Session& s, size_t more, YieldClock& clock) : s_(s), clock_(clock) {
-        const size_t n = rowCount(s);
-        grow(n + more);
-        for (size_t r = 0; r < n; ++r) {
-            clock_.tick();
-            const size_t at = slotOf(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]);
-            if (slots_[at] == 0) place(at, r);
-        }
+        grow(rowCount(s) + more);
+        placeRows();
     }
-    ~KeyRows() { giveBack(slots_, clock_); }
     // Appends the row unless the rule refuses it; true when it was appended.
-    bool add(Session& s, const std::string& kind, const std::string& modifier, const std::string& key) {
+    bool add(Session& s, const std::string& kind, const std::string& modifier, std::string_view key) {
         if (key.empty()) return false;
         const size_t at = slotOf(kind, modifier, key);
         if (slots_[at] != 0) return false;
@@ -58,26 +53,33 @@ public:
         place(at, rowCount(s) - 1);
         if (2 * used_ > slots_.size()) {
             grow(2 * used_);
-            for (size_t r = 0; r < rowCount(s); ++r) {
-                clock_.tick();
-                const size_t to = slotOf(s.keyChoices[r], s.keyModifiers[r], s.keyTexts[r]);
-                if (slots_[to] == 0) place(to, r);
-            }
+            placeRows();
         }
         return true;
     }
+    // Gives the index's memory back on the clock, once the rows are added. (The destructor,
+    // which may run while an exception unwinds, frees it without a yield.)
+    void release() { giveBack(slots_, clock_); }
 
 private:
-    static uint64_t hashOf(const std::string& kind, const std::string& modifier, const std::string& key) {
+    void placeRows() {
+        for (size_t r = 0, n = rowCount(s_); r < n; ++r) {
+            // A row's bytes are hashed and compared: a row of a megabyte is work of its own.
+            clock_.tick(1 + itemsOfBytes(s_.keyTexts[r].size()));
+            const size_t at = slotOf(s_.keyChoices[r], s_.keyModifiers[r], s_.keyTexts[r]);
+            if (slots_[at] == 0) place(at, r);
+        }
+    }
+    static uint64_t hashOf(std::string_view kind, std::string_view modifier, std::string_view key) {
         uint64_t h = 1469598103934665603ULL;
-        for (const std::string* part : {&kind, &modifier, &key}) {
-            for (unsigned char c : *part) h = (h ^ c) * 1099511628211ULL;
+        for (std::string_view part : {kind, modifier, key}) {
+            for (unsigned char c : part) h = (h ^ c) * 1099511628211ULL;
             h = (h ^ 0x100) * 1099511628211ULL;  // the end of a field
         }
         return h ^ (h >> 32);
     }
     // The slot of the row, or the empty slot where it would go.
-    size_t slotOf(const std::string& kind, const std::string& modifier, const std::string& key) const {
+    size_t slotOf(const std::string& kind, const std::string& modifier, std::string_view key) const {
         const size_t mask = slots_.size() - 1;
         for (size_t at = hashOf(kind, modifier, key) & mask;; at = (at + 1) & mask) {
             const size_t row = slots_[at];
@@ -130,14 +132,14 @@ namespace {
 
 // What the reader makes of one line of a keys-table file, given the kind and modifier in force
 // before it (which it updates): true for a header, false for a key line.
-bool readKeyLine(const std::string& line, std::string& kind, std::string& modifier) {
+bool readKeyLine(std::string_view line, std::string& kind, std::string& modifier) {
     // Fields end at every ':'; a last field counts only when it is not empty.
     const size_t colon = line.find(':');
-    if (colon == std::string::npos) return false;
-    const std::string first = line.substr(0, colon);
+    if (colon == std::string_view::npos) return false;
+    const std::string_view first = line.substr(0, colon);
     const size_t next = line.find(':', colon + 1);
-    const std::string second =
-        line.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+    const std::string_view second =
+        line.substr(colon + 1, next == std::string_view::npos ? std::string_view::npos : next - colon - 1);
     // A header names a kind before a ':'; a key that only spells a kind is a key.
     bool header = false;
     for (const char* k : kKeyKindNames)
@@ -146,7 +148,7 @@ bool readKeyLine(const std::string& line, std::string& kind, std::string& modifi
             header = true;
         }
     // The modifier is taken from every line with two fields, key lines included.
-    if (!second.empty() || next != std::string::npos) {
+    if (!second.empty() || next != std::string_view::npos) {
         for (const char* m : kModifierNames)
             if (equalsIgnoringAsciiCase(second, m)) modifier = m;
     }
@@ -170,7 +172,7 @@ std::string ExportKeysText(const Session& s, const std::string& typedKey, const 
             ownHeader || !any || header != lastHeader || readKind != kind || readModifier != mod;
         std::string k = readKind, m = readModifier;
         if (withHeader) readKeyLine(header, k, m);
-        const bool fits = !key.empty() && key.find_first_of("\r\n") == std::string::npos &&
+        const bool fits = !key.empty() && key.find_first_of(std::string("\r\n\0", 3)) == std::string::npos &&
                           !readKeyLine(key, k, m) && k == kind && m == mod;
         if (!fits) {
             if (notWritten) notWritten->push_back(key);
@@ -217,10 +219,28 @@ namespace {
 // The gauge of an import: thousandths of the file.
 constexpr long kImportRange = 1000;
 
+// NUL bytes of a keys-table file: no key holds one (the key scan never reads it as a letter of
+// a word: it cuts the key short, or its word in two), so the file is read as though they were
+// not there, and the user is told once.
+struct NulBytes {
+    long count = 0;
+    long firstLine = 0;
+};
+
+void reportNulBytes(const NulBytes& nul, const std::string& path, Host& host) {
+    if (nul.count == 0) return;
+    std::string text = "Line " + std::to_string(nul.firstLine) + " of the keys-table file" +
+                       (path.empty() ? std::string() : " " + path) +
+                       " holds a NUL byte, which no key can hold: ";
+    text += nul.count == 1 ? std::string("it was left out.")
+                           : "the file's " + std::to_string(nul.count) + " NUL bytes were left out.";
+    host.fileNote(Host::kUnexpectedBytes, text);
+}
+
 // Adds the keys of a keys-table file's bytes, the import's gauge going by the part of the file
 // read and the window repainting meanwhile (the import is not stopped halfway). A table of a
 // million rows takes about a second.
-int addKeysOf(Session& s, const std::string& bytes, Step& importing) {
+int addKeysOf(Session& s, const std::string& bytes, Step& importing, NulBytes& nul) {
     std::string kind = kKeyKindNames[0];
     std::string modifier = kModifierNames[0];
     int added = 0;
@@ -241,17 +261,28 @@ int addKeysOf(Session& s, const std::string& bytes, Step& importing) {
     s.keyTexts.reserve(room);
     size_t i = 0;
     const size_t n = bytes.size();
-    while (i < n) {
+    std::string withoutNul;
+    for (long number = 1; i < n; ++number) {
         size_t end = i;
         while (end < n && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        std::string line = bytes.substr(i, end - i);
+        // The line is read where it stands: a copy of a line of a megabyte is work of its own.
+        std::string_view line(bytes.data() + i, end - i);
         if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') end += 2;
         else if (end < n) ++end;
-        importing.count();
         i = end;
-        if (line.empty()) continue;
-        if (!readKeyLine(line, kind, modifier) && rows.add(s, kind, modifier, line)) ++added;
+        if (const long zeros = static_cast<long>(std::count(line.begin(), line.end(), '\0'))) {
+            if (nul.count == 0) nul.firstLine = number;
+            nul.count += zeros;
+            withoutNul.assign(line);
+            withoutNul.erase(std::remove(withoutNul.begin(), withoutNul.end(), '\0'), withoutNul.end());
+            line = withoutNul;
+        }
+        if (!line.empty() && !readKeyLine(line, kind, modifier) && rows.add(s, kind, modifier, line)) ++added;
+        // One line on the gauge; its bytes, read, hashed and copied, on the clock as well.
+        importing.count();
+        importing.clock().tick(itemsOfBytes(line.size()));
     }
+    rows.release();
     importing.finish();
     return added;
 }
@@ -266,7 +297,10 @@ int GetKeysFromText(Session& s, const std::string& bytes, Host* host) {
     NullHost none;
     YieldClock clock(host ? *host : none, kLinesPerReading);
     Step importing(clock, kImporting, 0, kImportRange);
-    return addKeysOf(s, bytes, importing);
+    NulBytes nul;
+    const int added = addKeysOf(s, bytes, importing, nul);
+    reportNulBytes(nul, "", clock.host());
+    return added;
 }
 
 int GetKeys(Session& s, const std::string& path, Host& host) {
@@ -280,7 +314,9 @@ int GetKeys(Session& s, const std::string& path, Host& host) {
         host.message(refusal);
         return -1;
     }
-    const int added = addKeysOf(s, bytes, importing);
+    NulBytes nul;
+    const int added = addKeysOf(s, bytes, importing, nul);
     giveBack(bytes, clock);
+    reportNulBytes(nul, path, host);
     return added;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/base/yieldclock.h"
 #include "core/selection/keykinds.h"
 
 int positionTypeOf(const std::string& modifier) {
@@ -61,7 +62,7 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& text, 
     return false;
 }
 
-void PatternMatcher::assign(const std::vector<std::string>& patterns, int type) {
+void PatternMatcher::assign(const std::vector<std::string>& patterns, int type, YieldClock* clock) {
     type_ = type;
     count_ = static_cast<int>(patterns.size());
     literalIndex_.clear();
@@ -71,6 +72,7 @@ void PatternMatcher::assign(const std::vector<std::string>& patterns, int type) 
     literals_.reserve(patterns.size());  // the map's keys point into these strings
     for (size_t i = 0; i < patterns.size(); ++i) {
         const std::string& p = patterns[i];
+        if (clock) clock->tick(1 + itemsOfBytes(p.size()));
         if (hasWildcard(p)) {
             wild_.emplace_back(static_cast<int>(i), widenedPattern(p, type));
             continue;

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+class YieldClock;
+
 // Position types: where in a text word a key may stand.
 enum PositionType : int { kPrefix = 1, kSuffix = 2, kWord = 3, kAnywhere = 4 };
 
@@ -38,11 +40,15 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& text, 
 class PatternMatcher {
 public:
     PatternMatcher() = default;
-    PatternMatcher(const std::vector<std::string>& patterns, int type) { assign(patterns, type); }
+    PatternMatcher(const std::vector<std::string>& patterns, int type, YieldClock* clock = nullptr) {
+        assign(patterns, type, clock);
+    }
     PatternMatcher(const PatternMatcher&) = delete;
     PatternMatcher& operator=(const PatternMatcher&) = delete;
 
-    void assign(const std::vector<std::string>& patterns, int type);
+    // With a clock, each pattern taken counts on it: the keys of one row may be a quarter of a
+    // million.
+    void assign(const std::vector<std::string>& patterns, int type, YieldClock* clock = nullptr);
     bool match(std::string_view text, int& index) const;
     bool empty() const { return count_ == 0; }
 
